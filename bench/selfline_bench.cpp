@@ -1,7 +1,9 @@
 // The user lines: 1,000 stored segments and rectangles on a 1600x900 K-line chart image drawn
 // through CSelfLineMgr::Draw against the same strokes drawn with QPainter (goal: at most 1.5x),
 // and Save of 100,000 records against writing the same bytes to a temporary file and renaming
-// (goal: at most 1.2x). Prints both ratios.
+// (goal: at most 1.2x); an .eld file of 100,000 lines, half of them already there, imported into
+// a browser copy of 100,000 (read, checked, duplicates dropped by their key) against reading the
+// same bytes and appending them all (goal: at most 3x, well under a second). Prints the ratios.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -11,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "app/settings/colorscheme.h"
@@ -18,6 +21,7 @@
 #include "bench/benchtemp.h"
 #include "bench/ratio_reporter.h"
 #include "drawing/selfline.h"
+#include "drawing/selflinebrowse.h"
 #include "platform/gdi/gdi.h"
 #include "toolkit/drawtoolkit.h"
 
@@ -125,6 +129,55 @@ void BM_RawSave(benchmark::State& state) {
 }
 BENCHMARK(BM_RawSave)->Unit(benchmark::kMillisecond);
 
+// 100,000 distinct lines (point 0 differs) and a file of 100,000 whose first half repeats them.
+struct EldFixture {
+  std::string dir, path;
+  std::vector<SELFLINE> copy;
+  EldFixture() {
+    dir = MakeBenchTemp("eld") + "/";
+    path = dir + "lines.eld";
+    auto line = [](int i) {
+      SELFLINE l{};
+      l.Market = 1;
+      std::snprintf(l.Code, sizeof l.Code, "%06d", 600000 + i % 1000);
+      std::snprintf(l.WindowName, sizeof l.WindowName, "STANDK");
+      l.Period = 4, l.ToolId = kToolSegment, l.Time0 = 20260101 + i, l.Price0 = 10 + i % 97;
+      return l;
+    };
+    copy.resize(kRecords);
+    for (int i = 0; i < kRecords; ++i) copy[(size_t)i] = line(i), copy[(size_t)i].LineId = i;
+    std::vector<SELFLINE> file(kRecords);
+    for (int i = 0; i < kRecords; ++i) file[(size_t)i] = line(i < kRecords / 2 ? i : kRecords + i);
+    FILE* f = std::fopen(path.c_str(), "wb");
+    std::fwrite(file.data(), sizeof(SELFLINE), file.size(), f);
+    std::fclose(f);
+  }
+  ~EldFixture() { std::filesystem::remove_all(dir); }
+};
+
+void BM_EldImport(benchmark::State& state) {
+  EldFixture f;
+  for (auto _ : state) {
+    std::vector<SELFLINE> copy = f.copy, file;
+    ReadEldFile(f.path.c_str(), &file);
+    benchmark::DoNotOptimize(AppendNewSelfLines(&copy, file));
+  }
+}
+BENCHMARK(BM_EldImport)->Unit(benchmark::kMillisecond);
+
+void BM_RawAppend(benchmark::State& state) {
+  EldFixture f;
+  for (auto _ : state) {
+    std::vector<SELFLINE> copy = f.copy, file(kRecords);
+    FILE* in = std::fopen(f.path.c_str(), "rb");
+    benchmark::DoNotOptimize(std::fread(file.data(), sizeof(SELFLINE), file.size(), in));
+    std::fclose(in);
+    copy.insert(copy.end(), file.begin(), file.end());
+    benchmark::DoNotOptimize(copy.data());
+  }
+}
+BENCHMARK(BM_RawAppend)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -135,6 +188,7 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.Ratio("user lines drawn", "store / QPainter", "BM_StoreDraw", "BM_QPainterDraw");
   reporter.Ratio("user lines saved", "store / raw write", "BM_StoreSave", "BM_RawSave");
+  reporter.Ratio("line file imported", "browser import / raw append", "BM_EldImport", "BM_RawAppend");
   benchmark::Shutdown();
   return 0;
 }

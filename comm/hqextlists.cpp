@@ -219,7 +219,7 @@ int CHqProtocol::GetDsSeatAns(const StockInfo* pStock, wire::DsSeat* pBuy, int* 
   for (int i = 0; i < n; ++i) {
     wire::DsSeat e;
     std::memcpy(&e, a.recs.data() + (size_t)i * sizeof e, sizeof e);
-    e.name[sizeof e.name - 1] = 0;
+    e.text[sizeof e.text - 1] = 0;   // the text is cut at 37 bytes
     if (i < a.value1) {
       if (pBuy && nb < nMax) pBuy[nb++] = e;
     } else if (pSell && ns < nMax) {

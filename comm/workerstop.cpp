@@ -53,7 +53,7 @@ int StopWorkerThreads(DWORD waitMs) {
   if (IsHeartbeatRunning()) note(StopHeartbeatThread(waitMs), "the heartbeat thread");
   if (IsStartupFetchRunning()) note(WaitStartupFetch(waitMs), "the start-up fetch thread");
   if (IsStartupFetch2Running()) note(WaitStartupFetch2(waitMs), "the morning fetch thread");
-  // Waits for the bullet-comment panel: BulletCommentThread is waited for here.
+  // The comment fetch thread belongs to the panels: the close stops it right after these.
   if (IsBaseFileRefreshRunning()) note(WaitBaseFileRefresh(waitMs), "the base-file refresh thread");
   return left;
 }

@@ -301,3 +301,13 @@ int ShowGpInBlocksDlg(int securityIndex) {
   dlg.m_nMarket = static_cast<short>(s->nMarket);
   return dlg.DoModal() == IDOK ? 1 : 0;
 }
+
+BOOL SaveListToChosenSector(CWnd* parent, const int* list, int count) {
+  if (!list || count <= 0) return FALSE;
+  CAddToBlockDlg choose(parent);
+  choose.m_bChooseOnly = TRUE;
+  if (choose.DoModal() != IDOK || choose.m_nChosen < -2) return FALSE;
+  BOOL clear = FALSE;
+  AskClearBlockBeforeAdd(choose.m_nChosen, &clear, FALSE);
+  return SaveGpListToBlock(list, count, choose.m_nChosen, TRUE, clear) != 0;
+}

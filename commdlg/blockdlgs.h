@@ -21,6 +21,10 @@ void SetBlockListHooks(BlockRenamedHook renamed, BlockListChangedHook changed);
 // The installed list hook (null when none), for the other editors of the sector list.
 BlockListChangedHook GetBlockListChangedHook();
 
+// A list of securities into a sector the user chooses in the chooser (dialog 378), after asking
+// whether to clear it first, then shown in the quote grid. FALSE when nothing was written.
+BOOL SaveListToChosenSector(CWnd* parent, const int* list, int count);
+
 class CAddToBlockDlg : public CDialog {
  public:
   enum { IDD = 378, kList = 1032, kNew = 1292, kDelete = 1293, kRename = 1294 };

@@ -204,7 +204,9 @@ int CSelfLineMgr::Reserve(int n) {
   return 1;
 }
 
-void CSelfLineMgr::ForceTerminators(SELFLINE* l) {
+void CSelfLineMgr::ForceTerminators(SELFLINE* l) { ForceSelfLineTerminators(l); }
+
+void ForceSelfLineTerminators(SELFLINE* l) {
   l->Code[22] = 0;
   l->WindowName[13] = 0;
   if (IsTextTool(l->ToolId)) {

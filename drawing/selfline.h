@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,12 @@ enum SelfLineTool {
   kToolPriceLabel = 4138, kToolAlert = 4139, kToolTriangle = 4140, kToolHRay = 4141,
   kToolHSegment = 4142, kToolMTop = 4146, kToolHeadShoulders = 4147, kToolFiveWaves = 4148,
   kToolThreeWaves = 4149, kToolEightWaves = 4150,
+  kToolGoldenSection = 4108, kToolPercentLines = 4109, kToolBandLines = 4110,
+  kToolRegressionBand = 4111, kToolExtendedBand = 4112, kToolRegressionLine = 4113,
+  kToolCycleLines = 4114, kToolFibonacciLines = 4115, kToolSpeedLines = 4116, kToolGannFan = 4117,
+  kToolGannTime = 4121, kToolGoldenPrice = 4127, kToolGoldenTarget = 4128,
+  kToolCircumCircle = 4132, kToolGoldenCycle = 4143, kToolFreeFibonacci = 4144,
+  kToolSquareLines = 4145,
   kLineCmdDelete = 4195, kLineCmdShowAll = 4196, kLineCmdEdit = 4198, kLineCmdLock = 4199
 };
 // Posted to the main window after a line was added: wparam the tool id.
@@ -118,8 +125,16 @@ void ApplyDrawingDefaults(SELFLINE* line);
 // 100..9900 and written back), and the point stored.
 POINT FixedTextPoint(SELFLINE* line, const RECT& window);
 void SetFixedTextPoint(SELFLINE* line, const RECT& window, int x, int y);
+// The terminators the store forces on every record it reads (bytes 23, 38; a text's byte 317 on
+// and its font size held to 1..50).
+void ForceSelfLineTerminators(SELFLINE* line);
 // The text of a text tool stored: at most 200 bytes ending on a whole GB character.
 void SetSelfLineText(SELFLINE* line, const char* gbText);
+
+// The cycle tools' extra points from the placed ones, x replaced by the bar (K-line) or minute
+// (intraday) number `index` gives: true for other tools, false when cycle or golden cycle lines
+// have both points on one number (nothing is shown).
+bool SetCycleIndexPoints(int tool, POINT* points, const std::function<int(int x)>& index);
 
 struct SelfLineDrawInfo {
   int LineIndex = 0;
@@ -176,6 +191,8 @@ class CSelfLineMgr {
   int ReplaceAll(const SELFLINE* lines, int count);
   int FindAlertLine(const StockInfo* stock, int after) const;
   int GetShowAll() const { return m_nShowAll; }
+  // A file of the store's folder.
+  std::string FilePath(const char* name) const { return Path(name); }
   void SetShowAll(int show) { m_nShowAll = show ? 1 : 0; }
 
   // ---- Geometry.
@@ -184,9 +201,43 @@ class CSelfLineMgr {
   // A selection handle (7 x 6 pixels) unless the point lies within 3 pixels of the clip's edge.
   void DrawHandle(CDC* dc, int x, int y, const RECT& clip);
 
+  // ---- The level, ratio, cycle, angle, regression and circumscribed-circle tools (selflinekinds.cpp):
+  // true when the tool is one of them, its result in *result.
+  bool DrawKind(const SelfLineDrawInfo& d, int* result);
+  bool HitKind(const SelfLineHitInfo& h, int* result);
+  int SetLevelToolPoints(const SELFLINE& line, const POINT* pts, int count, const RECT& clip);
+  int DrawLevels(const SelfLineDrawInfo& d);
+  int HitTestLevels(const SelfLineHitInfo& h);
+  int DrawGoldenPriceLines(const SelfLineDrawInfo& d);
+  int HitTestGoldenPriceLines(const SelfLineHitInfo& h);
+  int CircumCircle(int* cx, int* cy, int* r) const;
+  int DrawCircumCircle(const SelfLineDrawInfo& d);
+  int HitTestCircumCircle(const SelfLineHitInfo& h);
+  struct CycleLine {
+    int index, x;
+    int label;          // the number shown, or -1 for the ratio text of golden cycles
+    const char* text;   // the golden cycle's ratio text
+  };
+  int SetCycleGeometry(const SELFLINE& line, const POINT* pts, int count, const RECT& clip);
+  void CycleSeries(int tool, int count, int barCount, const void* values, int valueCount,
+                   const RECT& clip, bool intraday, bool hit, std::vector<CycleLine>* out) const;
+  int DrawCycles(const SelfLineDrawInfo& d);
+  int HitTestCycles(const SelfLineHitInfo& h);
+  int DrawGoldenTargetLines(const SelfLineDrawInfo& d);
+  int HitTestGoldenTargetLines(const SelfLineHitInfo& h);
+  int SetRayFanPoints(int tool, const POINT* pts, int count, const RECT& clip);
+  int DrawSpeedLines(const SelfLineDrawInfo& d);
+  int DrawGannFan(const SelfLineDrawInfo& d);
+  int HitTestRayFan(const SelfLineHitInfo& h);
+  int SetRegressionPoints(int tool, const POINT* pts, int count, const RECT& clip);
+  int DrawRegression(const SelfLineDrawInfo& d);
+  int HitTestRegression(const SelfLineHitInfo& h);
+
   // What the store shows and where it posts; the tests replace them.
   virtual int ShowMessage(const char* gbText, UINT style);
   virtual void PostAdded(int tool);
+  // A label of the level, cycle, target and fan tools, its top left at (x, y), left-aligned.
+  virtual void WriteLabel(CDC* dc, int x, int y, COLORREF color, const char* gbText);
 
   int m_nLoaded = 0;
   int m_nLegacyImported = 0;
@@ -216,6 +267,7 @@ class CSelfLineMgr {
   void DrawTextNote(const SelfLineDrawInfo& d);
   void MeasureLabel(const SelfLineDrawInfo& d, const Pen& p, const char* gbText, int x0, int y0);
   void DrawMark(const SelfLineDrawInfo& d, bool up);
+
 
   std::string m_strFolder;
   std::vector<SELFLINE> m_Lines;

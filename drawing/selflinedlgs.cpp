@@ -14,8 +14,11 @@
 #include "app/util/tradstr.h"
 #include "platform/ctl/commdlg.h"
 #include "platform/ctl/controls.h"
+#include "platform/ctl/ctlmsgmap.h"
+#include "platform/gdi/dc.h"
 #include "platform/sys/cstring.h"
 #include "platform/wnd/cmdtarget.h"
+#include "platform/wnd/winapi.h"
 #include "toolkit/drawtoolkit.h"
 
 int g_nSelfLineAutoAdjust = 0;
@@ -52,6 +55,35 @@ void SetupSpin(CWnd* dlg, int spin, int edit, int pos) {
 
 bool IsTextTool(int tool) { return tool == kToolText || tool == kToolFixedText; }
 
+// The owner-drawn colour button: a frame (sunken while pressed), the colour inside, the button's
+// label over it in black or white, whichever stands out; grey and without the colour when
+// disabled.
+void DrawColorButton(const DRAWITEMSTRUCT* item, COLORREF color) {
+  CDC* dc = item ? CDC::FromHandle(item->hDC) : nullptr;
+  if (!dc) return;
+  const CRect r(item->rcItem);
+  const bool pressed = (item->itemState & ODS_SELECTED) != 0;
+  const bool disabled = (item->itemState & ODS_DISABLED) != 0;
+  dc->FillSolidRect(&r, GetSysColor(COLOR_BTNFACE));
+  dc->Draw3dRect(&r, GetSysColor(pressed ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT),
+                 GetSysColor(pressed ? COLOR_BTNHIGHLIGHT : COLOR_BTNSHADOW));
+  CRect inner = r;
+  inner.DeflateRect(3, 3);
+  if (pressed) inner.OffsetRect(1, 1);
+  if (!disabled) dc->FillSolidRect(&inner, color);
+  char label[64] = {};
+  if (CWnd* w = CWnd::FromHandle(item->hwndItem)) w->GetWindowText(label, sizeof label);
+  dc->SetBkMode(TRANSPARENT);
+  dc->SetTextColor(disabled ? GetSysColor(COLOR_GRAYTEXT)
+                            : IsDarkColor(color) ? RGB(255, 255, 255) : RGB(0, 0, 0));
+  dc->DrawText(label, -1, &inner, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  if (item->itemState & ODS_FOCUS) {
+    CRect focus = r;
+    focus.DeflateRect(2, 2);
+    dc->DrawFocusRect(&focus);
+  }
+}
+
 }  // namespace
 
 int UpdateDrawingCommand(CCmdUI* ui, int currentTool) {
@@ -71,6 +103,7 @@ int UpdateDrawingCommand(CCmdUI* ui, int currentTool) {
 
 BEGIN_MESSAGE_MAP(CSelfLineTextDlg, CDialog)
   ON_BN_CLICKED(CSelfLineTextDlg::kColorId, OnColor)
+  ON_WM_DRAWITEM()
 END_MESSAGE_MAP()
 
 CSelfLineTextDlg::CSelfLineTextDlg(CWnd* parent)
@@ -90,6 +123,10 @@ void CSelfLineTextDlg::OnColor() {
   m_Color = dlg.GetColor();
   UserSettings.LineColor = (int)m_Color;
   if (CWnd* b = GetDlgItem(kColorId)) b->Invalidate();
+}
+
+void CSelfLineTextDlg::OnDrawItem(int id, DRAWITEMSTRUCT* item) {
+  if (id == kColorId) DrawColorButton(item, m_Color);
 }
 
 void CSelfLineTextDlg::OnOK() {
@@ -139,6 +176,7 @@ BEGIN_MESSAGE_MAP(CSelfLinePropDlg, CDialog)
   ON_BN_CLICKED(CSelfLinePropDlg::kColorId, OnColor)
   ON_BN_CLICKED(CSelfLinePropDlg::kDefaultId, OnUseDefault)
   ON_BN_CLICKED(CSelfLinePropDlg::kAdjustId, OnAutoAdjust)
+  ON_WM_DRAWITEM()
 END_MESSAGE_MAP()
 
 CSelfLinePropDlg::CSelfLinePropDlg(CWnd* parent)
@@ -266,6 +304,10 @@ void CSelfLinePropDlg::OnColor() {
   m_Color = dlg.GetColor();
   UserSettings.LineColor = (int)m_Color;
   if (CWnd* b = GetDlgItem(kColorId)) b->Invalidate();
+}
+
+void CSelfLinePropDlg::OnDrawItem(int id, DRAWITEMSTRUCT* item) {
+  if (id == kColorId) DrawColorButton(item, m_Color);
 }
 
 void CSelfLinePropDlg::OnAutoAdjust() { g_nSelfLineAutoAdjust = IsDlgButtonChecked(kAdjustId) == BST_CHECKED; }

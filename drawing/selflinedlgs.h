@@ -21,6 +21,8 @@ class CSelfLineTextDlg : public CDialog {
   BOOL OnInitDialog() override;
   void OnOK() override;
   void OnColor();
+  // The colour button shows the colour.
+  afx_msg void OnDrawItem(int id, DRAWITEMSTRUCT* item);
   std::string m_strText;   // GB, trimmed
   COLORREF m_Color;
   int m_bFixed = 1;
@@ -42,6 +44,7 @@ class CSelfLinePropDlg : public CDialog {
   void FillFields();
   void EnableControls();
   void OnColor();
+  afx_msg void OnDrawItem(int id, DRAWITEMSTRUCT* item);
   void OnAutoAdjust();
   void OnUseDefault() { EnableControls(); }
   // The shown value of point i, and the value stored for a typed one.

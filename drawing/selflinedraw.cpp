@@ -149,6 +149,7 @@ int CSelfLineMgr::DrawTool(const SelfLineDrawInfo& d) {
   const int tool = d.pLine->ToolId;
   const int need = std::min(GetToolAnchorCount(tool), 2);
   if (need == 0 || d.PointCount < need) return 0;
+  if (int r; DrawKind(d, &r)) return r;
   // The geometry step: the points into the scratch (all a tool keeps, as the adapters fill them).
   const int np = std::max(GetToolPointCount(tool), 3);
   for (int i = 0; i < 9; ++i) {
@@ -335,7 +336,6 @@ int CSelfLineMgr::DrawTool(const SelfLineDrawInfo& d) {
     Handles(d, n);
     return 1;
   }
-  // Waits for the ratio, cycle, angle, regression and circumscribed-circle tools' geometry.
   return 0;
 }
 
@@ -496,6 +496,7 @@ int CSelfLineMgr::HitTool(const SelfLineHitInfo& h) {
   const int tool = h.pLine->ToolId;
   const int need = std::min(GetToolAnchorCount(tool), 2);
   if (need == 0 || tool == kToolMeasure || h.PointCount < need) return HIT_NONE;
+  if (int r; HitKind(h, &r)) return r;
   const int np = std::max(GetToolPointCount(tool), 3);
   for (int i = 0; i < 9; ++i) {
     m_ScratchX[i] = i < np ? h.pPoints[i].x : 0;
@@ -640,7 +641,5 @@ int CSelfLineMgr::HitTool(const SelfLineHitInfo& h) {
       if (OnSegment(mx, my, X[k], Y[k], X[k + 1], Y[k + 1])) return HIT_BODY;
     return HIT_NONE;
   }
-  // Waits for the ratio, cycle, angle, regression and circumscribed-circle tools' geometry: their
-  // draw and hit routines.
   return HIT_NONE;
 }

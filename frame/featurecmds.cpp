@@ -1,5 +1,6 @@
 // The main frame's share of the application features: the version notice, the status dialog,
 // the modeless ex-rights query and the viewing history saved at close.
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -13,6 +14,8 @@
 #include "formula/alerts/warngpdlg.h"
 #include "formula/selection/customselectdlg.h"
 #include "formula/selection/smartselect.h"
+#include "formula/selection/smartselectdlg.h"
+#include "panels/mainforcelistdlg.h"
 #include "formula/formuladlgs.h"
 #include "formula/formulaglue.h"
 #include "units/unitmsg.h"
@@ -230,17 +233,49 @@ void CMainFrame::OnCustomSelect() {
 void CMainFrame::OnShowRadarList() { m_warn.ShowListDlg(0); }
 void CMainFrame::OnShowCondList() { m_warn.ShowListDlg(1); }
 
+namespace {
+template <class Dlg>
+bool BringToFront(Dlg* dlg) {
+  if (!dlg || !dlg->GetSafeHwnd()) return false;
+  if (dlg->IsIconic()) dlg->ShowWindow(SW_RESTORE);
+  dlg->ShowWindow(SW_SHOW);
+  dlg->SetActiveWindow();
+  return true;
+}
+}  // namespace
+
 void CMainFrame::OnSmartSelect() {
-  // Waits for the smart-selection window: while it is open it is restored or brought to the
-  // front instead of a new run, it takes the engine and is titled "智能选股 %s" for a past cut-off.
+  if (BringToFront(m_pSmartDlg)) return;
   auto* engine = new CSmartSelectEngine(this);
-  LONG cutOff = GetTodayDate();
+  const LONG today = GetTodayDate();
+  LONG cutOff = today;
   if (!engine->Run(&cutOff)) {
     delete engine;
     return;
   }
-  delete m_pSmartEngine;
+  // The window owns the engine; a past cut-off date goes into its caption.
+  char caption[64] = {};
+  if (cutOff != today) std::snprintf(caption, sizeof caption, "智能选股 %ld", static_cast<long>(cutOff));
+  m_pSmartDlg = new CSmartSelectDlg(this, engine, caption[0] ? caption : nullptr);
   m_pSmartEngine = engine;
+  if (!m_pSmartDlg->Create(CSmartSelectDlg::IDD, this)) {
+    delete m_pSmartDlg;
+    m_pSmartDlg = nullptr;
+    m_pSmartEngine = nullptr;
+    return;
+  }
+  m_pSmartDlg->ShowWindow(SW_SHOW);
+}
+
+void CMainFrame::OnMainForceOverview() {
+  if (BringToFront(m_pMainForceList)) return;
+  m_pMainForceList = new CMainForceListDlg(this);
+  if (!m_pMainForceList->Create(CMainForceListDlg::IDD, this)) {
+    delete m_pMainForceList;
+    m_pMainForceList = nullptr;
+    return;
+  }
+  m_pMainForceList->ShowWindow(SW_SHOW);
 }
 
 // The after-close download, modal, its answers through slot 14; mode 1 runs the day download at
@@ -305,6 +340,17 @@ LRESULT CMainFrame::OnReleaseDialog(WPARAM wParam, LPARAM) {
       list->DestroyWindow();
       delete list;
     }
+  if (m_pSmartDlg && reinterpret_cast<CSmartSelectDlg*>(wParam) == m_pSmartDlg) {
+    m_pSmartDlg->DestroyWindow();
+    delete m_pSmartDlg;   // and its engine
+    m_pSmartDlg = nullptr;
+    m_pSmartEngine = nullptr;
+  }
+  if (m_pMainForceList && reinterpret_cast<CMainForceListDlg*>(wParam) == m_pMainForceList) {
+    m_pMainForceList->DestroyWindow();
+    delete m_pMainForceList;
+    m_pMainForceList = nullptr;
+  }
   if (m_pCustomSelectDlg && reinterpret_cast<CCustomSelectDlg*>(wParam) == m_pCustomSelectDlg) {
     m_pCustomSelectDlg->DestroyWindow();
     delete m_pCustomSelectDlg;

@@ -6,12 +6,15 @@
 #include "comm/hostconnect.h"
 #include "datastore/marketclock.h"
 #include "drawing/selfline.h"
+#include "drawing/selflinebrowse.h"
+#include "info/shellopen.h"
 #include "frame/mainframe.h"
 #include "frame/poststart.h"
 #include "frame/treebar.h"
 #include "frame/viewhelpers.h"
 #include "trade/modulehost.h"
 #include "units/comview2.h"
+#include "units/frameservices.h"
 #include "units/viewmanager.h"
 
 namespace {
@@ -113,6 +116,25 @@ void CMainFrame::OnKeepPen() {
 }
 
 void CMainFrame::OnUpdateKeepPen(CCmdUI* ui) { ui->SetCheck(m_bKeepPen ? 1 : 0); }
+
+// ---- 33668: the line browser ---------------------------------------------------------------------
+
+void CMainFrame::OnSelfLineBrowse() {
+  if (!g_pSelfLineMgr) return;
+  SelfLineBrowseHooks hooks;
+  hooks.currentStock = &GetCurGpIndex;
+  hooks.showLine = [](const SELFLINE& l, const StockInfo* s) {
+    if (l.Period == kPeriodIntraday) ShowGpInCurView(s->Code, s->nMarket, 0, 0);
+    else OpenGpInView(s->Code, s->nMarket, 0, nullptr, 0, 0, 0, l.Period);
+  };
+  hooks.openFile = [](HWND owner, const char* quoted) {
+    return ShellOpenURL(owner, "open", quoted, SW_SHOWNORMAL);
+  };
+  SetSelfLineBrowseHooks(hooks);
+  CSelfLineBrowseDlg dlg(this, g_pSelfLineMgr);
+  dlg.DoModal();
+  if (CView* view = GetActiveView()) view->Invalidate();
+}
 
 void CMainFrame::OnToggleStatusBar() {
   if (!m_wndStatusBar.GetSafeHwnd()) return;

@@ -14,6 +14,7 @@
 #include "app/appdirs.h"
 #include "app/applogs.h"
 #include "app/appflags.h"
+#include "app/embui.h"
 #include "app/reportstate.h"
 #include "app/settings/brokerpages.h"
 #include "app/settings/columnfiles.h"
@@ -36,6 +37,7 @@
 #include "info/openers/urlmacro.h"
 #include "login/savedaccounts.h"
 #include "login/verifycache.h"
+#include "panels/bulletfetch.h"
 #include "platform/docview/frame.h"
 #include "platform/docview/view.h"
 #include "platform/sys/profile.h"
@@ -43,6 +45,8 @@
 #include "datastore/localstkmng.h"
 #include "sectors/blocks/blockcache.h"
 #include "sectors/blocks/customblocks.h"
+#include "sectors/dialogs/zxgsync.h"
+#include "toolkit/choice3dlg.h"
 #include "trade/modulehost.h"
 #include "units/viewmanager.h"
 
@@ -97,6 +101,38 @@ void CMainFrame::OfferDayDataDownload() {
   if (answer == IDOK) g_pfnDayDataDownload(this, 1);
 }
 
+namespace {
+
+// The backup of changed my-stocks offered on closing: a first hint until the user turns it off,
+// then after manual uploads a plain reminder.
+void OfferZxgBackup(CWnd* frame) {
+  char path[MAX_PATH * 2];
+  std::snprintf(path, sizeof path, "%suser.ini", g_UserDir);
+  CChoice3Dlg dlg(frame);
+  dlg.m_strTitle = "备份自选股";
+  dlg.m_strButton1 = "立即备份";
+  const bool first = UserSettings.ManunalUpZXGCnt <= 0;
+  if (first) {
+    if (GetPrivateProfileInt("Other", "HintUpZXGInClose", 1, path) == 0) return;
+    dlg.m_strMessage = "为了避免行情委托系统重装造成您的自选股信息丢失，请将本地自选股信息上传到服务器端进行备份，"
+                       "您可以在任一台电脑浏览备份后的自选股信息，无需重新设置。";
+    dlg.m_strButton2 = "不再提醒";
+  } else {
+    dlg.m_strMessage = "您的自选股信息发生变动，请及时备份您的自选股信息。";
+    dlg.m_strButton2 = "暂不备份";
+    dlg.m_nDefault = 2;
+  }
+  const INT_PTR choice = dlg.DoModal();
+  if (choice == 1) {
+    SyncZxgCloud(frame, kZxgUpload, 0, 1, 0);
+    ++UserSettings.ManunalUpZXGCnt;
+  } else if (choice == 2 && first) {
+    WritePrivateProfileString("Other", "HintUpZXGInClose", "0", path);
+  }
+}
+
+}  // namespace
+
 void CMainFrame::OnClose() {
   // 1. A report analysis or a selection run in progress keeps the program open.
   if (g_bBusyCalc) return;
@@ -106,8 +142,16 @@ void CMainFrame::OnClose() {
   if (!g_bForceClose) {
     if (!ConfirmExit()) return;
     if (!g_bReLogin) OfferDayDataDownload();
-    // 3.3-3.4 Waits for the my-stocks cloud store and the trade module's my-stocks
-    // (SyncZxgCloud, SyncTradeZxg): the backup questions and the trade synchronisation.
+    // 3.3 The upload of changed my-stocks, or the backup offered.
+    if (g_bZxgChanged) {
+      if (UserSettings.AutoCloud)
+        SyncZxgCloud(this, kZxgUpload, 0, 1, 0);
+      else if (EmbUiSettings.UpDownZXGOnStartEnd && g_ModuleEntry.pJelk_GetJyStatus &&
+               (g_ModuleEntry.pJelk_GetJyStatus(nullptr, nullptr, 0) & JELK_STATUS_LOGGED_IN))
+        OfferZxgBackup(this);
+    }
+    // 3.4 The per-account my-stocks merged into the independent list.
+    if (EmbUiSettings.ZXGUseZjzh) SyncTradeZxg(1, nullptr, FALSE);
   }
   // 4-5.
   if (g_pCalcInterface) g_pCalcInterface->StopAllCalc();
@@ -138,12 +182,14 @@ void CMainFrame::OnClose() {
   if (g_uExitGetmsgMsg) ::SendMessage(HWND_BROADCAST, g_uExitGetmsgMsg, 1, 0);
   SetBlockCountHook(nullptr);
   SetGridSectorShower(nullptr);
+  SetZxgReloadHook(nullptr);
   SetLocalCalcGate(nullptr);
   SetLocalCalcProgress(nullptr);
   if (g_pRefreshQueue) g_pRefreshQueue->Clear();
   // 10. The worker threads: their sockets shut, each waited for at most 5 s; then the alert
   // worker of the frame.
   StopWorkerThreads(5000);
+  StopBulletFetchThread();
   m_warn.StopWarnThread();
   // 11. The bars.
   if (visible) {

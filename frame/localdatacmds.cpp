@@ -1,15 +1,18 @@
 // The main window's local-data commands: the group calculator, the marks manager, the local
-// instrument sheet and the base-data update.
+// instrument sheet, the base-data update and the my-stocks synchronisation.
 #include "comm/refreshqueue.h"
 #include "datastore/localstkmng.h"
 #include "datastore/marketclock.h"
 #include "frame/answerdispatch.h"
+#include "formula/hostcallbacks.h"
 #include "frame/mainframe.h"
 #include "sectors/dialogs/blockcalcdlg.h"
 #include "sectors/dialogs/dataupdatedlg.h"
 #include "sectors/dialogs/downloaddlg.h"
 #include "sectors/dialogs/localstkdlgs.h"
 #include "sectors/dialogs/markmngdlg.h"
+#include "sectors/dialogs/syncsetdlg.h"
+#include "sectors/dialogs/zxgsync.h"
 
 void CMainFrame::OnBlockCalc() {
   CBlockCalcDlg dlg(this);
@@ -19,6 +22,21 @@ void CMainFrame::OnBlockCalc() {
 void CMainFrame::OnMarkManager() {
   CMarkMngDlg dlg(this);
   dlg.DoModal();
+}
+
+void CMainFrame::OnZxgSyncSettings() {
+  CSyncSetDlg dlg(this);
+  dlg.DoModal();
+}
+
+// 34399 and 34400 wait for the settings-package upload and download (SyncUserSettings).
+void CMainFrame::OnZxgUpDown(UINT id) { RunZxgUpDown(this, id == kCmdZxgUpload); }
+
+void CMainFrame::OnTradeZxgSync(UINT id) { RunTradeZxgSync(this, id == kCmdZxgToTrade ? 0 : 1); }
+
+LRESULT CMainFrame::OnZxgSyncDone(WPARAM wParam, LPARAM) {
+  if (wParam) CalcCmdCallBack(nullptr, 0, nullptr, 0, 20, 0, 0);
+  return 0;
 }
 
 void CMainFrame::OnLocalStkSheet(UINT id) {

@@ -11,6 +11,8 @@
 #include "formula/condselectdlg.h"
 #include "formula/alerts/radarunit.h"
 #include "formula/selection/customselectdlg.h"
+#include "formula/selection/smartselectdlg.h"
+#include "panels/mainforcelistdlg.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -85,6 +87,8 @@
 #include "sectors/blocks/blockcache.h"
 #include "sectors/blocks/customblocks.h"
 #include "sectors/dialogs/downloaddlg.h"
+#include "sectors/dialogs/zxgsync.h"
+#include "formula/hostcallbacks.h"
 #include "toolkit/choice3dlg.h"
 #include "toolkit/hovertip.h"
 #include "toolkit/progresswnd.h"
@@ -143,6 +147,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_WM_MEASUREITEM()
   ON_MESSAGE(6400, OnMsg6400)
   ON_MESSAGE(6434, OnModuleCommand)
+  ON_MESSAGE(kMsgZxgSyncDone, OnZxgSyncDone)
   ON_COMMAND(622, OnCompanyData)
   ON_COMMAND(246, OnToggleTreeBar)
   ON_COMMAND(33667, OnClipboardWatch)
@@ -187,6 +192,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_UPDATE_COMMAND_UI(4104, OnUpdateDrawToolBar)
   ON_MESSAGE(2137, OnSelfLineAdded)
   ON_COMMAND(33665, OnKeepPen)
+  ON_COMMAND(33668, OnSelfLineBrowse)
   ON_UPDATE_COMMAND_UI(33665, OnUpdateKeepPen)
   ON_COMMAND(AFX_IDW_STATUS_BAR, OnToggleStatusBar)
   ON_UPDATE_COMMAND_UI(AFX_IDW_STATUS_BAR, OnUpdateStatusBarShown)
@@ -225,6 +231,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_COMMAND_RANGE(9008, 9018, OnRunStrategyPlan)
   ON_COMMAND(926, OnQQClFilter)
   ON_COMMAND(33177, OnSmartSelect)
+  ON_COMMAND(32163, OnMainForceOverview)
   ON_COMMAND(33154, OnCustomSelect)
   ON_COMMAND(33000, OnShowRadarList)
   ON_COMMAND(33719, OnShowCondList)
@@ -232,6 +239,9 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_COMMAND(9279, OnDownloadData)
   ON_COMMAND(32979, OnBlockCalc)
   ON_COMMAND(34039, OnMarkManager)
+  ON_COMMAND(34395, OnZxgSyncSettings)
+  ON_COMMAND_RANGE(34396, 34397, OnZxgUpDown)
+  ON_COMMAND_RANGE(34381, 34382, OnTradeZxgSync)
   ON_COMMAND(33659, OnBaseDataUpdate)
   ON_COMMAND_RANGE(34386, 34387, OnLocalStkSheet)
   ON_COMMAND_RANGE(34514, 34514, OnLocalStkSheet)
@@ -349,6 +359,9 @@ bool HostOnline(int c) { return g_bHostOnline[c] ? true : false; }
 // A changed member count of my-stocks (radar domain 1) or of the radar's sector (domain 3)
 // rebuilds the alerts' monitored set. Waits for the frame's options: message 7428 (wparam 1)
 // after a changed my-stocks count.
+// A download of my-stocks: the marks and sector caches through the host command 20.
+void ReloadAfterZxgDownload() { CalcCmdCallBack(nullptr, 0, nullptr, 0, 20, 0, 0); }
+
 void OnBlockCountChanged(bool zxgChanged, bool radarChanged) {
   CMainFrame* frame = g_pMainFrame;
   if (!frame || !g_bMainFrameCreated) return;
@@ -450,8 +463,17 @@ CMainFrame::~CMainFrame() {
   // The modeless windows the frame still holds go with it, and the window switcher. Waits for the
   // frame's other pop-up dialogs, floating windows and owned pop-ups: each is deleted here once
   // the frame holds it.
-  delete m_pSmartEngine;
+  if (m_pSmartDlg) {
+    if (m_pSmartDlg->GetSafeHwnd()) m_pSmartDlg->DestroyWindow();
+    delete m_pSmartDlg;   // and its engine
+    m_pSmartDlg = nullptr;
+  }
   m_pSmartEngine = nullptr;
+  if (m_pMainForceList) {
+    if (m_pMainForceList->GetSafeHwnd()) m_pMainForceList->DestroyWindow();
+    delete m_pMainForceList;
+    m_pMainForceList = nullptr;
+  }
   RADAR_UNIT::s_kindName = nullptr;
   if (m_pCustomSelectDlg) {
     if (m_pCustomSelectDlg->GetSafeHwnd()) m_pCustomSelectDlg->DestroyWindow();
@@ -641,6 +663,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   // 32.
   SetBlockCountHook(&OnBlockCountChanged);
   SetGridSectorShower(&ShowSectorInGrid);
+  SetZxgReloadHook(&ReloadAfterZxgDownload);
   SetLocalCalcGate(&CheckBeforeLocalCalc);
   SetLocalCalcProgress(&g_LocalCalcProgressWnd);
   TakeWarnLists(g_Warn, g_AlertLists);
@@ -1125,7 +1148,8 @@ void CMainFrame::OnRightsTick() {
 }
 
 void CMainFrame::OnTimer(UINT_PTR id) {
-  // Waits for the window switcher: the Ctrl+Tab menu ends when Ctrl is up.
+  // A Ctrl release the switcher missed (another window had the keys) still ends it.
+  EndSwitcherWithoutCtrl();
   const BOOL tradingTime = IsNoRefreshTime() ? FALSE : TRUE;
   switch (id) {
     case kTimerQuoteCycle: OnQuoteCycleTick(tradingTime); break;
@@ -1177,7 +1201,8 @@ void CMainFrame::OnTimer(UINT_PTR id) {
       break;
     case kTimerUsage:
       NextTick(&m_c28);
-      // Waits for the usage statistics and the my-stocks cloud upload.
+      // Waits for the usage statistics.
+      if (UserSettings.AutoCloud && g_bZxgChanged) SyncZxgCloud(this, kZxgUpload, 0, 0, 0);
       break;
     case kTimerUpdateCheck:
       // Waits for the automatic update: its update windows and command 33296.

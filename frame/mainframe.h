@@ -48,6 +48,8 @@ class CBelongBlockDlg;
 class CCompSelectDlg;
 class CQQClFilterDlg;
 class CSmartSelectEngine;
+class CSmartSelectDlg;
+class CMainForceListDlg;
 class CCustomSelectDlg;
 class CMyCaptionBar;
 class CCondSelectDlg;
@@ -371,9 +373,14 @@ class CMainFrame : public CMDIFrameWnd {
   afx_msg void OnSelectPlans();
   afx_msg void OnRunAllSelectPlans();
   afx_msg void OnRunStrategyPlan(UINT id);
-  // Command 33177 "智能选股": one run of the smart selection, its engine kept as the current one.
+  // Command 33177 "智能选股": one run of the smart selection and its window (which owns the engine);
+  // an open window is brought to the front instead.
   afx_msg void OnSmartSelect();
   CSmartSelectEngine* SmartSelectEngine() const { return m_pSmartEngine; }
+  CSmartSelectDlg* SmartSelectDialog() const { return m_pSmartDlg; }
+  // Command 32163 "主力監控總覽": the main-force event overview, created once, brought to the front.
+  afx_msg void OnMainForceOverview();
+  CMainForceListDlg* MainForceOverview() const { return m_pMainForceList; }
   // Command 33154 "定制选股": the custom selection, created once and brought to the front.
   afx_msg void OnCustomSelect();
   CCustomSelectDlg* CustomSelectDialog() const { return m_pCustomSelectDlg; }
@@ -384,6 +391,13 @@ class CMainFrame : public CMDIFrameWnd {
   // Local-data commands (localdatacmds.cpp): 32979 the group calculator, 34039 the marks manager.
   afx_msg void OnBlockCalc();
   afx_msg void OnMarkManager();
+  // The my-stocks synchronisation: 34395 its settings, 34396/34397 the upload and download,
+  // 34381/34382 the independent list into the per-account one and back.
+  afx_msg void OnZxgSyncSettings();
+  afx_msg void OnZxgUpDown(UINT id);
+  afx_msg void OnTradeZxgSync(UINT id);
+  // 5144: an asynchronous my-stocks download ended (wParam nonzero: accepted, local data reloaded).
+  afx_msg LRESULT OnZxgSyncDone(WPARAM wParam, LPARAM lParam);
   // 33659: the base-data update of g_DataUpdateRequest (the fund base data by default).
   afx_msg void OnBaseDataUpdate();
   // Every indicator-tree page of the tree bar filled again from the formula engine.
@@ -526,6 +540,7 @@ class CMainFrame : public CMDIFrameWnd {
   afx_msg LRESULT OnSelfLineAdded(WPARAM tool, LPARAM);
   // 33665 "保持畫筆": the pen kept after each line; switched off, no tool is armed.
   afx_msg void OnKeepPen();
+  afx_msg void OnSelfLineBrowse();
   afx_msg void OnUpdateKeepPen(CCmdUI* ui);
   // The condition-alert question; the tests answer it.
   virtual int AskSelfLineAlerts(const char* gbText);
@@ -750,7 +765,9 @@ class CMainFrame : public CMDIFrameWnd {
   CDialog* m_pZhSortPop = nullptr;
   CDialog* m_pSeatTrack = nullptr;
   CCompSelectDlg* m_pCompSelectDlg = nullptr;
-  CSmartSelectEngine* m_pSmartEngine = nullptr;
+  CSmartSelectEngine* m_pSmartEngine = nullptr;   // the open smart-selection window's
+  CSmartSelectDlg* m_pSmartDlg = nullptr;
+  CMainForceListDlg* m_pMainForceList = nullptr;
   CCustomSelectDlg* m_pCustomSelectDlg = nullptr;
   CCondSelectDlg* m_pCondSelectDlg = nullptr;
   CQQClFilterDlg* m_pQQClFilterDlg = nullptr;

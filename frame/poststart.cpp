@@ -46,6 +46,7 @@
 #include "platform/sys/profile.h"
 #include "platform/wnd/winapi.h"
 #include "sectors/blocks/customblocks.h"
+#include "sectors/dialogs/zxgsync.h"
 #include "trade/modulehost.h"
 #include "trade/optmodules.h"
 #include "units/unitmsg.h"
@@ -199,11 +200,12 @@ LRESULT CMainFrame::OnPostCreate(WPARAM, LPARAM) {
   if ((g_bLevel2 && g_bL2LoginMode) || g_nLoginMode == 2 || g_szBackGetZipName[0] ||
       g_szBackGetZipName2[0])
     StartStartupFetch(static_cast<CWnd*>(this));
-  // 7. My-stocks. Waits for the edition's my-stocks sync switches and the cloud store
-  // (SyncZxgCloud): the downloads of AutoCloud, of a first run and of a cloud account.
+  // 7. My-stocks: the per-user file, then the download of UpDownZXGOnStartEnd (this edition's
+  // broker number is never 23, whose unified login downloads too).
   int jy = 0;
   if (g_ModuleEntry.pJelk_GetJyStatus) jy = g_ModuleEntry.pJelk_GetJyStatus(nullptr, nullptr, 0);
   if (jy & 1) EnsurePerUserZxgFile();
+  if (EmbUiSettings.UpDownZXGOnStartEnd) SyncZxgCloud(this, kZxgDownload, 1, 1, 0);
   // 8. The comment fetch.
   if (g_SupportPopScreen) StartBulletFetchThread();
   // 9.

@@ -80,6 +80,7 @@
 #include "app/options/warnpages.h"
 #include "app/options/syssheet.h"
 #include "intraday/chartunits.h"
+#include "kline/fxtintervaldlg.h"
 #include "kline/fxtlayoutkeys.h"
 #include "kline/fxtshared.h"
 #include "login/accountcaches.h"
@@ -121,6 +122,7 @@
 #include "panels/fundflowblocks.h"
 #include "commdlg/blockdlgs.h"
 #include "grid/engine/gridview.h"
+#include "grid/report/periodrankdlg.h"
 #include "grid/fund/jjview.h"
 #include "grid/hk/qzview.h"
 #include "grid/units/hisview.h"
@@ -1002,6 +1004,7 @@ CQelWApp::StepResult CQelWApp::RegisterDocTemplates() {
   });
   InstallGridViewHooks();
   SetBlockNameAsker(&AskBlockName);
+  SetIntervalRankRunner(&RunPeriodRankDlg);
   SetAdvancedExportRunner([](CWnd* parent) {
     CAdvancedExportDlg dlg(parent);
     dlg.DoModal();

@@ -11,6 +11,9 @@
 #include "app/qsedition.h"
 #include "app/settings/brokerpages.h"
 #include "app/settings/usersettings.h"
+#include "sectors/dialogs/zxgsync.h"
+#include "sectors/blocks/customblocks.h"
+#include "app/embui.h"
 #include "app/util/appmsgbox.h"
 #include "comm/configreaders.h"
 #include "comm/refreshqueue.h"
@@ -218,10 +221,15 @@ void CMainFrame::OnStockTrading() {
   }
   // 4. The trading login.
   if (!(g_ModuleEntry.pJelk_GetJyStatus(nullptr, nullptr, 0) & JELK_STATUS_LOGGED_IN)) {
-    // Waits for the my-stocks cloud store: the owed upload (SyncZxgCloud) before the login.
+    // The owed upload of the per-account my-stocks before the login.
+    if (EmbUiSettings.ZXGUseZjzh && UserSettings.AutoCloud && g_bZxgChanged) {
+      SyncZxgCloud(this, kZxgUpload, 0, 1, 0);
+      g_bZxgChanged = 0;
+    }
     if (!RunTradeLoginWindow()) return;
+    if (UserSettings.AutoCloud) SyncZxgCloud(this, kZxgDownload, 0, 0, kMsgZxgSyncDone);
     // Waits for the trading-platform engine (CheckTPLogin with the account only), the home page
-    // after the trading login, the per-account my-stocks and the cloud download.
+    // after the trading login and the per-account my-stocks.
     RefreshViewsAfterConnect(0);
     char along[MAX_PATH] = {};
     GetPrivateProfileString("EXTERN", "AlongPathFile", "", along, sizeof along, g_ConnectCfg);

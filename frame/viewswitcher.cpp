@@ -126,6 +126,11 @@ CViewSwitcher& FrameViewSwitcher() {
   return *switcher;
 }
 
+void EndSwitcherWithoutCtrl() {
+  CViewSwitcher& s = FrameViewSwitcher();
+  if (s.GetCount() > 0 && !(GetKeyState(VK_CONTROL) & 0x8000)) s.Choose();
+}
+
 BOOL RouteSwitcherKey(CWnd* frame, const MSG* msg) {
   CViewSwitcher& s = FrameViewSwitcher();
   if (s.GetCount() > 0) return s.HandleKey(msg);

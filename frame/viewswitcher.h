@@ -43,3 +43,5 @@ CViewSwitcher& FrameViewSwitcher();
 // The frame's keys for the switcher: Ctrl+Tab with two or more open views opens it; while it is
 // open it takes Tab, Shift+Tab, Esc and the release of Ctrl. TRUE when the key was taken.
 BOOL RouteSwitcherKey(CWnd* frame, const MSG* msg);
+// The frame's timers: an open switcher takes its selection once Ctrl is up.
+void EndSwitcherWithoutCtrl();

@@ -12,6 +12,7 @@
 #include "kline/dayreport.h"
 #include "kline/fxtshared.h"
 #include "kline/fxtsmalldlgs.h"
+#include "kline/fxttemplatedlg.h"
 #include "kline/fxtunit.h"
 #include "panels/bigvolunit.h"
 #include "panels/cbunit.h"
@@ -19,6 +20,11 @@
 #include "panels/detailunit.h"
 #include "panels/hq10unit.h"
 #include "panels/hqunit.h"
+#include "panels/minihqunit.h"
+#include "panels/queueunit.h"
+#include "panels/seatunit.h"
+#include "panels/wtfbunit.h"
+#include "panels/zlfxbunit.h"
 #include "panels/tickstatunit.h"
 #include "units/chartshared.h"
 #include "units/comscreen.h"
@@ -45,6 +51,8 @@ CUnitBase* MakeChartUnit(int make, UnitCreateInfo& info, float* barWidths) {
       return new HQ10_UNIT(&info);
     case kMakeTickStat:
       return new TICKSTAT_UNIT(&info);
+    case kMakeQueue:
+      return new QUEUE_UNIT(&info);
     case kMakeTickZst:
       return new TICKZST_UNIT(&info);
     case kMakeHq:
@@ -71,6 +79,16 @@ CUnitBase* MakeChartUnit(int make, UnitCreateInfo& info, float* barWidths) {
       return new CDayReportUnit(&info);
     case kMakeBigVol:
       return new BIGVOL_UNIT(&info);
+    case kMakeSeat:
+      return new SEAT_UNIT(&info);
+    case kMakeWtfb:
+      return new WTFB_UNIT(&info);
+    case kMakeZlgjt:
+      return new ZLFXB_UNIT(&info);
+    case kMakeMiniHq:
+      return new MINIHQ_UNIT(&info, 0);
+    case kMakeMiniHq2:
+      return new MINIHQ_UNIT(&info, 1);
     default:
       return nullptr;
   }
@@ -154,5 +172,6 @@ void InstallChartUnits() {
     CFixedAdjustDlg dlg(parent);
     return dlg.DoModal();
   };
+  refs.runTemplateDlg = &RunIndexTemplateDlg;
   SetChartSharedRefs(refs);
 }

@@ -356,6 +356,10 @@ LRESULT TICK_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return CUnitBase::UnitProc(message, wParam, lParam);
   }
   switch (message) {
+    case kUmExportText:
+      if (!wParam) return 0;
+      ExportTicks(reinterpret_cast<const char*>(wParam), static_cast<int>(lParam));
+      return 1;
     case kUmPaint: {
       if (wParam == 1) UnitProc(kUmRequestData, (WPARAM)lParam, 0);
       CUnitPaintDC paint(this);

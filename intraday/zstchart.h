@@ -165,6 +165,8 @@ class CZstChart : public CUnitBase {
   // Both formula indicators over the minutes up to `shown` of today (every earlier day's in
   // multi-day mode): the indicator window for area type 1, the price-area one with its flag.
   void RecalcIndicators(int shown);
+  // The earlier days a multi-day chart holds in its day buffers (0 for a one-day chart).
+  int EarlierDays() const;
   // 5092: the auction view at the open, while the program-wide option is on.
   void ApplyAutoAuction();
   // The single-session view's span: minutes shown and the minutes of the sessions before.

@@ -756,6 +756,19 @@ void ZST_UNIT::DrawEarlierDays(CDC* dc) {
   g_DrawToolkit.RestorePen(dc, old);
 }
 
+void ZST_UNIT::PlaceDrawerSlots(CZstOverlay& drawer, bool withEarlierDays) const {
+  if (const int earlier = EarlierDays(); earlier > 0) {
+    const int perDay = std::min(MinutesPerDay(), kZstMinutes);
+    drawer.SetSlots(perDay * (earlier + 1), withEarlierDays ? 0 : perDay * earlier, 0);
+  } else if (m_bWholeDay) {
+    drawer.SetSlots(std::max(1, m_AxisSessions.total), 0, 0);
+  } else {
+    int span = 0, before = 0;
+    GetSessionSpan(&span, &before);
+    drawer.SetSlots(std::max(1, span), 0, before);
+  }
+}
+
 void ZST_UNIT::DrawLowerArea(CDC* dc) {
   const ZstLayout& L = m_Layout;
   const int area = m_nStyle;
@@ -782,13 +795,8 @@ void ZST_UNIT::DrawLowerArea(CDC* dc) {
   if (!drawer) return;
   drawer->SetRect(L.plotLeft, L.plotRight - L.plotLeft, L.lowerTop, L.plotBottom - L.lowerTop);
   CalcAreaRanges();
-  int span = 0, before = 0;
-  if (m_bWholeDay) {
-    drawer->SetSlots(std::max(1, m_AxisSessions.total), 0, 0);
-  } else {
-    GetSessionSpan(&span, &before);
-    drawer->SetSlots(std::max(1, span), 0, before);
-  }
+  // Only the indicator window is given the earlier days' records.
+  PlaceDrawerSlots(*drawer, area == 1);
   drawer->Draw(dc, area);
 }
 
@@ -808,13 +816,7 @@ void ZST_UNIT::DrawMainIndicator(CDC* dc) {
   }
   d.SetRect(L.plotLeft, L.plotRight - L.plotLeft, top, bottom - top);
   d.SetClipRect(L.plotLeft, L.plotTop, L.plotRight, L.priceBottom);
-  int span = 0, before = 0;
-  if (m_bWholeDay) {
-    d.SetSlots(std::max(1, m_AxisSessions.total), 0, 0);
-  } else {
-    GetSessionSpan(&span, &before);
-    d.SetSlots(std::max(1, span), 0, before);
-  }
+  PlaceDrawerSlots(d, true);
   const int saved = dc->SaveDC();
   dc->IntersectClipRect(L.plotLeft, L.plotTop, L.plotRight, L.priceBottom);
   d.Draw(dc, 0);

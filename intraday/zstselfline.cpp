@@ -8,6 +8,7 @@
 
 #include "app/util/appmsgbox.h"
 #include "drawing/selfline.h"
+#include "drawing/selflinechart.h"
 #include "drawing/selflinedlgs.h"
 #include "intraday/zstshared.h"
 #include "intraday/zstunit.h"
@@ -174,30 +175,12 @@ void ZST_UNIT::MoveSelfLinePoint(CDC* dc, int x, int y, int line) {
 }
 
 void ZST_UNIT::DragSelfLine(CDC* dc, int x, int y) {
-  CSelfLineMgr* mgr = g_pSelfLineMgr;
-  if (!mgr || (x == m_ptLastMouse.x && y == m_ptLastMouse.y)) return;
-  if (m_nSelectState != 30 || !mgr->Line(m_nSelectedLine) || mgr->IsLocked(m_nSelectedLine)) return;
-  SELFLINE* l = mgr->Line(m_nSelectedLine);
-  if (!m_bDragStarted) {
-    const int n = GetToolPointCount(l->ToolId);
-    for (int i = 0; i < n; ++i) m_RawPoints[i] = SelfLinePointToScreen(m_nSelectedLine, i);
-    const SELFLINE keep = *l;
-    l->StyleSet = 1;
-    l->Color = g_DrawToolkit.GetSchemeColor(16);
-    if (keep.StyleSet != 1) l->PenStyle = PS_SOLID, l->Width = 1;
-    PaintSelfLine(dc, m_nSelectedLine, 0);
-    *l = keep;
-  } else {
-    PaintSelfLine(dc, m_nSelectedLine, 0);
-  }
-  if (m_nGrabbedPart < 1 || m_nGrabbedPart > 9) {
-    for (POINT& p : m_RawPoints) p.x += x - m_ptLastMouse.x, p.y += y - m_ptLastMouse.y;
-  } else {
-    m_RawPoints[m_nGrabbedPart - 1] = POINT{x, y};
-  }
-  PaintSelfLine(dc, m_nSelectedLine, 0);
-  m_ptLastMouse = POINT{x, y};
-  m_bDragStarted = 1;
+  SelfLineDragStep(
+      *this, dc, x, y,
+      [this](int i, int px, int py) {
+        if (i >= 0) m_RawPoints[i] = POINT{px, py};
+      },
+      [] {});
 }
 
 int ZST_UNIT::CalcSelfLineRegression(int x0, int x1) {
@@ -227,6 +210,26 @@ int ZST_UNIT::CalcSelfLineRegression(int x0, int x1) {
   return 1;
 }
 
+bool ZST_UNIT::PrepareSelfLineKind(const SELFLINE& l, POINT* pts) {
+  const int tool = l.ToolId;
+  switch (tool) {
+    case kToolGoldenSection: case kToolPercentLines: case kToolBandLines: case kToolGoldenTarget:
+      for (int k = 0; k < (tool == kToolGoldenTarget ? 3 : 2); ++k) m_fLineValues[k] = (float)YToPrice(pts[k].y);
+      return true;
+    case kToolGoldenPrice:
+      pts[2] = pts[1];
+      pts[3] = POINT{pts[1].x, PriceToY(0.0)};
+      m_fLineValues[0] = (float)YToPrice(pts[1].y);
+      return true;
+    case kToolRegressionBand: case kToolExtendedBand: case kToolRegressionLine:
+      if (!CalcSelfLineRegression(pts[0].x, pts[1].x)) return false;
+      for (int k = 2; k < 8; ++k) pts[k] = m_RawPoints[k];
+      return true;
+    default:
+      return SetCycleIndexPoints(tool, pts, [this](int x) { return XToMinute(x); });
+  }
+}
+
 int ZST_UNIT::PaintSelfLine(CDC* dc, int line, int normal) {
   CSelfLineMgr* mgr = g_pSelfLineMgr;
   if (!dc || !mgr) return 0;
@@ -245,24 +248,15 @@ int ZST_UNIT::PaintSelfLine(CDC* dc, int line, int normal) {
     m_DrawPoints[i] = m_RawPoints[i];
     if (i < n && tool != kToolFixedText) m_DrawPoints[i].x = MinuteToX(XToMinute(m_RawPoints[i].x));
   }
-  int count = GetToolAnchorCount(tool);
   bool draw = true;
-  if (placing) {
-    count = m_nPlacedCount + 1;
-    if (count > 1 && !m_bRubberShown) m_bRubberShown = 1, draw = false;
-    else if (GetToolAnchorCount(tool) == 3 && count > 2 && !m_bThirdShown) m_bThirdShown = 1, count = 2;
-  }
-  if (n > 3) count = std::max(count, n);
+  const int count = SelfLineDrawCount(*this, tool, placing, &draw);
   const void* values = nullptr;
   int rubber = !normal;
   switch (tool) {
-    case 4108: case 4109: case 4110: case 4128:
-      for (int k = 0; k < (tool == 4128 ? 3 : 2); ++k) m_fLineValues[k] = (float)YToPrice(m_DrawPoints[k].y);
+    case kToolGoldenSection: case kToolPercentLines: case kToolBandLines: case kToolGoldenTarget:
+    case kToolGoldenPrice:
+      if (!PrepareSelfLineKind(*l, m_DrawPoints)) draw = false;
       values = m_fLineValues;
-      break;
-    case 4111: case 4112: case 4113:
-      if (!CalcSelfLineRegression(m_DrawPoints[0].x, m_DrawPoints[1].x)) draw = false;
-      for (int k = 2; k < 8; ++k) m_DrawPoints[k] = m_RawPoints[k];
       break;
     case kToolText: case kToolUpMark: case kToolDownMark: case kToolFixedText:
       if (!normal) draw = false;
@@ -286,6 +280,7 @@ int ZST_UNIT::PaintSelfLine(CDC* dc, int line, int normal) {
       values = m_fLineValues;
       break;
     default:
+      if (!PrepareSelfLineKind(*l, m_DrawPoints)) draw = false;
       break;
   }
   if (!draw) return 0;
@@ -342,8 +337,7 @@ int ZST_UNIT::HitTestSelfLines(int x, int y) {
       pts[k] = m_RawPoints[k];
       if (k < n && l.ToolId != kToolFixedText) pts[k].x = MinuteToX(XToMinute(pts[k].x));
     }
-    if (IsRegression(l.ToolId) && CalcSelfLineRegression(pts[0].x, pts[1].x))
-      for (int k = 2; k < 8; ++k) pts[k] = m_RawPoints[k];
+    if (!PrepareSelfLineKind(l, pts)) continue;
     SelfLineHitInfo h;
     h.pLine = &l;
     h.BarCount = std::max(1, MinutesPerDay());
@@ -351,15 +345,7 @@ int ZST_UNIT::HitTestSelfLines(int x, int y) {
     h.PointCount = std::max(GetToolAnchorCount(l.ToolId), n);
     h.MouseX = x, h.MouseY = y;
     h.ClipRect = r;
-    const int code = mgr->HitTest(h);
-    if ((code >= 0 && code <= 8 && code < n) || code == HIT_BODY) {
-      m_nSelectState = 30;
-      m_nSelectedLine = i;
-      m_nGrabbedPart = code == HIT_BODY ? 0 : code + 1;
-      m_ptLastMouse = POINT{x, y};
-      m_bDragStarted = 0;
-      return i;
-    }
+    if (SelfLineSelectHit(*this, mgr->HitTest(h), n, i, x, y)) return i;
   }
   return -1;
 }
@@ -452,48 +438,27 @@ void OnUnitViewDC(CUnitBase* unit, const RECT& origin, const std::function<void(
 int ZST_UNIT::OnSelfLinePress(int x, int y) {
   CSelfLineMgr* mgr = g_pSelfLineMgr;
   if (!mgr || !mgr->GetShowAll()) return 0;
-  if (m_nCurrentTool) {
-    if (!m_bPlacing) {
-      if (!BeginSelfLine(x, y)) return 1;
-      m_bPlacing = 1;
-      m_nPlacedCount = 0;
-      m_ptPlacePress = POINT{x, y};
-    }
-    const int k = std::min(m_nPlacedCount, 8);
-    for (int i = k; i < 9; ++i) m_RawPoints[i] = POINT{x, y};
-    SetSelfLinePoint(x, y, kPlacingLine, k);
-    m_nPlacedCount = k + 1;
-    if (m_nPlacedCount < GetToolAnchorCount(m_NewLine.ToolId)) return 1;
-    // The line is complete: the wave template, the text, the defaults, the store.
-    SELFLINE& l = m_NewLine;
-    const int tool = l.ToolId, n = GetToolPointCount(tool);
-    if (n > GetToolAnchorCount(tool)) {
-      POINT pts[9];
-      WaveToolTemplate(tool, m_RawPoints[0], m_RawPoints[1], pts);
-      for (int i = 2; i < n; ++i) SetSelfLinePoint(pts[i].x, pts[i].y, kPlacingLine, i);
-    }
-    bool add = tool != kToolText && tool != kToolFixedText ? true : AskSelfLineText(&l) != FALSE;
-    ApplyDrawingDefaults(&l);
-    const SELFLINE line = l;
-    ClipSelfLineMouse(nullptr);
-    ResetLineDrawing();
-    if (add && tool == kToolMeasure) mgr->PostAdded(kToolMeasure);
-    else if (add) mgr->AddLine(&line);
+  // The line complete: the wave template, the text, the defaults, the store.
+  auto finish = [this] {
+    SelfLineFinish(
+        *this, [this](int i, int px, int py) { SetSelfLinePoint(px, py, kPlacingLine, i); },
+        [this] {
+          ClipSelfLineMouse(nullptr);
+          ResetLineDrawing();
+        });
     PaintCycle();
-    return 1;
-  }
-  const int had = m_nSelectState == 30;
-  if (HitTestSelfLines(x, y) >= 0) {
-    m_bLineDrag = 1;
-    PaintCycle();
-    return 1;
-  }
-  if (had) {
-    m_nSelectState = 0;
-    m_nSelectedLine = -1;
-    PaintCycle();
-  }
-  return 0;
+  };
+  if (m_nCurrentTool)
+    return SelfLinePressTool(
+        *this, x, y, [this](int px, int py) { return BeginSelfLine(px, py); },
+        [&](int px, int py) { SelfLinePlacePoint(*this, px, py, finish); });
+  return SelfLinePressSelect(
+      *this, [&] { return HitTestSelfLines(x, y); },
+      [this] {
+        m_nSelectState = 0;
+        m_nSelectedLine = -1;
+      },
+      [this] { PaintCycle(); });
 }
 
 int ZST_UNIT::OnSelfLineMove(int x, int y) {
@@ -518,24 +483,14 @@ int ZST_UNIT::OnSelfLineMove(int x, int y) {
 int ZST_UNIT::OnSelfLineRelease(int x, int y) {
   CSelfLineMgr* mgr = g_pSelfLineMgr;
   if (!mgr) return 0;
-  if (m_bPlacing && m_nPlacedCount == 1 &&
-      (std::abs(x - m_ptPlacePress.x) > 3 || std::abs(y - m_ptPlacePress.y) > 3)) {
+  if (SelfLineReleasePlaces(*this, x, y)) {
     const RECT& r = m_rcArea;
     return OnSelfLinePress(std::clamp<int>(x, r.left, r.right), std::clamp<int>(y, r.top, r.bottom));
   }
-  if (m_bPlacing) return 1;
-  if (!m_bLineDrag) return 0;
-  m_bLineDrag = 0;
-  if (m_bDragStarted && mgr->Line(m_nSelectedLine)) {
-    const int n = GetToolPointCount(mgr->Line(m_nSelectedLine)->ToolId);
-    for (int i = 0; i < n; ++i) SetSelfLinePoint(m_RawPoints[i].x, m_RawPoints[i].y, m_nSelectedLine, i);
-  }
-  m_bDragStarted = 0;
+  const int ended = SelfLineEndDrag(*this);
+  if (ended != 2) return ended;
   PaintCycle();
   return 1;
 }
 
-void ZST_UNIT::RestoreSelfLineBand(CDC* dc) {
-  if (m_bPlacing && m_bRubberShown) PaintSelfLine(dc, kPlacingLine, 0);
-  else if (m_bLineDrag && m_bDragStarted) PaintSelfLine(dc, m_nSelectedLine, 0);
-}
+void ZST_UNIT::RestoreSelfLineBand(CDC* dc) { SelfLineRestoreBand(*this, dc); }

@@ -253,12 +253,14 @@ void CZstChart::BuildIndicatorBars() {
   for (int k = 0; k < m_nMinuteCount && k < kZstMinutes; ++k) add(m_Minutes[(size_t)k], today);
 }
 
+int CZstChart::EarlierDays() const {
+  return m_bMultiDay && !m_DayBuf.empty() ? std::clamp(m_nPastDays, 0, kZstDaySlots) : 0;
+}
+
 void CZstChart::RecalcIndicators(int shown) {
   if (m_nStyle != 1 && !m_bMainIndicator) return;
   BuildIndicatorBars();
-  const int earlier = m_bMultiDay && !m_DayBuf.empty()
-                          ? std::min(m_nPastDays, kZstDaySlots) * std::min(MinutesPerDay(), kZstMinutes)
-                          : 0;
+  const int earlier = EarlierDays() * std::min(MinutesPerDay(), kZstMinutes);
   const int n = std::clamp(earlier + shown, 0, m_nIndicatorBars);
   if (m_nStyle == 1) m_WindowIndex.SetData(m_IndicatorBars.data(), n, m_pStock);
   if (m_bMainIndicator) m_MainIndex.SetData(m_IndicatorBars.data(), n, m_pStock);

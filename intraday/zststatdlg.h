@@ -119,6 +119,8 @@ class CZstIntervalStatDlg : public CDialog {
   // The big-order list exported as text (kind 2 is a picture: refused); FALSE when nothing was
   // written.
   BOOL ExportList(const char* path, int kind);
+  // 34389: the export dialog's file and kind to ExportList, then the offer to open the file.
+  void OnExportList();
 
   // ---- What the dialog holds (for the pages and the tests).
   const char* Text(int which) const { return m_Text[which].c_str(); }
@@ -189,7 +191,10 @@ class CZstIntervalStatDlg : public CDialog {
   // The calendar of day bars the slots' dates are taken from, oldest first.
   virtual int ReadCalendar(struct BarRecord* out, int max) const;
   virtual LONG TodayDate() const;
-  virtual void ShowMessage(const char* gbText, UINT type);
+  // A message box owned by the dialog; its answer.
+  virtual int ShowMessage(const char* gbText, UINT type);
+  // The exported file opened with the shell.
+  virtual void OpenWithShell(const char* path);
 
  private:
   struct DaySlot {

@@ -20,12 +20,14 @@
 #include "datastore/sync/dstables.h"
 #include "intraday/tickunit.h"
 #include "intraday/zststatdlg.h"
+#include "info/shellopen.h"
 #include "info/views/mywebbrowser.h"
 #include "platform/ctl/commonctl.h"
 #include "platform/gdi/gdi.h"
 #include "platform/wnd/windc.h"
 #include "toolkit/drawmodule.h"
 #include "toolkit/drawtoolkit.h"
+#include "toolkit/exportdlg.h"
 #include "app/util/numfmt.h"
 #include "platform/sys/files.h"
 #include "units/hisdlgslot.h"
@@ -320,8 +322,14 @@ BOOL CZstIntervalStatDlg::OnThresholdChange() {
   return TRUE;
 }
 
-void CZstIntervalStatDlg::ShowMessage(const char* gbText, UINT type) {
-  AppMessageBox(GetSafeHwnd(), gbText, type);
+int CZstIntervalStatDlg::ShowMessage(const char* gbText, UINT type) {
+  return AppMessageBox(GetSafeHwnd(), gbText, type);
+}
+
+void CZstIntervalStatDlg::OpenWithShell(const char* path) {
+  char quoted[600];
+  std::snprintf(quoted, sizeof quoted, "\"%s\"", path);
+  ShellOpenURL(GetSafeHwnd(), "open", quoted, SW_SHOWNORMAL);
 }
 
 // ---- Export -----------------------------------------------------------------------------------------
@@ -373,8 +381,19 @@ BOOL CZstIntervalStatDlg::ExportList(const char* path, int kind) {
     ShowMessage("文件创建错误!\n", MB_OK | MB_ICONWARNING);
     return FALSE;
   }
-  // Waits for the shell opener of the information pages: "导出成功,是否打开此文件?".
   return TRUE;
+}
+
+void CZstIntervalStatDlg::OnExportList() {
+  if (!m_pStock) return;
+  CExportDlg dlg(this);
+  char code[32] = {};
+  GetStockCodeText(code, sizeof code, m_pStock);
+  dlg.m_strDefaultName = code;
+  if (dlg.DoModal() != IDOK) return;
+  if (!ExportList(dlg.m_strPath.c_str(), dlg.m_nKind)) return;
+  if (ShowMessage("导出成功,是否打开此文件?", MB_OKCANCEL | MB_ICONQUESTION) == IDOK)
+    OpenWithShell(dlg.m_strPath.c_str());
 }
 
 // ---- Messages -----------------------------------------------------------------------------------------
@@ -385,7 +404,7 @@ BOOL CZstIntervalStatDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
       OnThresholdChange();
       return TRUE;
     case kZstStatCmdExport:
-      // Waits for the export dialog (CExportDlg): its file name and kind go to ExportList.
+      OnExportList();
       return TRUE;
     default:
       return CDialog::OnCommand(wParam, lParam);

@@ -134,6 +134,9 @@ class ZST_UNIT : public CZstChart {
   POINT SelfLinePointToScreen(int line, int point);
   int HitTestSelfLines(int x, int y);
   int CalcSelfLineRegression(int x0, int x1);
+  // A line's per-kind inputs beside its points (prices, minute numbers in the extra points);
+  // false when the line shows nothing.
+  bool PrepareSelfLineKind(const SELFLINE& line, POINT* points);
   void PaintSelfLines(CDC* dc);
   void SelfLineCommand(UINT id);
   int GetCurrentTool() const { return m_nCurrentTool; }
@@ -279,6 +282,10 @@ class ZST_UNIT : public CZstChart {
   std::string m_TipText;                   // its text as last set (GB), empty when hidden
   int m_bHandCursor = 0;                   // the hand cursor was last shown
 
+  // A drawer's slots: a multi-day chart's days side by side, today's records from slot minutes
+  // per day x earlier days (from slot 0 for a drawer given the earlier days' records too); the
+  // whole day; or the current session after the minutes of the sessions before it.
+  void PlaceDrawerSlots(CZstOverlay& drawer, bool withEarlierDays) const;
  private:
   void DrawGrid(CDC* dc);
   // The gradient under the price lines (the ZstGradient setting).

@@ -137,9 +137,8 @@ void CFxtChart::CalcDateGridLines() {
   const BarRecord* bars = Bars();
   const int first = m_nFirst, count = std::min(m_nShown, m_nLoaded - m_nFirst);
   if (!bars || count <= 0 || first < 0) return;
-  // Waits for the interval-selection modes of the unit, which also ask for separators.
   const bool fine = m_nPeriod == kPeriodMin1 || m_nPeriod == kPeriodMin5 || IsSecondPeriod(m_nPeriod);
-  if (!UserSettings.XHidden && !fine) return;
+  if (!UserSettings.XHidden && !fine && !InIntervalSelection()) return;
   std::vector<int> xs;
   const bool fixed = UserSettings.XHidden && UserSettings.BeFixedXAxis;
   if (fixed) {

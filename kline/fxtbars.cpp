@@ -221,11 +221,7 @@ void CFxtChart::LoadTail(bool stillLoading) {
   if (!(m_bPageByScroll && stillLoading)) m_nLast = std::max(m_nLoaded - 1, 0);
   BuildIrregularPeriod(true);
   FillCalcRecords();
-  // The live merge's baselines.
-  m_nAppended = 0;
-  m_nDayBars = CurBarCountInDay();
-  m_dBaseVolume = GetPackedVolume(m_pStock ? m_pStock->nMarket >= 2 : FALSE, &m_Quote);
-  m_dBaseAmount = m_Quote.fAmount;
+  ResetMergeState();
   BuildMineMarks();
   if (m_nCursorBar > m_nLoaded - 1) m_nCursorBar = std::max(m_nLoaded - 1, 0);
   // The cursor bar's figures and the data window refreshed for them.

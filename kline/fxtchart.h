@@ -262,6 +262,9 @@ class CFxtChart : public CUnitBase {
   void CalcAxisTicks(int w);
   void CalcAllAxisTicks();
   void CalcDateGridLines();
+  // An interval being chosen: a Space mark set, or (the unit's) a drag box; it asks for the date
+  // separators in every period.
+  virtual bool InIntervalSelection() const { return m_nIntervalMark[0] >= 0 || m_nIntervalMark[1] >= 0; }
   FxtAxisMarks PriceAxisMarks(int w);
   FxtAxisMarks DateAxisMarks() const;
   std::string DateCursorText(int cursorX) const;
@@ -425,6 +428,9 @@ class CFxtChart : public CUnitBase {
   // After the newest bar changed: the engine's records and every indicator, then the view one
   // bar on (newBar) or the value ranges, while the newest bar is on screen.
   void RefreshAfterBarChange(int newBar, int recalc);
+  int m_nBarRefreshes = 0;   // runs of RefreshAfterBarChange that had bars
+  // The merge's baselines taken again from the snapshot copy (a load, the replay started).
+  void ResetMergeState();
   SessionTable Sessions() const;
   int CurBarCountInDay() const;
 
@@ -564,7 +570,11 @@ class CFxtChart : public CUnitBase {
   std::vector<BarRecord> m_IrregularSaved;   // the unconverted bars while built
   bool m_bIrregularBuilt = false;
   int m_nIrregularFirst = 0, m_nIrregularLast = 0;
-  int m_bReplay = 0;
+  // The bar-by-bar replay (5075): while it runs m_nLoaded bars are shown of the m_nHeld held,
+  // and a merge that arrived while it was behind is pending until the next one after it caught up.
+  int m_bReplay = 0, m_bReplayPending = 0, m_nHeld = 0;
+  int HeldBars() const { return m_bReplay ? m_nHeld : m_nLoaded; }
+  bool ReplayBehind() const { return m_bReplay && m_nLoaded < m_nHeld; }
   int m_nTabMode = 0;
   int m_bMainShown = 1;
   int m_nOverlayPen = 26, m_nOverlayBrush = 22;
@@ -595,9 +605,11 @@ class CFxtChart : public CUnitBase {
   std::unique_ptr<CInfoMine> m_pMines[8];
   std::unique_ptr<CFxtBand> m_pBand;
 
- private:
+ protected:
   // The records the engine is given for the chart's own bars.
   void FillCalcRecords();
+
+ private:
   // The page in front of the bars held, empty bars dropped from the newest end.
   void TakePage(const BarRecord* page, int n, const std::vector<BarRecord>& held);
   // What every load ends with: adjustment, the engine's records, the indicators and the layout.

@@ -20,7 +20,7 @@ constexpr UINT kIdStartText = 1354, kIdEndText = 1355, kIdStartPick = 1237, kIdE
 constexpr UINT kIdPrev = 1365, kIdOpen = 1356, kIdHigh = 1357, kIdLow = 1358, kIdClose = 1359;
 constexpr UINT kIdVolume = 1360, kIdAmount = 1361, kIdAverage = 1416, kIdChange = 1362;
 constexpr UINT kIdAmplitude = 1363, kIdTurnover = 1364, kIdCounters = 1367;
-constexpr UINT kIdPeriodRank = 40, kIdSectorRank = 1859, kIdPattern = 41;
+constexpr UINT kIdPeriodRank = kIdIntervalPeriodRank, kIdSectorRank = 1859, kIdPattern = 41;
 
 std::string Fmt(const char* f, double v) {
   char b[64];
@@ -297,15 +297,23 @@ BOOL CIntervalStatDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) 
 BOOL CIntervalStatDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   switch (LOWORD(wParam)) {
     case kIdPeriodRank:
-      // Waits for the quote grid's period ranking (CPeriodRankDlg) opened from the charts: the
-      // two dates are kept in StartDate and EndDate.
+      // The chart opens the ranking over StartDate and EndDate once the dialog has ended.
+      m_nRankAsked = kIdPeriodRank;
       EndDialog(kIdPeriodRank);
       return TRUE;
     case kIdSectorRank:
       // Waits for the sector-analysis view's ranking of two dates.
+      m_nRankAsked = kIdSectorRank;
       EndDialog(kIdSectorRank);
       return TRUE;
     default:
       return CDialog::OnCommand(wParam, lParam);
   }
 }
+
+namespace {
+IntervalRankRunner g_pfnIntervalRank = nullptr;
+}  // namespace
+
+void SetIntervalRankRunner(IntervalRankRunner runner) { g_pfnIntervalRank = runner; }
+IntervalRankRunner GetIntervalRankRunner() { return g_pfnIntervalRank; }

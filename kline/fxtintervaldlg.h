@@ -12,6 +12,7 @@
 struct StockInfo;
 
 constexpr UINT kIntervalStatTemplate = 505;
+constexpr int kIdIntervalPeriodRank = 40;   // "階段排行"
 
 // What the dialog shows of a range.
 struct IntervalStatTexts {
@@ -49,6 +50,9 @@ class CIntervalStatDlg : public CDialog {
   void OnDatesChanged(LONG startDate, LONG endDate);
   LONG StartDate() const { return m_lStartDate; }
   LONG EndDate() const { return m_lEndDate; }
+  // The ranking button that ended the dialog ("階段排行" kIdIntervalPeriodRank, "板塊排行" 1859), 0
+  // none.
+  int m_nRankAsked = 0;
 
  protected:
   BOOL OnInitDialog() override;
@@ -60,3 +64,9 @@ class CIntervalStatDlg : public CDialog {
   IntervalStatTexts m_Texts;
   LONG m_lStartDate = 0, m_lEndDate = 0;
 };
+
+// The period ranking (CPeriodRankDlg, dialog 547) that "階段排行" opens once the dialog ended, with
+// the range's dates in the ranking's shared dates; installed by the program.
+using IntervalRankRunner = BOOL (*)(CWnd* parent);
+void SetIntervalRankRunner(IntervalRankRunner runner);
+IntervalRankRunner GetIntervalRankRunner();

@@ -10,6 +10,7 @@
 #include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"
 #include "datastore/classify/stockpreds.h"
+#include "drawing/selfline.h"
 #include "formula/formulaglue.h"
 #include "formula/selectindexdlg.h"
 #include "kline/fxtband.h"
@@ -74,7 +75,7 @@ int FxtMenuAreaOf(int window, int kind, const char* name, bool systemShown) {
   }
 }
 
-void PrepareFxtMenu(CMenu* sub, int position, bool secondPeriod) {
+void PrepareFxtMenu(CMenu* sub, int position, bool secondPeriod, bool lockedLine) {
   if (!sub) return;
   if (position == 8) {
     if (secondPeriod) {
@@ -93,10 +94,10 @@ void PrepareFxtMenu(CMenu* sub, int position, bool secondPeriod) {
   } else if (position == 0 || position == 1) {
     FillTemplates(sub->GetSubMenu(4));
     FillPeriods(sub->GetSubMenu(position == 0 ? 6 : 11), FALSE);
+  } else if (position == 6 && lockedLine) {
+    sub->ModifyMenu(kCmdLockLine, MF_BYCOMMAND | MF_STRING, kCmdLockLine, ToTradStr("解锁画线"));
+    sub->DeleteMenu(kCmdDeleteLine, MF_BYCOMMAND);
   }
-  // Waits for the user lines: a locked line's "解锁画线" without 4195 (position 6).
-  (void)kCmdLockLine;
-  (void)kCmdDeleteLine;
 }
 
 int FXT_UNIT::HitTestMenuArea(int vx, int vy) {
@@ -108,8 +109,11 @@ int FXT_UNIT::HitTestMenuArea(int vx, int vy) {
   }
   const int w = WindowAt(x, y, false);
   if (w < 0) return -1;
+  if (HitTestSelfLines(w, x, y) >= 0) {
+    m_bLineDrag = 0;
+    return 6;
+  }
   if (!HitTestObject(x, y)) return w == 0 ? 1 : 0;
-  // Waits for the user lines: the object hit test reports no line (kind 30) yet.
   const FxtIndicator* ind =
       m_nSelSlot >= 0 && m_nSelSlot < m_Win[w].count ? m_Win[w].ind[m_nSelSlot] : nullptr;
   return FxtMenuAreaOf(w, ind ? ind->kind : m_bySelKind, ind ? ind->name : nullptr, m_pExpert || m_pColorK);
@@ -135,7 +139,7 @@ int FXT_UNIT::OnRightButtonDown(int vx, int vy) {
       m_bBox = m_bBoxCorner = 0;
       Repaint();
     }
-    if (!m_bReplay || m_nShown >= m_nLoaded) {
+    if (!ReplayBehind()) {
       const int w = WindowAt(x, y, true);
       if (w >= 0) {
         ClipMouse(&m_Win[w].plot);
@@ -180,7 +184,8 @@ int FXT_UNIT::ShowContextMenu(int vx, int vy) {
     }
     Repaint();
     sub = menu.GetSubMenu(position >= 100 ? 2 : position);
-    PrepareFxtMenu(sub, position, false);
+    const bool locked = position == 6 && g_pSelfLineMgr && g_pSelfLineMgr->IsLocked(m_nSelectedLine);
+    PrepareFxtMenu(sub, position, false, locked);
   }
   m_bRightDown = 0;
   if (!box && m_bOutputSelected && m_bySelKind == kFxtThunder) return 1;

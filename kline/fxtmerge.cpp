@@ -48,6 +48,7 @@ void CFxtChart::RefreshAfterBarChange(int newBar, int recalc) {
   if (!m_pStock || m_nLoaded < 1 || !Bars()) return;
   // No recalculation while a stock-selection run is in progress.
   if (g_bSelectionRunning) return;
+  ++m_nBarRefreshes;
   FillCalcRecords();
   CalcAllIndicators(recalc ? 1 : 0);
   const int N = m_nLoaded;
@@ -67,6 +68,13 @@ void CFxtChart::RefreshAfterBarChange(int newBar, int recalc) {
   CalcAllAxisTicks();
 }
 
+void CFxtChart::ResetMergeState() {
+  m_nAppended = 0;
+  m_nDayBars = CurBarCountInDay();
+  m_dBaseVolume = GetPackedVolume(m_pStock ? m_pStock->nMarket >= 2 : FALSE, &m_Quote);
+  m_dBaseAmount = m_Quote.fAmount;
+}
+
 void CFxtChart::MergeSnapshotBar(int force) {
   // The snapshot merges into the unconverted bars; the irregular bars are built again after it.
   const bool irregular = m_bIrregularBuilt;
@@ -79,8 +87,9 @@ void CFxtChart::MergeSnapshotBar(int force) {
 }
 
 void CFxtChart::MergeSnapshotIntoBars(int force) {
-  const int N = m_nLoaded;
-  if (N < 1 || !m_pStock || !Bars()) return;
+  // The merge works on every bar held; a replay shows fewer of them.
+  int& total = m_bReplay ? m_nHeld : m_nLoaded;
+  if (total < 1 || !m_pStock || !Bars()) return;
   const bool ext = m_bExtSecurity || m_pStock->nMarket >= 2;
   const double tau = ext ? 0.00009 : 0.0003;
   const CurrQuote& S = m_Quote;
@@ -121,15 +130,23 @@ void CFxtChart::MergeSnapshotIntoBars(int force) {
   // A new bar after the last, zeroed; false when the buffers hold no more (the reload below
   // follows, as the spare room is then used up).
   auto append = [&]() {
-    if (m_nLoaded >= room || m_nLoaded >= (int)m_BarX.size()) return false;
+    if (total >= room || total >= (int)m_BarX.size()) return false;
     ++m_nAppended;
-    ++m_nLoaded;
-    // Waits for the bar-by-bar replay: the shown count stays while a replay runs behind.
-    std::memset(&bars[m_nLoaded - 1], 0, sizeof(BarRecord));
+    ++total;   // the shown count too, unless a replay runs
+    std::memset(&bars[total - 1], 0, sizeof(BarRecord));
+    return true;
+  };
+  // A replay behind the bars held, or a merge pending since it was, shows the newest bar as a new
+  // one; false when neither applies.
+  auto replayRefresh = [&]() {
+    if (!(m_bReplay && m_nLoaded < total) && !m_bReplayPending) return false;
+    RefreshAfterBarChange(1, 1);
+    if (!m_bReplayPending) changed = true;
+    m_bReplayPending = m_bReplay && m_nLoaded < total;
     return true;
   };
   auto keepRaw = [&]() {
-    const size_t i = (size_t)m_nLoaded - 1;
+    const size_t i = (size_t)total - 1;
     if (m_RawBars.size() <= i) m_RawBars.resize(i + 1);
     m_RawBars[i] = bars[i];
   };
@@ -148,14 +165,14 @@ void CFxtChart::MergeSnapshotIntoBars(int force) {
         b.fAmount = (float)((fresh ? 0.0 : b.fAmount) + amountDelta);
     };
     if (F > m_nDayBars) {
-      const bool reuse = second && bars[m_nLoaded - 1].dwVolume == 0;
+      const bool reuse = second && bars[total - 1].dwVolume == 0;
       bool ok = reuse;
       if (reuse)
-        std::memset(&bars[m_nLoaded - 1], 0, sizeof(BarRecord));
+        std::memset(&bars[total - 1], 0, sizeof(BarRecord));
       else
         ok = append();
       if (ok) {
-        BarRecord& b = bars[m_nLoaded - 1];
+        BarRecord& b = bars[total - 1];
         const int multiple = GetPeriodMultiple(m_nPeriod);
         if (second) {
           b.lDate = (LONG)CDateTool::DateToLongTime(
@@ -181,7 +198,7 @@ void CFxtChart::MergeSnapshotIntoBars(int force) {
         RefreshAfterBarChange(1, 1);
       }
     } else if (F == m_nDayBars) {
-      BarRecord& b = bars[m_nLoaded - 1];
+      BarRecord& b = bars[total - 1];
       if (S.fNow > tau) {
         b.fHigh = std::max(b.fHigh, S.fNow);
         b.fLow = b.fLow > 0 ? std::min(b.fLow, S.fNow) : S.fNow;
@@ -195,23 +212,22 @@ void CFxtChart::MergeSnapshotIntoBars(int force) {
       }
       addAmount(b, false);
       keepRaw();
-      // Waits for the bar-by-bar replay: its pending merge.
-      if (b.dwVolume != before) {
+      if (!replayRefresh() && b.dwVolume != before) {
         changed = true;
         RefreshAfterBarChange(0, 1);
       }
     }
   } else if (IsDayPeriod(m_nPeriod) && !skip) {
-    if (m_nPeriod == kPeriodDay && bars[m_nLoaded - 1].lDate != D && D > 0) {
+    if (m_nPeriod == kPeriodDay && bars[total - 1].lDate != D && D > 0) {
       // Without room for today's bar the chart reloads; yesterday's bar is never overwritten.
       if (!append()) {
         UnitProc(kMsgReloadPeriod, 0, 0);
         return;
       }
-      bars[m_nLoaded - 1].lDate = D;
+      bars[total - 1].lDate = D;
       opened = true;
     }
-    BarRecord& b = bars[m_nLoaded - 1];
+    BarRecord& b = bars[total - 1];
     // A snapshot that has not traded yet (no open, no last) never overwrites a bar that has.
     const bool untraded = S.fNow < tau && S.fOpen < tau;
     if (m_nPeriod == kPeriodDay && untraded && !opened && b.dwVolume > 0) {
@@ -252,9 +268,8 @@ void CFxtChart::MergeSnapshotIntoBars(int force) {
       b.fAmount = futures ? RawAsFloat(RawField(S, 56)) : (float)(b.fAmount + amountDelta);
     }
     // The unadjusted copy keeps its bars here; an opened day only grows it to the bar count.
-    if ((int)m_RawBars.size() < m_nLoaded) m_RawBars.push_back(b);
-    // Waits for the bar-by-bar replay: its pending merge.
-    if (force || opened || b.dwVolume != before) {
+    if ((int)m_RawBars.size() < total) m_RawBars.push_back(b);
+    if (!replayRefresh() && (force || opened || b.dwVolume != before)) {
       changed = true;
       RefreshAfterBarChange(opened ? 1 : 0, 1);
     }

@@ -390,7 +390,7 @@ int FXT_UNIT::OnLeftButtonDown(int vx, int vy) {
     return 1;
   }
   Repaint();
-  if (m_bReplay) return 1;
+  if (ReplayBehind()) return 1;
   const int w = WindowAt(x, y, true);
   if (w < 0) return 1;
   ClipMouse(&m_Win[w].plot);
@@ -590,6 +590,22 @@ int FXT_UNIT::HitTestFormulaSignal(int window, int slot, int bar, int x, int y) 
     if (std::abs(y - marks[k]) <= 5) return 1;
   }
   return 0;
+}
+
+void FXT_UNIT::SetMoveCursorMode(BOOL on, BOOL keepLast) {
+  if (on) {
+    SetMouseCursor(kCursorHand);
+    m_bPanMode = 1;
+  } else {
+    SetMouseCursor(kCursorArrow);
+    m_bPanMode = 0;
+    m_nPanField = 0;
+    m_nAnchorBar = m_nAnchorWindow = -1;
+    if (!keepLast && m_nLoaded > 0) m_nLast = m_nLoaded - 1;
+  }
+  m_bNeedRecalc = 1;
+  if (m_nLoaded > 0) CalcBarLayout(TRUE);
+  Repaint();
 }
 
 int FXT_UNIT::HitTestObject(int x, int y) {

@@ -283,14 +283,17 @@ int CFxtChart::MergeIrregularBars(const BarRecord* in, int n, BarRecord* out) {
 
 void CFxtChart::BuildIrregularPeriod(bool build) {
   if (m_nUntimedMode <= 0 || !m_pIndicators) return;
+  // A replay showing fewer bars than held keeps them as they are; one that caught up shows every
+  // bar, so both counts follow the conversion.
+  if (m_bReplay && m_nLoaded < m_nHeld) return;
   std::vector<BarRecord>& main = m_pIndicators->barCopy;
   if (!build) {
-    // Waits for the bar-by-bar replay: a replay showing fewer bars than held keeps them.
     if (!m_bIrregularBuilt || m_IrregularSaved.empty()) return;
     const int n = std::min((int)m_IrregularSaved.size(), (int)main.size());
     std::fill(main.begin(), main.end(), BarRecord{});
     std::copy_n(m_IrregularSaved.begin(), n, main.begin());
     m_nLoaded = n;
+    if (m_bReplay) m_nHeld = n;
     std::swap(m_nFirst, m_nIrregularFirst);
     std::swap(m_nLast, m_nIrregularLast);
     m_bIrregularBuilt = false;
@@ -305,6 +308,7 @@ void CFxtChart::BuildIrregularPeriod(bool build) {
   std::swap(m_nLast, m_nIrregularLast);
   const int j = MergeIrregularBars(m_IrregularSaved.data(), n, main.data());
   m_nLoaded = j;
+  if (m_bReplay) m_nHeld = j;
   // A view not yet placed on these bars (or past their end) goes to the newest.
   if (m_nLast < 1 || m_nLast > j - 1) m_nLast = std::max(j - 1, 0);
   if (m_nFirst > std::max(j - 1, 0)) m_nFirst = std::max(j - 1, 0);

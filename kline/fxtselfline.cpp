@@ -15,6 +15,7 @@
 #include "datastore/classify/quotemath.h"
 #include "datastore/hqdatamgr.h"
 #include "drawing/selfline.h"
+#include "drawing/selflinechart.h"
 #include "drawing/selflinedlgs.h"
 #include "kline/fxtunit.h"
 #include "platform/wnd/cmdtarget.h"
@@ -27,8 +28,6 @@
 namespace {
 
 bool Held(int vk) { return (GetKeyState(vk) & 0x8000) != 0; }
-
-bool IsThreePoint(int tool) { return GetToolAnchorCount(tool) == 3; }
 
 bool IsRegression(int tool) { return tool >= 4111 && tool <= 4113; }
 
@@ -150,40 +149,22 @@ void FXT_UNIT::SnapSelfLinePoint(CDC* dc, int x, int y, int line) {
 }
 
 void FXT_UNIT::DragSelfLine(CDC* dc, int x, int y) {
-  CSelfLineMgr* mgr = g_pSelfLineMgr;
-  if (!mgr || (x == m_ptLastMouse.x && y == m_ptLastMouse.y)) return;
-  if (m_nSelectState != 30 || m_nSelectedLine < 0 || m_nSelectedLine >= mgr->GetCount()) return;
-  if (mgr->IsLocked(m_nSelectedLine)) return;
-  SELFLINE* l = mgr->Line(m_nSelectedLine);
-  if (!m_bDragStarted) {
-    SetMouseCursor(m_nGrabbedPart >= 1 && m_nGrabbedPart <= 8 ? kCursorCross : kCursorMove);
-    const int n = GetToolPointCount(l->ToolId);
-    for (int i = 0; i < n; ++i) m_RawPoints[i] = SelfLinePointToScreen(m_nSelectedLine, i);
-    // The old place marked in colour 16 for the rest of the drag.
-    const SELFLINE keep = *l;
-    l->StyleSet = 1;
-    l->Color = g_DrawToolkit.GetSchemeColor(16);
-    if (keep.StyleSet != 1) l->PenStyle = PS_SOLID, l->Width = 1;
-    PaintSelfLine(dc, m_nSelectedLine, 0);
-    *l = keep;
-  } else {
-    PaintSelfLine(dc, m_nSelectedLine, 0);
-  }
-  if (m_nGrabbedPart < 1 || m_nGrabbedPart > 9) {
-    for (POINT& p : m_RawPoints) p.x += x - m_ptLastMouse.x, p.y += y - m_ptLastMouse.y;
-    std::memset(m_SnapFlag, 0, sizeof m_SnapFlag);
-  } else {
-    const int i = m_nGrabbedPart - 1;
+  // A grabbed point follows the Ctrl snap; a whole line moved loses its points' exact prices.
+  auto grab = [this](int i, int px, int py) {
+    if (i < 0) {
+      std::memset(m_SnapFlag, 0, sizeof m_SnapFlag);
+      return;
+    }
     int flag = 0;
     float price = 0;
-    const int sy = CtrlSnap(this, x, y, &flag, &price);
+    const int sy = CtrlSnap(this, px, py, &flag, &price);
     m_SnapFlag[i] = flag;
     m_SnapPrice[i] = price;
-    m_RawPoints[i] = POINT{x, sy};
-  }
-  PaintSelfLine(dc, m_nSelectedLine, 0);
-  m_ptLastMouse = POINT{x, y};
-  m_bDragStarted = 1;
+    m_RawPoints[i] = POINT{px, sy};
+  };
+  SelfLineDragStep(*this, dc, x, y, grab, [this] {
+    SetMouseCursor(m_nGrabbedPart >= 1 && m_nGrabbedPart <= 8 ? kCursorCross : kCursorMove);
+  });
 }
 
 float FXT_UNIT::DisplayedPrice(SELFLINE& l, int i) const {
@@ -255,6 +236,46 @@ int FXT_UNIT::CalcSelfLineRegression(int x0, int x1) {
   return 1;
 }
 
+bool FXT_UNIT::PrepareSelfLineKind(const SELFLINE& l, POINT* pts, const RECT& clip, const void** values,
+                                   int* valueCount) {
+  const int tool = l.ToolId;
+  auto barTable = [&] {
+    const int n = std::min({m_nLoaded, std::max(m_nFirst, 0) + m_nShown, (int)m_BarX.size()});
+    m_LineBarX.resize((size_t)std::max(n, 0));
+    for (int k = 0; k < n; ++k) m_LineBarX[(size_t)k] = BarXOf(k) - clip.left;
+    *values = m_LineBarX.data();
+    *valueCount = n;
+  };
+  switch (tool) {
+    case kToolGoldenSection: case kToolPercentLines: case kToolBandLines: case kToolGoldenTarget:
+      for (int k = 0; k < (tool == kToolGoldenTarget ? 3 : 2); ++k)
+        m_fLineValues[k] = (float)YToValue(m_nLineWindow, pts[k].y);
+      *values = m_fLineValues;
+      return true;
+    case kToolGoldenPrice:
+      pts[2] = pts[1];
+      pts[3] = POINT{pts[1].x, ValueToY(m_nLineWindow, m_bLogAxis == 1 ? 0.0001 : 0.0, 0)};
+      m_fLineValues[0] = (float)YToValue(m_nLineWindow, pts[1].y);
+      *values = m_fLineValues;
+      return true;
+    case kToolRegressionBand: case kToolExtendedBand: case kToolRegressionLine:
+      if (!CalcSelfLineRegression(pts[0].x, pts[1].x)) return false;
+      for (int k = 2; k < 8; ++k) pts[k] = m_RawPoints[k];
+      return true;
+    default:
+      if (!SetCycleIndexPoints(tool, pts, [this](int x) { return XToBar(x); })) return false;
+      switch (tool) {
+        case kToolCycleLines: case kToolGoldenCycle: case kToolFibonacciLines: case kToolGannTime:
+        case kToolSquareLines: case kToolFreeFibonacci:
+          barTable();
+          break;
+        default:
+          break;
+      }
+      return true;
+  }
+}
+
 int FXT_UNIT::PaintSelfLine(CDC* dc, int line, int normal) {
   CSelfLineMgr* mgr = g_pSelfLineMgr;
   if (!dc || !mgr) return 0;
@@ -277,27 +298,13 @@ int FXT_UNIT::PaintSelfLine(CDC* dc, int line, int normal) {
   }
   RECT clip = m_Win[std::clamp(m_nLineWindow, 0, std::max(0, m_nWindows - 1))].rect;
   clip.top -= 2;
-  int count = GetToolAnchorCount(tool);
   int result = 0;
   bool draw = true;
-  if (placing) {
-    count = m_nPlacedCount + 1;
-    if (count > 1 && !m_bRubberShown) m_bRubberShown = 1, draw = false;
-    else if (IsThreePoint(tool) && count > 2 && !m_bThirdShown) m_bThirdShown = 1, count = 2;
-  }
-  if (n > 3 && !placing) count = n;
-  if (n > 3 && placing) count = std::max(count, n);
+  const int count = SelfLineDrawCount(*this, tool, placing, &draw);
   const void* values = nullptr;
   int rubber = !normal;
+  int valueCount = 0;
   switch (tool) {
-    case 4108: case 4109: case 4110: case 4128:
-      for (int k = 0; k < (tool == 4128 ? 3 : 2); ++k) m_fLineValues[k] = (float)YToValue(m_nLineWindow, m_DrawPoints[k].y);
-      values = m_fLineValues;
-      break;
-    case 4111: case 4112: case 4113:
-      if (!CalcSelfLineRegression(m_DrawPoints[0].x, m_DrawPoints[1].x)) draw = false;
-      for (int k = 2; k < 8; ++k) m_DrawPoints[k] = m_RawPoints[k];
-      break;
     case kToolText: case kToolUpMark: case kToolDownMark: case kToolFixedText:
       if (!normal) draw = false;
       rubber = 0;
@@ -325,6 +332,7 @@ int FXT_UNIT::PaintSelfLine(CDC* dc, int line, int normal) {
       draw = false;
       break;
     default:
+      if (!PrepareSelfLineKind(*l, m_DrawPoints, clip, &values, &valueCount)) draw = false;
       break;
   }
   if (draw) {
@@ -340,6 +348,7 @@ int FXT_UNIT::PaintSelfLine(CDC* dc, int line, int normal) {
     d.RubberBand = rubber;
     d.Selected = m_nSelectState == 30 && line == m_nSelectedLine;
     d.pValues = values;
+    d.ValueCount = valueCount;
     mgr->Draw(d);
     result = 1;
   }
@@ -419,13 +428,8 @@ int FXT_UNIT::HitTestSelfLines(int w, int x, int y) {
     h.MouseX = x, h.MouseY = y;
     h.ClipRect = r;
     h.ClipRect.top -= 2;
-    const int code = mgr->HitTest(h);
-    if ((code >= 0 && code <= 8 && code < n) || code == HIT_BODY) {
-      m_nSelectState = 30;
-      m_nSelectedLine = i;
-      m_nGrabbedPart = code == HIT_BODY ? 0 : code + 1;
-      m_ptLastMouse = POINT{x, y};
-      m_bDragStarted = 0;
+    if (!PrepareSelfLineKind(l, pts, h.ClipRect, &h.pValues, &h.ValueCount)) continue;
+    if (SelfLineSelectHit(*this, mgr->HitTest(h), n, i, x, y)) {
       m_bOutputSelected = 1;
       m_bySelKind = 30;
       return i;
@@ -538,61 +542,33 @@ void FXT_UNIT::PlaceSelfLinePoint(int x, int y) {
   y = CtrlSnap(this, x, y, &flag, &price);
   m_SnapFlag[k] = flag;
   m_SnapPrice[k] = price;
-  for (int i = k; i < 9; ++i) m_RawPoints[i] = POINT{x, y};
-  SetSelfLinePoint(x, y, kPlacingLine, k);
-  m_nPlacedCount = k + 1;
-  if (m_nPlacedCount >= GetToolAnchorCount(m_NewLine.ToolId)) FinishSelfLine();
+  SelfLinePlacePoint(*this, x, y, [this] { FinishSelfLine(); });
 }
 
 void FXT_UNIT::FinishSelfLine() {
-  CSelfLineMgr* mgr = g_pSelfLineMgr;
-  SELFLINE& l = m_NewLine;
-  const int tool = l.ToolId;
-  const int n = GetToolPointCount(tool);
-  if (n > GetToolAnchorCount(tool)) {
-    POINT pts[9];
-    WaveToolTemplate(tool, m_RawPoints[0], m_RawPoints[1], pts);
-    for (int i = 2; i < n; ++i) {
-      m_SnapFlag[i] = 0;
-      SetSelfLinePoint(pts[i].x, pts[i].y, kPlacingLine, i);
-    }
-  }
-  bool add = mgr != nullptr;
-  if (tool == kToolText || tool == kToolFixedText) add = add && AskSelfLineText(&l);
-  ApplyDrawingDefaults(&l);
-  const SELFLINE line = l;
-  ResetSelfLineState();
-  SetMouseCursor(kCursorArrow);
-  if (add && tool == kToolMeasure) mgr->PostAdded(kToolMeasure);
-  else if (add) mgr->AddLine(&line);
+  SelfLineFinish(
+      *this,
+      [this](int i, int px, int py) {
+        m_SnapFlag[i] = 0;
+        SetSelfLinePoint(px, py, kPlacingLine, i);
+      },
+      [this] {
+        ResetSelfLineState();
+        SetMouseCursor(kCursorArrow);
+      });
   Repaint();
 }
 
 int FXT_UNIT::OnSelfLinePress(int x, int y) {
   CSelfLineMgr* mgr = g_pSelfLineMgr;
   if (!mgr || !mgr->GetShowAll()) return 0;
-  if (m_nCurrentTool) {
-    if (!m_bPlacing) {
-      if (!BeginSelfLine(x, y)) return 1;
-      m_bPlacing = 1;
-      m_nPlacedCount = 0;
-      m_ptPlacePress = POINT{x, y};
-    }
-    PlaceSelfLinePoint(x, y);
-    return 1;
-  }
-  const int had = m_nSelectState == 30;
-  const int w = WindowAt(x, y, false);
-  if (HitTestSelfLines(w, x, y) >= 0) {
-    m_bLineDrag = 1;
-    Repaint();
-    return 1;
-  }
-  if (had) {
-    ResetSelfLineState();
-    Repaint();
-  }
-  return 0;
+  if (m_nCurrentTool)
+    return SelfLinePressTool(
+        *this, x, y, [this](int px, int py) { return BeginSelfLine(px, py); },
+        [this](int px, int py) { PlaceSelfLinePoint(px, py); });
+  return SelfLinePressSelect(
+      *this, [&] { return HitTestSelfLines(WindowAt(x, y, false), x, y); },
+      [this] { ResetSelfLineState(); }, [this] { Repaint(); });
 }
 
 int FXT_UNIT::OnSelfLineMove(int x, int y) {
@@ -614,19 +590,12 @@ int FXT_UNIT::OnSelfLineRelease(int x, int y) {
   CSelfLineMgr* mgr = g_pSelfLineMgr;
   if (!mgr) return 0;
   // A line drawn by dragging: the release places the second point.
-  if (m_bPlacing && m_nPlacedCount == 1 &&
-      (std::abs(x - m_ptPlacePress.x) > 3 || std::abs(y - m_ptPlacePress.y) > 3)) {
+  if (SelfLineReleasePlaces(*this, x, y)) {
     PlaceSelfLinePoint(x, y);
     return 1;
   }
-  if (m_bPlacing) return 1;
-  if (!m_bLineDrag) return 0;
-  m_bLineDrag = 0;
-  if (m_bDragStarted && mgr->Line(m_nSelectedLine)) {
-    const int n = GetToolPointCount(mgr->Line(m_nSelectedLine)->ToolId);
-    for (int i = 0; i < n; ++i) SetSelfLinePoint(m_RawPoints[i].x, m_RawPoints[i].y, m_nSelectedLine, i);
-  }
-  m_bDragStarted = 0;
+  const int ended = SelfLineEndDrag(*this);
+  if (ended != 2) return ended;
   SetMouseCursor(kCursorArrow);
   Repaint();
   return 1;
@@ -634,10 +603,7 @@ int FXT_UNIT::OnSelfLineRelease(int x, int y) {
 
 // After the chart was painted again: the rubber band of the line being placed or dragged drawn
 // once more, so that the next step erases it.
-void FXT_UNIT::RestoreSelfLineBand(CDC* dc) {
-  if (m_bPlacing && m_bRubberShown) PaintSelfLine(dc, kPlacingLine, 0);
-  else if (m_bLineDrag && m_bDragStarted) PaintSelfLine(dc, m_nSelectedLine, 0);
-}
+void FXT_UNIT::RestoreSelfLineBand(CDC* dc) { SelfLineRestoreBand(*this, dc); }
 
 int FXT_UNIT::UpdateSelfLineCommand(CCmdUI* ui) { return UpdateDrawingCommand(ui, m_nCurrentTool); }
 

@@ -17,6 +17,7 @@ struct FxtSharedState {
   int nTabMode = 0;
   int nDataWindowLeft = 600, nDataWindowTop = 500, bDataWindowMin = 0;
   int nReplaySpeed = 120;
+  int bReplayActive = 0;       // a chart's bar-by-bar or sandbox replay runs
   int bFlip = 0;              // window 0's price axis flipped (not saved)
   // Every date text shown as "----" (the training mode sets it through the engine's commands).
   int bDatesHidden = 0;

@@ -2,13 +2,13 @@
 // through a temporary file.
 #include "kline/fxttemplates.h"
 
-#include <strings.h>
 
 #include <cstring>
 #include <vector>
 
 #include "app/appdirs.h"
 #include "app/util/gbfile.h"
+#include "app/util/gbtext.h"
 #include "formula/formulaglue.h"
 #include "kline/fxtband.h"
 #include "kline/fxtindicator.h"
@@ -122,7 +122,7 @@ int FindIndexTemplate(const char* name) {
   for (size_t i = 0; i < g_FxtTemplates.size(); ++i) {
     char own[sizeof g_FxtTemplates[i].head + 1] = {};
     std::memcpy(own, g_FxtTemplates[i].head, sizeof g_FxtTemplates[i].head);
-    if (strcasecmp(own, name) == 0) return static_cast<int>(i);
+    if (GbCaseCompare(own, name) == 0) return static_cast<int>(i);
   }
   return -1;
 }

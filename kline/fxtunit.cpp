@@ -4,6 +4,7 @@
 #include "kline/fxtintervaldlg.h"
 #include "kline/fxtmockdlg.h"
 #include "kline/fxtsmalldlgs.h"
+#include "kline/fxttemplatedlg.h"
 
 #include "kline/fxtband.h"
 
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "app/reportstate.h"
 #include "app/settings/periodtable.h"
 #include "kline/hisday.h"
 #include "app/settings/usersettings.h"
@@ -315,7 +317,7 @@ int FXT_UNIT::StepCommonIndicator(bool next) {
 }
 
 void FXT_UNIT::MarkInterval() {
-  if (m_bLoading || m_bReplay || m_nLoaded <= 0) return;
+  if (m_bLoading || ReplayBehind() || m_nLoaded <= 0) return;
   int bar = m_bCross ? XToBar(m_ptCross.x) : m_bKeyCursor ? m_nCursorBar : -1;
   if (bar < 0 || bar >= m_nLoaded) return;
   int* mark = m_nIntervalMark;
@@ -691,15 +693,30 @@ LRESULT FXT_UNIT::OnChartCommand(UINT message, WPARAM wParam, LPARAM lParam) {
     case kCmdUndoTemplate:
       UndoTemplate();
       return 1;
+    case kCmdSaveTemplate: {
+      // The chart's layout saved as a template, or replacing one.
+      FxtLayoutRecord rec;
+      GetIndicatorLayout(&rec);
+      CIndexTemplateDlg dlg(m_pView);
+      dlg.SetCurInfo(TRUE, FALSE);
+      dlg.SetNewTemplate(rec);
+      dlg.DoModal();
+      LayoutButtons();
+      Repaint();
+      return 1;
+    }
+    case kCmdTemplatesChanged:
+      LayoutButtons();
+      Repaint();
+      return 1;
     default:
-      // Waits for the chart commands of the context menu, the templates and the window count.
       return CUnitBase::UnitProc(message, wParam, lParam);
   }
 }
 
 BOOL FXT_UNIT::OpenIntervalStat(bool wholeView) {
   const BarRecord* bars = Bars();
-  if (!bars || m_nLoaded <= 0 || m_bReplay || m_bSandbox) return FALSE;
+  if (!bars || m_nLoaded <= 0 || ReplayBehind() || m_bSandbox) return FALSE;
   int first, last;
   if (wholeView) {
     first = m_nFirst;
@@ -720,6 +737,13 @@ BOOL FXT_UNIT::OpenIntervalStat(bool wholeView) {
   RunIntervalStat(&dlg);
   m_nIntervalMark[0] = m_nIntervalMark[1] = -1;
   Repaint();
+  if (dlg.m_nRankAsked == kIdIntervalPeriodRank && dlg.StartDate() > 0 && dlg.EndDate() > 0) {
+    if (const IntervalRankRunner run = GetIntervalRankRunner()) {
+      QjBgnDate() = (int)dlg.StartDate();
+      g_nQjEndDate = (int)dlg.EndDate();
+      run(m_pView);
+    }
+  }
   return TRUE;
 }
 
@@ -732,14 +756,74 @@ BOOL FXT_UNIT::OpenSandbox() {
   dlg.m_Replay.Open(bars, m_nLoaded, m_nFirst, m_pStock, m_nPeriod);
   m_pMock = &dlg;
   m_bSandbox = 1;
+  g_FxtShared.bReplayActive = 1;
   RunSandbox(&dlg);
   m_pMock = nullptr;
   m_bSandbox = 0;
+  g_FxtShared.bReplayActive = 0;
   UnitProc(kMsgReload, 0, 0);
   return TRUE;
 }
 
 void FXT_UNIT::RunSandbox(CMockDlg* dlg) { dlg->DoModal(); }
+
+void FXT_UNIT::AdjustShownBars(int count) {
+  if (g_nAdjustMode == 0 || !g_pHqDataMgr || !m_pStock || !m_pIndicators || m_bIrregularBuilt) return;
+  BarRecord* bars = m_pIndicators->barCopy.data();
+  const int n = std::min({count, (int)m_RawBars.size(), (int)m_pIndicators->barCopy.size()});
+  if (n <= 0) return;
+  std::memcpy(bars, m_RawBars.data(), (size_t)n * sizeof(BarRecord));
+  const int mode = g_nAdjustMode == 3 ? 3 + g_nAdjustDirection : g_nAdjustMode;
+  // Waits for the frame's sandbox training mode (the flag passed as 0).
+  g_pHqDataMgr->AdjustBarsForRights(m_pStock, bars, 0, n - 1, n, mode, m_nPeriod, FALSE);
+}
+
+void FXT_UNIT::ToggleReplay() {
+  m_bReplay = !m_bReplay;
+  g_FxtShared.bReplayActive = m_bReplay;
+  m_bReplayPending = 0;
+  m_bNeedRecalc = 1;
+  if (m_bReplay) {
+    m_nHeld = m_nLoaded;
+    m_nLoaded = 0;
+    m_nFirst = m_nLast = m_nShown = 0;
+    ResetMergeState();
+    RefreshAfterBarChange(1, 0);
+    MergeSnapshotBar(1);
+  } else {
+    m_nLoaded = std::max(m_nHeld, m_nLoaded);
+    m_nHeld = 0;
+    if (m_nLoaded > 0) m_nLast = m_nLoaded - 1;
+    AdjustShownBars(m_nLoaded);
+    FillCalcRecords();
+    BuildMineMarks();
+    CalcAllIndicators(0);
+    CalcBarLayout(TRUE);
+  }
+  Repaint();
+}
+
+void FXT_UNIT::StepReplay() {
+  if (!m_bReplay) return;
+  if (g_nAdjustMode != 0 && g_nAdjustMode != 1) m_nLoaded = m_nHeld;
+  if (m_nLoaded > m_nHeld) return;
+  if (m_nLoaded == m_nHeld) {
+    UnitProc(kUmBarReplay, 0, 0);
+    return;
+  }
+  ++m_nLoaded;
+  AdjustShownBars(m_nLoaded);
+  FillCalcRecords();
+  BuildMineMarks();
+  // The merge draws the bar shown; without a snapshot to merge (offline, none yet) it is drawn
+  // here.
+  const int refreshes = m_nBarRefreshes;
+  UnitProc(kMsgSnapshotTick, 0, 0);
+  if (m_nBarRefreshes == refreshes) {
+    RefreshAfterBarChange(1, 1);
+    Repaint();
+  }
+}
 
 INT_PTR FXT_UNIT::RunFixedAdjust() {
   CFixedAdjustDlg dlg(m_pView);
@@ -886,6 +970,7 @@ LRESULT FXT_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return CUnitBase::UnitProc(message, wParam, lParam);
   }
   if (message == kUmChartCmd1182 && m_pListStrip) return SwitchToListEntry();
+  if (message == kUmExportText) return wParam && ExportBars(reinterpret_cast<const char*>(wParam)) ? 1 : 0;
   if (message >= kUmChartFirst && message <= kUmChartLast) return OnChartCommand(message, wParam, lParam);
   if (message >= kUmMouseFirst && message <= kUmMouseLast) {
     const int vx = (short)LOWORD(lParam), vy = (short)HIWORD(lParam);
@@ -943,6 +1028,11 @@ LRESULT FXT_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
       if (m_nLoaded > 0) CalcBarLayout(TRUE);
       return 1;
     case kUmUpdateCommand:
+      if (auto* ui = reinterpret_cast<CCmdUI*>(lParam); ui && ui->m_nID == kCmdPanChart) {
+        ui->Enable(TRUE);
+        ui->SetCheck(m_bPanMode ? 1 : 0);
+        return 1;
+      }
       return UpdateSelfLineCommand(reinterpret_cast<CCmdUI*>(lParam));
     case kUmCommand:
       if (wParam >= 4105 && wParam <= 4199) {
@@ -957,9 +1047,17 @@ LRESULT FXT_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
         BreakoutLineCommand(static_cast<int>(wParam - kCmdBreakoutFirst));
         return 1;
       }
+      if (wParam == kCmdPanChart) {
+        SetMoveCursorMode(!m_bPanMode, TRUE);
+        return 1;
+      }
       return CUnitBase::UnitProc(message, wParam, lParam);
     case kUmPaint:
-      if (wParam == 1) UnitProc(kUmRequestData, static_cast<WPARAM>(lParam), 0);
+      if (wParam == 1) {
+        // Data asked again ends a replay first.
+        if (m_bReplay) UnitProc(kUmBarReplay, 0, 0);
+        UnitProc(kUmRequestData, static_cast<WPARAM>(lParam), 0);
+      }
       Repaint();
       return 1;
     case kKeyDown:
@@ -977,7 +1075,11 @@ LRESULT FXT_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return 1;
       }
       if (!m_bDataReady) return 1;
-      if (wParam == kTimer5s) {
+      if (wParam == kTimerReplay) {
+        StepReplay();
+      } else if (wParam == kTimer5s) {
+        // Backward and fixed-date adjustment show every bar.
+        if (m_bReplay && g_nAdjustMode != 0 && g_nAdjustMode != 1) m_nLoaded = m_nHeld;
         UnitProc(kUmDataArrived, 0, 0);
         m_bRefreshPending = 0;
       } else if (wParam == kTimer500ms && m_bRefreshPending) {
@@ -1004,7 +1106,11 @@ LRESULT FXT_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
       ChangePeriod(m_nPeriod, TRUE);
       return CUnitBase::UnitProc(message, wParam, lParam);
     case kUmReplayTool:
-      OpenSandbox();
+      // Not while the bar-by-bar replay runs.
+      if (!m_bReplay) OpenSandbox();
+      return 1;
+    case kUmBarReplay:
+      ToggleReplay();
       return 1;
     case kUmSandboxStep:
       // The sandbox's bars up to the shown count, the deduced one last, drawn at once.
@@ -1090,7 +1196,7 @@ LRESULT FXT_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if (m_bDataReady && !m_bLoading) Repaint();
         return 1;
       }
-      // Waits for the mouse interaction, the context menu, the replay and the bullet comments.
+      // Everything else: the base unit.
       return CUnitBase::UnitProc(message, wParam, lParam);
   }
 }

@@ -32,12 +32,15 @@ class CMenu;
 int FxtMenuAreaOf(int window, int kind, const char* name, bool systemShown);
 // The sub-menu made ready for its position: the expert-system and colour-K texts (100, 101), the
 // periods (5), the templates and periods (0, 1), no pattern items for second periods (8).
-void PrepareFxtMenu(CMenu* sub, int position, bool secondPeriod);
+void PrepareFxtMenu(CMenu* sub, int position, bool secondPeriod, bool lockedLine = false);
 // Unit commands of the windows and templates: the window count (lparam 0 leaves two-window
 // mode), a template applied (lparam nonzero: bound to the security) and undone.
 constexpr UINT kCmdWindowCount = 1145, kCmdApplyTemplate = 1156, kCmdUndoTemplate = 1157;
+constexpr UINT kCmdSaveTemplate = 1155, kCmdTemplatesChanged = 1164;
 // 1156's lparam when the security's binding applies it as the security is shown.
 constexpr LPARAM kTemplateBoundOnShow = 2;
+constexpr UINT kUmBarReplay = 5075;          // the bar-by-bar replay on or off
+constexpr WPARAM kTimerReplay = 4373;        // every 100 ms: the replay's next bar
 constexpr UINT kCmdBreakoutFirst = 33695, kCmdBreakoutLast = 33699;
 // The indicator choosers' unit commands (1126 main chart, 1129/1130 a window) and their ids.
 constexpr UINT kCmdMainIndicator = 1126, kCmdWindowIndicator = 1129, kCmdSelectedWindowIndicator = 1130;
@@ -63,6 +66,14 @@ class FXT_UNIT : public CFxtChart {
   // 6064: the sandbox replay (dialog 11041) over the loaded bars; its 2249 shows its bars, and
   // the chart's own are loaded again when it closes.
   BOOL OpenSandbox();
+  // 5075: the bar-by-bar replay started from no bar shown, or ended with every bar held shown
+  // (adjusted again over all of them).
+  void ToggleReplay();
+  // Timer 4373: one more bar shown, merged and drawn; the replay ends once every bar is shown.
+  // Backward and fixed-date adjustment show every bar at once, so their replay ends at the tick.
+  void StepReplay();
+  // The unadjusted bars copied over the first count and adjusted again (the adjustment in force).
+  void AdjustShownBars(int count);
   virtual void RunSandbox(class CMockDlg* dlg);
   class CMockDlg* m_pMock = nullptr;
   // The fixed-date adjustment dialog (689) run modally: IDOK when it stored a date.
@@ -83,6 +94,7 @@ class FXT_UNIT : public CFxtChart {
   int ShowContextMenu(int x, int y);
   // The sub-menu position of a point: 0..8, 100 an expert system, 101 a colour K-line, -1 none.
   int HitTestMenuArea(int x, int y);
+  bool InIntervalSelection() const override { return m_bBox || CFxtChart::InIntervalSelection(); }
   int m_bRightDown = 0, m_bDateDrag = 0;
   POINT m_ptRightDown = {-1, -1};
   int m_nMenuShown = -1;                     // the sub-menu last tracked
@@ -98,6 +110,9 @@ class FXT_UNIT : public CFxtChart {
   // 33695..33699 (type = id - 33695): 0 and 1 the upper and lower breakout line taken for
   // dragging; 0 without a security or when the question is answered No.
   int BreakoutLineCommand(int type);
+  // Pan mode on (the hand cursor: drags move the bars and the values) or off; off with keepLast
+  // keeps the panned bars, else the chart ends at the newest bar again.
+  void SetMoveCursorMode(BOOL on, BOOL keepLast);
   // 1126: the main chart's indicator, expert system or colour K-line from the chooser; 1129 and
   // 1130: a window's. A formula flagged as not compiled is refused silently.
   LRESULT ChooseMainIndicator(UINT id);
@@ -161,6 +176,10 @@ class FXT_UNIT : public CFxtChart {
   void SetSelfLinePoint(int x, int y, int line, int point);
   void PaintSelfLines(CDC* dc);
   int CalcSelfLineRegression(int x0, int x1);
+  // A line's per-kind inputs beside its points (values, extra points, the bar x table); false
+  // when the line shows nothing.
+  bool PrepareSelfLineKind(const SELFLINE& line, POINT* points, const RECT& clip, const void** values,
+                           int* valueCount);
   int HitTestSelfLines(int window, int x, int y);
   void SelfLineCommand(UINT id);
   // The enabling and check of drawing command ui; 0 for other commands.
@@ -204,6 +223,7 @@ class FXT_UNIT : public CFxtChart {
   int m_bDragStarted = 0, m_bLineDrag = 0;
   POINT m_ptPlacePress = {};
   float m_fLineValues[3] = {};
+  std::vector<int> m_LineBarX;   // the cycle tools' bar x table, from the line window's left
 
   CSwitchEx m_ListStrip{kSwitchDark};   // the multi-security strip, made with the unit
   int m_nHostFlag = 0;        // 5089: the unit value

@@ -6,6 +6,7 @@
 
 #include "app/appdirs.h"
 #include "app/editions.h"
+#include "app/qsedition.h"
 #include "app/util/appmsgbox.h"
 #include "app/util/tradstr.h"
 #include "comm/loginconfig.h"
@@ -131,8 +132,8 @@ BulletSendContext CDanmuPanel::SendContext() {
   BulletSendContext ctx;
   const int security = ActiveSecurity();
   ctx.stock = g_pHqDataMgr && security >= 0 ? g_pHqDataMgr->GetStockByIndex(security) : nullptr;
-  ctx.tradeLogin = IsJyLogin() ? TRUE : FALSE;
-  // Waits for the broker edition number (not kept): edition 20 sends without a trading login.
+  // Edition 20 sends without a trading login.
+  ctx.tradeLogin = IsJyLogin() || GetQsEditionNumber() == 20 ? TRUE : FALSE;
   ctx.breedType = g_BulletSettings.breedType;
   ctx.speedStyle = g_BulletSettings.speedStyle;
   ctx.colorStyle = g_BulletSettings.colorStyle;

@@ -173,8 +173,8 @@ float CompositeShares(int tab, const StockInfo& s, float prevClose, LONG today) 
   const short cls = GetStockClass(&s);
   if (NameBeginsWithN(s) || IsNewListing(s.lListDate, today)) return 0;
   if (tab == 0) {
-    // Waits for the quote host's statistics block of the security: its second byte (non-zero
-    // leaves the security out) is not decoded by the store.
+    // The exclusion by the second byte of the security's side record is not applied: in this
+    // store's record that byte is the industry code's second character, set for nearly all.
     if (cls != kClassShAShare && cls != kClassShBShare) return 0;
     if (prevClose < 0.0001f) return 0;
     if (s.Code[0] == '6') return AShares(s);

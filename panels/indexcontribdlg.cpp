@@ -11,6 +11,7 @@
 #include "app/util/appmsgbox.h"
 #include "app/util/listtotext.h"
 #include "app/util/tradstr.h"
+#include "comm/sync/timedrefresh.h"
 #include "datastore/hqdatamgr.h"
 #include "info/shellopen.h"
 #include "platform/ctl/commdlg.h"
@@ -83,7 +84,7 @@ void CIndexContribDlg::FillList() {
   CListCtrl* list = List();
   if (!list) return;
   CIndexContribCalc& calc = m_Calcs[m_nTab];
-  // Waits for the store's batch refresh trigger of the snapshot quotes (older than 120 seconds).
+  RefreshStockQuotesIfDue(120);
   UpdateIndexContribPrices(calc, m_nTab);
   const IndexContribEntry* e = nullptr;
   const int n = calc.GetEntries(&e);

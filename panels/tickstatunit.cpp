@@ -25,7 +25,7 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr int kRequestEverySeconds = 60;
 constexpr int kTableHeight = 114;
 constexpr int kSmallBelow = 190;
-constexpr int kFontFrame = 3, kFontSmall = 13;
+constexpr int kFontSmall = 13;
 constexpr int kSlotText = 9;
 
 // Slice colours in slice order (big, medium, small sell; small, medium, big buy), then the rest
@@ -176,18 +176,7 @@ LRESULT TICKSTAT_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void TICKSTAT_UNIT::Paint() {
-  CUnitPaintDC paint(this);
-  CDC* dc = paint.Get();
-  if (!dc) return;
-  dc->FillSolidRect(&m_rcLocal, g_DrawToolkit.GetRoleColor(kColorBack));
-  if (!m_pStock) return;
-  CFont* oldFont = g_DrawToolkit.SelectFont(dc, kFontFrame);
-  CPen* oldPen = g_DrawToolkit.SelectPen(dc, 0);
-  g_DrawToolkit.DrawLine(dc, 0, 0, 0, m_rcLocal.bottom);
-  g_DrawToolkit.DrawLine(dc, 0, m_rcLocal.bottom - 1, m_rcLocal.right, m_rcLocal.bottom - 1);
-  PaintTo(dc);
-  g_DrawToolkit.RestorePen(dc, oldPen);
-  g_DrawToolkit.RestoreFont(dc, oldFont);
+  PaintFramedPanel(this, [this](CDC* dc) { PaintTo(dc); });
 }
 
 void TICKSTAT_UNIT::PaintTo(CDC* dc) {

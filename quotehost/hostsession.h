@@ -45,6 +45,9 @@ struct QuoteHostConfig {
   // The extended mode (quotehost/extmarket.h): the host greets as an extended host and serves
   // the extended login and functions; none: the domestic host.
   const ExtHostMode* ext = nullptr;
+  // The folder of the users' personal data files (4072-4074: one folder a user of the store);
+  // empty: those functions answer error 1.
+  std::string userFilesDir;
 };
 
 class CHostSession {

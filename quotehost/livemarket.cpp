@@ -91,6 +91,7 @@ struct SecState {
   size_t dirtyFrom = (size_t)-1;                // first minute bar changed since the last copy
   std::vector<BYTE> minuteTraded;
   std::vector<SHORT> minuteList;         // clock minutes of the day's trading minutes
+  double taken[2] = {};                  // volume traded against the bid (0) and the ask (1)
   bool changed = false;
   bool histDirty = false;
   int renderGrid = -1;                   // the last grid step that changed it (-1: drawn)
@@ -839,6 +840,7 @@ void CLiveMarket::Impl::Trade(int m, size_t i, const livesim::PathTrade& t, int 
     s.askTop = newAsk;
     s.bidTop = newBid;
     DWORD* hit = t.direction == 0 ? s.askVol : s.bidVol;
+    s.taken[t.direction == 0 ? 1 : 0] += t.volume;
     hit[0] = hit[0] > t.volume ? hit[0] - t.volume : NewLevelVolume(s);
     if (t.ticks >= s.up) {                 // sealed at the upper limit: a queue of bids
       s.askVol[0] = 0;
@@ -954,29 +956,41 @@ void CLiveMarket::Impl::Order(int m, size_t i, const PlannedOrder& o) {
 }
 
 namespace {
-// The orders queued at one price: sizes drawn from the price, so the same book gives the same
-// queue. The queue record is packed: its fields are written by copy, never through pointers.
+// The orders queued at the best price of one side, the same however the market is advanced.
+// Each price has its own endless line of orders, drawn block by block; the queue is the stretch
+// of that line from the volume traded against the side so far, as long as the level's volume:
+// trades take orders off the head (the head order partly), volume that comes joins at the tail.
+constexpr int kQueueBlockOrders = 32;
 struct QueueSide {
   float price = 0;
-  LONG count = 0;
-  DWORD sizes[25] = {};
+  WORD count = 0;
+  WORD sizes[kQueueListed] = {};
 };
-QueueSide FillQueue(const SecState& s, long long ticks, DWORD volume, int side, float price) {
+QueueSide FillQueue(const SecState& s, int side, long long ticks, DWORD volume, float price) {
   QueueSide q;
-  q.price = volume ? price : 0;
   if (!volume) return q;
-  DWORD* out = q.sizes;
-  Rng r(s.key ^ ((unsigned long long)ticks * 0x9E3779B97F4A7C15ull) ^ (unsigned long long)side);
-  DWORD left = volume;
-  LONG n = 0;
-  while (left > 0 && n < 100000) {
-    DWORD v = (DWORD)std::max(1.0, s.avgOrder * std::exp(0.6 * r.Normal()));
-    if (v > left) v = left;
-    if (n < 25) out[n] = v;
-    left -= v;
-    ++n;
+  q.price = price;
+  const unsigned long long block =
+      (unsigned long long)std::max(1.0, std::round(s.avgOrder * kQueueBlockOrders));
+  const unsigned long long from = (unsigned long long)s.taken[side], to = from + volume;
+  size_t n = 0;
+  for (unsigned long long b = from / block; b * block < to && n < 0xFFFF; ++b) {
+    Rng r(s.key ^ ((unsigned long long)ticks * 0x9E3779B97F4A7C15ull) ^
+          ((unsigned long long)side << 62) ^ (b * 0xC2B2AE3D27D4EB4Full));
+    unsigned long long at = b * block;
+    const unsigned long long end = at + block;
+    while (at < end && at < to && n < 0xFFFF) {
+      const unsigned long long size =
+          std::min<unsigned long long>(std::max(1.0, s.avgOrder * std::exp(0.6 * r.Normal())), end - at);
+      const unsigned long long lo = std::max(at, from), hi = std::min(at + size, to);
+      if (hi > lo) {
+        if (n < (size_t)kQueueListed) q.sizes[n] = (WORD)std::min<unsigned long long>(hi - lo, 0xFFFF);
+        ++n;
+      }
+      at += size;
+    }
   }
-  q.count = n;
+  q.count = (WORD)std::min<size_t>(n, 0xFFFF);
   return q;
 }
 
@@ -1058,14 +1072,16 @@ void CLiveMarket::Impl::Render(LiveSecurity& ls, SecState& s, int g) {
       ls.book2.fSellPrice[k - 5] = apf, ls.book2.dwSellVol[k - 5] = av;
     }
   }
-  const QueueSide bid = FillQueue(s, s.bidTop, q.dwBuyVol[0], 0, q.fBuyPrice[0]);
-  const QueueSide ask = FillQueue(s, s.askTop, q.dwSellVol[0], 1, q.fSellPrice[0]);
+  // The record is packed: its fields are filled by copy, never through pointers to them.
+  const QueueSide bid = FillQueue(s, 0, s.bidTop, q.dwBuyVol[0], q.fBuyPrice[0]);
+  const QueueSide ask = FillQueue(s, 1, s.askTop, q.dwSellVol[0], q.fSellPrice[0]);
+  ls.queue.lStamp = (LONG)q.dwStamp;
   ls.queue.fBuyPrice = bid.price;
-  ls.queue.nBuyOrders = bid.count;
-  std::memcpy(ls.queue.dwBuyQueue, bid.sizes, sizeof bid.sizes);
+  ls.queue.wBuyOrders = bid.count;
+  std::memcpy(ls.queue.wBuyQueue, bid.sizes, sizeof bid.sizes);
   ls.queue.fSellPrice = ask.price;
-  ls.queue.nSellOrders = ask.count;
-  std::memcpy(ls.queue.dwSellQueue, ask.sizes, sizeof ask.sizes);
+  ls.queue.wSellOrders = ask.count;
+  std::memcpy(ls.queue.wSellQueue, ask.sizes, sizeof ask.sizes);
   // Level-2 depth: whole-book totals with what was cancelled and traded out of them.
   ls.l2.dwValue[0] = 0;
   PutFloat(&ls.l2.dwValue[1], bidSum + s.bidCancelled + q.dwVolume);

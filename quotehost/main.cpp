@@ -336,6 +336,9 @@ int main(int argc, char** argv) {
       return 1;
     }
     config.users = &store;
+    // The users' personal data files beside the market, or beside the user file without one.
+    const std::string base = !marketDir.empty() ? marketDir : std::filesystem::path(users).parent_path().string();
+    config.userFilesDir = (std::filesystem::path(base.empty() ? "." : base) / "userdata").string();
   }
   config.openLogins = open;
   if (!realm.empty()) {

@@ -402,21 +402,30 @@ WORD ServeList(const HostRequest& req, std::vector<BYTE>* out) {
       if (q.start == (LONG)s.quote.dwStamp || s.quote.dwStamp == 0) break;
       BestOrderQueue b;
       std::memset(&b, 0, sizeof b);
+      b.lStamp = (LONG)s.quote.dwStamp;
       b.fBuyPrice = s.quote.fBuyPrice[0];
       b.fSellPrice = s.quote.fSellPrice[0];
-      auto split = [](DWORD vol, LONG* orders, DWORD* queue) {
-        int n = (int)std::min<DWORD>(25, 1 + vol / 4);
-        *orders = n;
+      // The record is packed: each side is split into locals and copied in.
+      auto split = [](DWORD vol, WORD* orders, WORD* queue) {
+        int n = (int)std::min<DWORD>(kQueueListed, 1 + vol / 4);
+        if (vol == 0) n = 0;
         DWORD left = vol;
         for (int i = 0; i < n; ++i) {
           DWORD part = i + 1 == n ? left : std::max<DWORD>(1, left / (DWORD)(n - i));
           part = std::min(part, left);
-          queue[i] = part;
+          queue[i] = (WORD)std::min<DWORD>(part, 0xFFFF);
           left -= part;
         }
+        *orders = (WORD)n;
       };
-      split(s.quote.dwBuyVol[0], &b.nBuyOrders, b.dwBuyQueue);
-      split(s.quote.dwSellVol[0], &b.nSellOrders, b.dwSellQueue);
+      WORD count = 0, sizes[kQueueListed] = {};
+      split(s.quote.dwBuyVol[0], &count, sizes);
+      b.wBuyOrders = count;
+      std::memcpy(b.wBuyQueue, sizes, sizeof sizes);
+      std::memset(sizes, 0, sizeof sizes);
+      split(s.quote.dwSellVol[0], &count, sizes);
+      b.wSellOrders = count;
+      std::memcpy(b.wSellQueue, sizes, sizeof sizes);
       PutRec(&a.recs, b);
       break;
     }
@@ -448,22 +457,22 @@ WORD ServeList(const HostRequest& req, std::vector<BYTE>* out) {
       a.value2 = 0;
       break;
     case kFuncDsSeat: {
-      // Seats of the Hong Kong shares only: the buy list, then the sell list.
+      // Seats of the Hong Kong shares only: the buy list, then the sell list, as text entries;
+      // the second price step of each side starts after a marker ("-1" buy, "+1" sell).
       if (s.market != kExtMarketHkShares) break;
-      int want = std::min<int>(q.count, kMaxDsSeats);
-      DWORD vol = s.quote.dwVolume;
+      const int want = std::min<int>(q.count, kMaxDsSeats);
+      const std::vector<DemoBrokerSeat>& seats = DemoBrokerSeats();
       for (int side = 0; side < 2; ++side) {
-        int n = 0;
-        const std::vector<DemoBrokerSeat>& seats = DemoBrokerSeats();
+        int n = 0, shown = 0;
         for (size_t i = (size_t)q.start; i < seats.size() && n < want; ++i) {
           if ((i + (size_t)side) % 2) continue;
-          DsSeat e;
-          std::memset(&e, 0, sizeof e);
-          e.seat = seats[i].seat;
-          std::snprintf(e.name, sizeof e.name, "%s", seats[i].name);
-          e.volume = vol / (DWORD)(3 + i) + (DWORD)i;
-          PutRec(&a.recs, e);
+          if (shown == 2 && n < want) {
+            PutRec(&a.recs, MakeSeatEntry(side == 0 ? "-1" : "+1"));
+            if (++n >= want) break;
+          }
+          PutRec(&a.recs, MakeSeatEntry(std::to_string(seats[i].seat).c_str()));
           ++n;
+          ++shown;
         }
         if (side == 0) a.value1 = n;
       }

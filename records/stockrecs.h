@@ -118,14 +118,17 @@ struct BookLevels6to10 {
 };
 static_assert(sizeof(BookLevels6to10) == 96, "BookLevels6to10 is 96 bytes");
 
-// The order queue at the best bid and the best ask.
+// The order queue at the best bid and the best ask: the volumes of the first 50 orders of each
+// side in queue order (side 0 the bid, side 1 the ask).
+constexpr int kQueueListed = 50;
 struct BestOrderQueue {
-  float fBuyPrice;          // 0
-  LONG nBuyOrders;          // 4
-  DWORD dwBuyQueue[25];     // 8
-  float fSellPrice;         // 108
-  LONG nSellOrders;         // 112
-  DWORD dwSellQueue[25];    // 116
+  LONG lStamp;                      // 0   update stamp of the snapshot
+  float fBuyPrice;                  // 4
+  float fSellPrice;                 // 8
+  WORD wBuyOrders;                  // 12  orders at the best bid
+  WORD wSellOrders;                 // 14
+  WORD wBuyQueue[kQueueListed];     // 16
+  WORD wSellQueue[kQueueListed];    // 116
 };
 static_assert(sizeof(BestOrderQueue) == 216, "BestOrderQueue is 216 bytes");
 

@@ -9,6 +9,9 @@
 #include "extlibs/umbrel/umbrel.h"
 #include "platform/ctl/commdlg.h"
 #include "platform/ctl/commonctl.h"
+#include "platform/gdi/gdiobj.h"
+#include "platform/wnd/windc.h"
+#include "toolkit/drawtoolkit.h"
 
 namespace {
 AdvancedExportRunner g_advanced = nullptr;
@@ -57,7 +60,8 @@ void CExportDlg::Rebuild() {
   const int show = m_nKind != kPicture && m_bAllDataOffered ? SW_SHOW : SW_HIDE;
   for (int id : {kScreen, kAll, kHint})
     if (CWnd* w = GetDlgItem(id)) w->ShowWindow(show);
-  SetDlgItemText(kPath, (s_strFolder + m_strDefaultName + Extension(m_nKind)).c_str());
+  // The path is GB; the box shows its display form.
+  SetDlgItemText(kPath, ToTradStr((s_strFolder + m_strDefaultName + Extension(m_nKind)).c_str()));
 }
 
 void CExportDlg::OnTabChange(NMHDR*, LRESULT* result) {
@@ -71,12 +75,12 @@ void CExportDlg::OnBrowse() {
   GetDlgItemText(kPath, proposed);
   CFileDialog dlg(FALSE, nullptr, proposed, 0x40E, ToTradStr(kFilters[m_nKind]), this);
   if (dlg.DoModal() != IDOK) return;
-  std::string path = dlg.GetPathName().GetString();
+  std::string path = ToSimpStr(dlg.GetPathName().GetString());
   const size_t cut = path.find_last_of("\\/");
   if (cut != std::string::npos) s_strFolder = path.substr(0, cut + 1);
   const std::string ext = Extension(m_nKind);
   if (path.size() < 4 || strcasecmp(path.c_str() + path.size() - 4, ext.c_str()) != 0) path += ext;
-  SetDlgItemText(kPath, path.c_str());
+  SetDlgItemText(kPath, ToTradStr(path.c_str()));
 }
 
 void CExportDlg::OnAdvanced() {
@@ -92,7 +96,7 @@ void CExportDlg::OnOK() {
     GotoDlgCtrl(GetDlgItem(kPath));
     return;
   }
-  m_strPath = text.GetString();
+  m_strPath = ToSimpStr(text.GetString());
   const size_t cut = m_strPath.find_last_of('\\');
   if (cut != std::string::npos && cut > 0) s_strFolder = m_strPath.substr(0, cut + 1);
   if (auto* tabs = static_cast<CTabCtrl*>(GetDlgItem(kTabs))) m_nKind = std::max(tabs->GetCurSel(), 0);
@@ -100,4 +104,41 @@ void CExportDlg::OnOK() {
   s_nKind = m_nKind;
   s_nRange = m_nRange;
   EndDialog(IDOK);
+}
+
+std::string ExportFileTitle(std::string title) {
+  for (size_t i = 0; i < title.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(title[i]);
+    if (c >= 0x81 && i + 1 < title.size()) {
+      ++i;
+      continue;
+    }
+    if (c < 0x20 || std::strchr("\\/:*?\"<>|", c)) title[i] = '_';
+  }
+  return title;
+}
+
+BOOL ExportWindowPicture(const char* path, CWnd* window) {
+  if (!path || !window || !window->GetSafeHwnd()) return FALSE;
+  // Waits for the main frame's lower assist bar (ShowBar): it is not built, so nothing covers
+  // the window.
+  CRect rc;
+  window->GetClientRect(&rc);
+  if (rc.Width() <= 0 || rc.Height() <= 0) return FALSE;
+  window->UpdateWindow();
+  CClientDC screen(window);
+  CDC mem;
+  if (!mem.CreateCompatibleDC(&screen)) return FALSE;
+  CBitmap bitmap;
+  if (!bitmap.CreateCompatibleBitmap(&screen, rc.Width(), rc.Height())) return FALSE;
+  CBitmap* old = mem.SelectObject(&bitmap);
+  mem.BitBlt(0, 0, rc.Width(), rc.Height(), &screen, 0, 0, SRCCOPY);
+  CPen* pen = g_DrawToolkit.GetPen(0);
+  CPen* oldPen = pen ? mem.SelectObject(pen) : nullptr;
+  CBrush* oldBrush = static_cast<CBrush*>(mem.SelectStockObject(NULL_BRUSH));
+  mem.Rectangle(0, 0, rc.Width(), rc.Height());
+  if (oldBrush) mem.SelectObject(oldBrush);
+  if (oldPen) mem.SelectObject(oldPen);
+  mem.SelectObject(old);
+  return QelSaveBitmapFile(static_cast<HBITMAP>(bitmap.GetSafeHandle()), path);
 }

@@ -42,6 +42,14 @@ class CExportDlg : public CDialog {
   CColorStatic m_desc;
 };
 
+// A text made a file title: each single-byte character no file name may hold becomes '_'; the
+// two bytes of a double-byte character stay together (a trail byte may be a backslash).
+std::string ExportFileTitle(std::string text);
+
+// The picture form of the exports: the window's client area, framed, saved as a PNG file; FALSE
+// when the window has no area or the picture cannot be saved.
+BOOL ExportWindowPicture(const char* path, CWnd* window);
+
 // The advanced export that button 289 runs after closing the dialog (the sectors' dialog 950,
 // installed by the program); without one the button is hidden.
 using AdvancedExportRunner = void (*)(CWnd* parent);

@@ -7,6 +7,7 @@
 #include "platform/win/wintypes.h"
 
 struct BarRecord;
+struct StockInfo;
 class CWnd;
 
 // The cursor state the K-line chart publishes for the panels beside it (cost distribution, main
@@ -37,6 +38,9 @@ struct ChartSharedRefs {
   LONG* lockEnd = nullptr;
   // The fixed-point adjustment dialog over parent: IDOK once it stored its date and direction.
   INT_PTR (*runFixedAdjust)(CWnd* parent) = nullptr;
+  // The indicator templates' dialog over parent: the manager (bind FALSE) or the binding of the
+  // security; IDOK once the tables changed and were saved, *bound the template it was bound to.
+  INT_PTR (*runTemplateDlg)(CWnd* parent, BOOL bind, const StockInfo* stock, int* bound) = nullptr;
 };
 void SetChartSharedRefs(const ChartSharedRefs& refs);
 const ChartSharedRefs& GetChartSharedRefs();

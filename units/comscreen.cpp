@@ -23,7 +23,7 @@ const SideChoiceRow kSideChoices[] = {
 };
 const LowerChoiceRow kLowerChoices[] = {
     {1, 0, 32, "QUEUE_UNIT"}, {2, 2, 18, "TICKSTAT_UNIT"}, {3, 1, 46, "WTFB_UNIT"},
-    {8, 3, 48, "ZLGJT_UNIT"}, {9, 4, 56, "WEBPAGE_UNIT"},
+    {8, 3, 48, "ZLFXB_UNIT"}, {9, 4, 56, "WEBPAGE_UNIT"},
 };
 // The period codes of the six-period screen.
 const int kSixPeriods[8] = {7, 0, 1, 2, 3, 4, 5, 6};
@@ -54,14 +54,15 @@ struct FactoryInit {
     set(17, kMakeWeb, "WEB_UNIT", nullptr);
     set(18, kMakeTickStat, "TICKSTAT_UNIT", nullptr);
     set(19, kMakeTickZst, "TICKZST_UNIT", nullptr);
-    set(20, kMakeSeat, "SEAT_UNIT", kPanels);
+    set(20, kMakeSeat, "SEAT_UNIT", nullptr);
     set(30, kMakeHq10, "HQ10_UNIT", nullptr);
     set(31, kMakeTick2, "TICK2_UNIT", nullptr);
     set(29, kMakeOrder, "ORDER_UNIT", nullptr);
-    set(32, kMakeQueue, "QUEUE_UNIT", kPanels);
+    set(32, kMakeQueue, "QUEUE_UNIT", nullptr);
     set(35, kMakeEmpty, "CEmptyUnit", nullptr);
-    set(46, kMakeWtfb, "WTFB_UNIT", kPanels);
-    set(48, kMakeZlgjt, "ZLGJT_UNIT", kPanels);
+    set(46, kMakeWtfb, "WTFB_UNIT", nullptr);
+    // The main-force vane (the vane mode of the main-force unit).
+    set(48, kMakeZlgjt, "ZLFXB_UNIT", nullptr);
     set(56, kMakeBroadInfo, "WEBPAGE_UNIT", nullptr);
     set(58, kMakeGlWeb, "GLWEB_UNIT", nullptr);
     set(24, kMakeHostF10, "CHostUnit", nullptr);

@@ -94,6 +94,8 @@ enum FactoryCase {
   kMakeZstMulti, kMakeFxtMulti,
   // The Level-2 per-order list, the per-minute table and the option legs' mini chart.
   kMakeOrder, kMakeFsb, kMakeMiniZst,
+  // The mini quote units of the custom layouts: one line (33) and two parts (34).
+  kMakeMiniHq, kMakeMiniHq2,
   // The daily report in place of the tick list after function 502 from a K-line screen.
   kMakeDayReport,
 };

@@ -53,7 +53,8 @@ BEGIN_MESSAGE_MAP(CComView, CUnitView)
   ON_COMMAND(33236, OnMultiPeriod)
   ON_UPDATE_COMMAND_UI(33236, OnUpdateMultiPeriod)
   ON_COMMAND(33294, OnReplay)
-  ON_COMMAND(33263, OnPanChart)
+  ON_COMMAND(kCmdPanChart, OnPanChart)
+  ON_UPDATE_COMMAND_UI(kCmdPanChart, OnUpdatePanChart)
   ON_COMMAND(34021, OnHistoryBack)
   ON_COMMAND(34022, OnHistoryForward)
   ON_UPDATE_COMMAND_UI(34021, OnUpdateHistoryBack)
@@ -212,6 +213,7 @@ CUnitBase* CComView::MakeUnit(int slot, int type, int style, UnitCreateInfo& inf
     case kMakeFxtSide:
     case kMakeHq10:
     case kMakeTickStat:
+    case kMakeQueue:
     case kMakeTickZst:
     case kMakeHq:
     case kMakeLowHq:
@@ -221,6 +223,9 @@ CUnitBase* CComView::MakeUnit(int slot, int type, int style, UnitCreateInfo& inf
     case kMakeOrder:
     case kMakeFjb:
     case kMakeBigVol:
+    case kMakeSeat:
+    case kMakeWtfb:
+    case kMakeZlgjt:
       return g_pfnChartUnitMaker ? g_pfnChartUnitMaker(row.make, info, m_fBarWidth) : nullptr;
     case kMakeEmpty:
       return new CEmptyUnit(&info);

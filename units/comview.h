@@ -235,6 +235,7 @@ class CComView : public CUnitView {
   // The replay panel (dialog 515), run modally; the tests replace it.
   virtual void RunReplayPanel();
   afx_msg void OnPanChart();
+  afx_msg void OnUpdatePanChart(CCmdUI* ui);
   afx_msg void OnHistoryBack();
   afx_msg void OnHistoryForward();
   afx_msg void OnUpdateHistoryBack(CCmdUI* ui);

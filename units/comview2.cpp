@@ -231,7 +231,7 @@ void CComView2::CreateUnit(int security, int type, int style, int position, CUni
       break;
     case kLayChart: {
       const ChartUnitMaker make = GetChartUnitMaker();
-      if (!make) break;
+      if (!make || (type == 20 && !g_HasDS)) break;
       int kind = row.chartKind;
       if (type == 0 && style == 63) kind = kMakeZstMulti;
       if (type == 1 && style == 121) kind = kMakeFxtMulti;
@@ -334,13 +334,13 @@ int CComView2::GetCurrentSecurity() {
   if (a < 0 || a >= kMaxUnits || !m_Slots.pUnit[a]) return -1;
   const int type = m_nUnitType[a];
   const int g = m_nGroup[a];
-  // A quote grid answers with its current row, a T-quote board (39 to 41) with its selected
-  // contract, a composite ranking (13) with its selected entry, a radar unit (15) with its selected
-  // row, the my-strategies unit (37) with its selected leg, a warrant list (45) with its current
-  // warrant. Waits for BIGVOL_UNIT, TGRECT_UNIT and QQCLGRP_UNIT (types 11, 42, 44): none is
-  // built, so their slots are empty and never active.
-  if ((type == 8 && m_Slots.pUnit[a]->AsListUnit()) || (type >= 39 && type <= 41) || type == 13 ||
-      type == 15 || type == 37 || type == 45)
+  // A quote grid answers with its current row, the big-order panel (11) with its selected event,
+  // a composite ranking (13) with its selected entry, a radar unit (15) with its selected row, the
+  // my-strategies unit (37) with its selected leg, a T-quote board (39 to 42) with its selected
+  // contract, the strategy group (44) with its selected leg, a warrant list (45) with its current
+  // warrant.
+  if ((type == 8 && m_Slots.pUnit[a]->AsListUnit()) || (type >= 39 && type <= 42) || type == 11 ||
+      type == 13 || type == 15 || type == 37 || type == 44 || type == 45)
     return static_cast<int>(m_Slots.pUnit[a]->UnitProc(kUmGetSecurity, 0, 0));
   if (type == 61 && g >= kGroupFirstLinked && g <= kGroupReserved) return m_nGroupGp[g - 8];
   if (g >= kGroupFirstLinked && PlaybackCursorOf(m_nUnitStyle[a]) >= 0) {

@@ -10,6 +10,8 @@
 #include "datastore/classify/stockmarks.h"
 #include "datastore/hqdatamgr.h"
 #include "platform/docview/winapp.h"
+#include "platform/sys/process.h"
+#include "toolkit/exportdlg.h"
 #include "toolkit/switchex.h"
 #include "units/comview2.h"
 #include "units/frameservices.h"
@@ -131,12 +133,24 @@ void CComView2::OnExport() {
     m_Slots.pUnit[a]->UnitProc(kUmCommand, kCmdExport, 0);
     return;
   }
-  // Only the K-line chart writes its data as text; the others are refused. Waits for the export
-  // dialog (CExportDlg, dialog 464) and the K-line chart's bar export.
-  if (m_nUnitType[a] != 1) {
+  const StockInfo* s = g_pHqDataMgr ? g_pHqDataMgr->GetStockByIndex(GetCurrentSecurity()) : nullptr;
+  CExportDlg dlg(this);
+  if (s) dlg.m_strDefaultName = ExportFileTitle(std::string(s->Code, strnlen(s->Code, sizeof s->Code)));
+  if (dlg.DoModal() != IDOK || dlg.m_strPath.empty()) return;
+  const char* path = dlg.m_strPath.c_str();
+  // The picture of any unit; the text kinds only from a K-line chart.
+  BOOL written;
+  if (dlg.m_nKind == CExportDlg::kPicture) {
+    written = ExportWindowPicture(path, this);
+  } else if (m_nUnitType[a] != 1) {
     AppMessageBox(GetSafeHwnd(), "当前单元类型不支持导出!", MB_OK | MB_ICONWARNING);
     return;
+  } else {
+    written = m_Slots.pUnit[a]->UnitProc(kUmExportText, reinterpret_cast<WPARAM>(path), dlg.m_nKind) != 0;
   }
+  // A failed export is not reported as done (the chart has shown its warning).
+  if (written && AppMessageBox(GetSafeHwnd(), "导出成功,是否打开此文件?", MB_OKCANCEL | MB_ICONQUESTION) == IDOK)
+    ShellExecute(GetSafeHwnd(), "open", path, nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 // ---------------------------------------------------------------- dispatch and enabling

@@ -9,6 +9,7 @@
 #include "app/editions.h"
 #include "app/settings/usersettings.h"
 #include "app/util/appmsgbox.h"
+#include "app/util/tradstr.h"
 #include "comm/hostconnect.h"
 #include "comm/sync/timedrefresh.h"
 #include "datastore/classify/sessions.h"
@@ -20,9 +21,11 @@
 #include "datastore/sync/dstables.h"
 #include "datastore/marketclock.h"
 #include "platform/docview/winapp.h"
+#include "platform/sys/process.h"
 #include "platform/wnd/winapi.h"
 #include "sectors/blocks/blockcache.h"
 #include "sectors/blocks/customblocks.h"
+#include "toolkit/exportdlg.h"
 #include "toolkit/securitypickdlg.h"
 #include "toolkit/switchex.h"
 #include "units/comview.h"
@@ -257,8 +260,17 @@ void CComView::OnToggleMyStock() {
     }
 }
 
+// The K-line screens' chart (slot 0) switches its pan mode.
 void CComView::OnPanChart() {
-  // Waits for the K-line chart's pan mode (FXT_UNIT::SetMoveCursorMode): no unit message asks it.
+  const int kind = ScreenKindOf(m_nScreenCode);
+  if (kind != kScreenKline && kind != kScreenKline14) return;
+  if (CUnitBase* u = GetUnit(0)) u->UnitProc(kUmCommand, kCmdPanChart, 0);
+}
+
+void CComView::OnUpdatePanChart(CCmdUI* ui) {
+  const int kind = ScreenKindOf(m_nScreenCode);
+  CUnitBase* u = kind == kScreenKline || kind == kScreenKline14 ? GetUnit(0) : nullptr;
+  if (!u || !u->UnitProc(kUmUpdateCommand, 0, reinterpret_cast<LPARAM>(ui))) ui->Enable(FALSE);
 }
 
 void CComView::OnToggleSideWeb() {
@@ -365,8 +377,35 @@ void CComView::OnTwoSecurities() {
 }
 
 void CComView::OnExport() {
-  // Waits for the export dialog of the sectors' subsystem (CExportDlg, dialog 464) and the
-  // charts' exports: nothing is written without it.
+  const StockInfo* s = Record(m_nCurGp);
+  if (!s) return;
+  // The name is held in display form; the file name is GB.
+  const std::string code(s->Code, strnlen(s->Code, sizeof s->Code));
+  const std::string name = ToSimpStr(std::string(s->Name, strnlen(s->Name, sizeof s->Name)).c_str());
+  CExportDlg dlg(this);
+  dlg.m_strDefaultName = ExportFileTitle(code + name);
+  if (dlg.DoModal() != IDOK || dlg.m_strPath.empty()) return;
+  const char* path = dlg.m_strPath.c_str();
+  const int kind = ScreenKindOf(m_nScreenCode);
+  const bool ticks = kind == kScreenTicks;
+  if (dlg.m_nKind == CExportDlg::kPicture) {
+    if (!ExportWindowPicture(path, this)) return;
+  } else if (kind == kScreenKline || kind == kScreenKline14 || kind == kScreenMultiKline || ticks) {
+    // The first unit that exports (the chart, or the tick list) writes the file.
+    bool written = false;
+    for (int i = 0; i < m_Slots.nCount && !written; ++i)
+      if (CUnitBase* u = GetUnit(i)) written = u->UnitProc(kUmExportText, reinterpret_cast<WPARAM>(path), dlg.m_nKind) != 0;
+    if (!written) return;
+  } else {
+    AppMessageBox(GetSafeHwnd(), "仅仅行情报价、分时成交明细、报表和单分析图等能导出文本数据!", MB_ICONWARNING);
+    return;
+  }
+  const char* question = ticks && dlg.m_nKind != CExportDlg::kPicture
+                             ? "请等待分笔请求数据停止后再打开导出文件。\r\n\r\n如果分笔请求停止了，请点击[确定]查看导出文件。"
+                             : "导出成功,是否打开此文件?";
+  if (AppMessageBox(GetSafeHwnd(), question, MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return;
+  // The platform's shell takes the file itself: no quotes around it.
+  ShellExecute(GetSafeHwnd(), "open", path, nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 // ---- Keys --------------------------------------------------------------------------------------

@@ -42,6 +42,22 @@ CUnitPaintDC::~CUnitPaintDC() {
   if (m_viewDC) m_view->ReleaseDC(m_viewDC);
 }
 
+void PaintFramedPanel(const CUnitBase* unit, const std::function<void(CDC*)>& paintTo) {
+  CUnitPaintDC paint(unit);
+  CDC* dc = paint.Get();
+  if (!dc) return;
+  const CRect& r = unit->GetLocalRect();
+  dc->FillSolidRect(&r, g_DrawToolkit.GetRoleColor(kColorBack));
+  if (!unit->GetStock()) return;
+  CFont* oldFont = g_DrawToolkit.SelectFont(dc, 3);
+  CPen* oldPen = g_DrawToolkit.SelectPen(dc, 0);
+  g_DrawToolkit.DrawLine(dc, 0, 0, 0, r.bottom);
+  g_DrawToolkit.DrawLine(dc, 0, r.bottom - 1, r.right, r.bottom - 1);
+  paintTo(dc);
+  g_DrawToolkit.RestorePen(dc, oldPen);
+  g_DrawToolkit.RestoreFont(dc, oldFont);
+}
+
 // ---- CComponentUnit -------------------------------------------------------------------------------
 
 CComponentUnit::CComponentUnit(const UnitCreateInfo& info, const char* moduleName) : m_info(info) {

@@ -3,6 +3,8 @@
 // entries by default), CUnitHeaderWnd (the container window) and CEmptyUnit, the placeholder.
 #pragma once
 
+#include <functional>
+
 #include <string>
 
 #include "platform/wnd/wnd.h"
@@ -119,3 +121,7 @@ class CUnitPaintDC {
   CDC* m_viewDC = nullptr;
   CDC* m_mem = nullptr;
 };
+
+// A panel's paint through CUnitPaintDC: the background and, with a security, font 3, pen 0, the
+// left and bottom borders and what `paintTo` draws in unit coordinates.
+void PaintFramedPanel(const CUnitBase* unit, const std::function<void(CDC*)>& paintTo);

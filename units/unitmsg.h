@@ -13,6 +13,7 @@ constexpr UINT kUmChar = 258;
 constexpr UINT kUmCommand = 273;        // wparam the command id
 constexpr UINT kUmUpdateCommand = 2270; // lparam the CCmdUI* of a command routed to the unit; 1: handled
 constexpr UINT kUmTimer = 275;          // wparam the view's timer id
+constexpr UINT kCmdPanChart = 33263;    // "平移畫面" (a kUmCommand): the K-line chart's pan mode switched
 constexpr UINT kUmMouseFirst = 512;
 constexpr UINT kUmMouseLast = 517;
 
@@ -69,6 +70,9 @@ constexpr UINT kUmSetZstStyle = 5093;        // wparam the intraday style; resul
 constexpr UINT kUmSetShownDay = 5095;        // wparam yyyymmdd
 constexpr UINT kUmGetShownDay = 5096;
 constexpr UINT kUmChartQuery = 5097;         // K-line query; the view returns its result
+// The view's data export: wparam the file (GB path, const char*), lparam 0 text, 1 spreadsheet
+// text; 1 when the unit wrote it (the ticks: when the export started), 0 when it exports nothing.
+constexpr UINT kUmExportText = 5098;
 constexpr UINT kUmDataWindow = 5136;         // wparam 1 view deactivated; lparam slot + 1 or 0
 constexpr UINT kUmSubKindCmd = 5444;         // command offset, units of kind 22
 constexpr UINT kUmComponentNotice = 5424;    // a component's notice to its view (lparam slot)

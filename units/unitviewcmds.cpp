@@ -457,14 +457,18 @@ void CUnitView::OnUpdateLockDate(CCmdUI* ui) {
 
 void CUnitView::OnTemplateBinding(UINT id) {
   const StockInfo* s = g_pHqDataMgr ? g_pHqDataMgr->GetStockByIndex(GetCurrentSecurity()) : nullptr;
+  const ChartSharedRefs& refs = GetChartSharedRefs();
+  const bool chart = ActiveIsKind(1) || ActiveIsKind(14);
   if (id == 34107) {
-    // Waits for the template dialog in its management mode (then 1164 to the K-line unit).
-    (void)kUmManageTemplates;
+    if (refs.runTemplateDlg && refs.runTemplateDlg(this, FALSE, nullptr, nullptr) == IDOK && chart)
+      ToActive(kUmManageTemplates, 0, 0);
     return;
   }
   if (!s) return;
   char code[sizeof s->Code + 1] = {};
   std::memcpy(code, s->Code, sizeof s->Code);
+  // A cancelled binding keeps the security's old one.
+  const TemplateBindingList before = g_TemplateBindings;
   RemoveTemplateBindings(g_TemplateBindings, s->nMarket, code);
   if (id == 34106) return;
   if (g_TemplateBindings.count >= kMaxTemplateBindings) {
@@ -472,10 +476,18 @@ void CUnitView::OnTemplateBinding(UINT id) {
     std::snprintf(text, sizeof text, "最多允许将%d只品种绑定到模板!\r\n请使用模板管理功能整理!",
                   kMaxTemplateBindings);
     AppMessageBox(GetSafeHwnd(), text, MB_ICONWARNING);
+    g_TemplateBindings = before;
     return;
   }
-  // Waits for the template dialog (a new binding in it; on OK 1156 with the template's number).
-  (void)kUmApplyTemplate;
+  int bound = -1;
+  if (!refs.runTemplateDlg || refs.runTemplateDlg(this, TRUE, s, &bound) != IDOK) {
+    g_TemplateBindings = before;
+    return;
+  }
+  if (chart && bound >= 0) {
+    ToActive(kUmApplyTemplate, static_cast<WPARAM>(bound), 0);
+    ToActive(kUmPaint, 0, 0);
+  }
 }
 
 // ---- Display settings of every composite view -----------------------------------------------------

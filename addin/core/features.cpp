@@ -11,11 +11,17 @@
 #include "addin/pages/dlgbdq.h"
 #include "addin/pages/dlgcd.h"
 #include "addin/pages/dlgcx.h"
+#include "addin/pages/dlgfxtxcx.h"
 #include "addin/pages/dlgkc.h"
+#include "addin/pages/dlgkcwt.h"
 #include "addin/pages/dlgpc.h"
 #include "addin/pages/dlgpcwt.h"
 #include "addin/pages/dlgxq.h"
 #include "addin/pages/dlgyyzz.h"
+#include "addin/pages/dlgzccx.h"
+#include "addin/pages/dlgzdxq.h"
+#include "addin/pages/dlgzjhb.h"
+#include "addin/pages/dlgzjhz.h"
 #include "addin/pages/dlgqqwt.h"
 #include "addin/pages/pkjy.h"
 #include "addin/support/resstrings.h"
@@ -25,13 +31,12 @@ namespace {
 
 #define TITLE_ID(id) reinterpret_cast<const char*>(static_cast<uintptr_t>(id))
 
-// The creatable classes. Those without a create function wait for their pages (the open page,
-// the automatic-exercise and transfer pages, the asset pages and the settings pages); until then
+// The creatable classes. Those without a create function wait for their pages (the
+// automatic-exercise and transfer pages, the asset pages and the settings pages); until then
 // creation returns 0.
 #define CLASS(name) const FeatureClassInfo k##name = {#name, 0, 0, nullptr}
-CLASS(CDlgKCWT);
-CLASS(CDlgZDXQ); CLASS(CDlgZDXQWBP); CLASS(CDlgZDXQKwendal); CLASS(CDlgZJHB); CLASS(CDlgZJHZ);
-CLASS(CDlgXYQS); CLASS(CDlgZCCX); CLASS(CDlgZCCX_Rosvel); CLASS(CDlgFXTXCX);
+CLASS(CDlgZDXQWBP); CLASS(CDlgZDXQKwendal);
+CLASS(CDlgXYQS);
 CLASS(CSetOptionKSXD); CLASS(CSetOptionGGQQ);
 #undef CLASS
 const FeatureClassInfo kCDlgQQWT = {"CDlgQQWT", sizeof(CDlgQQWT), 0, &CreateDlgQQWT};
@@ -45,6 +50,14 @@ const FeatureClassInfo kCDlgYYZZ = {"CDlgYYZZ", sizeof(CDlgYYZZ), 0, &CreateDlgY
 const FeatureClassInfo kCDlgPCWT = {"CDlgPCWT", sizeof(CDlgPCWT), 0, &CreateDlgPCWT};
 const FeatureClassInfo kCDlgBDQ = {"CDlgBDQ", sizeof(CDlgBDQ), 0, &CreateDlgBDQ};
 const FeatureClassInfo kCDlgBDQSDJS = {"CDlgBDQSDJS", sizeof(CDlgBDQSDJS), 0, &CreateDlgBDQSDJS};
+const FeatureClassInfo kCDlgZCCX_Rosvel = {"CDlgZCCX_Rosvel", sizeof(CDlgZCCX_Rosvel), 0,
+                                          &CreateDlgZCCX_Rosvel};
+const FeatureClassInfo kCDlgFXTXCX = {"CDlgFXTXCX", sizeof(CDlgFXTXCX), 0, &CreateDlgFXTXCX};
+const FeatureClassInfo kCDlgZJHZ = {"CDlgZJHZ", sizeof(CDlgZJHZ), 0, &CreateDlgZJHZ};
+const FeatureClassInfo kCDlgZJHB = {"CDlgZJHB", sizeof(CDlgZJHB), 0, &CreateDlgZJHB};
+const FeatureClassInfo kCDlgZCCX = {"CDlgZCCX", sizeof(CDlgZCCX), 0, &CreateDlgZCCX};
+const FeatureClassInfo kCDlgZDXQ = {"CDlgZDXQ", sizeof(CDlgZDXQ), 0, &CreateDlgZDXQ};
+const FeatureClassInfo kCDlgKCWT = {"CDlgKCWT", sizeof(CDlgKCWT), 0, &CreateDlgKCWT};
 const FeatureClassInfo kCDlgBDKCWT = {"CDlgBDKCWT", sizeof(CDlgBDKCWT), 0, &CreateDlgBDKCWT};
 const FeatureClassInfo kCPKJY = {"CPKJY", sizeof(CPKJY), 0, &CreatePKJY};
 

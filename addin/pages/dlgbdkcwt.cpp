@@ -14,26 +14,11 @@
 
 namespace {
 
-constexpr UINT kStrMarketLabel = 15075, kStrNoHandle = 15078, kStrCoveredOpen = 15188,
+constexpr UINT kStrNoHandle = 15078, kStrCoveredOpen = 15188,
                kStrEnterCode = 15189, kStrFullCode = 15190, kStrEnterPrice = 15191,
                kStrEnterQuantity = 15192, kStrConfirmCaption = 15194, kStrConfirm = 15321,
                kStrConfirmRisk = 15326, kStrDeepOut = 15656, kStrOpenRisk = 15663,
                kStrRiskCaption = 15664, kStrMarket = 15670;
-
-bool SameText(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && strncasecmp(a.c_str(), b.c_str(), a.size()) == 0;
-}
-
-void AddOnce(CComboBox* box, const std::string& gb) {
-  if (gb.empty()) return;
-  std::string shown = QelGbToDisplay(gb.c_str());
-  if (box->FindStringExact(-1, shown.c_str()) < 0) box->AddString(shown.c_str());
-}
-
-void SelectText(CComboBox* box, const std::string& gb) {
-  AddOnce(box, gb);
-  box->SetCurSel(box->FindStringExact(-1, QelGbToDisplay(gb.c_str()).c_str()));
-}
 
 }  // namespace
 
@@ -48,8 +33,8 @@ BEGIN_MESSAGE_MAP(CDlgBDKCWT, COrderPage)
   ON_MESSAGE(kMsgMiniQuotePick, OnQuotePrice)
   ON_EN_CHANGE(4001, OnCodeChange)
   ON_EN_CHANGE(4019, OnContractCodeChange)
-  ON_EN_CHANGE(4007, OnPriceChanged)
-  ON_EN_CHANGE(4015, OnQuantityChanged)
+  ON_EN_CHANGE(4007, OnPriceEdited)
+  ON_EN_CHANGE(4015, OnQuantityEdited)
   ON_EN_KILLFOCUS(4007, QueryMaxQtyAtPrice)
   ON_CBN_SELCHANGE(4006, OnPriceTypeChanged)
   ON_CBN_SELCHANGE(4091, OnTradingCodeChosen)
@@ -62,16 +47,15 @@ BEGIN_MESSAGE_MAP(CDlgBDKCWT, COrderPage)
   ON_BN_CLICKED(4127, OnAutoLock)
 END_MESSAGE_MAP()
 
-CDlgBDKCWT::CDlgBDKCWT() : COrderPage(kDlgCoveredOpen, 4011) {}
+CDlgBDKCWT::CDlgBDKCWT() : COrderPage(kDlgCoveredOpen, 4011) {
+  m_priceSpin = 4077, m_quantitySpin = 4078;
+}
 
 void CDlgBDKCWT::DoDataExchange(CDataExchange* pDX) {
   COrderPage::DoDataExchange(pDX);
   if (m_attached) return;
   m_attached = true;
-  DDX_Control(pDX, 4006, m_priceTypes);
-  DDX_Control(pDX, 4000, m_gddmCombo);
-  DDX_Control(pDX, 4007, m_priceEdit);
-  DDX_Control(pDX, 4015, m_quantityEdit);
+  AttachPriceColumn(pDX);
   DDX_Control(pDX, 4001, m_underlyingEdit);
   DDX_Control(pDX, 4019, m_contractEdit);
   DDX_Control(pDX, 4002, m_months);
@@ -105,12 +89,7 @@ BOOL CDlgBDKCWT::OnInitDialog() {
   for (int id : {4177, 4008, 4061, 4067, 4018, 4062}) ShowDlgItem(this, id, rows);
   if (IHostLabel* l = m_riskLabel.Typed()) l->SetTextColor(255);
   ShowDlgItem(this, 4279, qsid != 32);
-  if (DataSetting(&GGQQ_DATA::EnableSZGGQQ)) {
-    if (DataSetting(&GGQQ_DATA::ShowStyleMarket)) SetItemText(4043, GetResString(kStrMarketLabel));
-    FillGddmCombo(this, &m_gddmCombo);
-    ShowDlgItem(this, 4043, true);
-    ShowDlgItem(this, 4000, true);
-  }
+  if (DataSetting(&GGQQ_DATA::EnableSZGGQQ)) ShowAccountCombo();
   MakeHostControls();
   PlaceHostControls();
   return TRUE;
@@ -125,35 +104,10 @@ LRESULT CDlgBDKCWT::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     return 0;
   }
-  if (message == WM_NOTIFY && lParam && reinterpret_cast<NMHDR*>(lParam)->code == (UINT)UDN_DELTAPOS) {
-    const NMUPDOWN* step = reinterpret_cast<const NMUPDOWN*>(lParam);
-    UINT from = (UINT)step->hdr.idFrom;
-    if (from == 4077 || from == 4078) {
-      if (from == 4077) StepPriceEdit(&m_priceEdit, m_priceFormat.c_str(), step->iDelta);
-      else StepQuantityEdit(&m_quantityEdit, true, 1, step->iDelta);
-      CEdit& edit = from == 4077 ? m_priceEdit : m_quantityEdit;
-      edit.SetFocus();
-      edit.SetSel(0, -1);
-      return 0;
-    }
-  }
   return COrderPage::WindowProc(message, wParam, lParam);
 }
 
-BOOL CDlgBDKCWT::PageKey(WPARAM key, HWND f) {
-  if (key == VK_TAB || key == VK_RETURN || key == VK_DOWN) {
-    if (FocusIn(f, 4001) || FocusIn(f, 4126)) return Go(4002);
-    if (FocusIn(f, 4002)) return Go(4003);
-    if (FocusIn(f, 4003)) return Go(4091);
-    if (FocusIn(f, 4091)) return Go(4019);
-  } else if (key == VK_UP) {
-    if (FocusIn(f, 4002)) return Go(DlgItemVisible(this, 4001) ? 4001 : 4126);
-    if (FocusIn(f, 4003)) return Go(4002);
-    if (FocusIn(f, 4091)) return Go(4003);
-    if (FocusIn(f, 4019)) return Go(4091);
-  }
-  return FALSE;
-}
+BOOL CDlgBDKCWT::PageKey(WPARAM key, HWND f) { return SelectionPanelKey(key, f); }
 
 void CDlgBDKCWT::ReadFields() {
   m_underlying = ItemText(4001);
@@ -173,15 +127,6 @@ void CDlgBDKCWT::WriteFields() {
   SetItemText(4008, m_amount);
   SetItemText(4018, m_unit);
   SetItemText(4019, m_code);
-}
-
-std::string CDlgBDKCWT::ComboText(int id) {
-  CComboBox* box = static_cast<CComboBox*>(GetDlgItem(id));
-  int sel = box ? box->GetCurSel() : -1;
-  if (sel < 0) return "";
-  char text[128] = {};
-  box->GetLBText(sel, text);
-  return ShownTextToGb(text);
 }
 
 // ---- Clearing ----------------------------------------------------------------------------
@@ -283,16 +228,11 @@ void CDlgBDKCWT::QueryMaxQtyAtPrice() {
   job->SetField(113, "1", 0);
   job->SetField(1217, "1", 0);
   job->SetField(234, "0", 0);
-  job->SetField(510, ComboText(4091).c_str(), 0);
+  job->SetField(510, SelectedComboText(4091).c_str(), 0);
   job->SetField(140, m_underlying.c_str(), 0);
   job->SetField(391, m_code.c_str(), 0);
   AddAccountFields(job);
-  // The price check leaves the page ready.
-  job->Reset(0);
-  job->SetFunction(1300);
-  job->Submit(m_hWnd, kMsgJobAnswer, kTagPriceCheck, 0);
-  job->Release();
-  client->Release();
+  SubmitQuiet(job, client, 1300, kTagPriceCheck);   // the price check leaves the page ready
 }
 
 void CDlgBDKCWT::SendOrder(bool resend) {
@@ -350,13 +290,7 @@ void CDlgBDKCWT::OnContractCodeChange() {
     return;
   }
   m_codeTyped = true;
-  int market = '%';
-  if (DataSetting(&GGQQ_DATA::EnableSZGGQQ)) {
-    CopySelectedGddm();
-    market = m_gddm.market;
-  }
-  GGQQ_CONTRACT c = {};
-  if (!FindContractInCache(Port(), code.c_str(), &c, 1296, market)) c = GGQQ_CONTRACT{};
+  GGQQ_CONTRACT c = LookUpContract(code, 1296);
   char underlying[8] = {};
   std::memcpy(underlying, c.underlying, sizeof c.underlying);
   QueryMaxQty(underlying, code, c.optionType, 1, "");
@@ -372,26 +306,11 @@ void CDlgBDKCWT::OnTradingCodeChosen() {
 
 void CDlgBDKCWT::RefilterContracts() {
   m_optionType = 0;   // the page opens calls only
-  m_tradingCodes.ResetContent();
-  std::string month = ComboText(4002), strike = ComboText(4003), last140;
-  if (CJobHolder cached{CachedAnswer(1322)}) {
-    cached->MoveFirst();
-    while (cached->NextRow(0)) {
-      last140 = JobField(cached.get(), 140, 32);
-      if (last140 != m_underlying) continue;
-      if (!month.empty() && JobField(cached.get(), 540, 32) != month) continue;
-      if (!strike.empty() && JobField(cached.get(), 145, 32) != strike) continue;
-      if (std::atoi(JobField(cached.get(), 333, 8).c_str()) != m_optionType) continue;
-      AddOnce(&m_tradingCodes, JobField(cached.get(), 510, 64));
-    }
-  }
+  std::string filter = CollectTradingCodes(&m_tradingCodes, m_underlying, SelectedComboText(4002),
+                                           SelectedComboText(4003), m_optionType, true);
   if (m_listFunction == 1296) {
-    char filter[256];
-    int n = std::snprintf(filter, sizeof filter, "%d=%s|%d=%d|", 140, last140.c_str(), 333, m_optionType);
-    if (!month.empty()) n += std::snprintf(filter + n, sizeof filter - n, "%d=%s|", 540, month.c_str());
-    if (!strike.empty()) std::snprintf(filter + n, sizeof filter - n, "%d=%s", 538, strike.c_str());
     if (CJobHolder shown{CachedAnswer(kTagListShown)}) {
-      SendToList(kMsgListFilter, 0, (LPARAM)filter);
+      SendToList(kMsgListFilter, 0, (LPARAM)filter.c_str());
       SendToList(kMsgListOption, 16, 1);
       SendToList(kMsgListShowJob, (WPARAM)shown.get(), 0);
     }
@@ -411,13 +330,13 @@ void CDlgBDKCWT::SelectContract() {
   ClearQuote();
   m_amount.clear(), m_quantity.clear();
   SetItemText(4008, ""), SetItemText(4015, "");
-  std::string chosen = ComboText(4091), code, reference;
+  std::string chosen = SelectedComboText(4091), code, reference;
   int type = 0;
   if (CJobHolder cached{CachedAnswer(1322)}) {
     cached->MoveFirst();
     while (cached->NextRow(0)) {
       if (JobField(cached.get(), 510, 64) != chosen) continue;
-      if (m_rowMatch && !SameText(JobField(cached.get(), 391, 32), m_rowCode)) continue;
+      if (m_rowMatch && !SameCode(JobField(cached.get(), 391, 32), m_rowCode)) continue;
       m_rowMatch = false;
       code = JobField(cached.get(), 391, 32);
       type = std::atoi(JobField(cached.get(), 333, 8).c_str());
@@ -444,29 +363,11 @@ void CDlgBDKCWT::UpdateAmount() {
   // Only what the amount needs: the form may be half written when this runs.
   m_price = ItemText(4007);
   m_quantity = ItemText(4015);
-  double v = std::atof(m_price.c_str()) * std::atof(m_quantity.c_str()) * std::atof(m_unit.c_str());
-  char text[64];
-  std::snprintf(text, sizeof text, m_priceFormat == "%.4f" ? "%.4f" : "%.3f", v);
-  m_amount = text;
+  m_amount = Amount(m_unit, m_quantity, m_price, m_priceFormat);
   SetItemText(4008, m_amount);
 }
 
-void CDlgBDKCWT::OnPriceChanged() {
-  OnNumberEditChange(this, &m_priceEdit, 4, m_priceDecimals);
-  UpdateAmount();
-}
-
-void CDlgBDKCWT::OnQuantityChanged() {
-  OnNumberEditChange(this, &m_quantityEdit, 10, -1);
-  UpdateAmount();
-}
-
-void CDlgBDKCWT::OnTakeAll() {
-  char text[32];
-  std::snprintf(text, sizeof text, "%d", std::atoi(ItemText(4041).c_str()));
-  SetItemText(4015, text);
-  OnQuantityChanged();
-}
+void CDlgBDKCWT::OnTakeAll() { TakeWholeMaximum(ItemText(4041)); }
 
 void CDlgBDKCWT::OnAutoLock() { m_autoLock = IsDlgButtonChecked(4127) == BST_CHECKED; }
 
@@ -500,10 +401,10 @@ void CDlgBDKCWT::OnOrder() {
   int sel = m_priceTypes.GetCurSel();
   char typeText[128] = {};
   if (sel >= 0) m_priceTypes.GetLBText(sel, typeText);
-  std::string tradingCode = ComboText(4091);
+  std::string tradingCode = SelectedComboText(4091);
   if (tradingCode.empty()) tradingCode = m_tradingCode;
   std::string text = FillFormat(GetResString(m_risk.empty() ? kStrConfirm : kStrConfirmRisk),
-                                {m_underlying, m_underlyingName, ComboText(4003), tradingCode, m_code,
+                                {m_underlying, m_underlyingName, SelectedComboText(4003), tradingCode, m_code,
                                  m_name, ShownTextToGb(typeText), m_price, m_quantity, m_risk});
   if (gui->ConfirmBox(text.c_str(), GetResString(kStrConfirmCaption), 0x400041, m_hWnd, 1, 0) != 1) {
     FocusDlgItem(this, 4001);
@@ -590,8 +491,8 @@ void CDlgBDKCWT::OnContracts(IJelkJob* job) {
     std::string trading = JobField(job, 510, 64);
     AddOnce(&m_tradingCodes, trading);
     ++calls;
-    if (match < 0 && !m_rowTradingCode.empty() && SameText(trading, m_rowTradingCode) &&
-        (!m_rowMatch || SameText(JobField(job, 391, 32), m_rowCode)))
+    if (match < 0 && !m_rowTradingCode.empty() && SameCode(trading, m_rowTradingCode) &&
+        (!m_rowMatch || SameCode(JobField(job, 391, 32), m_rowCode)))
       match = m_tradingCodes.FindStringExact(-1, QelGbToDisplay(trading.c_str()).c_str());
   }
   SetItemText(4012, m_underlyingName);
@@ -631,9 +532,7 @@ void CDlgBDKCWT::OnMaxQty(IJelkJob* job) {
                                           : PriceToStr(std::atof(JobField(job, 145).c_str()), m_priceDecimals);
   std::string underlying = JobField(job, 140, 32);
   if (!underlying.empty()) m_underlying = underlying;
-  std::string market = JobField(job, 125);
-  if (market.empty()) market = JobField(job, 100);
-  SwitchOrderMarketSimple(this, std::atoi(market.c_str()), &m_marketKey, &m_priceTypes, &m_gddmCombo);
+  SwitchToAnswerMarket(job);
   m_code = JobField(job, 391, 32);
   m_quotePriceFlag = 1;
   ShowInQuote(m_code);
@@ -648,12 +547,9 @@ void CDlgBDKCWT::OnMaxQty(IJelkJob* job) {
   m_unit = JobField(job, 542);
   // The covered open's figure of the six the trading host may list.
   m_maxOpen = KindMaximum(JobField(job, 201), 5);
-  double p = std::atof(JobField(job, 949).c_str()), s = std::atof(strike.c_str());
   std::string warning;
-  if (p > 0.00001) {
-    double distance = (m_optionType == 0 ? s - p : p - s) / p * 100;
-    if (distance > DataSetting(&GGQQ_DATA::GGQQJWTXRATIO)) warning = GetResString(kStrDeepOut);
-  }
+  if (FarOutOfMoney(std::atof(JobField(job, 949).c_str()), std::atof(strike.c_str()), m_optionType))
+    warning = GetResString(kStrDeepOut);
   std::string note = JobField(job, 149);
   if (!note.empty()) {
     long qsid = DataSetting(&GGQQ_DATA::qsid);
@@ -704,14 +600,8 @@ LRESULT CDlgBDKCWT::OnRowChosen(WPARAM, LPARAM text) {
   std::string underlying = JobField(cached.get(), 140, 32);
   m_rowTradingCode = JobField(cached.get(), 510, 64);
   m_rowCode = JobField(cached.get(), 391, 32);
-  std::string market = JobField(cached.get(), 125);
-  if (market.empty()) market = JobField(cached.get(), 100);
-  int key = std::atoi(market.c_str());
-  if (market.empty()) {
-    BYTE info[8] = {};
-    key = GetHostCodeInfo(Port(), underlying.c_str(), info) && info[0] != 0 ? '%' : '*';
-  }
-  SwitchOrderMarketSimple(this, key, &m_marketKey, &m_priceTypes, &m_gddmCombo);
+  SwitchOrderMarketSimple(this, RowMarketKey(cached.get(), underlying), &m_marketKey, &m_priceTypes,
+                          &m_gddmCombo);
   m_skipListRefresh = true;
   m_rowMatch = m_listFunction == 1296;
   ++m_clearing;
@@ -737,13 +627,7 @@ LRESULT CDlgBDKCWT::OnRefresh(WPARAM, LPARAM) {
   ClearForm();
   if (!CJobHolder{CachedAnswer(1296)}) {
     IJelkClient* client = nullptr;
-    if (IJelkJob* job = NewRequest(Port(), &client)) {
-      job->Reset(0);
-      job->SetFunction(1296);
-      job->Submit(m_hWnd, kMsgJobAnswer, 1296, 0);
-      job->Release();
-      client->Release();
-    }
+    if (IJelkJob* job = NewRequest(Port(), &client)) SubmitQuiet(job, client, 1296, 1296);
   }
   QueryList();
   return 0;

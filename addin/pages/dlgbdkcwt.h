@@ -50,6 +50,8 @@ class CDlgBDKCWT : public COrderPage {
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // The mini quote over 4035, the list beside it (the template has no list placeholder).
+  void PlaceHostControls() override { PlaceBesideQuote(5); }
   // Underlying -> expiry -> strike -> trading code -> contract code, and back with Up.
   BOOL PageKey(WPARAM key, HWND focus) override;
 
@@ -66,14 +68,11 @@ class CDlgBDKCWT : public COrderPage {
   void OnOrderAnswer(IJelkJob* job);
   void OnListAnswer(IJelkJob* job, int function, long tag);
   void OnPriceTypeChanged();
-  void OnPriceChanged();
-  void OnQuantityChanged();
   void OnTakeAll();
   void OnAutoLock();
   void OnFilterChosen();
   void OnTradingCodeChosen();
-  void UpdateAmount();
-  std::string ComboText(int id);
+  void UpdateAmount() override;
 
   CHostTypedCtrl<IHostButton> m_order{"ButtonEx"}, m_reset{"ButtonEx"}, m_all{"ButtonEx"};
   CHostTypedCtrl<IHostLabel> m_riskLabel{"Label"}, m_codeLabel{"Label"};

@@ -659,6 +659,16 @@ LRESULT CDlgCX::OnAccountsChanged(WPARAM, LPARAM) {
 
 // ---- Row actions -------------------------------------------------------------------------
 
+void HandOverPosition(IAddinPort* port, IJelkJob* positions, int row) {
+  std::string kind = JobField(positions, 660, 32), covered = JobField(positions, 662, 32);
+  if (kind.empty() && covered.empty()) return;
+  if (IFeatureParam* param = port->GetFeatureParam()) {
+    param->SetSource(positions, row, 0);
+    param->SetName("JUMPPC", 0);
+  }
+  port->OpenFeature(ChooseCloseFeature(kind.c_str(), covered.c_str()), 1);
+}
+
 const char* ChooseCloseFeature(const char* kind, const char* covered) {
   int k = std::atoi(kind ? kind : "");
   int c = std::atoi(covered ? covered : "");
@@ -687,13 +697,7 @@ LRESULT CDlgCX::OnRowChosen(WPARAM, LPARAM rowText) {
         if (!code.empty()) ShowCodeInQuote(port, m_hWnd, -1, code.c_str(), false);
         return 1;
       }
-      std::string kind = JobField(cached.get(), 660, 32), covered = JobField(cached.get(), 662, 32);
-      if (kind.empty() && covered.empty()) return 0;
-      if (IFeatureParam* param = port->GetFeatureParam()) {
-        param->SetSource(cached.get(), (int)row, 0);
-        param->SetName("JUMPPC", 0);
-      }
-      port->OpenFeature(ChooseCloseFeature(kind.c_str(), covered.c_str()), 1);
+      HandOverPosition(port, cached.get(), (int)row);
       return 0;
     }
     case 1308: {

@@ -101,3 +101,6 @@ CFeatureObject* CreateDlgCX();
 
 // The close page of a position kind (660) and covered flag (662).
 const char* ChooseCloseFeature(const char* kind, const char* covered);
+// A position row of a list handed to its close page: the row into the host's parameter block
+// "JUMPPC" and that page opened; nothing for a row without its kind (660) and cover (662) flags.
+void HandOverPosition(IAddinPort* port, IJelkJob* positions, int row);

@@ -52,11 +52,6 @@ void AddText(CComboBox& combo, const std::string& gb) {
 
 }  // namespace
 
-double OutOfMoneyPercent(double underlying, double strike, int optionType) {
-  if (!(underlying > 0.00001)) return 0;
-  double d = optionType == 0 ? (strike - underlying) / underlying : (underlying - strike) / underlying;
-  return d * 100;
-}
 
 std::string ContractListFilter(const std::string& u, const std::string& e, const std::string& s,
                                bool call, bool put, long broker) {
@@ -622,10 +617,8 @@ void CDlgKC::OnOrderInfoAnswer(IJelkJob* job) {
   else if (type == "1") m_optionType = 1;
   if (JobField(job, 250) == "1") m_nearExpiry = 1;
   if (JobField(job, 251) == "1") m_outOfMoney = 1;
-  double s = std::atof(JobField(job, 949).c_str()), k = std::atof(JobField(job, 538).c_str());
-  // A small margin keeps a distance that equals the threshold (10 % against 10) from warning.
-  double distance = OutOfMoneyPercent(s, k, m_optionType);
-  bool far = (double)DataSetting(&GGQQ_DATA::GGQQJWTXRATIO) < distance - 1e-9;
+  bool far = FarOutOfMoney(std::atof(JobField(job, 949).c_str()), std::atof(JobField(job, 538).c_str()),
+                           m_optionType);
   char label[512];
   std::snprintf(label, sizeof label, "%s%s", far ? GetResString(kStrFarOut) : "",
                 JobField(job, 149).c_str());

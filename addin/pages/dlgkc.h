@@ -7,9 +7,6 @@
 
 #include "addin/pages/orderpage.h"
 
-// The out-of-the-money distance of a contract in percent: (K - S) / S for a call, (S - K) / S
-// for a put, 0 without an underlying price.
-double OutOfMoneyPercent(double underlying, double strike, int optionType);
 // The list filter of the selection panel (empty texts for "any"; both boxes, one or none).
 std::string ContractListFilter(const std::string& underlying, const std::string& expiry,
                                const std::string& strike, bool call, bool put, long broker);

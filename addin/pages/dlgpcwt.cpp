@@ -14,15 +14,7 @@ namespace {
 constexpr UINT kStrSellClose = 15691, kStrBuyClose = 15692, kStrCoveredClose = 15693,
                kStrMarket = 15694, kStrPickCode = 15696, kStrEnterPrice = 15697,
                kStrEnterQuantity = 15698, kStrConfirmBuy = 15699, kStrConfirmSell = 15700,
-               kStrConfirmCovered = 15701, kStrConfirmCaption = 15702, kStrMarketLabel = 15075;
-
-void MoveBy(CWnd* page, const int* ids, size_t count, int dy) {
-  for (size_t i = 0; i < count; ++i) {
-    RECT r = DlgItemRect(page, ids[i]);
-    ::OffsetRect(&r, 0, dy);
-    MoveDlgItem(page, ids[i], r);
-  }
-}
+               kStrConfirmCovered = 15701, kStrConfirmCaption = 15702;
 
 const int kBelowPriceLabel[] = {4057, 4007, 4077, 4063, 4066, 4016, 4009, 4056, 4059,
                                 4015, 4078, 4060, 4177, 4008, 4067, 4010, 4036};
@@ -47,21 +39,15 @@ BEGIN_MESSAGE_MAP(CDlgPCWT, COrderPage)
   ON_MESSAGE(kMsgListRowChosen, OnListRowChosen)
   ON_MESSAGE(kMsgMiniQuotePick, OnQuotePrice)
   ON_CBN_SELCHANGE(4006, OnPriceTypeChanged)
-  ON_EN_CHANGE(4007, OnPriceChanged)
-  ON_EN_CHANGE(4015, OnQuantityChanged)
+  ON_EN_CHANGE(4007, OnPriceEdited)
+  ON_EN_CHANGE(4015, OnQuantityEdited)
   ON_BN_CLICKED(4009, OnTakeAll)
   ON_BN_CLICKED(4010, ResetForm)
   ON_BN_CLICKED(4036, OnOrder)
 END_MESSAGE_MAP()
 
-CDlgPCWT::CDlgPCWT() : COrderPage(kDlgChosenClose, 4036) {}
-
-std::string CDlgPCWT::Amount(const std::string& unit, const std::string& quantity,
-                             const std::string& price, const std::string& format) {
-  double v = std::atof(unit.c_str()) * std::atof(quantity.c_str()) * std::atof(price.c_str());
-  char text[64];
-  std::snprintf(text, sizeof text, format == "%.4f" ? "%.4f" : "%.3f", v);
-  return text;
+CDlgPCWT::CDlgPCWT() : COrderPage(kDlgChosenClose, 4036) {
+  m_priceSpin = 4077, m_quantitySpin = 4078;
 }
 
 IJelkJob* CDlgPCWT::OwnPositions() {
@@ -76,10 +62,7 @@ void CDlgPCWT::DoDataExchange(CDataExchange* pDX) {
   COrderPage::DoDataExchange(pDX);
   if (m_attached) return;
   m_attached = true;
-  DDX_Control(pDX, 4006, m_priceTypes);
-  DDX_Control(pDX, 4000, m_gddmCombo);
-  DDX_Control(pDX, 4007, m_priceEdit);
-  DDX_Control(pDX, 4015, m_quantityEdit);
+  AttachPriceColumn(pDX);
   IAddinPort* port = Port();
   m_all.AttachToDlgItem(port, this, 4009);
   m_reset.AttachToDlgItem(port, this, 4010);
@@ -92,15 +75,12 @@ BOOL CDlgPCWT::OnInitDialog() {
   SetupFeature();
   Layout();
   if (DataSetting(&GGQQ_DATA::EnableSZGGQQ)) {
-    if (DataSetting(&GGQQ_DATA::ShowStyleMarket)) SetItemText(4043, GetResString(kStrMarketLabel));
-    FillGddmCombo(this, &m_gddmCombo);
     MoveDlgItem(this, 4043, DlgItemRect(this, 4192));
     RECT at = DlgItemRect(this, 4013), own = DlgItemRect(this, 4000);
     MoveDlgItem(this, 4000, RECT{at.left, at.top, at.left + (own.right - own.left), at.bottom});
-    ShowDlgItem(this, 4043, true);
-    ShowDlgItem(this, 4000, true);
+    ShowAccountCombo();
     int dy = DlgItemRect(this, 4049).top - DlgItemRect(this, 4192).top;
-    MoveBy(this, kForm, sizeof kForm / sizeof kForm[0], dy);
+    MoveItemsBy(kForm, dy);
   }
   FillPriceTypeCombo(&m_priceTypes, DataSetting(&GGQQ_DATA::WTFSSHORTENABLE) ? 1 : 2);
   m_priceTypes.SetCurSel(0);
@@ -145,44 +125,18 @@ void CDlgPCWT::Layout() {
     RECT label = DlgItemRect(this, 4068);
     int dy = DlgItemRect(this, 4057).top - label.top;
     const int label68[] = {4068}, unit[] = {4018, 4069};
-    MoveBy(this, label68, 1, dy);
-    MoveBy(this, unit, 2, dy + 1);
-    MoveBy(this, kBelowPriceLabel, sizeof kBelowPriceLabel / sizeof kBelowPriceLabel[0], 20);
+    MoveItemsBy(label68, dy);
+    MoveItemsBy(unit, dy + 1);
+    MoveItemsBy(kBelowPriceLabel, 20);
     SetItemText(4192, "合约代码:");
     if (IHostLabel* l = m_codeLabel.Typed()) l->SetTextColor(RGB(255, 0, 0));
   } else {
     for (int id : {4070, 4061, 4062}) ShowDlgItem(this, id, false);
-    MoveBy(this, kBelowMargin, sizeof kBelowMargin / sizeof kBelowMargin[0], -20);
+    MoveItemsBy(kBelowMargin, -20);
   }
 }
 
-void CDlgPCWT::PlaceHostControls() {
-  if (!m_listMade) return;
-  RECT g = DlgItemRect(this, 4035);
-  if (m_mini.GetSafeHwnd()) m_mini.MoveWindow(g.left, g.top, g.right - g.left, g.bottom - g.top, TRUE);
-  RECT client;
-  GetClientRect(&client);
-  int left = g.right + 5, w = client.right - left, h = client.bottom - g.top;
-  if (w > 0 && h > 0) m_list.MoveWindow(left, g.top, w, h, TRUE);
-}
-
-LRESULT CDlgPCWT::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NOTIFY && lParam &&
-      reinterpret_cast<NMHDR*>(lParam)->code == (UINT)UDN_DELTAPOS) {
-    const NMUPDOWN* step = reinterpret_cast<const NMUPDOWN*>(lParam);
-    UINT from = (UINT)step->hdr.idFrom;
-    if (from == 4077 || from == 4078) {
-      if (from == 4077) StepPriceEdit(&m_priceEdit, m_priceFormat.c_str(), step->iDelta);
-      else StepQuantityEdit(&m_quantityEdit, true, 1, step->iDelta);
-      CEdit& edit = from == 4077 ? m_priceEdit : m_quantityEdit;
-      ReadFields();
-      edit.SetFocus();
-      edit.SetSel(0, -1);
-      return 0;
-    }
-  }
-  return COrderPage::WindowProc(message, wParam, lParam);
-}
+void CDlgPCWT::PlaceHostControls() { PlaceBesideQuote(5); }
 
 void CDlgPCWT::ReadFields() {
   m_quantity = ItemText(4015);
@@ -273,12 +227,7 @@ void CDlgPCWT::Requote() {
   if (m_kind == 102) job->SetField(1217, "2", 0);
   if (m_kind == 105) job->SetField(1217, "1", 0);
   AddAccountFields(job);
-  // The re-quote leaves the page ready.
-  job->Reset(0);
-  job->SetFunction(1300);
-  job->Submit(m_hWnd, kMsgJobAnswer, kTagRequote, 0);
-  job->Release();
-  client->Release();
+  SubmitQuiet(job, client, 1300, kTagRequote);   // the re-quote leaves the page ready
 }
 
 void CDlgPCWT::SendOrder() {
@@ -339,23 +288,7 @@ void CDlgPCWT::UpdateAmount() {
   SetItemText(4008, m_amount);
 }
 
-void CDlgPCWT::OnPriceChanged() {
-  OnNumberEditChange(this, &m_priceEdit, 4, m_priceDecimals);
-  UpdateAmount();
-}
-
-void CDlgPCWT::OnQuantityChanged() {
-  OnNumberEditChange(this, &m_quantityEdit, 10, -1);
-  UpdateAmount();
-}
-
-void CDlgPCWT::OnTakeAll() {
-  ReadFields();
-  char text[32];
-  std::snprintf(text, sizeof text, "%d", std::atoi(m_maxClose.c_str()));
-  SetItemText(4015, text);
-  OnQuantityChanged();
-}
+void CDlgPCWT::OnTakeAll() { TakeWholeMaximum(ItemText(4016)); }
 
 void CDlgPCWT::OnOrder() {
   ReadFields();
@@ -449,9 +382,7 @@ void CDlgPCWT::OnContractData(IJelkJob* job) {
   m_price = m_priceTypes.GetCurSel() >= 2 ? std::string(GetResString(kStrMarket))
                                           : PriceToStr(std::atof(JobField(job, 145).c_str()), m_priceDecimals);
   m_maxClose = KindMaximum(JobField(job, 201), NthMaximum());
-  std::string market = JobField(job, 125);
-  if (market.empty()) market = JobField(job, 100);
-  SwitchOrderMarketSimple(this, std::atoi(market.c_str()), &m_marketKey, &m_priceTypes, &m_gddmCombo);
+  SwitchToAnswerMarket(job);
   m_code = JobField(job, 391);
   ShowInQuote(m_code);
   m_unit = JobField(job, 542);
@@ -475,15 +406,9 @@ LRESULT CDlgPCWT::OnListRowChosen(WPARAM, LPARAM text) {
     m_tradingCode = JobField(cached.get(), 510, 32);
     m_code = JobField(cached.get(), CodeField(), 32);
     m_reference = JobField(cached.get(), 1227, 129);
-    std::string market = JobField(cached.get(), 125);
-    if (market.empty()) market = JobField(cached.get(), 100);
-    int key = std::atoi(market.c_str());
-    if (market.empty()) {
-      BYTE info[8] = {};
-      key = GetHostCodeInfo(Port(), m_underlying.c_str(), info) && info[0] != 0 ? '%' : '*';
-    }
     if (DataSetting(&GGQQ_DATA::EnableSZGGQQ))
-      SwitchOrderMarketSimple(this, key, &m_marketKey, &m_priceTypes, &m_gddmCombo);
+      SwitchOrderMarketSimple(this, RowMarketKey(cached.get(), m_underlying), &m_marketKey, &m_priceTypes,
+                              &m_gddmCombo);
   }
   RequestContractData();
   return 0;

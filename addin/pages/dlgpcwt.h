@@ -31,12 +31,8 @@ class CDlgPCWT : public COrderPage {
   void ResetForm();
   void ReadFields();
   void WriteFields();
-  // The order amount: contract unit x quantity x price in the price format.
-  static std::string Amount(const std::string& unit, const std::string& quantity,
-                            const std::string& price, const std::string& format);
 
  protected:
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void PlaceHostControls() override;
 
  private:
@@ -51,9 +47,7 @@ class CDlgPCWT : public COrderPage {
   void OnContractData(IJelkJob* job);
   void OnRequote(IJelkJob* job);
   void OnPriceTypeChanged();
-  void OnPriceChanged();
-  void OnQuantityChanged();
-  void UpdateAmount();
+  void UpdateAmount() override;
   void OnTakeAll();
   const char* Field1217() const { return m_kind == 105 ? "1" : "0"; }
   int CodeField() const;   // 391, or 502 for broker 102

@@ -9,11 +9,33 @@
 #include "addin/core/requests.h"
 #include "addin/res/dialogs.h"
 #include "addin/support/resstrings.h"
+#include "platform/sys/codepage.h"
 
 namespace {
 constexpr UINT kStrHint = 15077, kStrOrderDone = 15655;
 bool Near(double a, double b) { return std::fabs(a - b) < 1e-6; }
 }  // namespace
+
+double OutOfMoneyPercent(double underlying, double strike, int optionType) {
+  if (!(underlying > 0.00001)) return 0;
+  double d = optionType == 0 ? (strike - underlying) / underlying : (underlying - strike) / underlying;
+  return d * 100;
+}
+
+bool SameCode(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && strncasecmp(a.c_str(), b.c_str(), a.size()) == 0;
+}
+
+void AddOnce(CComboBox* box, const std::string& gb) {
+  if (gb.empty()) return;
+  std::string shown = QelGbToDisplay(gb.c_str());
+  if (box->FindStringExact(-1, shown.c_str()) < 0) box->AddString(shown.c_str());
+}
+
+void SelectText(CComboBox* box, const std::string& gb) {
+  AddOnce(box, gb);
+  box->SetCurSel(box->FindStringExact(-1, QelGbToDisplay(gb.c_str()).c_str()));
+}
 
 COrderPage::COrderPage(UINT templateId, int orderButton)
     : CFeatureDlg(templateId), m_template(templateId), m_orderButton(orderButton) {}
@@ -23,12 +45,16 @@ BOOL COrderPage::CreatePage(CWnd* parent, UINT) {
   return CreateIndirect(AddinDialogTemplate(m_template), parent);
 }
 
-void COrderPage::AttachOrderColumn(CDataExchange* pDX) {
+void COrderPage::AttachPriceColumn(CDataExchange* pDX) {
   DDX_Control(pDX, 4006, m_priceTypes);
   DDX_Control(pDX, 4000, m_gddmCombo);
-  DDX_Control(pDX, 4019, m_codeEdit);
   DDX_Control(pDX, 4007, m_priceEdit);
   DDX_Control(pDX, 4015, m_quantityEdit);
+}
+
+void COrderPage::AttachOrderColumn(CDataExchange* pDX) {
+  AttachPriceColumn(pDX);
+  DDX_Control(pDX, 4019, m_codeEdit);
 }
 
 void COrderPage::MakeHostControls() {
@@ -52,15 +78,32 @@ void COrderPage::PlaceHostControls() {
   if (w > 0 && h > 0) m_list.MoveWindow(place.left, place.top, w, h, TRUE);
 }
 
-void COrderPage::ShowAccountRow(const int* ids, size_t count) {
+void COrderPage::PlaceBesideQuote(int rightGap) {
+  if (!m_listMade) return;
+  RECT g = DlgItemRect(this, 4035);
+  if (m_mini.GetSafeHwnd()) m_mini.MoveWindow(g.left, g.top, g.right - g.left, g.bottom - g.top, TRUE);
+  RECT client;
+  GetClientRect(&client);
+  int left = g.right + 5, w = client.right - left - rightGap, h = client.bottom - g.top;
+  if (w > 0 && h > 0) m_list.MoveWindow(left, g.top, w, h, TRUE);
+}
+
+void COrderPage::ShowAccountCombo() {
   if (DataSetting(&GGQQ_DATA::ShowStyleMarket)) SetItemText(4043, GetResString(15075));
   FillGddmCombo(this, &m_gddmCombo);
+  ShowDlgItem(this, 4043, true);
+  ShowDlgItem(this, 4000, true);
+}
+
+void COrderPage::ShowAccountRow(const int* ids, size_t count) {
   MoveDlgItem(this, 4043, DlgItemRect(this, 4040));
   RECT code = DlgItemRect(this, 4019), g = DlgItemRect(this, 4000);
   MoveDlgItem(this, 4000, RECT{code.left, code.top, code.left + (g.right - g.left), code.bottom});
-  ShowDlgItem(this, 4043, true);
-  ShowDlgItem(this, 4000, true);
-  int dy = DlgItemRect(this, 4045).top - DlgItemRect(this, 4040).top;
+  ShowAccountCombo();
+  MoveItemsBy(ids, count, DlgItemRect(this, 4045).top - DlgItemRect(this, 4040).top);
+}
+
+void COrderPage::MoveItemsBy(const int* ids, size_t count, int dy) {
   for (size_t i = 0; i < count; ++i) {
     RECT r = DlgItemRect(this, ids[i]);
     ::OffsetRect(&r, 0, dy);
@@ -68,15 +111,30 @@ void COrderPage::ShowAccountRow(const int* ids, size_t count) {
   }
 }
 
+BOOL COrderPage::SelectionPanelKey(WPARAM key, HWND f) {
+  if (key == VK_TAB || key == VK_RETURN || key == VK_DOWN) {
+    if (FocusIn(f, 4001) || FocusIn(f, 4126)) return Go(4002);
+    if (FocusIn(f, 4002)) return Go(4003);
+    if (FocusIn(f, 4003)) return Go(4091);
+    if (FocusIn(f, 4091)) return Go(4019);
+  } else if (key == VK_UP) {
+    if (FocusIn(f, 4002)) return Go(DlgItemVisible(this, 4001) ? 4001 : 4126);
+    if (FocusIn(f, 4003)) return Go(4002);
+    if (FocusIn(f, 4091)) return Go(4003);
+    if (FocusIn(f, 4019)) return Go(4091);
+  }
+  return FALSE;
+}
+
 LRESULT COrderPage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NOTIFY && lParam &&
       reinterpret_cast<NMHDR*>(lParam)->code == (UINT)UDN_DELTAPOS) {
     const NMUPDOWN* step = reinterpret_cast<const NMUPDOWN*>(lParam);
     UINT from = (UINT)step->hdr.idFrom;
-    if (from == 4161 || from == 4160) {
-      if (from == 4161) StepPriceEdit(&m_priceEdit, m_priceFormat.c_str(), step->iDelta);
+    if (from == m_priceSpin || from == m_quantitySpin) {
+      if (from == m_priceSpin) StepPriceEdit(&m_priceEdit, m_priceFormat.c_str(), step->iDelta);
       else StepQuantityEdit(&m_quantityEdit, true, 1, step->iDelta);
-      CEdit& edit = from == 4161 ? m_priceEdit : m_quantityEdit;
+      CEdit& edit = from == m_priceSpin ? m_priceEdit : m_quantityEdit;
       edit.SetFocus();
       edit.SetSel(0, -1);
       return 0;
@@ -149,15 +207,14 @@ bool COrderPage::LimitTypeSelected() {
   return sel == 0 || sel == 1;
 }
 
-GGQQ_CONTRACT COrderPage::LookUpContract(const std::string& code) {
+GGQQ_CONTRACT COrderPage::LookUpContract(const std::string& code, long key) {
   GGQQ_CONTRACT c = {};
   int market = '%';
   if (DataSetting(&GGQQ_DATA::EnableSZGGQQ)) {
     CopySelectedGddm();
     market = m_gddm.market;
   }
-  // The contract list is kept under one key, looked up under the same.
-  if (!FindContractInCache(Port(), code.c_str(), &c, kCacheContracts, market)) c = GGQQ_CONTRACT{};
+  if (!FindContractInCache(Port(), code.c_str(), &c, key, market)) c = GGQQ_CONTRACT{};
   return c;
 }
 
@@ -168,6 +225,28 @@ void COrderPage::Submit(IJelkJob* job, IJelkClient* client, int function, int ta
   job->Submit(m_hWnd, kMsgJobAnswer, tag, 0);
   job->Release();
   client->Release();
+}
+
+void COrderPage::SubmitQuiet(IJelkJob* job, IJelkClient* client, int function, int tag) {
+  job->Reset(0);
+  job->SetFunction(function);
+  job->Submit(m_hWnd, kMsgJobAnswer, tag, 0);
+  job->Release();
+  client->Release();
+}
+
+int COrderPage::RowMarketKey(IJelkJob* row, const std::string& underlying) {
+  std::string market = JobField(row, 125);
+  if (market.empty()) market = JobField(row, 100);
+  if (!market.empty()) return std::atoi(market.c_str());
+  BYTE info[8] = {};
+  return GetHostCodeInfo(Port(), underlying.c_str(), info) && info[0] != 0 ? '%' : '*';
+}
+
+void COrderPage::SwitchToAnswerMarket(IJelkJob* job) {
+  std::string market = JobField(job, 125);
+  if (market.empty()) market = JobField(job, 100);
+  SwitchOrderMarketSimple(this, std::atoi(market.c_str()), &m_marketKey, &m_priceTypes, &m_gddmCombo);
 }
 
 void COrderPage::ApplyPriceTick(double tick) {
@@ -196,6 +275,71 @@ void COrderPage::ShowInQuote(const std::string& code) {
 
 void COrderPage::ClearQuote() {
   if (m_mini.Typed() && m_mini.GetSafeHwnd()) m_mini.Typed()->SetCode("");
+}
+
+void COrderPage::OnPriceEdited() {
+  OnNumberEditChange(this, &m_priceEdit, 4, m_priceDecimals);
+  UpdateAmount();
+}
+
+void COrderPage::OnQuantityEdited() {
+  OnNumberEditChange(this, &m_quantityEdit, 10, -1);
+  UpdateAmount();
+}
+
+void COrderPage::TakeWholeMaximum(const std::string& maximum) {
+  SetItemText(4015, std::to_string(std::atoi(maximum.c_str())));
+  UpdateAmount();
+}
+
+std::string COrderPage::SelectedComboText(int id) {
+  CComboBox* box = static_cast<CComboBox*>(GetDlgItem(id));
+  int sel = box ? box->GetCurSel() : -1;
+  if (sel < 0) return "";
+  char text[128] = {};
+  box->GetLBText(sel, text);
+  return ShownTextToGb(text);
+}
+
+std::string COrderPage::Amount(const std::string& unit, const std::string& quantity,
+                               const std::string& price, const std::string& format) {
+  double v = std::atof(unit.c_str()) * std::atof(quantity.c_str()) * std::atof(price.c_str());
+  char text[64];
+  std::snprintf(text, sizeof text, format == "%.4f" ? "%.4f" : "%.3f", v);
+  return text;
+}
+
+bool COrderPage::FarOutOfMoney(double s, double k, int optionType) {
+  if (!(s > 0.00001)) return false;
+  double distance = OutOfMoneyPercent(s, k, optionType);
+  // A small margin keeps a distance that equals the threshold (10 % against 10) from warning.
+  return (double)DataSetting(&GGQQ_DATA::GGQQJWTXRATIO) < distance - 1e-9;
+}
+
+std::string COrderPage::CollectTradingCodes(CComboBox* codes, const std::string& underlying,
+                                            const std::string& expiry, const std::string& strike,
+                                            int optionType, bool once) {
+  codes->ResetContent();
+  std::string last140;
+  if (CJobHolder cached{CachedAnswer(1322)}) {
+    cached->MoveFirst();
+    while (cached->NextRow(0)) {
+      last140 = JobField(cached.get(), 140, 32);
+      if (last140 != underlying) continue;
+      if (!expiry.empty() && JobField(cached.get(), 540, 32) != expiry) continue;
+      if (!strike.empty() && JobField(cached.get(), 145, 32) != strike) continue;
+      if (optionType != -1 && std::atoi(JobField(cached.get(), 333, 8).c_str()) != optionType) continue;
+      std::string code = JobField(cached.get(), 510, 64);
+      if (once) AddOnce(codes, code);
+      else codes->AddString(QelGbToDisplay(code.c_str()).c_str());
+    }
+  }
+  char filter[256];
+  int n = std::snprintf(filter, sizeof filter, "%d=%s|", 140, last140.c_str());
+  if (optionType != -1) n += std::snprintf(filter + n, sizeof filter - n, "%d=%d|", 333, optionType);
+  if (!expiry.empty()) n += std::snprintf(filter + n, sizeof filter - n, "%d=%s|", 540, expiry.c_str());
+  if (!strike.empty()) std::snprintf(filter + n, sizeof filter - n, "%d=%s", 538, strike.c_str());
+  return filter;
 }
 
 void COrderPage::TakeMaximum(int maxId) {
@@ -278,14 +422,7 @@ bool COrderPage::ChosenRowCode(LPARAM text, long number, std::string* code) {
   cached->MoveFirst();
   if (!cached->SeekRow(std::atoi(row))) return false;
   *code = JobField(cached.get(), 391);
-  std::string underlying = JobField(cached.get(), 140);
-  std::string market = JobField(cached.get(), 125);
-  if (market.empty()) market = JobField(cached.get(), 100);
-  int key = std::atoi(market.c_str());
-  if (market.empty()) {
-    BYTE info[8] = {};
-    key = GetHostCodeInfo(Port(), underlying.c_str(), info) && info[0] != 0 ? '%' : '*';
-  }
+  int key = RowMarketKey(cached.get(), JobField(cached.get(), 140));
   if (DataSetting(&GGQQ_DATA::EnableSZGGQQ))
     SwitchOrderMarketSimple(this, key, &m_marketKey, &m_priceTypes, &m_gddmCombo);
   return true;

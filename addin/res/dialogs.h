@@ -20,7 +20,14 @@ constexpr UINT kDlgChosenClose = 4001;   // the close page of a chosen position
 constexpr UINT kDlgCoveredOpen = 4006;   // the covered-call open page
 constexpr UINT kDlgQuickOrder = 4017;
 constexpr UINT kDlgCoverLock = 4008;     // lock or unlock of the covered underlying
-constexpr UINT kDlgCoverLockMode = 4029; // the same with its mode combo    // "快速下单"
+constexpr UINT kDlgCoverLockMode = 4029; // the same with its mode combo
+constexpr UINT kDlgUnderlyingOpen = 6092; // the open page that starts from the underlying
+constexpr UINT kDlgExerciseSettings = 4040;  // the automatic-exercise settings page
+constexpr UINT kDlgAssets = 4044;        // funds, risk and positions
+constexpr UINT kDlgTransferRecords = 4030;  // the transfer form over the transfer records
+constexpr UINT kDlgAssetsOneBroker = 6088;  // the same in one broker's layout
+constexpr UINT kDlgRiskNotices = 6084;   // the account's risk notices
+constexpr UINT kDlgAccountTransfer = 4010;  // money between the option and securities accounts    // "快速下单"
 
 // The template of an add-in dialog; null for an id the add-in has none of.
 LPCDLGTEMPLATE AddinDialogTemplate(UINT id);

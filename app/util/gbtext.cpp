@@ -2,6 +2,7 @@
 #include "app/util/gbtext.h"
 #include "platform/sys/cstring.h"
 
+#include <cctype>
 #include <cstring>
 
 size_t WholeCharBytes(const char* text, size_t limit) {
@@ -42,4 +43,21 @@ void CopyText(char* dst, size_t width, const char* src) {
   size_t n = WholeCharBytes(src, width - 1);
   std::memcpy(dst, src, n);
   dst[n] = 0;
+}
+
+int GbCaseCompare(const char* a, const char* b) {
+  auto* x = reinterpret_cast<const unsigned char*>(a ? a : "");
+  auto* y = reinterpret_cast<const unsigned char*>(b ? b : "");
+  while (*x || *y) {
+    if (QelIsLeadByte(*x) && x[1]) {
+      if (x[0] != y[0]) return x[0] < y[0] ? -1 : 1;
+      if (x[1] != y[1]) return x[1] < y[1] ? -1 : 1;
+      x += 2, y += 2;
+      continue;
+    }
+    const int cx = std::tolower(*x), cy = std::tolower(*y);
+    if (cx != cy) return cx < cy ? -1 : 1;
+    ++x, ++y;
+  }
+  return 0;
 }

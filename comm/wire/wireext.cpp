@@ -2,6 +2,7 @@
 // the function code, lengths and counts before it hands anything on.
 #include "comm/wire/wireext.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "comm/wire/wirebuf.h"
@@ -650,6 +651,29 @@ Fault DecodeDsList(WORD f, const BYTE* p, size_t n, DsList* out) {
     return Fault::BadBody;
   *out = std::move(a);
   return Fault::None;
+}
+
+// ---- Seat entries.
+
+bool IsSeatMarker(const DsSeat& e) {
+  const char c = e.text[0];
+  return c == 0 || c == ' ' || c == '+' || c == '-';
+}
+
+int SeatNumberOf(const DsSeat& e) {
+  if (IsSeatMarker(e)) return 0;
+  // Digits only, at most nine of them: no sign, no overflow.
+  int n = 0;
+  for (size_t i = 0; i < 9 && i < sizeof e.text && e.text[i] >= '0' && e.text[i] <= '9'; ++i)
+    n = n * 10 + (e.text[i] - '0');
+  return n;
+}
+
+DsSeat MakeSeatEntry(const char* text) {
+  DsSeat e;
+  std::memset(&e, 0, sizeof e);
+  if (text) std::snprintf(e.text, sizeof e.text, "%s", text);
+  return e;
 }
 
 // ---- Push.

@@ -241,8 +241,9 @@ int MergeArbitrageRows(ArbitrageRow* table, int* pCount, const ArbitrageRow* row
 //                                                                         after the last, value2
 //                                                                         the day's total
 //   9555/9556/9565/9566 16-byte OrderRec                                  the same
-//   9218 seats          38-byte seat (i16 seat, char name[32], u32 volume) value1 entries of the
-//                                                                         buy list (the rest sell)
+//   9218 seats          38-byte text entry: a seat number in decimal, value1 entries of the
+//                       or a marker between price steps   first list (the rest the second)
+//                       (first byte NUL, ' ', '+' or '-')
 //   9229 download       32-byte BarRecord                                 value1 the period
 constexpr size_t kDsSeatEntrySize = 38;
 constexpr int kMaxDsSeats = 40;
@@ -259,12 +260,16 @@ bool EncodeDsList(WORD function, const DsList& a, std::vector<BYTE>* body);
 Fault DecodeDsList(WORD function, const BYTE* p, size_t n, DsList* out);
 #pragma pack(push, 1)
 struct DsSeat {
-  SHORT seat;
-  char name[32];
-  DWORD volume;
+  char text[kDsSeatEntrySize];   // NUL-terminated
 };
 #pragma pack(pop)
 static_assert(sizeof(DsSeat) == kDsSeatEntrySize, "seat entry is 38 bytes");
+// A marker entry between price steps (no seat): first byte NUL, blank, '+' or '-'.
+bool IsSeatMarker(const DsSeat& e);
+// The seat number of a seat entry from its leading digits (0 for a marker or no digits).
+int SeatNumberOf(const DsSeat& e);
+// A seat entry of a number or a marker text (cut at 37 bytes).
+DsSeat MakeSeatEntry(const char* text);
 
 // ---- Push (9220): u16 code, u16 count (1..80), count 14-byte entries (key, i32 update stamp
 // held). Answer: as 9226 (key, quote, levels 6 to 10), only the securities whose stamp differs.

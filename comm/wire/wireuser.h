@@ -36,4 +36,49 @@ Fault DecodeUserRightsAnswer(const BYTE* p, size_t n, UserRightsAnswer* out);
 // True for a text of at most 32 capital letters A..Z.
 bool ValidRightsLetters(const char* s);
 
+// The personal data files of a verified user kept by the host: the list (4072), a piece put
+// (4073; offset 0 starts the file again, the last piece makes it whole) and a piece got (4074).
+constexpr WORD kFuncUserFileList = 4072, kFuncUserFilePut = 4073, kFuncUserFileGet = 4074;
+constexpr size_t kUserFileNameField = 100;    // relative to the user folder, at most 99
+constexpr size_t kUserFileLabelField = 50;    // the display name, at most 49
+constexpr DWORD kMaxUserFileSize = 1u << 20;  // 1 MiB
+constexpr DWORD kUserFilePiece = 32768;
+constexpr size_t kMaxUserFiles = 20;
+
+struct UserFileEntry {
+  char label[kUserFileLabelField] = {};
+  char file[kUserFileNameField] = {};
+  DWORD size = 0;
+};
+void EncodeUserFileList(const std::vector<UserFileEntry>& files, std::vector<BYTE>* body);
+// Refuses more than kMaxUserFiles entries and sizes above the bound.
+Fault DecodeUserFileList(const BYTE* p, size_t n, std::vector<UserFileEntry>* out);
+
+struct UserFilePut {
+  char file[kUserFileNameField] = {};
+  char label[kUserFileLabelField] = {};
+  DWORD offset = 0, total = 0;
+  std::vector<BYTE> data;
+};
+void EncodeUserFilePut(const UserFilePut& r, std::vector<BYTE>* body);
+// Refuses a piece above kUserFilePiece or reaching past total, and total above the bound.
+Fault DecodeUserFilePut(const BYTE* p, size_t n, UserFilePut* out);
+
+struct UserFileGet {
+  char file[kUserFileNameField] = {};
+  DWORD offset = 0;
+};
+void EncodeUserFileGet(const UserFileGet& r, std::vector<BYTE>* body);
+Fault DecodeUserFileGet(const BYTE* p, size_t n, UserFileGet* out);
+// Answer of 4074: the file's size, then the piece at the offset asked.
+struct UserFilePiece {
+  DWORD total = 0;
+  std::vector<BYTE> data;
+};
+void EncodeUserFilePiece(const UserFilePiece& a, std::vector<BYTE>* body);
+Fault DecodeUserFilePiece(const BYTE* p, size_t n, UserFilePiece* out);
+// A name the host and the module take: "name" or "blocknew\name", the name of letters, digits,
+// '_', '-' and '.', not beginning with '.', at most 99 bytes in all.
+bool ValidUserFileName(const char* file);
+
 }  // namespace wire

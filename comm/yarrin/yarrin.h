@@ -39,6 +39,23 @@ class IUserComm {
   // (the current cooperating host): nonzero with *newId the host's number for it, else 0 with the
   // reason in GetLastErrorText.
   virtual int SendBulletComment(const BYTE* record, const char* broker, LONG* newId, int reserved) = 0;
+  // The personal data files of the verified user (functions 4072-4074), on a connection of its
+  // own logged in with the keys of this process's last verified login (VerifyUser keeps the
+  // derived keys in memory, never the password). FALSE with the reason: no verified login, the
+  // host unreachable or refusing.
+  virtual BOOL ConnectHost() = 0;
+  virtual void Disconnect() = 0;
+  // The host's list into out as entries "name$$file$$size$#$" (at most 20, out cut on whole
+  // entries): the count, or -1 with the reason.
+  virtual int ListUserFiles(char* out, size_t outSize) = 0;
+  // The local file (1 byte to 1 MiB) read whole and its first piece sent: the bytes sent, or
+  // below 1 with the reason. PutFileNext sends the piece at offset of the same file.
+  virtual int PutFileFirst(const char* file, const char* localPath, const char* name) = 0;
+  virtual int PutFileNext(const char* file, const char* name, DWORD offset) = 0;
+  // The piece of the host's file at offset written at that offset of localPath + ".part", which
+  // the last piece renames over localPath (the host's total in *total): the bytes got, or below
+  // 1 with the reason. Only names of wire::ValidUserFileName are asked.
+  virtual int GetFilePart(const char* file, const char* localPath, DWORD offset, DWORD* total) = 0;
   // The text of the last refusal or failure (GB).
   virtual const char* GetLastErrorText() = 0;
 };

@@ -16,6 +16,7 @@
 std::map<LONG, BrokerSeat> g_BrokerSeats;
 std::map<LONG, BrokerCompany> g_BrokerCompanies;
 int g_bBrokerSeatsLoaded = 0;
+int g_nTrackedSeat = 0;
 
 namespace {
 

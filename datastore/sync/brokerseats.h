@@ -19,6 +19,8 @@ struct BrokerCompany {
 extern std::map<LONG, BrokerSeat> g_BrokerSeats;
 extern std::map<LONG, BrokerCompany> g_BrokerCompanies;
 extern int g_bBrokerSeatsLoaded;
+// The seat whose queues the seat tracking follows (0 none); the seat panels mark it.
+extern int g_nTrackedSeat;
 
 // When brkseat.dat opens: the seat map cleared and read; then, when brkcomp.dat opens, the company
 // map cleared and read. A missing file leaves its map as it was (a missing brkseat.dat both).

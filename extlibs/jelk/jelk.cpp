@@ -76,6 +76,13 @@ bool JelkInitialisedWith(std::string* connectCfg) {
   return true;
 }
 
+bool JelkUserDir(std::string* userDir) {
+  std::lock_guard<std::mutex> hold(g_lock);
+  if (!g_state.initialised) return false;
+  *userDir = g_state.userDir;
+  return true;
+}
+
 QEL_EXPORT BOOL Jelk_GetVersion(float* version, char* build) {
   if (version != nullptr) *version = JELK_VERSION;
   if (build != nullptr) std::memcpy(build, kBuild, sizeof kBuild);
@@ -112,7 +119,8 @@ QEL_EXPORT int Jelk_DoBrannokGN(int function, const void* in, int inLen, void* o
     int done = JelkBookFunction(function, in, inLen, out, outLen);
     if (done >= 0) {
       // A refused option order or terminal command keeps its answer: the reason the caller shows.
-      if (done == 0 && outLen != nullptr && function != kJelkFnOptionOrder && function != kJelkFnTerminalCommand)
+      if (done == 0 && outLen != nullptr && function != kJelkFnOptionOrder && function != kJelkFnTerminalCommand &&
+          function != kJelkFnZxgSync && function != kJelkFnZxgSite)
         *outLen = 0;
       if (function == kFunctionZeroIsSuccess) return done == 1 ? 0 : -1;
       return done;

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <strings.h>
+
 #include "extlibs/jelk/brokerlink.h"
 #include "platform/ctl/dialog.h"
 #include "platform/ctl/dlgtemplate.h"
@@ -23,6 +25,7 @@
 #include "platform/sys/codepage.h"
 #include "platform/sys/profile.h"
 #include "platform/sys/cstring.h"
+#include "platform/sys/files.h"
 
 namespace {
 
@@ -449,6 +452,149 @@ int TerminalCommand(const void* in, int inLen, void* out, int* outLen) {
   return Answered(out, outLen, outcome, taken ? 1 : 0);
 }
 
+// ---- 260, 270: my-stocks with the broker's store ----------------------------------------------
+
+// The answer of 260/270: i32 result, the text at +4 in the display form (the program shows it as
+// it comes).
+int ZxgAnswered(void* out, int* outLen, const std::string& text, int result) {
+  if (out == nullptr || outLen == nullptr || *outLen < kJelkZxgAnswerSize) {
+    if (outLen) *outLen = 0;
+    return 0;
+  }
+  std::memset(out, 0, kJelkZxgAnswerSize);
+  const int32_t r = result;
+  std::memcpy(out, &r, sizeof r);
+  const std::string shown = QelGbToDisplay(text);
+  const size_t n = std::min(shown.size(), static_cast<size_t>(kJelkZxgAnswerSize - 5));
+  std::memcpy(static_cast<char*>(out) + 4, shown.data(), n);
+  *outLen = kJelkZxgAnswerSize;
+  return result;
+}
+
+// The relative part of path when it names a file blocknew/<name>.blk of the user folder, else "".
+std::string MyStocksPart(const std::string& path) {
+  std::string userDir;
+  if (!JelkUserDir(&userDir) || userDir.empty()) return std::string();
+  std::string root = QelOsPath(userDir.c_str()), full = QelOsPath(path.c_str());
+  if (root.back() != '/') root += '/';
+  if (full.size() <= root.size() || full.compare(0, root.size(), root) != 0) return std::string();
+  const std::string rest = full.substr(root.size());
+  constexpr char kFolder[] = "blocknew/";
+  const size_t folder = sizeof kFolder - 1;
+  if (rest.size() <= folder + 4 || rest.compare(0, folder, kFolder) != 0) return std::string();
+  const std::string name = rest.substr(folder);
+  if (name.find('/') != std::string::npos || name.find("..") != std::string::npos) return std::string();
+  if (strcasecmp(name.c_str() + name.size() - 4, ".blk") != 0) return std::string();
+  return rest;
+}
+
+bool ReadWhole(const std::string& osPath, std::string* content) {
+  FILE* f = std::fopen(osPath.c_str(), "rb");
+  if (!f) return false;
+  content->clear();
+  char buf[8192];
+  size_t n;
+  bool fits = true;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
+    if (content->size() + n > jobwire::kMaxMyStocks) {
+      fits = false;
+      break;
+    }
+    content->append(buf, n);
+  }
+  std::fclose(f);
+  return fits;
+}
+
+// Written whole to a temporary file beside it, then renamed over it.
+bool WriteWhole(const std::string& osPath, const std::string& content) {
+  const std::string part = osPath + ".part";
+  FILE* f = std::fopen(part.c_str(), "wb");
+  if (!f) return false;
+  const bool ok = std::fwrite(content.data(), 1, content.size(), f) == content.size();
+  if (std::fclose(f) != 0 || !ok || std::rename(part.c_str(), osPath.c_str()) != 0) {
+    std::remove(part.c_str());
+    return false;
+  }
+  return true;
+}
+
+// The lines of a member list, trimmed, without empty ones.
+std::vector<std::string> ListLines(const std::string& content) {
+  std::vector<std::string> lines;
+  size_t at = 0;
+  while (at < content.size()) {
+    size_t end = content.find('\n', at);
+    if (end == std::string::npos) end = content.size();
+    std::string line = content.substr(at, end - at);
+    const size_t first = line.find_first_not_of(" \t\r");
+    const size_t last = line.find_last_not_of(" \t\r");
+    if (first != std::string::npos) lines.push_back(line.substr(first, last - first + 1));
+    at = end + 1;
+  }
+  return lines;
+}
+
+int ZxgRun(int function, const JelkZxgRequest& r, void* out, int* outLen);
+
+// An asynchronous call with a window and a message posts the result there when it is done.
+int ZxgSync(int function, const void* in, int inLen, void* out, int* outLen) {
+  if (in == nullptr || inLen < static_cast<int>(sizeof(JelkZxgRequest)))
+    return ZxgAnswered(out, outLen, "自选股同步请求错误", 0);
+  JelkZxgRequest r;
+  std::memcpy(&r, in, sizeof r);
+  const int result = ZxgRun(function, r, out, outLen);
+  const uint32_t window = r.window, message = r.message;
+  if (r.async && window != 0 && message != 0)
+    PostMessage(reinterpret_cast<HWND>(static_cast<uintptr_t>(window)), message, result, 0);
+  return result;
+}
+
+int ZxgRun(int function, const JelkZxgRequest& r, void* out, int* outLen) {
+  const std::string path = JelkFieldText(r.path, sizeof r.path);
+  const std::string identity = JelkFieldText(r.identity, sizeof r.identity);
+  const int32_t type = r.type;
+  if (type < 0 || type > 2) return ZxgAnswered(out, outLen, "自选股同步类型错误", 0);
+  {
+    std::lock_guard<std::mutex> hold(g_lock);
+    if (!identity.empty() && identity != g_account) return ZxgAnswered(out, outLen, "帐号与交易登录帐号不符", 0);
+  }
+  if (MyStocksPart(path).empty()) return ZxgAnswered(out, outLen, "自选股文件不在用户目录中", 0);
+  const std::string osPath = QelOsPath(path.c_str());
+  const std::string site = function == kJelkFnZxgSite ? "1" : "0";
+  std::string local;
+  const bool haveLocal = ReadWhole(osPath, &local);
+  if (type == 0) {
+    if (!haveLocal || local.empty()) return ZxgAnswered(out, outLen, "没有自选股无法进行上传！", 0);
+    jobwire::Answer a = Call(jobwire::kFnPutMyStocks, {{jobwire::kFieldMyStocks, local, false},
+                                                      {jobwire::kFieldMyStocksSite, site, false}});
+    return a.error ? ZxgAnswered(out, outLen, a.errorText, 0) : ZxgAnswered(out, outLen, "自选股上传成功", 1);
+  }
+  jobwire::Answer a = Call(jobwire::kFnGetMyStocks, {{jobwire::kFieldMyStocksSite, site, false}});
+  if (a.error) return ZxgAnswered(out, outLen, a.errorText, 0);
+  const bool stored = !a.rows.empty();
+  std::string content = stored ? a.Get(0, jobwire::kFieldMyStocks) : std::string();
+  if (type == 1) {
+    if (!stored) return ZxgAnswered(out, outLen, "服务器上没有保存的自选股", 0);
+    if (!WriteWhole(osPath, content)) return ZxgAnswered(out, outLen, "自选股文件写入失败", 0);
+    return ZxgAnswered(out, outLen, "自选股下载成功", 1);
+  }
+  // First sync: the local list, then the stored entries it lacks.
+  std::vector<std::string> merged = haveLocal ? ListLines(local) : std::vector<std::string>{};
+  for (const std::string& line : ListLines(content))
+    if (std::find(merged.begin(), merged.end(), line) == merged.end()) merged.push_back(line);
+  std::string text;
+  for (const std::string& line : merged) text += line + "\r\n";
+  if (text.size() > jobwire::kMaxMyStocks) return ZxgAnswered(out, outLen, "自选股数据大小不合法", 0);
+  if (!text.empty()) {
+    if (!WriteWhole(osPath, text)) return ZxgAnswered(out, outLen, "自选股文件写入失败", 0);
+    jobwire::Answer put = Call(jobwire::kFnPutMyStocks, {{jobwire::kFieldMyStocks, text, false},
+                                                        {jobwire::kFieldMyStocksSite, site, false}});
+    if (put.error) return ZxgAnswered(out, outLen, put.errorText, 0);
+  }
+  return ZxgAnswered(out, outLen, "自选股同步成功", 1);
+}
+
 }  // namespace
 
 bool JelkBrokerOf(const std::string& cfg, std::string* address, int* port) {
@@ -508,6 +654,8 @@ int JelkBookFunction(int function, const void* in, int inLen, void* out, int* ou
     case kJelkFnOrderCheck: return OrderCheck(in, inLen, out, outLen);
     case kJelkFnOptionOrder: return OptionOrder(in, inLen, out, outLen);
     case kJelkFnTerminalCommand: return TerminalCommand(in, inLen, out, outLen);
+    case kJelkFnZxgSync:
+    case kJelkFnZxgSite: return ZxgSync(function, in, inLen, out, outLen);
     default: return -1;
   }
 }

@@ -48,7 +48,29 @@ constexpr int kJelkBrokerNameOffset = 7;
 constexpr int kJelkSwitchBlockSize = 32;
 constexpr int kJelkAccountFlagBlockSize = 35;
 
+// My-stocks synchronisation with the broker's store: 260 the trade list, 270 the my-stocks site.
+// Request: JelkZxgRequest (552 bytes); answer (at least 260 bytes): i32 result (1 done), then the
+// text to show at +4. Types: 0 upload the file, 1 download it over the file, 2 first sync (the
+// stored list merged after the local one, written and stored).
+constexpr int kJelkFnZxgSync = 260;
+constexpr int kJelkFnZxgSite = 270;
+constexpr int kJelkZxgAnswerSize = 260;
+
 #pragma pack(push, 1)
+struct JelkZxgRequest {
+  int32_t type;          // +0 0 upload, 1 download, 2 first sync
+  char group[12];        // +4 the group name (display form)
+  char path[460];        // +16 the my-stocks file: the user folder given at initialisation + blocknew\*.blk
+  uint8_t noMessage;     // +476
+  uint8_t async;         // +477
+  uint32_t window;       // +478 completion message's window and number (asynchronous calls)
+  uint32_t message;      // +482
+  uint8_t accountType;   // +486
+  char identity[41];     // +487 the logged-in account (client number or fund account)
+  char groupNo[4];       // +528 "1"
+  char groupTitle[20];   // +532 (display form)
+};
+
 // Request of 806 and 807 (and of 820, which ignores it): a security, or code "" for all.
 struct JelkSecurityKey {
   int16_t market;        // +0
@@ -158,6 +180,7 @@ struct JelkOptionOrderAnswer {
   char text[175];        // +65
 };
 #pragma pack(pop)
+static_assert(sizeof(JelkZxgRequest) == 552, "my-stocks request is 552 bytes");
 
 static_assert(sizeof(JelkSecurityKey) == 33);
 static_assert(sizeof(JelkOrderRecord) == 140);

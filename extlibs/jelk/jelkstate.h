@@ -14,6 +14,8 @@ inline std::string JelkFieldText(const char* p, size_t size) {
 
 // TRUE and the path of Connect.cfg when the module is initialised.
 bool JelkInitialisedWith(std::string* connectCfg);
+// TRUE and the user folder given at initialisation when the module is initialised.
+bool JelkUserDir(std::string* userDir);
 // Status bits of the login (JELK_STATUS_LOGGED_IN after a verified login).
 int JelkLoginStatusBits();
 // Forgets the login (Jelk_Exit).
@@ -29,7 +31,7 @@ std::string JelkBrokerLogin(const std::string& address, int port, const std::str
                             std::string* maskedPhone = nullptr);
 void JelkCloseBroker();
 // Today's orders (807), the deals (806), the positions (820), the lookup (808), the order check
-// (904) and the option order (401) with the broker: 1 with the records copied (*outLen their
+// (904), the option order (401) and the my-stocks synchronisation (260, 270) with the broker: 1 with the records copied (*outLen their
 // bytes), 0 without a broker link; 401 answers 0 also when the broker refused, with its answer
 // written (*outLen its bytes); -1 for any other function.
 int JelkBookFunction(int function, const void* in, int inLen, void* out, int* outLen);

@@ -24,6 +24,12 @@ constexpr uint32_t kFieldServiceCategory = 9501, kFieldServiceParams = 9502, kFi
 // The refused login of a locked account with a bound phone carries a row: 9510 the ticket that
 // stands for the phone in the SMS requests, 9511 the phone masked.
 constexpr uint32_t kFieldPhoneTicket = 9510, kFieldMaskedPhone = 9511;
+// The account's my-stocks list kept by the broker: 1360 stores field 9601 (the list file's
+// bytes, at most kMaxMyStocks) under 9602 (the store: "0" the trade list, "1" the my-stocks
+// site); 1362 answers it in a row's 9601 (no row when none is stored).
+constexpr uint16_t kFnPutMyStocks = 1360, kFnGetMyStocks = 1362;
+constexpr uint32_t kFieldMyStocks = 9601, kFieldMyStocksSite = 9602;
+constexpr size_t kMaxMyStocks = 1u << 20;
 // An order's status (field 234 of 1310 and 1312).
 enum OrderStatus { kOrderPending = 0, kOrderFilled = 2, kOrderCancelled = 3, kOrderRefused = 4 };
 

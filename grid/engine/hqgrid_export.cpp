@@ -99,18 +99,7 @@ void CHqGrid::Export() {
   localtime_r(&now, &t);
   char date[16];
   std::snprintf(date, sizeof date, "%04d%02d%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
-  std::string title = m_pOwner ? m_pOwner->GetTitle() : "";
-  // The title names a file: a single-byte character that no file name may hold goes; the two
-  // bytes of a double-byte character stay together (a trail byte may be a backslash).
-  for (size_t i = 0; i < title.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(title[i]);
-    if (c >= 0x81 && i + 1 < title.size()) {
-      ++i;
-      continue;
-    }
-    if (c < 0x20 || std::strchr("\\/:*?\"<>|", c)) title[i] = '_';
-  }
-  dlg.m_strDefaultName = title + date;
+  dlg.m_strDefaultName = ExportFileTitle(m_pOwner ? m_pOwner->GetTitle() : "") + date;
   dlg.m_bAllDataOffered = TRUE;
   if (dlg.DoModal() != IDOK) return;
   HWND owner = m_pOwnerWnd ? m_pOwnerWnd->GetSafeHwnd() : nullptr;
@@ -119,27 +108,3 @@ void CHqGrid::Export() {
     ShellExecute(owner, "open", dlg.m_strPath.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
-BOOL ExportWindowPicture(const char* path, CWnd* window) {
-  if (!path || !window || !window->GetSafeHwnd()) return FALSE;
-  // Waits for the main frame's lower assist bar (ShowBar): it is not built, so nothing covers
-  // the window.
-  CRect rc;
-  window->GetClientRect(&rc);
-  if (rc.Width() <= 0 || rc.Height() <= 0) return FALSE;
-  window->UpdateWindow();
-  CClientDC screen(window);
-  CDC mem;
-  if (!mem.CreateCompatibleDC(&screen)) return FALSE;
-  CBitmap bitmap;
-  if (!bitmap.CreateCompatibleBitmap(&screen, rc.Width(), rc.Height())) return FALSE;
-  CBitmap* old = mem.SelectObject(&bitmap);
-  mem.BitBlt(0, 0, rc.Width(), rc.Height(), &screen, 0, 0, SRCCOPY);
-  CPen* pen = g_DrawToolkit.GetPen(0);
-  CPen* oldPen = pen ? mem.SelectObject(pen) : nullptr;
-  CBrush* oldBrush = static_cast<CBrush*>(mem.SelectStockObject(NULL_BRUSH));
-  mem.Rectangle(0, 0, rc.Width(), rc.Height());
-  if (oldBrush) mem.SelectObject(oldBrush);
-  if (oldPen) mem.SelectObject(oldPen);
-  mem.SelectObject(old);
-  return QelSaveBitmapFile(static_cast<HBITMAP>(bitmap.GetSafeHandle()), path);
-}

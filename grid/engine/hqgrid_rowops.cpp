@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "app/embui.h"
+#include "app/settings/usersettings.h"
 #include "app/util/appmsgbox.h"
 #include "app/util/tradstr.h"
 #include "commdlg/blockdlgs.h"
@@ -18,6 +20,7 @@
 #include "platform/wnd/wnd.h"
 #include "sectors/blocks/customblocks.h"
 #include "sectors/dialogs/batchopdlg.h"
+#include "sectors/dialogs/zxgsync.h"
 #include "toolkit/marktextdlg.h"
 #include "trade/modulehost.h"
 #include "trade/optmodules.h"
@@ -238,9 +241,28 @@ void CHqGrid::ShowCornerMenu(BOOL fromCommand, int x, int y) {
   if (!stats) return;
   for (int n = 0; n < kGridStatRows; ++n)
     stats->CheckMenuItem(kCmdStatFirst + n, MF_BYCOMMAND | (IsStatRowOn(n) ? MF_CHECKED : MF_UNCHECKED));
-  // Waits for the my-stocks cloud and sync commands (34395..34400, 34381, 34382: the main frame
-  // handles none yet) and their edition switches: on my-stocks their entries above "报价操作"
-  // with the statistics menu; until then the statistics menu is shown.
+  // On my-stocks with a sync feature: its commands above "报价操作", which opens the statistics.
+  CMenu sync;
+  if (m_nListType == 15 && (EmbUiSettings.CanUpDownDiyData || EmbUiSettings.CanUpDownZXG) && sync.CreatePopupMenu()) {
+    auto item = [&](UINT id, const char* gb) { sync.AppendMenu(MF_STRING, id, ToTradStr(gb)); };
+    if (EmbUiSettings.CanUpDownDiyData) {
+      item(kCmdDiyUpload, "上传所有个性化数据");
+      item(kCmdDiyDownload, "下载所有个性化数据");
+    } else if (UserSettings.AutoCloud) {
+      item(kCmdZxgSyncSet, "个性化同步设置");
+    } else {
+      item(kCmdZxgUpload, "上传自选股");
+      item(kCmdZxgDownload, "下载自选股");
+      // This edition's broker number is never 23: the per-account switch alone decides.
+      if (EmbUiSettings.ZXGUseZjzh) {
+        sync.AppendMenu(MF_SEPARATOR);
+        item(kCmdZxgToTrade, "独立行情自选股同步到交易自选股");
+        item(kCmdTradeToZxg, "交易自选股同步到独立行情自选股");
+      }
+    }
+    sync.AppendMenu(MF_SEPARATOR);
+    sync.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(stats->GetSafeHmenu()), ToTradStr("报价操作"));
+  }
   if (m_nListType == 20) {
     stats->InsertMenu(0, MF_BYPOSITION | MF_SEPARATOR, UINT_PTR{0}, static_cast<LPCSTR>(nullptr));
     stats->InsertMenu(0, MF_BYPOSITION | MF_STRING, UINT_PTR{kCmdRefreshCombo}, ToTradStr("刷新组合品种行情"));
@@ -250,8 +272,10 @@ void CHqGrid::ShowCornerMenu(BOOL fromCommand, int x, int y) {
   if (m_pOwnerWnd && m_pOwnerWnd->m_hWnd) ::ClientToScreen(m_pOwnerWnd->m_hWnd, &pt);
   HWND owner = MainHwnd();
   if (!owner && m_pOwnerWnd) owner = m_pOwnerWnd->GetSafeHwnd();
-  ::TrackPopupMenu(stats->GetSafeHmenu(), TPM_LEFTALIGN | TPM_LEFTBUTTON, pt.x, pt.y, 0, owner,
-                   nullptr);
+  HMENU shown = sync.GetSafeHmenu() ? sync.GetSafeHmenu() : stats->GetSafeHmenu();
+  ::TrackPopupMenu(shown, TPM_LEFTALIGN | TPM_LEFTBUTTON, pt.x, pt.y, 0, owner, nullptr);
+  // The statistics menu belongs to the menu resource.
+  if (sync.GetSafeHmenu()) ::RemoveMenu(sync.GetSafeHmenu(), sync.GetMenuItemCount() - 1, MF_BYPOSITION);
 }
 
 void CHqGrid::DropRow(int security, int y) {

@@ -25,7 +25,9 @@
 #include "grid/engine/gridtabs.h"
 #include "grid/engine/xmlgridlib.h"
 #include "grid/paint/glhqunit.h"
+#include "sectors/dialogs/zxgsync.h"
 #include "platform/docview/view.h"
+#include "platform/docview/winapp.h"
 #include "platform/win/winuser.h"
 #include "platform/wnd/winapi.h"
 #include "platform/wnd/wnd.h"
@@ -397,9 +399,18 @@ void HQGRID_UNIT::SwitchList(int code, int type) {
 
 void HQGRID_UNIT::ChangeList(int code, int type, BOOL explicitSort, int columnId, BOOL desc,
                              BOOL clearSort, BOOL noSync) {
-  // Waits for the my-stocks cloud sync (SyncZxgCloud with AutoCloud, list type 15).
-  (void)noSync;
   if (!m_pGrid) return;
+  // My-stocks shown with automatic sync: a download, at most one every 500 ms.
+  if (type == 15 && !noSync && UserSettings.AutoCloud) {
+    static DWORD s_last = 0;
+    static bool s_once = false;
+    const DWORD now = GetTickCount();
+    if (!s_once || now - s_last >= 500) {
+      s_once = true;
+      s_last = now;
+      SyncZxgCloud(AfxGetMainWnd(), kZxgDownload, 0, 0, kMsgZxgSyncDone);
+    }
+  }
   SwitchList(code, type);
   if (IsXmlMode()) {
     OnGridLayoutChanged();

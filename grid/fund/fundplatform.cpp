@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/editions.h"
 #include "app/marks.h"
 #include "app/settings/colorscheme.h"
 #include "app/settings/usersettings.h"
@@ -20,12 +21,15 @@
 #include "platform/docview/winapp.h"
 #include "platform/gdi/dc.h"
 #include "sectors/blocks/blockcache.h"
+#include "sectors/dialogs/dataupdatedlg.h"
 #include "toolkit/drawmodule.h"
 #include "toolkit/drawtoolkit.h"
 #include "toolkit/switchex.h"
 #include "units/unitmsg.h"
 
 namespace {
+
+constexpr UINT kCmdBaseDataUpdate = 33659;   // the main window's data update
 
 COLORREF Slot(int n) { return GetSchemeColor(n); }
 COLORREF SignColor(float v) { return v == 0 ? Slot(kSlotChartText) : GetPriceColor(v, 0, FALSE, 2); }
@@ -191,8 +195,15 @@ void CFundPlatformUnit::SelectTab(int l) {
 }
 
 int CFundPlatformUnit::SwitchList(int l) {
-  // Waits for the data-update dialog (the main window's command 33659 in mode 2) that brings the
-  // fund base data up to date once a run before the list is built.
+  // The fund base data brought up to date once a run (the update dialog, command 33659 in mode 2)
+  // before the list is built.
+  if (!g_bFundBaseUpdated && g_DebugMode == 0) {
+    if (CWnd* main = AfxGetMainWnd(); main && main->GetSafeHwnd()) {
+      g_DataUpdateRequest = DataUpdateRequest{};
+      g_DataUpdateRequest.mode = 2;
+      main->SendMessage(WM_COMMAND, kCmdBaseDataUpdate, 0);
+    }
+  }
   if (g_pHqDataMgr) g_pHqDataMgr->LoadFundData();
   hScrollPos = topRow = curRow = 0;
   if (l >= 0) list = l > 3 ? 0 : l;

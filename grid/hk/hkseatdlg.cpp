@@ -21,7 +21,6 @@
 #include "platform/win/commctrl.h"
 #include "units/unitmsg.h"
 
-int g_nTrackedSeat = 0;
 
 // The readings of the workers: each one started gets a newer generation of its list (0 brokers,
 // 1 seats), and only the newest one's rows are kept and shown.

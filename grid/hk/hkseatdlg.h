@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "datastore/sync/brokerseats.h"
 #include "grid/hk/hkseatrows.h"
 #include "platform/ctl/commonctl.h"
 #include "platform/ctl/dialog.h"
 #include "toolkit/colorstatic.h"
 
-// The seat whose queues are asked for (0 none).
-extern int g_nTrackedSeat;
+// The seat whose queues are asked for: g_nTrackedSeat (datastore/sync/brokerseats.h).
 
 class CHkSeatTrackDlg : public CDialog {
  public:

@@ -265,8 +265,10 @@ void CHqGrid::PaintGrid(CDC* dc, BOOL full) {
   if (m_nRowCount < 1 && IsUserBlockType(m_nListType, m_nListCode)) {
     char name[96], text[160];
     GetCategoryName(name, sizeof name, m_nListType, m_nListCode);
-    // Waits for the my-stocks synchronisation right: "请同步自选股或添加自选股" for list 15.
-    std::snprintf(text, sizeof text, "[%s]板块中没有品种", name);
+    if (m_nListType == 15 && EmbUiSettings.CanUpDownZXG)
+      std::snprintf(text, sizeof text, "请同步自选股或添加自选股");
+    else
+      std::snprintf(text, sizeof text, "[%s]板块中没有品种", name);
     CFont* f = g_DrawToolkit.SelectFont(&mem, 1);
     CRect r(0, m_nBandH + m_nBodyTop, w, m_nBandH + m_nBodyTop + m_nRowH + 6);
     g_DrawToolkit.DrawTextF(&mem, &r, Slot(kSlotChartText), "%s", ToTradStr(text));

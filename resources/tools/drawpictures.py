@@ -787,8 +787,9 @@ def draw_column_item_icon():
 
 
 # The dialogs' list icons (16 x 16) and the help dialog's big icon (814, 32 x 32, drawn at twice
-# the size): 324 a security and 325 a my-stock in the ex-rights query, 534 the program, 535 data
-# and connections and 377 information in the status dialog.
+# the size): 324 a security and 325 a my-stock in the ex-rights query (324 also a binding of the
+# indicator templates, 806 a template), 534 the program, 535 data and connections and 377
+# information in the status dialog.
 DIALOG_ICONS = {
     324: ["................", ".nnnnnnnnnnnn...", ".nwwwwwwwwwwn...", ".nwwwwwwwwbwn...",
           ".nwwwwwwwbwwn...", ".nwwbwwwbwwwn...", ".nwbwbwbwwwwn...", ".nbwwwbwwwwwn...",
@@ -810,6 +811,10 @@ DIALOG_ICONS = {
           "..bbbbbwwbbbbb..", ".bbbbbbbbbbbbbb.", ".bbbbbwwwbbbbbb.", ".bbbbbbwwbbbbbb.",
           ".bbbbbbwwbbbbbb.", ".bbbbbbwwbbbbbb.", "..bbbbbwwbbbbb..", "..bbbbwwwwbbbb..",
           "...bbbbbbbbbb...", ".....bbbbbb.....", "................", "................"],
+    806: ["................", ".bbbbbbbbbbbbbb.", ".bwwwwwwwwwwwwb.", ".bwrwwwwwwrwwwb.",
+          ".bwrrwwwwrrrwwb.", ".bwwrrwwrrwrwwb.", ".bwwwrrrrwwwrwb.", ".bbbbbbbbbbbbbb.",
+          ".bwwwwwwwwwwwwb.", ".bwgwgwwgwwwgwb.", ".bwgwgwgggwggwb.", ".bbbbbbbbbbbbbb.",
+          ".bwwwwwwwwwwwwb.", ".bwyyywyyywyywb.", ".bbbbbbbbbbbbbb.", "................"],
     814: ["................", ".....bbbbbb.....", "...bbbbbbbbbb...", "..bbbbwwwwbbbb..",
           "..bbbwwbbwwbbb..", ".bbbbbbbbwwbbbb.", ".bbbbbbbwwbbbbb.", ".bbbbbbwwbbbbbb.",
           ".bbbbbbwwbbbbbb.", ".bbbbbbbbbbbbbb.", "..bbbbbwwbbbbb..", "..bbbbbwwbbbbb..",

@@ -93,6 +93,16 @@ TEST_F(CoveredOpenTest, UnderlyingToCallToCoveredOrder) {
   EXPECT_EQ(page->m_priceDecimals, 3);
 }
 
+TEST_F(CoveredOpenTest, ListStandsBesideTheQuoteNotOverTheForm) {
+  CDlgBDKCWT* page = Open("Option.BDKC");
+  ASSERT_NE(page, nullptr);
+  page->MoveWindow(0, 0, 1100, 450, TRUE);
+  RECT quote = DlgItemRect(page, 4035), list = DlgItemRect(page, 100);
+  EXPECT_EQ(list.left, quote.right + 5);
+  EXPECT_EQ(list.top, quote.top);
+  EXPECT_GT(list.right, list.left);
+}
+
 TEST_F(CoveredOpenTest, InputChecksStopBeforeAnyOrder) {
   const struct {
     const char *code, *price, *quantity;

@@ -266,4 +266,216 @@ TEST_F(QuotePanelTest, CoveredCallOpenedAndClosedAgainstTheLockedCover) {
   host.reset();
 }
 
+TEST_F(QuotePanelTest, OptionBoughtFromAContractListRowOnTheUnderlyingFirstPage) {
+  QelCtlTest::Scope scope;   // confirmations and answers: OK
+  CWnd frame;
+  ASSERT_TRUE(frame.CreateEx(0, nullptr, "frame", WS_POPUP | WS_VISIBLE, 0, 0, 1100, 480, nullptr, nullptr));
+  auto* open = static_cast<IFeature*>(host->OpenFeatureIn("Option.BuyKC", frame.GetSafeHwnd()));
+  ASSERT_NE(open, nullptr);
+  HWND page = open->GetHwnd();
+  HWND list = ::GetDlgItem(page, 100);
+  ::SendMessage(page, kMsgFeatureOpen, 1, 0);
+  ASSERT_TRUE(PumpUntil([&] { return ::SendMessage(list, LB_GETCOUNT, 0, 0) > 0; }));
+  // The first contract of the list: its underlying's contracts come, the row's contract is chosen.
+  ::SendMessage(page, kMsgListRowChosen, 0, (LPARAM) "0,");
+  ASSERT_TRUE(PumpUntil([&] { return Gb(::GetDlgItem(page, 4019)).size() == 8 && !Gb(::GetDlgItem(page, 4017)).empty(); }));
+  std::string code = Gb(::GetDlgItem(page, 4019));
+  std::string underlying;
+  hosts.store->Exec("SELECT underlying FROM contracts WHERE code=?", {code},
+                    [&](const std::vector<std::string>& r) { underlying = r[0]; });
+  EXPECT_EQ(Gb(::GetDlgItem(page, 4001)), underlying);
+  EXPECT_GT(std::atoi(Gb(::GetDlgItem(page, 4017)).c_str()), 0);   // the funds buy some
+  auto held = [&] {
+    long long q = 0;
+    hosts.store->Exec("SELECT qty FROM option_positions WHERE account='880001' AND contract=? AND side=0", {code},
+                      [&](const std::vector<std::string>& r) { q = std::atoll(r[0].c_str()); });
+    return q;
+  };
+  long long before = held();
+  ::SetWindowText(::GetDlgItem(page, 4007), "1.0000");   // above the demo's asks, within the funds
+  ::SetWindowText(::GetDlgItem(page, 4015), "2");
+  size_t boxes = scope.Count(QelCtlTest::Kind::MessageBox);
+  ::SendMessage(page, WM_COMMAND, MAKEWPARAM(4011, BN_CLICKED), (LPARAM)::GetDlgItem(page, 4011));
+  ASSERT_TRUE(PumpUntil([&] { return scope.Count(QelCtlTest::Kind::MessageBox) >= (int)boxes + 2; }));
+  EXPECT_EQ(scope.Last(QelCtlTest::Kind::MessageBox)->text, QelToUtf8(QelGbToDisplay("委托已成交"), CP_BIG5));
+  EXPECT_TRUE(PumpUntil([&] { return held() == before + 2; }));
+  EXPECT_EQ(Gb(::GetDlgItem(page, 4019)), "");   // the page cleared after the order
+  host.reset();
+}
+
+TEST_F(QuotePanelTest, ExerciseSettingsAddedOnTheSettingsPageAreListedByTheSimulator) {
+  QelCtlTest::Scope scope;   // answers: OK
+  CWnd frame;
+  ASSERT_TRUE(frame.CreateEx(0, nullptr, "frame", WS_POPUP | WS_VISIBLE, 0, 0, 1000, 420, nullptr, nullptr));
+  auto* feature = static_cast<IFeature*>(host->OpenFeatureIn("Option.XQXYSET", frame.GetSafeHwnd()));
+  ASSERT_NE(feature, nullptr);
+  HWND page = feature->GetHwnd();
+  HWND list = ::GetDlgItem(page, 100);
+  ::SendMessage(page, kMsgFeatureOpen, 1, 0);
+  auto settings = [&] {
+    std::vector<std::string> rows;
+    hosts.store->Exec("SELECT method || ':' || target || ':' || value || ':' || qty FROM exercise_settings"
+                      " WHERE account='880001' ORDER BY method, target", {},
+                      [&](const std::vector<std::string>& r) { rows.push_back(r[0]); });
+    return rows;
+  };
+  // Broker 12: one contract ("单个") with its quantity, then all of them ("全部") without.
+  HWND kind = ::GetDlgItem(page, 4128);
+  struct Step {
+    int kind;
+    const char *code, *value, *quantity;
+  } steps[] = {{1, "10009001", "0.5", "3"}, {0, "", "1.2", ""}};
+  int listed = 0;
+  for (const Step& s : steps) {
+    ::SendMessage(kind, CB_SETCURSEL, s.kind, 0);
+    ::SendMessage(page, WM_COMMAND, MAKEWPARAM(4128, CBN_SELCHANGE), (LPARAM)kind);
+    if (*s.code) ::SetWindowText(::GetDlgItem(page, 4019), s.code);
+    ::SetWindowText(::GetDlgItem(page, 4219), s.value);
+    if (*s.quantity) ::SetWindowText(::GetDlgItem(page, 4131), s.quantity);
+    size_t boxes = scope.Count(QelCtlTest::Kind::MessageBox);
+    ::SendMessage(page, WM_COMMAND, MAKEWPARAM(4103, BN_CLICKED), (LPARAM)::GetDlgItem(page, 4103));
+    ASSERT_TRUE(PumpUntil([&] { return scope.Count(QelCtlTest::Kind::MessageBox) > (int)boxes; }));
+    EXPECT_EQ(scope.Last(QelCtlTest::Kind::MessageBox)->text,
+              QelToUtf8(QelGbToDisplay("委托成功返回:委托已提交"), CP_BIG5)) << s.code;
+    ++listed;
+    ASSERT_TRUE(PumpUntil([&] { return ::SendMessage(list, LB_GETCOUNT, 0, 0) == listed; })) << s.code;
+  }
+  // Broker 12's request ends with the quantity 0.
+  EXPECT_EQ(settings(), (std::vector<std::string>{"1::12000:0", "3:10009001:5000:0"}));
+  host.reset();
+}
+
+TEST_F(QuotePanelTest, AssetPageShowsTheSimulatorsFundsAndFiltersItsPositions) {
+  QuoteOrderResult out;
+  int length = 0;
+  ASSERT_EQ(host->PlaceQuoteOrder(Buy(0.9f), &out, &length), 1);   // one long position
+  ASSERT_EQ(out.status, 1);
+  CWnd frame;
+  ASSERT_TRUE(frame.CreateEx(0, nullptr, "frame", WS_POPUP | WS_VISIBLE, 0, 0, 1000, 420, nullptr, nullptr));
+  auto* feature = static_cast<IFeature*>(host->OpenFeatureIn("Option.ZCCX", frame.GetSafeHwnd()));
+  ASSERT_NE(feature, nullptr);
+  HWND page = feature->GetHwnd();
+  HWND list = ::GetDlgItem(page, 100);
+  ::SendMessage(page, kMsgFeatureOpen, 1, 0);
+  ASSERT_TRUE(PumpUntil([&] { return ::SendMessage(list, LB_GETCOUNT, 0, 0) == 1 && !Gb(::GetDlgItem(page, 4238)).empty(); }));
+  auto value = [&](int id) { return std::atof(Gb(::GetDlgItem(page, id)).c_str()); };
+  // The total is the balance and the positions' value; the held call adds to it.
+  EXPECT_GT(value(4240), 0);
+  EXPECT_NEAR(value(4243), value(4238) + value(4240), 0.005);
+  long long balance = 0;
+  hosts.store->Exec("SELECT balance FROM funds WHERE account='880001'", {},
+                    [&](const std::vector<std::string>& r) { balance = std::atoll(r[0].c_str()); });
+  EXPECT_GT(balance, 0);
+  struct Step {
+    int radio;
+    LRESULT rows;
+  } steps[] = {{4251, 0}, {4250, 1}, {4252, 0}, {4249, 1}};   // each changes what is listed
+  for (const Step& s : steps) {
+    ::SendMessage(page, WM_COMMAND, MAKEWPARAM(s.radio, BN_CLICKED), (LPARAM)::GetDlgItem(page, s.radio));
+    EXPECT_TRUE(PumpUntil([&] { return ::SendMessage(list, LB_GETCOUNT, 0, 0) == s.rows; }, 5)) << s.radio;
+  }
+  host.reset();
+}
+
+TEST_F(QuotePanelTest, MoneyMovedBetweenTheSecuritiesAndOptionAccounts) {
+  QelCtlTest::Scope scope;   // confirmations and answers: OK
+  ASSERT_TRUE(hosts.store->Exec("INSERT INTO stock_funds(account, balance) VALUES('880001', 5000000)", {}));
+  auto balances = [&] {
+    long long option = 0, stock = 0;
+    hosts.store->Exec("SELECT balance FROM funds WHERE account='880001'", {},
+                      [&](const std::vector<std::string>& r) { option = std::atoll(r[0].c_str()); });
+    hosts.store->Exec("SELECT balance FROM stock_funds WHERE account='880001'", {},
+                      [&](const std::vector<std::string>& r) { stock = std::atoll(r[0].c_str()); });
+    return std::make_pair(option, stock);
+  };
+  auto start = balances();
+  CWnd frame;
+  ASSERT_TRUE(frame.CreateEx(0, nullptr, "frame", WS_POPUP | WS_VISIBLE, 0, 0, 800, 400, nullptr, nullptr));
+  auto* feature = static_cast<IFeature*>(host->OpenFeatureIn("Option.ZJHB", frame.GetSafeHwnd()));
+  ASSERT_NE(feature, nullptr);
+  HWND page = feature->GetHwnd();
+  ASSERT_TRUE(PumpUntil([&] { return !Gb(::GetDlgItem(page, 4245)).empty(); }));
+  double before = std::atof(Gb(::GetDlgItem(page, 4245)).c_str());
+  // 100 in: both accounts move by it and the figure shows it; 600 more than the securities hold.
+  struct Step {
+    const char* amount;
+    const char* answer;
+    long long moved;
+  } steps[] = {{"100", "资金划转委托成功", 1000000},
+               {"600", "资金划转请求已提交，证券系统返回的原因:\r\n证券账户可用资金不足", 0}};
+  for (const Step& s : steps) {
+    auto was = balances();
+    ::SetWindowText(::GetDlgItem(page, 4086), s.amount);
+    size_t boxes = scope.Count(QelCtlTest::Kind::MessageBox);
+    ::SendMessage(page, WM_COMMAND, MAKEWPARAM(4087, BN_CLICKED), (LPARAM)::GetDlgItem(page, 4087));
+    ASSERT_TRUE(PumpUntil([&] { return scope.Count(QelCtlTest::Kind::MessageBox) >= (int)boxes + 2; })) << s.amount;
+    EXPECT_EQ(scope.Last(QelCtlTest::Kind::MessageBox)->text, QelToUtf8(QelGbToDisplay(s.answer), CP_BIG5));
+    auto now = balances();
+    EXPECT_EQ(now.first - was.first, s.moved) << s.amount;
+    EXPECT_EQ(was.second - now.second, s.moved) << s.amount;
+  }
+  EXPECT_TRUE(PumpUntil([&] { return std::atof(Gb(::GetDlgItem(page, 4245)).c_str()) > before + 99.99; }));
+  EXPECT_EQ(balances().first - start.first, 1000000);
+  host.reset();
+}
+
+TEST_F(QuotePanelTest, RiskNoticesOfTheAccountNumbered) {
+  for (const char* text : {"保证金不足,请及时追加", "合约即将到期"})
+    ASSERT_TRUE(hosts.store->Exec("INSERT INTO notices(account, kind, text) VALUES('880001', 1, ?)", {text}));
+  ASSERT_TRUE(hosts.store->Exec("INSERT INTO notices(account, kind, text) VALUES('880002', 1, '别的账户')", {}));
+  CWnd frame;
+  ASSERT_TRUE(frame.CreateEx(0, nullptr, "frame", WS_POPUP | WS_VISIBLE, 0, 0, 800, 400, nullptr, nullptr));
+  auto* feature = static_cast<IFeature*>(host->OpenFeatureIn("Option.QQFXTXCX", frame.GetSafeHwnd()));
+  ASSERT_NE(feature, nullptr);
+  HWND edit = ::GetDlgItem(feature->GetHwnd(), 4287);
+  ::SendMessage(feature->GetHwnd(), kMsgFeatureOpen, 1, 0);
+  ASSERT_TRUE(PumpUntil([&] { return !Gb(edit).empty(); }));
+  std::string shown = Gb(edit);
+  auto as = [](const char* gb) { return QelFromUtf16(QelToUtf16(QelGbToDisplay(gb), CP_BIG5), CP_GB); };
+  EXPECT_NE(shown.find(as("(1)保证金不足,请及时追加")), std::string::npos);
+  EXPECT_NE(shown.find(as("(2)合约即将到期")), std::string::npos);
+  EXPECT_EQ(shown.find(as("别的账户")), std::string::npos);   // the account's own only
+  host.reset();
+}
+
+TEST_F(QuotePanelTest, OneBrokerAssetLayoutHandsAPositionToItsClosePage) {
+  QuoteOrderResult out;
+  int length = 0;
+  ASSERT_EQ(host->PlaceQuoteOrder(Buy(0.9f), &out, &length), 1);
+  ASSERT_EQ(out.status, 1);
+  CWnd frame;
+  ASSERT_TRUE(frame.CreateEx(0, nullptr, "frame", WS_POPUP | WS_VISIBLE, 0, 0, 1000, 420, nullptr, nullptr));
+  host->SetMainWnd(frame.GetSafeHwnd());
+  auto* feature = static_cast<IFeature*>(host->OpenFeatureIn("Option.KYHYCX_Rosvel", frame.GetSafeHwnd()));
+  ASSERT_NE(feature, nullptr);
+  HWND page = feature->GetHwnd();
+  ::SendMessage(page, kMsgFeatureOpen, 1, 0);
+  ASSERT_TRUE(PumpUntil([&] { return ::SendMessage(::GetDlgItem(page, 100), LB_GETCOUNT, 0, 0) == 1 &&
+                                     !Gb(::GetDlgItem(page, 4300)).empty(); }));
+  auto value = [&](int id) { return std::atof(Gb(::GetDlgItem(page, id)).c_str()); };
+  EXPECT_NEAR(value(4300), value(4301) + value(4310), 0.005);   // equity = funds + positions
+  EXPECT_GT(value(4310), 0);
+  ::SendMessage(page, kMsgListRowChosen, 0, (LPARAM) "0,");
+  IFeature* close = host->GetActiveFeature();
+  ASSERT_NE(close, nullptr);
+  EXPECT_STREQ(close->GetEntry()->GetName(), "Option.SellPC");
+  ASSERT_TRUE(PumpUntil([&] { return Gb(::GetDlgItem(close->GetHwnd(), 4040)) == "10009001"; }));
+  host.reset();
+}
+
+TEST_F(QuotePanelTest, TransferRecordsOfTodayListed) {
+  ASSERT_TRUE(hosts.store->Exec("INSERT INTO transfers(account, bank, direction, amount, stamp) VALUES('880001', '01', 0,"
+                                " 1000000, strftime('%Y%m%d %H:%M:%S', 'now', 'localtime'))", {}));
+  ASSERT_TRUE(hosts.store->Exec("INSERT INTO transfers(account, bank, direction, amount, stamp) VALUES('880001', '01', 1,"
+                                " 5000, '20000102 09:00:00')", {}));   // another day
+  CWnd frame;
+  ASSERT_TRUE(frame.CreateEx(0, nullptr, "frame", WS_POPUP | WS_VISIBLE, 0, 0, 900, 400, nullptr, nullptr));
+  auto* feature = static_cast<IFeature*>(host->OpenFeatureIn("Option.ZJHZ", frame.GetSafeHwnd()));
+  ASSERT_NE(feature, nullptr);
+  HWND list = ::GetDlgItem(feature->GetHwnd(), 100);
+  ::SendMessage(feature->GetHwnd(), kMsgFeatureOpen, 1, 0);
+  EXPECT_TRUE(PumpUntil([&] { return ::SendMessage(list, LB_GETCOUNT, 0, 0) == 1; }));
+  host.reset();
+}
+
 }  // namespace

@@ -3,6 +3,8 @@
 // position and balance after a restart.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <atomic>
 #include <cstdlib>
 #include <ctime>
@@ -307,7 +309,21 @@ TEST_F(BrokerSimTest, ExercisesHoldThePositionAndSettleAtTheEndOfDay) {
                                      {130, "0", false}, {144, "2", false}, {145, "0.9", false},
                                      {166, "0", false}});
   ASSERT_FALSE(buy.error) << buy.errorText;
-  std::string before = c.Job(1302, {user}).Get(0, 300);
+  jobwire::Answer assets = c.Job(1302, {user});
+  std::string before = assets.Get(0, 300);
+  // The asset layouts: the balance twice, the positions' value at their last prices, the total
+  // of both; the position's comma list ends with its floating profit.
+  EXPECT_EQ(assets.Get(0, 251), before);
+  EXPECT_EQ(assets.Get(0, 302), assets.Get(0, 301));
+  EXPECT_EQ(assets.Get(0, 1174), assets.Get(0, 541));
+  EXPECT_NEAR(std::atof(assets.Get(0, 350).c_str()),
+              std::atof(assets.Get(0, 251).c_str()) + std::atof(assets.Get(0, 252).c_str()), 0.005);
+  EXPECT_GT(std::atof(assets.Get(0, 252).c_str()), 0);
+  jobwire::Answer held = c.Job(1320, {user});
+  ASSERT_EQ(held.rows.size(), 1u);
+  std::string list = held.Get(0, 1227);
+  EXPECT_EQ(list.substr(list.rfind(',') + 1), held.Get(0, 204));
+  EXPECT_EQ(std::count(list.begin(), list.end(), ','), 3);
   jobwire::Answer info = c.Job(1300, {user, {391, "10009001", false}, {113, "3", false}});
   ASSERT_FALSE(info.error) << info.errorText;
   EXPECT_EQ(info.Get(0, 201), "2");

@@ -716,7 +716,8 @@ TEST_F(ExtHostTest, QueuePerTradeAndOrderListsOfAFuturesContract) {
   ASSERT_TRUE(g_pHqDataMgr->GetOrderQueue(s, &queue));
   EXPECT_FLOAT_EQ(+live.quote.fBuyPrice[0], +queue.fBuyPrice);
   DWORD sum = 0;
-  for (int i = 0; i < queue.nBuyOrders; ++i) sum += queue.dwBuyQueue[i];
+  for (int i = 0; i < queue.wBuyOrders && i < kQueueListed; ++i) sum += queue.wBuyQueue[i];
+  EXPECT_EQ((LONG)live.quote.dwStamp, +queue.lStamp);
   EXPECT_EQ(+live.quote.dwBuyVol[0], sum);
   Exchange([&] { return m_proto.ReqDsQueue(s, (LONG)live.quote.dwStamp); },
            [&] { r = m_proto.GetDsQueueAns(s); });
@@ -756,12 +757,19 @@ TEST_F(ExtHostTest, SeatsDownloadAndMainForceEvents) {
   int nb = -1, ns = -1, r = -2;
   Exchange([&] { return m_proto.ReqDsSeat(hk); },
            [&] { r = m_proto.GetDsSeatAns(hk, buy, &nb, sell, &ns, 40); });
-  EXPECT_EQ(8, r);
-  EXPECT_EQ(4, nb);
-  EXPECT_EQ(4, ns);
-  EXPECT_NE(buy[0].seat, sell[0].seat);
+  // Four seats a side in two price steps with the step marker between them.
+  EXPECT_EQ(10, r);
+  EXPECT_EQ(5, nb);
+  EXPECT_EQ(5, ns);
+  EXPECT_STREQ("-1", buy[2].text);
+  EXPECT_STREQ("+1", sell[2].text);
+  EXPECT_TRUE(wire::IsSeatMarker(buy[2]));
+  EXPECT_EQ(0, wire::SeatNumberOf(buy[2]));
+  const int first = wire::SeatNumberOf(buy[0]);
+  EXPECT_GT(first, 1000);
+  EXPECT_NE(first, wire::SeatNumberOf(sell[0]));
   wire::DsSeatStock stocks[10];
-  Exchange([&] { return m_proto.ReqDsSeatStocks(buy[0].seat); },
+  Exchange([&] { return m_proto.ReqDsSeatStocks(first); },
            [&] { r = m_proto.GetDsSeatStocksAns(stocks, 10); });
   EXPECT_EQ(3, r);
   Exchange([&] { return m_proto.ReqDsSeatStocks(1); },

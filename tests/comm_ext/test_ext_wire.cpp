@@ -237,6 +237,28 @@ TEST(ExtWire, ListAnswersAreCheckedAgainstTheirFunction) {
   EXPECT_EQ(Fault::BadBody, DecodeDsList(kFuncDsTick2Back, body.data(), body.size() - 1, &b));
 }
 
+TEST(ExtWire, SeatEntriesAreTextNumbersOrStepMarkers) {
+  struct Case {
+    const char* text;
+    bool marker;
+    int number;
+  } const cases[] = {
+      {"1001", false, 1001}, {"", true, 0},     {" 12", true, 0},       {"+1", true, 0},
+      {"-2", true, 0},       {"12ab9", false, 12}, {"x7", false, 0},
+      // Digits only, at most nine: a longer run stops there and never overflows.
+      {"99999999999999", false, 999999999},
+  };
+  for (const Case& c : cases) {
+    const DsSeat e = MakeSeatEntry(c.text);
+    EXPECT_EQ(c.marker, IsSeatMarker(e)) << c.text;
+    EXPECT_EQ(c.number, SeatNumberOf(e)) << c.text;
+  }
+  // A longer text is cut at 37 bytes with a NUL.
+  const std::string longText(60, '7');
+  const DsSeat cut = MakeSeatEntry(longText.c_str());
+  EXPECT_EQ(37u, std::strlen(cut.text));
+}
+
 TEST(ExtWire, MainForceAnswersMustRaiseTheirSerials) {
   std::vector<BYTE> events(3 * kPushEventSize, 0);
   auto serial = [&](int i, DWORD s) { std::memcpy(&events[i * kPushEventSize + 27], &s, 4); };

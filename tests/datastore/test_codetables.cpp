@@ -178,7 +178,7 @@ TEST_F(CodeTableTest, QuoteCachesAreCreatedReadAndSaved) {
   store->SetCurrQuote(0, 0, &q, &book);
   BestOrderQueue queue;
   std::memset(&queue, 0, sizeof queue);
-  queue.nBuyOrders = 9;
+  queue.wBuyOrders = 9;
   store->SetOrderQueue(0, 0, &queue);
   store->SetCurrQuote(0, 3, &q, nullptr);   // beyond the rows: ignored
   store->SaveAndFree();
@@ -199,7 +199,7 @@ TEST_F(CodeTableTest, QuoteCachesAreCreatedReadAndSaved) {
   EXPECT_EQ(+gotBook.dwStat[0], 77u);
   BestOrderQueue gotQueue;
   ASSERT_TRUE(store->GetOrderQueue(store->GetStockByIndex(0), &gotQueue));
-  EXPECT_EQ(+gotQueue.nBuyOrders, 9);
+  EXPECT_EQ(+gotQueue.wBuyOrders, 9);
 }
 
 TEST_F(CodeTableTest, ShortQuoteCacheLeavesTheRestZero) {
@@ -230,7 +230,7 @@ TEST_F(CodeTableTest, BookCacheWrittenWithLocalRowsKeepsQueuesInPlace) {
   ASSERT_EQ(store->AppendLocalStocks(entries, 2), 2);
   BestOrderQueue queue;
   std::memset(&queue, 0, sizeof queue);
-  queue.nBuyOrders = 42;
+  queue.wBuyOrders = 42;
   store->SetOrderQueue(0, 2, &queue);
   store->SaveAndFree();   // 5 Shenzhen rows written
   EXPECT_EQ(ReadBytes(UserPath("hq_cache\\sz.th2")).size(), 5u * (96 + 216));
@@ -239,7 +239,7 @@ TEST_F(CodeTableTest, BookCacheWrittenWithLocalRowsKeepsQueuesInPlace) {
   ASSERT_EQ(store->LoadCodeTables(false), 1);   // 3 rows read
   BestOrderQueue got;
   ASSERT_TRUE(store->GetOrderQueue(store->GetStockByIndex(2), &got));
-  EXPECT_EQ(+got.nBuyOrders, 42);
+  EXPECT_EQ(+got.wBuyOrders, 42);
 }
 
 TEST_F(CodeTableTest, LocalInstrumentsAreAppendedAsShenzhenRows) {

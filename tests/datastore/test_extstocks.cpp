@@ -194,12 +194,12 @@ TEST_F(ExtStockTest, ReloadKeepsIndicesAndMarksLeftOvers) {
   EXPECT_FLOAT_EQ(store->GetPrevClose(store->GetStockByIndex(20008)), 3500.0f);
   BestOrderQueue queue;
   std::memset(&queue, 0, sizeof queue);
-  queue.nSellOrders = 4;
+  queue.wSellOrders = 4;
   store->SetOrderQueue(47, 20008, &queue);
   store->SetOrderQueue(47, 20009, &queue);   // beyond the extended count: ignored
   BestOrderQueue gotQueue;
   ASSERT_TRUE(store->GetOrderQueue(store->GetStockByIndex(20008), &gotQueue));
-  EXPECT_EQ(+gotQueue.nSellOrders, 4);
+  EXPECT_EQ(+gotQueue.wSellOrders, 4);
   EXPECT_NE(store->GetTfzByIndex(20008), nullptr);
   EXPECT_NE(store->GetExtInfoByIndex(20008), nullptr);
   EXPECT_EQ(store->GetExtInfoByIndex(20009), nullptr);

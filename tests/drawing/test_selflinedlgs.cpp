@@ -1,9 +1,10 @@
 // The line dialogs: the text dialog's title, size clamp and trimmed text; the properties dialog's
 // adjusted values both ways, its refusals (the background colour, an empty text) and the title
-// without bars.
+// without bars; the colour buttons of both showing the colour chosen.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "platform/ctl/ctltest.h"
 #include "platform/sys/module.h"
 #include "platform/sys/resource.h"
+#include "platform/wnd/wndtest.h"
 #include "toolkit/drawtoolkit.h"
 
 namespace {
@@ -148,6 +150,71 @@ TEST_F(LineDialogs, BackgroundColourAndEmptyTextAreRefused) {
   ASSERT_NE(nullptr, box);
   EXPECT_NE(std::string::npos, box->text.find(U8(u8"不想顯示文本")));
   EXPECT_NE(std::string::npos, caption.find(Disp(u8"未復權值")));
+}
+
+// The pixels of the dialog's colour button in the colour.
+int ColourPixels(CWnd* dialog, int id, COLORREF color) {
+  CWnd* button = dialog->GetDlgItem(id);
+  if (!button) return -1;
+  const QImage img = QelTest::RenderWindow(button->GetSafeHwnd());
+  int n = 0;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) {
+      const QRgb p = img.pixel(x, y);
+      n += RGB(qRed(p), qGreen(p), qBlue(p)) == color;
+    }
+  return n;
+}
+
+TEST_F(LineDialogs, ColourButtonsShowTheColour) {
+  const COLORREF chosen = RGB(0, 0, 255);
+  struct Seen {
+    int before = -1, after = -1, disabled = -1;
+  };
+  // The dialog run by `run`: its colour button before and after a colour is chosen, and (with a
+  // defaults box) after the box disables it.
+  auto check = [&](UINT dialogId, int colorId, COLORREF start, int defaultId,
+                   const std::function<void()>& run) {
+    Seen seen;
+    QelCtlTest::Scope scope;
+    scope.AnswerColor(chosen);
+    scope.AnswerDialog(dialogId, [&](CWnd* d) {
+      seen.before = ColourPixels(d, colorId, start);
+      QelCtlTest::Press(d, colorId);
+      seen.after = ColourPixels(d, colorId, chosen);
+      if (defaultId) {
+        QelCtlTest::Press(d, defaultId);
+        seen.disabled = ColourPixels(d, colorId, chosen);
+      }
+      QelCtlTest::Press(d, IDCANCEL);
+    });
+    run();
+    return seen;
+  };
+  COLORREF textColor = 0;
+  const Seen text = check(kSelfLineTextDlgId, CSelfLineTextDlg::kColorId, RGB(255, 255, 0), 0, [&] {
+    CSelfLineTextDlg dlg(&parent);
+    dlg.DoModal();
+    textColor = dlg.m_Color;
+  });
+  // Most of the button is the swatch (its label and frame take the rest).
+  EXPECT_GT(text.before, 200);
+  EXPECT_GT(text.after, 200);
+  EXPECT_EQ(chosen, textColor);
+  SELFLINE l{};
+  l.ToolId = kToolSegment;
+  l.StyleSet = 1;
+  l.Color = RGB(0, 160, 0);
+  // The system's colours and styles: the button is disabled and shows no colour.
+  const Seen prop = check(kSelfLinePropDlgId, CSelfLinePropDlg::kColorId, RGB(0, 160, 0),
+                          CSelfLinePropDlg::kDefaultId, [&] {
+                            CSelfLinePropDlg dlg(&parent);
+                            dlg.SetLine(l, nullptr, nullptr);
+                            dlg.DoModal();
+                          });
+  EXPECT_GT(prop.before, 200);
+  EXPECT_GT(prop.after, 200);
+  EXPECT_EQ(0, prop.disabled);
 }
 
 }  // namespace

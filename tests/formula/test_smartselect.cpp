@@ -337,3 +337,47 @@ TEST_F(SmartSignals, EachSignalIsItsFormulaOnTheLastBar) {
 }
 
 }  // namespace
+
+#include "formula/selection/smartselectdlg.h"
+
+namespace {
+
+TEST(SmartSelectWindow, ResultFiguresAndTheSavedPosition) {
+  StockInfo s;
+  std::memset(&s, 0, sizeof s);
+  s.fVolUnit = 100;
+  s.fLTAG = 10000;
+  s.fFinance[0] = 20000;        // total shares
+  s.fFinance[26] = 5000;        // net profit
+  s.fReportMonths = 6;
+  CurrQuote q;
+  std::memset(&q, 0, sizeof q);
+  q.fPrevClose = 10;
+  q.fNow = 11;
+  q.dwVolume = 300;
+  SmartRowFigures f = SmartResultFigures(s, q, 2, false);
+  EXPECT_EQ("11.00", f.price);
+  EXPECT_EQ("  10.00", f.change);
+  EXPECT_EQ("   0.03", f.turnover);
+  EXPECT_EQ("  22.00", f.pe);   // eps 5000 x 12 / 6 / 20000 = 0.5
+  EXPECT_TRUE(SmartResultFigures(s, q, 2, true).pe.empty());
+  // No last price: the previous close shown, change 0; no previous close: no change at all.
+  q.fNow = 0;
+  f = SmartResultFigures(s, q, 3, false);
+  EXPECT_EQ("10.000", f.price);
+  EXPECT_EQ("   0.00", f.change);
+  q.fPrevClose = 0;
+  EXPECT_TRUE(SmartResultFigures(s, q, 2, false).change.empty());
+  s.fLTAG = 1;
+  EXPECT_TRUE(SmartResultFigures(s, q, 2, false).turnover.empty());
+
+  const RECT main{100, 100, 900, 700};
+  EXPECT_TRUE(SmartPositionUsable(111, 81, main));
+  EXPECT_FALSE(SmartPositionUsable(110, 300, main));   // not more than 10 inside the top
+  EXPECT_FALSE(SmartPositionUsable(690, 300, main));
+  EXPECT_FALSE(SmartPositionUsable(300, 80, main));    // 20 outside the left
+  EXPECT_TRUE(SmartPositionUsable(300, 919, main));
+  EXPECT_FALSE(SmartPositionUsable(0, 0, main));       // the default position
+}
+
+}  // namespace

@@ -31,6 +31,7 @@
 #include "kline/fxtunit.h"
 #include "panels/hq10unit.h"
 #include "panels/hqunit.h"
+#include "panels/queueunit.h"
 #include "app/util/tradstr.h"
 #include "formula/condselectdlg.h"
 #include "formula/formuladlgs.h"
@@ -46,6 +47,7 @@
 #include "app/settings/periodtable.h"
 #include "tests/comm/livehost.h"
 #include "tests/common/golden.h"
+#include "tests/common/offscreen.h"
 #include "tests/intraday/zsttest.h"
 #include "tests/kline/fxttest.h"
 #include "tests/common/pdfcheck.h"
@@ -401,6 +403,42 @@ TEST_F(ChartUnits, TheOrderBookOf600000ShowsAndFollowsTheHostsTenLevels) {
   QelTest::Pump();
   QImage pic = QelTest::RenderWindow(frame->GetSafeHwnd());
   pic.save(QString::fromUtf8(QEL_PROGRAM_DIR "/../") + QString::fromUtf8("hq10-unit.png"));
+  g_bL2Server = 0;
+  g_PredInputs.bShL2Right = 0;
+  g_PredInputs.bHasL2Quote = 0;
+}
+
+// The order queue panel under the book of 600000's view: made by the view's factory, its request
+// every second (timer 4372) answered by the host, the host's queue shown in its cells.
+TEST_F(ChartUnits, TheOrderQueueOf600000FollowsTheHost) {
+  g_bL2Server = 1;
+  g_PredInputs.bShL2Right = 1;
+  g_PredInputs.bHasL2Quote = 1;
+  CMainFrame* frame = nullptr;
+  CComView* view = OpenLiveComView(app, m_sink, "600000", &frame);
+  ASSERT_NE(nullptr, view);
+  ASSERT_TRUE(WaitConnectionIdle(*m_conn));
+  QUEUE_UNIT* panel = nullptr;
+  for (int slot = 0; slot < kMaxUnits && !panel; ++slot)
+    panel = dynamic_cast<QUEUE_UNIT*>(view->GetUnit(slot));
+  ASSERT_NE(nullptr, panel);
+  ASSERT_EQ(1, panel->m_bL2[0]);
+  panel->UnitProc(kUmTimer, 4372, 0);
+  ASSERT_TRUE(WaitConnectionIdle(*m_conn));
+  BestOrderQueue host;
+  {
+    auto lk = m_live.ReadLock();
+    const LiveSecurity* s = m_live.Find(1, "600000");
+    ASSERT_NE(nullptr, s);
+    host = s->queue;
+  }
+  EXPECT_EQ(1, panel->bAnswered);
+  EXPECT_EQ(0, std::memcmp(&host, &panel->queue, sizeof host));
+  PaintOffscreen(200, 300, [panel](CDC* dc) { panel->PaintTo(dc); });
+  const int bids = std::min<int>(host.wBuyOrders, kQueueListed);
+  ASSERT_GT(bids, 0);
+  EXPECT_EQ(bids, panel->shown[0].count);
+  EXPECT_EQ(+host.wBuyQueue[0], +panel->shown[0].volume[0]);
   g_bL2Server = 0;
   g_PredInputs.bShL2Right = 0;
   g_PredInputs.bHasL2Quote = 0;

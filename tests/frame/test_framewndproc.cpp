@@ -17,6 +17,7 @@
 #include "frame/mainframe.h"
 #include "sectors/dialogs/batchopdlg.h"
 #include "frame/viewswitcher.h"
+#include "platform/wnd/wndimpl.h"
 #include "platform/ctl/commonctl.h"
 #include "platform/ctl/ctltest.h"
 #include "platform/sys/module.h"
@@ -113,6 +114,15 @@ TEST_F(FrameWndProcTest, TheSwitcherListsTheActiveViewFirstAndStartsOnThePreviou
   EXPECT_EQ(&a, s.Selected());
   s.Choose();
   EXPECT_EQ(0, s.GetCount());
+  // The frame's timer ends the frame's switcher once Ctrl is up, not while it is held.
+  CViewSwitcher& frameOne = FrameViewSwitcher();
+  frameOne.Fill({&a, &b}, {"a", "b"}, &a);
+  qelwnd::NoteKeyEvent(VK_CONTROL, true);
+  EndSwitcherWithoutCtrl();
+  EXPECT_EQ(2, frameOne.GetCount());
+  qelwnd::NoteKeyEvent(VK_CONTROL, false);
+  EndSwitcherWithoutCtrl();
+  EXPECT_EQ(0, frameOne.GetCount());
 }
 
 TEST_F(FrameWndProcTest, AModuleNamesItsSecurityByMarketAndCode) {

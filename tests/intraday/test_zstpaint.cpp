@@ -558,6 +558,45 @@ TEST_F(ZstPaint, AMultiDayChartDrawsTheEarlierDayInItsSlot) {
   EXPECT_EQ(2u, u.m_LowerTexts.size());
 }
 
+// The lower-area drawers of a multi-day chart get a slot for every minute of every day: the
+// indicator window's records begin with the earlier days (from slot 0), a drawer of today's
+// series alone starts at today's first slot. A one-day chart keeps the day's slots from 0.
+TEST_F(ZstPaint, TheLowerDrawersOfAMultiDayChartTakeEveryDaysSlots) {
+  const struct {
+    int area;
+    int pastDays;
+    int slotCount, offset;
+  } cases[] = {
+      {5, 2, 720, 480},
+      {10, 1, 480, 240},
+      {5, 0, 240, 0},
+  };
+  for (const auto& k : cases) {
+    PaintUnit u(&s_, k.area);
+    u.Fill(30);
+    if (k.pastDays > 0) {
+      u.m_bMultiDay = 1;
+      u.m_nPastDays = k.pastDays;
+      u.AllocDayBuffers();
+    }
+    Canvas c(kW, kH);
+    u.PaintPicture(&c.dc);
+    const CZstOverlay& d = k.area == 5 ? static_cast<const CZstOverlay&>(u.m_Fund) : u.m_BidAsk;
+    EXPECT_EQ(k.slotCount, d.m_nSlots) << k.area << " " << k.pastDays;
+    EXPECT_EQ(k.offset, d.m_nSlotOffset) << k.area << " " << k.pastDays;
+    EXPECT_EQ(0, d.m_nFirst);
+  }
+  CZstIndexOverlay index;
+  PaintUnit u(&s_, 1);
+  u.Fill(30);
+  u.m_bMultiDay = 1;
+  u.m_nPastDays = 2;
+  u.AllocDayBuffers();
+  u.PlaceDrawerSlots(index, true);
+  EXPECT_EQ(720, index.m_nSlots);
+  EXPECT_EQ(0, index.m_nSlotOffset);
+}
+
 TEST_F(ZstPaint, TheGradientLiesOnlyUnderThePriceLine) {
   UserSettings.ZstGradient = 1;
   PaintUnit u(&s_, 0);

@@ -208,3 +208,61 @@ TEST_F(ZstSelfLine, DeleteAsksAboutTheIntradayLinesOrAllLines) {
   ASSERT_EQ(1, store_.GetCount());
   EXPECT_EQ(4, +store_.Line(0)->Period);
 }
+
+// Every level, cycle, projection, fan, regression and circle tool placed by clicks in the price
+// area is stored as an intraday line, painted, and found again under the mouse on its figure.
+TEST_F(ZstSelfLine, EveryRatioCycleAndFanToolDrawsAndHits) {
+  struct Case {
+    int tool;
+    std::vector<std::pair<int, float>> points;   // minute, price
+    int probeMinute;                              // -1: half-way between points 0 and 1; -2: the fit
+    float probePrice;                             // 0: half-way between points 0 and 1
+  } cases[] = {
+      {4108, {{10, 10.1f}, {30, 10.4f}}, 50, 0},
+      {4109, {{10, 10.1f}, {30, 10.4f}}, 50, 0},
+      {4110, {{10, 10.1f}, {30, 10.4f}}, 50, 0},
+      {4127, {{10, 10.1f}, {30, 10.4f}}, 50, 10.4f},
+      {4132, {{10, 10.1f}, {20, 10.4f}, {30, 10.1f}}, 20, 10.4f},
+      {4114, {{10, 10.2f}, {20, 10.3f}}, 30, 0},
+      {4115, {{10, 10.2f}, {20, 10.3f}}, 27, 0},
+      {4121, {{10, 10.2f}, {20, 10.3f}}, 24, 0},
+      {4145, {{10, 10.2f}, {20, 10.3f}}, 23, 0},
+      {4143, {{10, 10.2f}, {20, 10.3f}}, 24, 0},
+      {4144, {{10, 10.1f}, {12, 10.4f}, {14, 10.2f}}, 17, 10.25f},
+      {4128, {{10, 10.1f}, {20, 10.3f}, {30, 10.2f}}, 50, 10.2f},
+      {4116, {{10, 10.1f}, {30, 10.4f}}, -1, 0},
+      {4117, {{10, 10.1f}, {30, 10.4f}}, -1, 0},
+      {4111, {{10, 10.1f}, {40, 10.4f}}, -2, 0},
+      {4112, {{10, 10.1f}, {40, 10.4f}}, -2, 0},
+      {4113, {{10, 10.1f}, {40, 10.4f}}, -2, 0},
+  };
+  for (const Case& k : cases) {
+    store_.ReplaceAll(nullptr, 0);
+    LineUnit u(&s_);
+    u.SelfLineCommand(k.tool);
+    for (const auto& [m, p] : k.points) u.Click(u.MinuteToX(m), u.PriceToY(p));
+    ASSERT_EQ(1, store_.GetCount()) << k.tool;
+    EXPECT_EQ(kPeriodIntraday, +store_.Line(0)->Period);
+    Canvas c(kW, kH);
+    u.PaintPicture(&c.dc);
+    const QImage with = c.img.copy();
+    store_.SetShowAll(0);
+    u.PaintPicture(&c.dc);
+    EXPECT_NE(with, c.img) << k.tool;
+    store_.SetShowAll(1);
+    int x, y;
+    const int y0 = u.PriceToY(k.points[0].second), y1 = u.PriceToY(k.points[1].second);
+    if (k.probeMinute == -2) {
+      ASSERT_TRUE(u.CalcSelfLineRegression(u.MinuteToX(k.points[0].first), u.MinuteToX(k.points[1].first)));
+      x = (u.m_RawPoints[2].x + u.m_RawPoints[3].x) / 2;
+      y = (u.m_RawPoints[2].y + u.m_RawPoints[3].y) / 2;
+    } else if (k.probeMinute == -1) {
+      x = (u.MinuteToX(k.points[0].first) + u.MinuteToX(k.points[1].first)) / 2;
+      y = (y0 + y1) / 2;
+    } else {
+      x = u.MinuteToX(k.probeMinute);
+      y = k.probePrice > 0 ? u.PriceToY(k.probePrice) : (y0 + y1) / 2;
+    }
+    EXPECT_EQ(0, u.HitTestSelfLines(x, y)) << k.tool;
+  }
+}

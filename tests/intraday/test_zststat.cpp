@@ -84,7 +84,10 @@ class RecordingDlg : public CZstIntervalStatDlg {
     return n;
   }
   LONG TodayDate() const override { return kToday; }
-  void ShowMessage(const char* gbText, UINT) override { messages.push_back(gbText); }
+  int ShowMessage(const char* gbText, UINT) override {
+    messages.push_back(gbText);
+    return IDCANCEL;
+  }
 };
 
 }  // namespace

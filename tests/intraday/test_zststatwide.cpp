@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "app/editions.h"
 #include "datastore/classify/relatedstocks.h"
@@ -21,6 +22,7 @@
 #include "tests/common/resourcelib.h"
 #include "tests/datastore/datastore_fixture.h"
 #include "tests/intraday/zsttest.h"
+#include "toolkit/exportdlg.h"
 
 namespace {
 
@@ -40,7 +42,15 @@ class QuietDlg : public CZstIntervalStatDlg {
     return n;
   }
   LONG TodayDate() const override { return kToday; }
-  void ShowMessage(const char*, UINT) override {}
+  int ShowMessage(const char* gbText, UINT) override {
+    messages.push_back(gbText);
+    return answer;
+  }
+  void OpenWithShell(const char* path) override { opened.push_back(path); }
+
+ public:
+  int answer = IDCANCEL;
+  std::vector<std::string> messages, opened;
 };
 
 }  // namespace
@@ -166,4 +176,58 @@ TEST_F(ZstStatWideTest, TheMainIndicesOverOneDayShowTheHostsPageBesideTheFigures
   }
   g_QelCloudAddress_Calc[0] = 0;
   EXPECT_FALSE(OpenOver(1, "999999", 0).wide);
+}
+
+// 34389 (the list's "導出信息"): the export dialog names the file after the code; the picture kind
+// is refused; a written file is offered for opening and opened only on OK.
+TEST_F(ZstStatWideTest, TheListExportAsksTheFileAndOffersToOpenIt) {
+  const int idx = FindIndexByMarketCode(1, "600000");
+  StockInfo* s = g_pHqDataMgr->GetStockByIndex(idx);
+  m_chart = std::make_unique<zt::TestChart>(s, 0);
+  GetMarketSessions(true, &m_chart->m_SessionTable);
+  const std::string path = m_root + "big.txt";
+  const struct {
+    int kind;
+    int answer;
+    bool written;
+    const char* message;
+    size_t opened;
+  } cases[] = {
+      {CExportDlg::kPicture, IDOK, false, "此数据不可导出为图像文件!", 0},
+      {CExportDlg::kText, IDCANCEL, true, "导出成功,是否打开此文件?", 0},
+      {CExportDlg::kExcel, IDOK, true, "导出成功,是否打开此文件?", 1},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove(path);
+    QuietDlg d;
+    d.answer = c.answer;
+    d.m_pOwner = m_chart.get();
+    d.m_nSecurity = idx;
+    d.m_lDate = kPast;
+    d.m_nStartMinute = 570;
+    d.m_nEndMinute = 900;
+    std::string defaultName;
+    QelCtlTest::Scope scope;
+    scope.AnswerDialog(CExportDlg::IDD, [&](CWnd* e) {
+      auto* x = static_cast<CExportDlg*>(e);
+      defaultName = x->m_strDefaultName;
+      auto* tabs = static_cast<CTabCtrl*>(e->GetDlgItem(CExportDlg::kTabs));
+      tabs->SetCurSel(c.kind);
+      NMHDR hdr{tabs->GetSafeHwnd(), CExportDlg::kTabs, TCN_SELCHANGE};
+      e->SendMessage(WM_NOTIFY, CExportDlg::kTabs, reinterpret_cast<LPARAM>(&hdr));
+      e->SetDlgItemText(CExportDlg::kPath, path.c_str());
+      e->SendMessage(WM_COMMAND, IDOK, 0);
+    });
+    scope.AnswerDialog(kZstStatTemplate, [&](CWnd* w) {
+      w->SendMessage(WM_COMMAND, kZstStatCmdExport, 0);
+      w->SendMessage(WM_COMMAND, IDCANCEL, 0);
+    });
+    d.DoModal();
+    EXPECT_EQ("600000", defaultName) << c.kind;
+    EXPECT_EQ(c.written, std::filesystem::exists(path)) << c.kind;
+    ASSERT_FALSE(d.messages.empty()) << c.kind;
+    EXPECT_EQ(c.message, d.messages.back()) << c.kind;
+    ASSERT_EQ(c.opened, d.opened.size()) << c.kind;
+    if (c.opened) EXPECT_EQ(path, d.opened[0]);
+  }
 }

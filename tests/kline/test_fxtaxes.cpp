@@ -308,6 +308,13 @@ TEST_F(FxtAxes, DateStripAndSeparatorsAcrossMonthsAndYears) {
   // Feb 16); with the fixed spacing every 20th bar from the second-to-last.
   c.CalcDateGridLines();
   EXPECT_TRUE(c.m_DateGridX.empty());
+  // An interval being chosen (a Space mark set) asks for them too.
+  for (int which : {0, 1}) {
+    c.m_nIntervalMark[which] = 3;
+    c.CalcDateGridLines();
+    EXPECT_EQ((std::vector<int>{81, 302, 523}), c.m_DateGridX) << which;
+    c.m_nIntervalMark[which] = -1;
+  }
   UserSettings.XHidden = 1;
   c.CalcDateGridLines();
   EXPECT_EQ((std::vector<int>{81, 302, 523}), c.m_DateGridX);

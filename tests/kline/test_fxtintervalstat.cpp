@@ -8,8 +8,10 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "app/reportstate.h"
 #include "app/util/tradstr.h"
 #include "kline/fxtintervaldlg.h"
 #include "kline/fxtunit.h"
@@ -121,13 +123,16 @@ class StatUnit : public FXT_UNIT {
     end = dlg->m_nEnd;
     dlg->Compute();
     periods = dlg->Texts().periods;
+    dlg->m_nRankAsked = rankAsked;
   }
-  int opened = 0, start = -1, end = -1, periods = 0;
+  int opened = 0, start = -1, end = -1, periods = 0, rankAsked = 0;
 };
+
+std::vector<std::pair<int, int>> g_ranked;   // the ranking's shared dates when it was run
 
 }  // namespace
 
-TEST(FxtIntervalStatUnit, CtrlWOpensTheDialogOnTheVisibleBars) {
+TEST(FxtIntervalStatUnit, CtrlWOpensTheDialogOnTheVisibleBarsAndItsRankingButtonTheRanking) {
   const std::string root = ft::StartEngine("fxtinterval");
   ASSERT_FALSE(root.empty());
   StockInfo stock;
@@ -147,6 +152,25 @@ TEST(FxtIntervalStatUnit, CtrlWOpensTheDialogOnTheVisibleBars) {
   // Without marks the dragged range is empty: nothing opens.
   EXPECT_EQ(u->UnitProc(1143, 0, 0), 1);
   EXPECT_EQ(u->opened, 1);
+
+  // "階段排行" ends the dialog and runs the period ranking over the range's dates; "板塊排行" and
+  // closing do not.
+  const int savedBgn = QjBgnDate(), savedEnd = g_nQjEndDate;
+  SetIntervalRankRunner([](CWnd*) -> BOOL {
+    g_ranked.push_back({QjBgnDate(), g_nQjEndDate});
+    return TRUE;
+  });
+  g_ranked.clear();
+  for (int asked : {0, 1859, kIdIntervalPeriodRank}) {
+    u->rankAsked = asked;
+    ASSERT_EQ(u->UnitProc(1143, 1, 0), 1);
+  }
+  SetIntervalRankRunner(nullptr);
+  ASSERT_EQ(1u, g_ranked.size());
+  EXPECT_EQ(b[(size_t)u->start].lDate, g_ranked[0].first);
+  EXPECT_EQ(b[(size_t)u->end].lDate, g_ranked[0].second);
+  QjBgnDate() = savedBgn;
+  g_nQjEndDate = savedEnd;
   u.reset();
   ft::StopEngine(root);
 }

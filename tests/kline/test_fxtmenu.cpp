@@ -13,8 +13,10 @@
 #include "app/settings/periodtable.h"
 #include "app/util/tradstr.h"
 #include "kline/fxtband.h"
+#include "kline/fxttemplatedlg.h"
 #include "kline/fxttemplates.h"
 #include "kline/fxtunit.h"
+#include "platform/ctl/ctltest.h"
 #include "platform/ctl/menu.h"
 #include "platform/ctl/menutest.h"
 #include "platform/docview/winapp.h"
@@ -239,6 +241,27 @@ TEST_F(FxtMenu, GroupsFilledAndObjectMenus) {
     EXPECT_STREQ(ToTradStr(t.edit), text);
     EXPECT_FALSE(Has(MenuIds(sub->GetSafeHmenu()), 33254));
   }
+  // A locked user line: "解锁画线" and no delete.
+  auto lineMenu = [](bool locked) {
+    CMenu menu;
+    EXPECT_TRUE(menu.LoadMenu(472));
+    CMenu* sub = menu.GetSubMenu(6);
+    PrepareFxtMenu(sub, 6, false, locked);
+    std::vector<std::string> out;
+    for (int i = 0; i < sub->GetMenuItemCount(); ++i) {
+      char text[80] = {};
+      sub->GetMenuString(i, text, sizeof text, MF_BYPOSITION);
+      out.push_back(text);
+    }
+    return out;
+  };
+  const std::vector<std::string> plain = lineMenu(false);
+  ASSERT_EQ(3u, plain.size());
+  EXPECT_EQ(std::string(ToTradStr("锁定画线")), plain[2]);
+  const std::vector<std::string> locked = lineMenu(true);
+  ASSERT_EQ(2u, locked.size());
+  EXPECT_EQ(std::string(ToTradStr("编辑画线")), locked[0]);
+  EXPECT_EQ(std::string(ToTradStr("解锁画线")), locked[1]);
   struct Area {
     int window, kind;
     const char* name;
@@ -425,4 +448,25 @@ TEST_F(FxtMenu, ChoosersRefuseFlaggedFormulasAndKeepOneExpert) {
     EXPECT_EQ(1, experts);
   }
   QelSetMessageBoxHook([](HWND, LPCSTR, LPCSTR, UINT) { return IDOK; });
+}
+
+// "当前组合另存为模板" (1155): the chart's windows saved as a template through the dialog, kept by
+// the program-wide table and its file.
+TEST_F(FxtMenu, SaveAsTemplateStoresTheChartsWindows) {
+  Unit& u = Make({"MACD", "KDJ"});
+  QelCtlTest::Scope scope;
+  scope.AnswerDialog(kIndexTemplateTemplate, [](CWnd* w) {
+    auto* d = static_cast<CIndexTemplateDlg*>(w);
+    d->GetDlgItem(CIndexTemplateDlg::kIdName)->SetWindowText(ToTradStr("双指标"));
+    d->CheckDlgButton(CIndexTemplateDlg::kIdPeriod, BST_CHECKED);
+    d->OnSaveOrRename();
+  });
+  EXPECT_EQ(1, u.UnitProc(kCmdSaveTemplate, 0, 0));
+  ASSERT_EQ(1u, g_FxtTemplates.size());
+  const FxtLayoutRecord& t = g_FxtTemplates[0];
+  EXPECT_STREQ("双指标", t.head);
+  EXPECT_EQ(3, +t.windows);
+  EXPECT_EQ(u.m_nPeriod, +t.period);
+  EXPECT_STREQ("MACD", t.names[1]);
+  EXPECT_STREQ("KDJ", t.names[2]);
 }

@@ -389,3 +389,31 @@ TEST_F(FxtMouse, ChartOrdersReachTheTradingModuleOnlyWhenConfirmed) {
   g_TradeCallbacks.chartOrder = nullptr;
   g_ChartOrderTable = CChartOrderTable{};
 }
+
+// The view's "平移畫面" switches pan mode (the hand cursor, the check mark); off again keeps the
+// bars the drag moved to.
+TEST_F(FxtMouse, ThePanCommandSwitchesPanModeAndKeepsThePannedBars) {
+  Unit& u = Make({"VOL"}, 400);
+  const int y = PlotMidY(u, 0);
+  const int newest = u.m_nLast;
+  EXPECT_EQ(1, u.UnitProc(kUmCommand, kCmdPanChart, 0));
+  EXPECT_EQ(1, u.m_bPanMode);
+  EXPECT_EQ(FXT_UNIT::kCursorHand, u.m_nCursorShape);
+  CCmdUI ui;
+  ui.m_nID = kCmdPanChart;
+  EXPECT_EQ(1, u.UnitProc(kUmUpdateCommand, 0, reinterpret_cast<LPARAM>(&ui)));
+  EXPECT_EQ(1, ui.m_nCheck);
+  u.OnLeftButtonDown(300, y);
+  u.OnMouseMove(500, y);   // drags older bars into view
+  u.OnLeftButtonUp(500, y);
+  const int panned = u.m_nLast;
+  EXPECT_LT(panned, newest);
+  EXPECT_EQ(1, u.UnitProc(kUmCommand, kCmdPanChart, 0));
+  EXPECT_EQ(0, u.m_bPanMode);
+  EXPECT_EQ(FXT_UNIT::kCursorArrow, u.m_nCursorShape);
+  EXPECT_EQ(panned, u.m_nLast);
+  // Off without keeping: the newest bar last again.
+  u.SetMoveCursorMode(TRUE, FALSE);
+  u.SetMoveCursorMode(FALSE, FALSE);
+  EXPECT_EQ(newest, u.m_nLast);
+}

@@ -10,7 +10,10 @@
 #include <string>
 #include <vector>
 
+#include <QImage>
+
 #include "app/globalstate.h"
+#include "platform/gdi/dc.h"
 #include "drawing/selfline.h"
 #include "drawing/selflinedlgs.h"
 #include "kline/fxtunit.h"
@@ -311,4 +314,77 @@ TEST_F(FxtSelfLine, CursorsOverALine) {
   EXPECT_EQ(0, u.m_nSelectState);   // nothing selected by looking
   u.OnMouseMove(u.X(120), y);
   EXPECT_EQ(FXT_UNIT::kCursorMove, u.m_nCursorShape);
+}
+
+// A right click over a line gives the line menu (the menu's texts: test_fxtmenu).
+TEST_F(FxtSelfLine, RightClickOverALineGivesTheLineMenu) {
+  Unit& u = Make({"VOL"});
+  DrawSegment(u, kToolSegment, 100, 11.0f, 140, 11.0f);
+  ASSERT_EQ(1, store_->GetCount());
+  const int y = u.ValueToY(0, 11.0, 0);
+  EXPECT_EQ(6, u.HitTestMenuArea(u.X(120), y));
+  EXPECT_EQ(0, u.m_nSelectedLine);
+  EXPECT_EQ(0, u.m_bLineDrag);
+  EXPECT_EQ(1, u.HitTestMenuArea(u.X(120), y - 20));   // off the line: the main chart
+}
+
+// Every level, cycle, projection, fan, regression and circle tool placed by clicks is stored,
+// painted and found again under the mouse on its figure.
+TEST_F(FxtSelfLine, EveryRatioCycleAndFanToolDrawsAndHits) {
+  struct Case {
+    int tool;
+    std::vector<std::pair<int, float>> points;   // bar, price
+    int probeBar;                                 // -1: half-way between points 0 and 1
+    float probePrice;                             // 0: half-way between their prices
+  } cases[] = {
+      {4108, {{100, 11.5f}, {140, 12.5f}}, 170, 12.0f},
+      {4109, {{100, 11.5f}, {140, 12.5f}}, 170, 12.0f},
+      {4110, {{100, 11.5f}, {140, 12.5f}}, 170, 12.0f},
+      {4127, {{100, 11.5f}, {140, 12.5f}}, 170, 12.5f},
+      {4132, {{100, 11.5f}, {120, 12.5f}, {140, 11.5f}}, 120, 12.5f},
+      {4114, {{100, 12.0f}, {110, 12.0f}}, 120, 0},
+      {4115, {{100, 12.0f}, {110, 12.0f}}, 117, 0},
+      {4121, {{100, 12.0f}, {110, 12.0f}}, 114, 0},
+      {4145, {{100, 12.0f}, {110, 12.0f}}, 113, 0},
+      {4143, {{100, 12.0f}, {110, 12.0f}}, 114, 0},
+      {4144, {{100, 11.5f}, {102, 12.5f}, {104, 12.0f}}, 107, 12.0f},
+      {4128, {{100, 11.5f}, {120, 12.0f}, {140, 11.8f}}, 170, 11.8f},
+      {4116, {{100, 11.5f}, {120, 12.5f}}, -1, 0},
+      {4117, {{100, 11.5f}, {120, 12.5f}}, -1, 0},
+      {4111, {{100, 11.5f}, {140, 12.5f}}, -2, 0},
+      {4112, {{100, 11.5f}, {140, 12.5f}}, -2, 0},
+      {4113, {{100, 11.5f}, {140, 12.5f}}, -2, 0},
+  };
+  for (const Case& k : cases) {
+    store_->ReplaceAll(nullptr, 0);
+    Unit& u = Make({"VOL"});
+    u.SelfLineCommand(k.tool);
+    for (const auto& [bar, price] : k.points) Click(u, u.X(bar), u.ValueToY(0, price, 0));
+    ASSERT_EQ(1, store_->GetCount()) << k.tool;
+    EXPECT_EQ(k.tool, +store_->Line(0)->ToolId);
+    // Painted: the chart's picture holds the figure.
+    QImage img(800, 600, QImage::Format_RGB32);
+    img.fill(Qt::black);
+    CDC dc;
+    dc.QelAttachImage(&img, QRect());
+    u.PaintSelfLines(&dc);
+    dc.QelDetachImage();
+    int lit = 0;
+    for (int y = 0; y < 600; y += 2)
+      for (int x = 0; x < 800; x += 2) lit += img.pixel(x, y) != qRgb(0, 0, 0);
+    EXPECT_GT(lit, 20) << k.tool;
+    int x, y;
+    if (k.probeBar == -2) {
+      ASSERT_TRUE(u.CalcSelfLineRegression(u.X(100), u.X(140))) << k.tool;
+      x = (u.m_RawPoints[2].x + u.m_RawPoints[3].x) / 2;
+      y = (u.m_RawPoints[2].y + u.m_RawPoints[3].y) / 2;
+    } else if (k.probeBar == -1) {
+      x = (u.X(k.points[0].first) + u.X(k.points[1].first)) / 2;
+      y = (u.ValueToY(0, k.points[0].second, 0) + u.ValueToY(0, k.points[1].second, 0)) / 2;
+    } else {
+      x = u.X(k.probeBar);
+      y = k.probePrice > 0 ? u.ValueToY(0, k.probePrice, 0) : u.ValueToY(0, 12.0, 0);
+    }
+    EXPECT_EQ(0, u.HitTestSelfLines(0, x, y)) << k.tool;
+  }
 }

@@ -678,4 +678,91 @@ TEST_F(FxtMerge, TheSpareBarsUsedUpReload) {
   EXPECT_EQ(0, std::memcmp(&yesterday, &d.Bars()[39], sizeof yesterday));
 }
 
+// The bar-by-bar replay (5075, timer 4373): from no bar shown one more each tick, the view on the
+// newest shown; it ends by itself once every bar is shown, and a data request ends it too. Without
+// a snapshot (nothing to merge) the bars still show.
+TEST_F(FxtMerge, TheReplayShowsOneMoreBarEachTickAndEndsByItself) {
+  Unit& u = Load(kPeriodDay, ft::Bars(40), 1, 0, 0);
+  u.m_Quote = CurrQuote{};
+  u.UnitProc(kUmBarReplay, 0, 0);
+  ASSERT_EQ(1, u.m_bReplay);
+  EXPECT_EQ(1, g_FxtShared.bReplayActive);
+  EXPECT_EQ(0, u.m_nLoaded);
+  EXPECT_EQ(40, u.HeldBars());
+  for (int i = 1; i <= 3; ++i) {
+    u.UnitProc(kUmTimer, kTimerReplay, 0);
+    EXPECT_EQ(i, u.m_nLoaded);
+    EXPECT_EQ(i - 1, u.m_nLast);
+  }
+  // No period change while it runs.
+  u.UnitProc(1124, (WPARAM)kPeriodWeek, 0);
+  EXPECT_EQ(kPeriodDay, u.m_nPeriod);
+  for (int i = 0; i < 100 && u.m_bReplay; ++i) u.UnitProc(kUmTimer, kTimerReplay, 0);
+  EXPECT_EQ(0, u.m_bReplay);
+  EXPECT_EQ(0, g_FxtShared.bReplayActive);
+  EXPECT_EQ(2, u.Count(kUmBarReplay));
+  EXPECT_EQ(40, u.m_nLoaded);
+  EXPECT_EQ(39, u.m_nLast);
+  // Painting that asks for data ends a replay first.
+  u.UnitProc(kUmBarReplay, 0, 0);
+  u.UnitProc(kUmTimer, kTimerReplay, 0);
+  u.keepBarsOnReload = true;
+  u.UnitProc(kUmPaint, 1, 0);
+  EXPECT_EQ(0, u.m_bReplay);
+  EXPECT_EQ(4, u.Count(kUmBarReplay));
+}
+
+TEST_F(FxtMerge, TheReplayEndsAtTheFirstTickUnderBackwardOrFixedDateAdjustment) {
+  for (int mode : {2, 3}) {
+    Unit& u = Load(kPeriodDay, ft::Bars(40), 1, 0, 0);
+    u.m_Quote = CurrQuote{};
+    u.UnitProc(kUmBarReplay, 0, 0);
+    g_nAdjustMode = mode;
+    u.UnitProc(kUmTimer, kTimerReplay, 0);
+    g_nAdjustMode = 0;
+    EXPECT_EQ(0, u.m_bReplay) << mode;
+    EXPECT_EQ(40, u.m_nLoaded) << mode;
+  }
+  // Forward adjustment replays bar by bar.
+  Unit& f = Load(kPeriodDay, ft::Bars(40), 1, 0, 0);
+  f.UnitProc(kUmBarReplay, 0, 0);
+  g_nAdjustMode = 1;
+  f.UnitProc(kUmTimer, kTimerReplay, 0);
+  f.UnitProc(kUmTimer, 4369, 0);
+  g_nAdjustMode = 0;
+  EXPECT_EQ(1, f.m_bReplay);
+  EXPECT_EQ(1, f.m_nLoaded);
+}
+
+// Live data during a replay goes into the bars held: a new minute opens a bar behind the shown
+// ones without showing it; the merges stay pending until the first one after the replay caught
+// up, which shows the newest bar.
+TEST_F(FxtMerge, LiveBarsDuringAReplayWaitBehindItAndThePendingMergeEndsWhenItCaughtUp) {
+  Unit& u = Load(kPeriodMin1, Minutes(30), 2, 1000, 5e5);
+  u.m_Quote = Quote(93110, 10.0f, 10.3f, 9.9f, 10.2f, 1500, 6e5);   // the same bar: F = 2
+  u.UnitProc(kUmBarReplay, 0, 0);
+  EXPECT_EQ(1, u.m_bReplayPending);
+  for (int i = 0; i < 5; ++i) u.UnitProc(kUmTimer, kTimerReplay, 0);
+  ASSERT_EQ(5, u.m_nLoaded);
+  const BarRecord shown = u.Bars()[4];
+  u.m_Quote = Quote(93400, 10.0f, 10.5f, 9.9f, 10.4f, 1700, 7e5);    // 09:35: a new bar
+  u.MergeSnapshotBar(0);
+  EXPECT_EQ(5, u.m_nLoaded);
+  EXPECT_EQ(31, u.HeldBars());
+  EXPECT_EQ(575, u.Bars()[30].t.wMinutes);
+  EXPECT_EQ(20000u, u.Bars()[30].dwVolume);   // (1700 - 1500) lots
+  EXPECT_EQ(0, std::memcmp(&u.Bars()[30], &u.m_RawBars[30], sizeof(BarRecord)));
+  EXPECT_EQ(0, std::memcmp(&shown, &u.Bars()[4], sizeof shown));
+  while (u.m_nLoaded < 30) u.UnitProc(kUmTimer, kTimerReplay, 0);
+  EXPECT_EQ(1, u.m_bReplayPending);
+  u.UnitProc(kUmTimer, kTimerReplay, 0);   // the 31st shown: the replay caught up
+  ASSERT_EQ(31, u.m_nLoaded);
+  EXPECT_EQ(1, u.m_bReplay);
+  EXPECT_EQ(0, u.m_bReplayPending);
+  EXPECT_EQ(30, u.m_nLast);
+  u.UnitProc(kUmTimer, kTimerReplay, 0);
+  EXPECT_EQ(0, u.m_bReplay);
+  EXPECT_EQ(31, u.m_nLoaded);
+}
+
 }  // namespace

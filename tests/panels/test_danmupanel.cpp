@@ -39,6 +39,12 @@ class CountingModule : public IUserComm {
     *id = 9;
     return 1;
   }
+  BOOL ConnectHost() override { return FALSE; }
+  void Disconnect() override {}
+  int ListUserFiles(char*, size_t) override { return -1; }
+  int PutFileFirst(const char*, const char*, const char*) override { return 0; }
+  int PutFileNext(const char*, const char*, DWORD) override { return 0; }
+  int GetFilePart(const char*, const char*, DWORD, DWORD*) override { return 0; }
   const char* GetLastErrorText() override { return ""; }
   std::string last;
 };

@@ -4,6 +4,7 @@
 // that always writes a ".txt" document).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -14,7 +15,10 @@
 #include "app/util/tradstr.h"
 #include "datastore/classify/relatedstocks.h"
 #include "datastore/hqdatamgr.h"
+#include "app/editions.h"
+#include "panels/deepwarn.h"
 #include "panels/indexcontribdlg.h"
+#include "panels/mainforcelistdlg.h"
 #include "panels/onlinepopdlg.h"
 #include "panels/relatedgpdlg.h"
 #include "platform/ctl/ctltest.h"
@@ -25,6 +29,20 @@
 #include "tests/toolkit/toolkit_canvas.h"
 
 namespace {
+
+DeepWarnEvent MfEvent(short market, const char* code, short kind, BYTE sub, float a, float b, BYTE hour,
+                      short minSec) {
+  DeepWarnEvent e{};
+  e.nMarket = market;
+  std::snprintf(e.Code, sizeof e.Code, "%s", code);
+  e.nKind = kind;
+  e.byDirection = sub;
+  e.fValue1 = a;
+  e.fValue2 = b;
+  e.byHour = hour;
+  e.nMinSec = minSec;
+  return e;
+}
 
 RelationRecord Rel(int market, const char* code, const char* name, const char* kind) {
   RelationRecord r{};
@@ -194,3 +212,73 @@ TEST_F(PanelDialogsTest, TheContributionDialogListsTheCompositeAndExportsText) {
 }
 
 }  // namespace
+
+TEST(MainForceOverview, CategoriesOfKindsAndSubKinds) {
+  struct Case {
+    short kind;
+    BYTE sub;
+    float a, b;
+    int category;
+  } const cases[] = {
+      {1, 0, 0, 0, 0},  {1, 1, 0, 0, 1},   {1, 2, 0, 0, -1},  {2, 0, 0, 0, 2},   {2, 3, 0, 0, 5},
+      {2, 4, 0, 0, -1}, {3, 1, 0, 0, 7},   {4, 0, 0, 0, 8},   {9, 0, 0, 0, 13},  {10, 0, 1, 0, 14},
+      {10, 0, 0, 0, 15}, {11, 0, 0, 0.0002f, 16}, {11, 0, 0, -0.00005f, 18}, {11, 0, 0, -0.0002f, 17},
+      {12, 0, 0, 0, 19}, {15, 0, 0, 0, 22}, {0, 0, 0, 0, -1},  {16, 0, 0, 0, -1},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.category, MainForceCategory(MfEvent(0, "000001", c.kind, c.sub, c.a, c.b, 9, 3000)))
+        << c.kind << "/" << int(c.sub) << " " << c.b;
+  EXPECT_STREQ("区间放量", MainForceCategoryName(18));
+  EXPECT_STREQ("", MainForceCategoryName(23));
+  EXPECT_EQ((std::vector<int>{5, 3, 9}), DistinctSecurities({5, 3, 5, -1, 9, 3}));
+}
+
+TEST_F(PanelDialogsTest, MainForceOverviewCountsListsExportsAndSavesMembersOnce) {
+  LoadStore({Stock("000001", "平安银行", 0), Stock("880301", "煤炭", 0)}, {Stock("600000", "浦发银行", 1)});
+  LoadExtended({{0, 31, "00700", "腾讯控股"}});
+  const int savedDs = g_HasDS;
+  g_HasDS = 0;   // the extended markets off: one tab
+  ResetDeepWarnList();
+  g_MainForceEvents.events = {
+      MfEvent(0, "000001", 11, 0, 0, -0.00005f, 9, 3100), MfEvent(1, "600000", 11, 0, 0, 0, 9, 3200),
+      MfEvent(0, "000001", 11, 0, 0, 0, 9, 3300),         MfEvent(31, "00700", 11, 0, 0, 0, 9, 3400),
+      MfEvent(0, "880301", 11, 0, 0, 0, 9, 3500),         MfEvent(0, "000001", 2, 4, 0, 0, 9, 3600),
+  };
+  CMainForceListDlg dlg;
+  ASSERT_TRUE(dlg.Create(CMainForceListDlg::IDD, nullptr));
+  auto* tabs = static_cast<CTabCtrl*>(dlg.GetDlgItem(CMainForceListDlg::kTabs));
+  EXPECT_EQ(1, tabs->GetItemCount());
+  // Counted by group: the extended event too, the sub-kind 4 one not.
+  EXPECT_EQ(4, dlg.m_counts.n[0][18]);
+  EXPECT_EQ(1, dlg.m_counts.n[1][18]);
+  auto* cats = static_cast<CListCtrl*>(dlg.GetDlgItem(CMainForceListDlg::kCategories));
+  ASSERT_EQ(23, cats->GetItemCount());
+  EXPECT_STREQ("4", cats->GetItemText(18, 1).GetString());
+  // Newest first; the "880" code that is no sector index and the extended event are not listed.
+  dlg.m_nCategory = 18;
+  dlg.FillEvents();
+  auto* rows = static_cast<CListCtrl*>(dlg.GetDlgItem(CMainForceListDlg::kEvents));
+  ASSERT_EQ(3, rows->GetItemCount());
+  EXPECT_STREQ("09:33", rows->GetItemText(0, 0).GetString());
+  EXPECT_STREQ("09:31", rows->GetItemText(2, 0).GetString());
+  const int a = FindIndexByMarketCode(0, "000001"), b = FindIndexByMarketCode(1, "600000");
+  EXPECT_EQ((std::vector<int>{a, b, a}), dlg.m_rowSecurities);
+  EXPECT_EQ((std::vector<int>{a, b}), DistinctSecurities(dlg.m_rowSecurities));
+
+  // The export of all records: the listed events oldest first, "/" of a text as a tab.
+  const std::string path = m_root + "mf.xls";
+  ASSERT_TRUE(dlg.ExportAllTo(path.c_str()));
+  const std::string text = ReadBytes(path);
+  EXPECT_EQ(3u, static_cast<size_t>(std::count(text.begin(), text.end(), '\n')));
+  EXPECT_EQ(0u, text.find("09:31\t"));
+  EXPECT_NE(std::string::npos, text.find("(000001)\t区间放量"));
+  EXPECT_FALSE(dlg.ExportAllTo((m_root + "no/such/dir/mf.xls").c_str()));
+
+  // New events are taken at the next tick of the timer.
+  g_MainForceEvents.events.push_back(MfEvent(1, "600000", 4, 0, 0, 0, 10, 100));
+  dlg.SendMessage(WM_TIMER, CMainForceListDlg::kTimerId, 0);
+  EXPECT_EQ(1, dlg.m_counts.n[0][8]);
+  dlg.DestroyWindow();
+  ResetDeepWarnList();
+  g_HasDS = savedDs;
+}

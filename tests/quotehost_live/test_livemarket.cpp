@@ -255,8 +255,8 @@ TEST(LiveMarket, BooksQueuesAndCountsAgree) {
       const BestOrderQueue& b = s.queue;
       EXPECT_EQ(+q.fBuyPrice[0], +b.fBuyPrice);
       DWORD listed = 0;
-      for (int k = 0; k < 25 && k < b.nBuyOrders; ++k) listed += b.dwBuyQueue[k];
-      if (b.nBuyOrders <= 25) {
+      for (int k = 0; k < kQueueListed && k < b.wBuyOrders; ++k) listed += b.wBuyQueue[k];
+      if (b.wBuyOrders <= kQueueListed) {
         EXPECT_EQ(q.dwBuyVol[0], listed) << s.code;
       }
       else EXPECT_LT(listed, q.dwBuyVol[0]) << s.code;
@@ -283,6 +283,42 @@ TEST(LiveMarket, BooksQueuesAndCountsAgree) {
     }
   }
   EXPECT_GT(books, 300);
+}
+
+// At an unchanged best bid the queue moves as a queue: what went came off its head (the head
+// order partly) and the orders behind it keep their places.
+TEST(LiveMarket, QueuesAtAnUnchangedBidLoseTheirHead) {
+  TestMarket a;
+  std::map<std::string, BestOrderQueue> before;
+  a.At(20261228, 100000);
+  {
+    auto lk = a.live.ReadLock();
+    for (const LiveSecurity& s : a.live.Securities(0))
+      if (s.cls == LiveClass::Share) before[s.code] = s.queue;
+  }
+  a.At(20261228, 100200);
+  auto lk = a.live.ReadLock();
+  int compared = 0, moved = 0;
+  for (const LiveSecurity& s : a.live.Securities(0)) {
+    auto it = before.find(s.code);
+    if (it == before.end()) continue;
+    const BestOrderQueue o = it->second, n = s.queue;
+    const int on = std::min<int>(o.wBuyOrders, kQueueListed), nn = std::min<int>(n.wBuyOrders, kQueueListed);
+    if (o.fBuyPrice != n.fBuyPrice || on < 4 || nn < 4 || o.lStamp == n.lStamp) continue;
+    // The new head is what is left of an old order k; the orders behind it are the old ones
+    // behind k (the tail's last order may have grown or shrunk).
+    int k = -1;
+    for (int j = 0; j < on && k < 0; ++j) {
+      bool same = n.wBuyQueue[0] <= o.wBuyQueue[j];
+      for (int i = 1; same && i < nn - 1 && j + i < on - 1; ++i) same = n.wBuyQueue[i] == o.wBuyQueue[j + i];
+      if (same) k = j;
+    }
+    EXPECT_GE(k, 0) << s.code;
+    ++compared;
+    if (k > 0 || n.wBuyQueue[0] < o.wBuyQueue[0]) ++moved;
+  }
+  EXPECT_GT(compared, 3);
+  EXPECT_GT(moved, 0);
 }
 
 TEST(LiveMarket, EventsAreNumberedPerMarketAndLimitBoardsSitAtTheLimit) {

@@ -119,3 +119,35 @@ TEST_F(RoadFrame, AnotherProgramNamesTheSecurityTheChartShows) {
 }
 
 }  // namespace
+
+namespace {
+
+// Share of light pixels (a menu's background; the grid's is dark).
+double LightShare(const QImage& img) {
+  if (img.isNull()) return 0;
+  int light = 0, all = 0;
+  for (int y = 0; y < img.height(); y += 2)
+    for (int x = 0; x < img.width(); x += 2, ++all)
+      if (qGray(img.pixel(x, y)) > 180) ++light;
+  return all ? static_cast<double>(light) / all : 0;
+}
+
+// The menu bar's "深度" opens its pop-up below it over the grid; Esc closes it.
+TEST_F(RoadFrame, TheDeepMenuOpensFromTheMenuBar) {
+  for (int i = 0; i < 4 && !OnGrid(); ++i) {
+    app->Keys("Escape");
+    app->WaitUntil(10, [&] { return OnGrid(); });
+  }
+  ASSERT_TRUE(OnGrid());
+  const QRect below(145, 30, 80, 90);   // where the pop-up's items stand
+  ASSERT_LT(LightShare(app->Grab(below)), 0.3);
+  app->Keys("click:156,12");
+  EXPECT_TRUE(app->WaitUntil(20, [&] { return LightShare(app->Grab(below)) > 0.5; }))
+      << "no pop-up below the menu";
+  app->Keys("Escape");
+  app->Keys("Escape");
+  EXPECT_TRUE(app->WaitUntil(20, [&] { return LightShare(app->Grab(below)) < 0.3; }))
+      << "the pop-up stays";
+}
+
+}  // namespace

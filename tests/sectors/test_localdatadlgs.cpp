@@ -502,6 +502,19 @@ TEST(AdvancedExport, DatesNamesAndLines) {
   EXPECT_NE(std::string::npos, text.find("\n20260314\t1405\t0.00\t"));
 }
 
+TEST(ExportNames, TitlesKeepWholeCharactersAndLoseWhatNamesCannotHold) {
+  struct Case {
+    std::string in, want;
+  } cases[] = {
+      {"600000浦发银行", "600000浦发银行"},
+      {"..\\x/y:z", ".._x_y_z"},
+      {"a*b?c\"d<e>f|g\th", "a_b_c_d_e_f_g_h"},
+      {"\x81\x5c" "9", "\x81\x5c" "9"},   // a double-byte character whose trail byte is '\\'
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.want, ExportFileTitle(c.in)) << c.in;
+}
+
 TEST_F(LocalDataDlgTest, TheExportDialogRebuildsTheNameAndKeepsTheFolder) {
   CExportDlg::s_strFolder = "/tmp/q\\";
   CExportDlg::s_nKind = 0;

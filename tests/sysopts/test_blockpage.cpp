@@ -15,6 +15,7 @@
 #include "app/options/blocksheet.h"
 #include "app/settings/sectorlist.h"
 #include "app/settings/usersettings.h"
+#include "frame/keyguydlg.h"
 #include "platform/ctl/ctltest.h"
 #include "platform/ctl/propsheet.h"
 #include "platform/sys/files.h"
@@ -158,3 +159,42 @@ TEST_F(BlockPageTest, AFuturesStemHasNoMembersAndDeletingTheLastLeavesNoRow) {
 }
 
 }  // namespace
+
+// A letter or digit typed on the page opens the keyboard wizard with it; the security picked there
+// joins the sector; a cancelled wizard adds nothing.
+TEST_F(BlockPageTest, TypingOnThePageAddsTheSecurityPickedInTheWizard) {
+  Scope scope;
+  std::vector<std::string> firsts;   // the wizard's text when it opens
+  const char* typed = "600000";
+  scope.AnswerDialog(kKeyGuyDlgId, [&](CWnd* d) {
+    CString t;
+    d->GetDlgItem(kIdcKeyGuyEdit)->GetWindowText(t);
+    firsts.push_back(t.IsEmpty() ? "" : static_cast<const char*>(t));
+    d->GetDlgItem(kIdcKeyGuyEdit)->SetWindowText(typed);
+    static_cast<CKeyGuyDlg*>(d)->OnOK();
+  });
+  std::vector<int> afterTyping, afterCancel;
+  Run(scope, [&](CBlockPage* p) {
+    p->SelectRow(2);   // AA
+    MSG m{};
+    m.hwnd = p->GetSafeHwnd();
+    m.message = WM_CHAR;
+    m.wParam = '6';
+    EXPECT_TRUE(p->PreTranslateMessage(&m));
+    afterTyping = p->m_members;
+    m.wParam = '#';   // not a wizard key
+    EXPECT_FALSE(p->PreTranslateMessage(&m));
+    typed = "000001";
+    p->SendMessage(WM_COMMAND, MAKEWPARAM(CBlockPage::kAdd, BN_CLICKED), 0);
+    EXPECT_EQ(2u, p->m_members.size());
+    QelCtlTest::Scope cancel;
+    cancel.AnswerDialog(kKeyGuyDlgId, IDCANCEL);
+    m.wParam = 'a';
+    p->PreTranslateMessage(&m);
+    afterCancel = p->m_members;
+  });
+  EXPECT_EQ((std::vector<std::string>{"6", ""}), firsts);   // the typed key, then the add button
+  EXPECT_EQ((std::vector<int>{Index("600000", 1)}), afterTyping);
+  EXPECT_EQ((std::vector<int>{Index("600000", 1), Index("000001", 0)}), afterCancel);
+  EXPECT_EQ("\r\n1600000\r\n0000001", File("AA"));
+}

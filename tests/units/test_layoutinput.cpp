@@ -10,9 +10,14 @@
 
 #include "app/appdirs.h"
 #include "app/appflags.h"
+#include "platform/ctl/ctltest.h"
+#include "platform/sys/codepage.h"
 #include "platform/sys/files.h"
+#include "platform/sys/module.h"
+#include "platform/sys/resource.h"
 #include "platform/sys/profile.h"
 #include "tests/units/layoutfixture.h"
+#include "toolkit/exportdlg.h"
 #include "units/comview2.h"
 #include "units/layoutfile.h"
 #include "units/padlist.h"
@@ -237,8 +242,19 @@ TEST_F(LayoutInputTest, AnExportWithAnIntradayChartActiveIsRefused) {
   v.m_nUnitType[0] = 0;
   v.m_nUnitStyle[0] = 0;
   v.m_nActiveUnit = 0;
+  // The export dialog, from the resource library, is answered with its text kind and the path
+  // it proposes.
+  static HINSTANCE lib = LoadLibraryA((std::string(QEL_PROGRAM_DIR) + "/Quorvel.dll").c_str());
+  ASSERT_NE(nullptr, lib);
+  HINSTANCE previous = AfxGetResourceHandle();
+  AfxSetResourceHandle(lib);
+  QelCtlTest::Scope scope;
+  scope.AnswerDialog(CExportDlg::IDD, IDOK);
   EXPECT_TRUE(v.OnCmdMsg(kCmdExport, CN_COMMAND, nullptr, nullptr));
-  EXPECT_EQ((std::vector<std::string>{Trad("当前单元类型不支持导出!")}), m_boxes);
+  EXPECT_EQ(1, scope.Count(QelCtlTest::Kind::Dialog));
+  ASSERT_EQ(1, scope.Count(QelCtlTest::Kind::MessageBox));
+  EXPECT_EQ(QelToUtf8(Trad("当前单元类型不支持导出!"), 950), scope.Last(QelCtlTest::Kind::MessageBox)->text);
+  AfxSetResourceHandle(previous);
 }
 
 }  // namespace

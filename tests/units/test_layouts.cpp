@@ -529,3 +529,34 @@ TEST_F(LayoutViewTest, RefreshTimersReachTheirUnitKinds) {
 }
 
 }  // namespace
+
+namespace {
+
+// A unit answering its selected security, the others' answers follow their group.
+class SecurityProbe : public CUnitBase {
+ public:
+  explicit SecurityProbe(const UnitCreateInfo* info) : CUnitBase(info) {}
+  LRESULT UnitProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == kUmGetSecurity) return 77;
+    return CUnitBase::UnitProc(message, wParam, lParam);
+  }
+};
+
+// The units with a selection of their own answer it: big orders (11), rankings, radar, the
+// option boards (37, 39 to 42, 44, 45); a chart of group 0 follows the group table.
+TEST_F(LayoutViewTest, ActiveUnitsWithASelectionAnswerTheirOwnSecurity) {
+  CComView2 v;
+  UnitCreateInfo info;
+  v.m_Slots.pUnit[0] = new SecurityProbe(&info);
+  v.m_Slots.nCount = 1;
+  v.m_nActiveUnit = 0;
+  for (int type : {11, 13, 15, 37, 39, 40, 41, 42, 44, 45}) {
+    v.m_nUnitType[0] = static_cast<short>(type);
+    EXPECT_EQ(77, v.GetCurrentSecurity()) << type;
+  }
+  v.m_nUnitType[0] = 1;
+  v.m_nGroup[0] = 0;
+  EXPECT_NE(77, v.GetCurrentSecurity());
+}
+
+}  // namespace

@@ -272,13 +272,37 @@ TEST_F(ViewCommandStoreTest, A201stTemplateBindingIsRefused) {
   v.OnCmdMsg(34105, CN_COMMAND, nullptr, nullptr);
   ASSERT_EQ(1u, m_boxes.size());
   EXPECT_NE(std::string::npos, m_boxes[0].find("200"));
-  // The security's own binding is replaced, so with it among the 200 there is room.
+  // The security's own binding is replaced, so with it among the 200 there is room: the dialog
+  // opens on the list without it; cancelled, the old binding stays.
   std::snprintf(g_TemplateBindings.entry[7].code, sizeof g_TemplateBindings.entry[7].code, "%s",
                 "000001");
+  static INT_PTR answer = IDCANCEL;
+  static int seenCount = -1;
+  ChartSharedRefs refs;
+  refs.runTemplateDlg = [](CWnd*, BOOL bind, const StockInfo* s, int* bound) -> INT_PTR {
+    seenCount = bind && s ? g_TemplateBindings.count : -1;
+    *bound = 3;
+    return answer;
+  };
+  SetChartSharedRefs(refs);
   m_boxes.clear();
   v.OnCmdMsg(34105, CN_COMMAND, nullptr, nullptr);
   EXPECT_TRUE(m_boxes.empty());
+  EXPECT_EQ(kMaxTemplateBindings - 1, seenCount);
+  EXPECT_EQ(kMaxTemplateBindings, g_TemplateBindings.count);
+  EXPECT_STREQ("000001", g_TemplateBindings.entry[7].code);
+  // OK: the chart gets the bound template and repaints.
+  answer = IDOK;
+  v.Fill({1});
+  v.m_nActiveUnit = 0;
+  v.OnCmdMsg(34105, CN_COMMAND, nullptr, nullptr);
   EXPECT_EQ(kMaxTemplateBindings - 1, g_TemplateBindings.count);
+  const std::vector<Call> applied = v.Of(1156);
+  ASSERT_EQ(1u, applied.size());
+  EXPECT_EQ(3u, applied[0].w);
+  EXPECT_EQ(0, applied[0].l);
+  EXPECT_EQ(1u, v.Of(15).size());
+  SetChartSharedRefs(ChartSharedRefs{});
   g_TemplateBindings = TemplateBindingList{};
 }
 

@@ -39,6 +39,7 @@ constexpr UINT kListId = 100;
 constexpr UINT kQuoteId = 101;
 constexpr int kQuoteHeight = CQuoteDisplay::kHeight;
 constexpr UINT_PTR kPumpTimer = 1;
+constexpr int kListWidth = 220;   // the feature list beside an open page
 
 class CHostFrame : public CFrameWnd {
  public:
@@ -47,6 +48,7 @@ class CHostFrame : public CFrameWnd {
   CListBox m_list;
   std::string m_title;
   std::vector<std::string> m_names;
+  HWND m_page = nullptr;   // the feature page shown beside the list
 
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
     if (message == WM_TIMER && wParam == kPumpTimer) {
@@ -64,7 +66,10 @@ class CHostFrame : public CFrameWnd {
       RECT r;
       GetClientRect(&r);
       m_quote.MoveWindow(0, 0, r.right, kQuoteHeight, TRUE);
-      m_list.MoveWindow(0, kQuoteHeight, r.right, std::max(0, (int)r.bottom - kQuoteHeight), TRUE);
+      int height = std::max(0, (int)r.bottom - kQuoteHeight);
+      bool page = m_page && ::IsWindow(m_page);
+      m_list.MoveWindow(0, kQuoteHeight, page ? kListWidth : r.right, height, TRUE);
+      if (page) ::MoveWindow(m_page, kListWidth, kQuoteHeight, std::max(0, (int)r.right - kListWidth), height, TRUE);
     }
     if (message == WM_COMMAND && LOWORD(wParam) == kListId && HIWORD(wParam) == LBN_DBLCLK) {
       int sel = m_list.GetCurSel();
@@ -73,9 +78,22 @@ class CHostFrame : public CFrameWnd {
         m_host->RunQuickOrder("0000");
         return 0;
       }
-      if (sel >= 0 && (size_t)sel < m_names.size() &&
-          !m_host->OpenFeatureIn(m_names[(size_t)sel], m_hWnd))
+      if (sel < 0 || (size_t)sel >= m_names.size()) return 0;
+      void* opened = m_host->OpenFeatureIn(m_names[(size_t)sel], m_hWnd);
+      if (!opened) {
         m_host->MessageBox("该功能尚不可用", "提示", MB_ICONINFORMATION, m_hWnd, 0);
+        return 0;
+      }
+      // A page opens beside the list, in place of the one shown before.
+      if (IFeature* page = m_host->GetActiveFeature(); page && page == opened) {
+        HWND shown = page->GetHwnd();
+        if (m_page && m_page != shown && ::IsWindow(m_page)) ::ShowWindow(m_page, SW_HIDE);
+        m_page = shown;
+        ::ShowWindow(m_page, SW_SHOW);
+        RECT r;
+        GetClientRect(&r);
+        SendMessage(WM_SIZE, 0, MAKELPARAM(r.right, r.bottom));
+      }
       return 0;
     }
     return CFrameWnd::WindowProc(message, wParam, lParam);

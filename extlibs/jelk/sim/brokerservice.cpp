@@ -385,6 +385,7 @@ Answer CBrokerService::Handle(const std::string& account, const Request& r) {
         a = HasField(r, 146) && !HasField(r, 391) ? Cancel(account, r)
             : FieldOf(r, 113) == "3"             ? Exercise(account, r)
             : FieldOf(r, 113) == "6"             ? Transfer(account, r)
+            : FieldOf(r, 113) == "7"             ? AccountTransfer(account, r)
             : FieldOf(r, 113) == "4" || FieldOf(r, 113) == "5" ? CoverLock(account, r)
                                                  : Order(account, r);
         break;
@@ -426,6 +427,8 @@ Answer CBrokerService::Handle(const std::string& account, const Request& r) {
       case 1332: a = ExerciseSettings(account); break;
       case 1330: a = SetExercise(account, r); break;
       case 172: a = IndicatorTypes(r); break;
+      case jobwire::kFnPutMyStocks: a = PutMyStocks(account, r); break;
+      case jobwire::kFnGetMyStocks: a = GetMyStocks(account, r); break;
       default: {
         char t[64];
         std::snprintf(t, sizeof t, "功能%d暂不支持", r.function);
@@ -471,10 +474,59 @@ Answer CBrokerService::QuoteOf(const Request& r) {
   return a;
 }
 
+namespace {
+// The store of a my-stocks job: "0" or "1", "" for anything else.
+std::string MyStocksSite(const Request& r) {
+  const std::string site = FieldOf(r, jobwire::kFieldMyStocksSite);
+  return site == "0" || site == "1" ? site : std::string();
+}
+}  // namespace
+
+Answer CBrokerService::PutMyStocks(const std::string& account, const Request& r) {
+  const std::string site = MyStocksSite(r);
+  if (site.empty()) return Error("自选股分组错误");
+  const std::string content = FieldOf(r, jobwire::kFieldMyStocks);
+  if (content.empty() || content.size() > jobwire::kMaxMyStocks) return Error("自选股数据大小不合法");
+  if (!m_store->Exec("INSERT OR REPLACE INTO my_stocks(account, site, content, stamp)"
+                     " VALUES(?, CAST(? AS INTEGER), ?, ?)",
+                     {account, site, content, Now()}))
+    return Error("自选股保存失败");
+  return Answer{};
+}
+
+Answer CBrokerService::GetMyStocks(const std::string& account, const Request& r) {
+  const std::string site = MyStocksSite(r);
+  if (site.empty()) return Error("自选股分组错误");
+  Answer a;
+  m_store->Exec("SELECT content FROM my_stocks WHERE account=? AND site=CAST(? AS INTEGER)", {account, site},
+                [&](const std::vector<std::string>& row) { a.AddRow({{jobwire::kFieldMyStocks, row[0]}}); });
+  return a;
+}
+
 Answer CBrokerService::Funds(const std::string& account) {
   Answer a;
   ::Funds f = LoadFunds(m_store, account);
-  a.AddRow({{300, Money(f.balance)}, {301, Money(f.Available())}, {541, Money(f.margin)}});
+  // The positions at their last prices: long ones add to the value, short and covered ones take.
+  long long value = 0;
+  m_store->Exec("SELECT p.contract, p.side, p.qty, c.unit, c.quote_market FROM option_positions p JOIN contracts c"
+                " ON c.code=p.contract WHERE p.account=? AND p.qty>0", {account},
+                [&](const std::vector<std::string>& r) {
+                  SimQuote q;
+                  long long one = 0;
+                  if (!m_quotes || !m_quotes->Quote((int)Num(r[4]), r[0], &q)) return;
+                  if (!MulMoney(ToUnits(q.last), Num(r[3]), Num(r[2]), &one)) return;
+                  value += r[1] == "0" ? one : -one;
+                });
+  char ratio[32] = "", risk[32] = "0.00";
+  if (f.margin > 0) std::snprintf(ratio, sizeof ratio, "%.2f", (double)f.balance * 100.0 / (double)f.margin);
+  // The risk degree: the margin in percent of the equity (the simulator prices margin once).
+  long long equity = f.balance + value;
+  if (equity > 0) std::snprintf(risk, sizeof risk, "%.2f", (double)f.margin * 100.0 / (double)equity);
+  a.AddRow({{300, Money(f.balance)}, {301, Money(f.Available())}, {541, Money(f.margin)},
+            {251, Money(f.balance)}, {252, Money(value)}, {302, Money(f.Available())},
+            {350, Money(equity)}, {546, ratio}, {1174, Money(f.margin)},
+            {532, Money(equity)}, {531, Money(f.balance)}, {530, Money(f.margin)}, {525, Money(f.margin)},
+            {654, Money(value)}, {700, risk}, {1290, risk}});
   return a;
 }
 
@@ -851,7 +903,7 @@ std::string CBrokerService::Floating(const std::vector<std::string>& r) {
   if (!m_quotes || !m_quotes->Quote((int)Num(r[14]), r[0], &q)) return "0.00";
   long long diff = ToUnits(q.last) - Num(r[10]), value = 0;
   if (!MulMoney(diff, Num(r[8]), Num(r[13]), &value)) return "0.00";
-  return Money(r[7] == "1" ? -value : value);
+  return Money(r[7] != "0" ? -value : value);   // short and covered positions lose as it rises
 }
 
 Answer CBrokerService::Positions(const std::string& account, const Request& q) {
@@ -875,7 +927,9 @@ Answer CBrokerService::Positions(const std::string& account, const Request& q) {
                             {333, r[5]}, {125, r[6]}, {123, shareholder}, {660, r[7] == "0" ? "0" : "1"},
                             {662, r[7] == "2" ? "1" : "0"},
                             {756, r[8]}, {755, r[9]}, {145, Price(Num(r[10]))}, {540, r[11]},
-                            {100, r[14]}, {541, Money(Num(r[15]))}, {204, Floating(r)}, {232, "0.00"}});
+                            {100, r[14]}, {541, Money(Num(r[15]))}, {204, Floating(r)}, {232, "0.00"},
+                            // cost, quantity, strike and the reference profit (the fourth item)
+                            {1227, Price(Num(r[10])) + "," + r[8] + "," + Price(Num(r[12])) + "," + Floating(r)}});
                 });
   return a;
 }
@@ -1305,6 +1359,33 @@ Answer CBrokerService::BankInfo(const std::string& account, const Request& r) {
 
 // 113 "6": a transfer between the bank (1108 "0", into the option account) and the option
 // account (1108 "1"), after the passwords its direction demands; the serial in 1106.
+Answer CBrokerService::AccountTransfer(const std::string& account, const Request& r) {
+  std::string direction = FieldOf(r, 1108);
+  if (direction != "0" && direction != "1") return Error("划拨方向错误");
+  long long amount = 0;
+  if (!ParseUnits(FieldOf(r, 1107), 4, kMaxMoney, &amount) || amount <= 0) return Error("划拨金额错误");
+  bool in = direction == "0";
+  std::string refusal;
+  bool ok = m_store->Transaction([&] {
+    long long stock = 0;
+    m_store->Exec("SELECT balance FROM stock_funds WHERE account=?", {account},
+                  [&](const std::vector<std::string>& x) { stock = Num(x[0]); });
+    if (in ? stock < amount : LoadFunds(m_store, account).Available() < amount) {
+      refusal = in ? "证券账户可用资金不足" : "可取资金不足";
+      return false;
+    }
+    std::string signedAmount = std::to_string(in ? amount : -amount);
+    return m_store->Exec("INSERT INTO stock_funds(account, balance) VALUES(?, 0) ON CONFLICT(account) DO NOTHING",
+                         {account}) &&
+           m_store->Exec("UPDATE stock_funds SET balance=balance-? WHERE account=?", {signedAmount, account}) &&
+           m_store->Exec("UPDATE funds SET balance=balance+? WHERE account=?", {signedAmount, account});
+  });
+  if (!ok) return Error(refusal.empty() ? "资金划转失败" : refusal.c_str());
+  Answer a;
+  a.AddRow({{146, ""}, {149, ""}});
+  return a;
+}
+
 Answer CBrokerService::Transfer(const std::string& account, const Request& r) {
   std::string direction = FieldOf(r, 1108), code = FieldOf(r, 1101);
   if (direction != "0" && direction != "1") return Error("转账方向错误");

@@ -122,6 +122,8 @@ class CBrokerService {
   std::string Floating(const std::vector<std::string>& positionRow);
   Answer BankInfo(const std::string& a, const jobwire::Request& r);
   Answer Transfer(const std::string& a, const jobwire::Request& r);
+  // Money between the option account and the securities account (1108 "0" in, "1" out).
+  Answer AccountTransfer(const std::string& a, const jobwire::Request& r);
   // The refusal of the passwords a demand (0 to 3) asks for, empty when they are right.
   std::string CheckDemand(const std::string& a, const std::string& bank, int demand, const jobwire::Request& r);
   Answer Transfers(const std::string& a, const jobwire::Request& r);
@@ -129,6 +131,9 @@ class CBrokerService {
   // One option's bid, ask and last price (fields 910, 930, 949) by its code in 140.
   Answer QuoteOf(const jobwire::Request& r);
   Answer Notices(const std::string& a);
+  // The account's my-stocks list stored (1360) or answered (1362).
+  Answer PutMyStocks(const std::string& a, const jobwire::Request& r);
+  Answer GetMyStocks(const std::string& a, const jobwire::Request& r);
   // Fills one pending order when the quote allows, the whole fill in one transaction; an order
   // that can no longer fill is ended (refused, or cancelled when its contract is delisted).
   Fill TryFill(long long orderNo, std::string* reason);

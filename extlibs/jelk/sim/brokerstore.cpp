@@ -58,6 +58,8 @@ const char* const kSchema =
     " bank_account TEXT NOT NULL, balance INTEGER NOT NULL, salt BLOB NOT NULL, hash BLOB NOT NULL,"
     " iterations INTEGER NOT NULL, demand_in INTEGER NOT NULL, demand_out INTEGER NOT NULL,"
     " demand_balance INTEGER NOT NULL, PRIMARY KEY(account, code));"
+    // The money of the investor's securities account beside the option account.
+    "CREATE TABLE IF NOT EXISTS stock_funds(account TEXT PRIMARY KEY, balance INTEGER NOT NULL);"
     "CREATE TABLE IF NOT EXISTS transfers(serial INTEGER PRIMARY KEY AUTOINCREMENT,"
     " account TEXT NOT NULL, bank TEXT NOT NULL, direction INTEGER NOT NULL, amount INTEGER NOT NULL,"
     " stamp TEXT NOT NULL, note TEXT NOT NULL DEFAULT '');"
@@ -72,7 +74,9 @@ const char* const kSchema =
     " salt BLOB NOT NULL, hash BLOB NOT NULL, iterations INTEGER NOT NULL,"
     " unified_id TEXT NOT NULL, PRIMARY KEY(kind, login));"
     "CREATE TABLE IF NOT EXISTS unified_bindings(unified_id TEXT NOT NULL, account TEXT NOT NULL,"
-    " kind INTEGER NOT NULL, host_type INTEGER NOT NULL, PRIMARY KEY(unified_id, account, kind));";
+    " kind INTEGER NOT NULL, host_type INTEGER NOT NULL, PRIMARY KEY(unified_id, account, kind));"
+    "CREATE TABLE IF NOT EXISTS my_stocks(account TEXT NOT NULL, site INTEGER NOT NULL,"
+    " content BLOB NOT NULL, stamp TEXT NOT NULL, PRIMARY KEY(account, site));";
 
 // Columns that databases of earlier versions lack: (table, column, declaration).
 const char* const kAddedColumns[][3] = {
