@@ -8,8 +8,6 @@ if(QEL_TSAN)
 endif()
 option(QEL_ASAN "Build everything with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 if(QEL_ASAN)
-  # The alignment check is off while tests still bind references to fields of packed records.
-  add_compile_options(-fsanitize=address,undefined -fno-sanitize=alignment -fno-sanitize-recover=all
-                      -fno-omit-frame-pointer -g)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -g)
   add_link_options(-fsanitize=address,undefined)
 endif()

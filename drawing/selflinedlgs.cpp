@@ -244,7 +244,7 @@ void CSelfLinePropDlg::FillFields() {
     char text[sizeof m_Line.Text + 1] = {};
     std::memcpy(text, m_Line.Text, kSelfLineTextMax);
     SetDlgItemText(kTextId, ToTradStr(text));
-    SetupSpin(this, kSpinId, kSizeId, std::clamp<int>(m_Line.FontSize, 1, 50));
+    SetupSpin(this, kSpinId, kSizeId, std::clamp<int>(int(m_Line.FontSize), 1, 50));
   }
   const int shownTimes = m_Line.ToolId == kToolHRay || m_Line.ToolId == kToolHSegment ? 2 : m_nPoints;
   for (int i = 0; i < 9; ++i) {

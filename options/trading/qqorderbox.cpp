@@ -195,7 +195,7 @@ void CQQOrderBox::EditQuantity(int leg, int q) {
   quantity[leg] = std::max(1, q);
   if (leg != 0) return;
   // A first leg's volume of 0 would divide by zero: it counts as 1.
-  const LONG base = std::max<LONG>(1, held.legs[0].volume);
+  const LONG base = std::max<LONG>(1, LONG(held.legs[0].volume));
   for (int k = 1; k < LegCount(); ++k)
     quantity[k] = static_cast<int>(held.legs[k].volume / base) * quantity[0];
 }

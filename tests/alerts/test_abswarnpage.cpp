@@ -149,7 +149,7 @@ TEST_F(AbsWarnPage, SecurityRowsAddInFrontAndConditionsAreStoredFromTheDialog) {
     Select(page, {2});
     QelCtlTest::Press(page, CAbsWarnPage::kChange);
     EXPECT_EQ(346, +g_Warn.cond[2].wDailyChange);
-    EXPECT_EQ(0, g_Warn.cond[2].wTurnover);
+    EXPECT_EQ(0, +g_Warn.cond[2].wTurnover);
     EXPECT_FLOAT_EQ(13.0f, g_Warn.cond[2].fUpPrice);
     EXPECT_EQ("   3.46", Cell(page, 2, 4));
     EXPECT_EQ(" 13.000", Cell(page, 2, 2));
@@ -240,14 +240,14 @@ TEST_F(AbsWarnFormulas, AGoneFormulaFreesItsSlotChecksAreStoredAndAddTakesTheHig
     CListCtrl* list = List(page);
     ASSERT_EQ(1, list->GetItemCount());
     EXPECT_EQ(-1, g_Warn.formulas[10].nFormula);
-    EXPECT_EQ(4, g_Warn.formulas[10].nPeriod);
+    EXPECT_EQ(4, +g_Warn.formulas[10].nPeriod);
     EXPECT_EQ(Trad((name + " " + desc).c_str()), Cell(page, 0, 0));
     std::string params;
     for (int k = 0; k < first->nParamNum; ++k) params += (k ? ", " : "") + std::to_string(5 + k);
     EXPECT_EQ(params, Cell(page, 0, 1));
     EXPECT_TRUE(list->GetCheck(0));
     list->SetCheck(0, FALSE);
-    EXPECT_EQ(1, g_Warn.formulas[49].bEnabled);   // only the sheet's OK writes the checks
+    EXPECT_EQ(1, +g_Warn.formulas[49].bEnabled);   // only the sheet's OK writes the checks
     EXPECT_EQ(49, static_cast<int>(list->GetItemData(0)));
 
     QelCtlTest::Press(page, CAbsWarnPage::kAdd);
@@ -260,7 +260,7 @@ TEST_F(AbsWarnFormulas, AGoneFormulaFreesItsSlotChecksAreStoredAndAddTakesTheHig
     QelCtlTest::Press(w, IDOK);
   });
   RunCondWarnSettingsSheet(nullptr, m_warn, false);
-  EXPECT_EQ(0, g_Warn.formulas[49].bEnabled);
+  EXPECT_EQ(0, +g_Warn.formulas[49].bEnabled);
   EXPECT_EQ(1, g_Warn.formulas[48].bEnabled);
 
   // Removing the selected slot and clearing, in a second opening.
@@ -274,7 +274,7 @@ TEST_F(AbsWarnFormulas, AGoneFormulaFreesItsSlotChecksAreStoredAndAddTakesTheHig
     EXPECT_EQ(-1, g_Warn.formulas[slot].nFormula);
     EXPECT_EQ(1, List(page)->GetItemCount());
     QelCtlTest::Press(page, CAbsWarnPage::kClear);
-    for (const WarnFormulaItem& f : g_Warn.formulas) EXPECT_EQ(-1, f.nFormula);
+    for (const WarnFormulaItem& f : g_Warn.formulas) EXPECT_EQ(-1, +f.nFormula);
     QelCtlTest::Press(w, IDCANCEL);
   });
   RunCondWarnSettingsSheet(nullptr, m_warn, false);

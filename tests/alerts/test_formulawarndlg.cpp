@@ -58,10 +58,10 @@ TEST_F(FormulaWarnDlgTest, AFreeRecordTakesTheFirstFormulaAndEndsOnTheDay) {
   for (size_t i = 0; i < std::size(dlg.m_item.Params); ++i) dlg.m_item.Params[i] = 99;   // packed
   ASSERT_EQ(IDOK, dlg.DoModal());
   EXPECT_EQ(0, dlg.m_item.nFormula);
-  EXPECT_EQ(kPeriodDay, dlg.m_item.nPeriod);
+  EXPECT_EQ(kPeriodDay, +dlg.m_item.nPeriod);
   const tag_INDEXINFO* info = m_engine.GetIndexInfo(1, 0);
   EXPECT_EQ(0, std::strncmp(info->acName, dlg.m_item.Name, sizeof info->acName));
-  for (int i = info->nParamNum; i < 16; ++i) EXPECT_EQ(0.0f, dlg.m_item.Params[i]) << i;
+  for (int i = info->nParamNum; i < 16; ++i) EXPECT_EQ(0.0f, +dlg.m_item.Params[i]) << i;
 }
 
 TEST_F(FormulaWarnDlgTest, StatisticsDataAreRefusedAndAFixedFormulaKeepsItsList) {
@@ -90,9 +90,9 @@ TEST_F(FormulaWarnDlgTest, StatisticsDataAreRefusedAndAFixedFormulaKeepsItsList)
   EXPECT_NE(std::string::npos, box->text.find(reinterpret_cast<const char*>(u8"統計數據")));
   EXPECT_EQ(number, dlg.m_item.nFormula);
   // The parameters are the panel's, inside their ranges.
-  EXPECT_GE(dlg.m_item.Params[0], info->aParam[0].fMin);
-  EXPECT_LE(dlg.m_item.Params[0], info->aParam[0].fMax);
-  EXPECT_NE(0.0f, dlg.m_item.Params[0]);
+  EXPECT_GE(+dlg.m_item.Params[0], +info->aParam[0].fMin);
+  EXPECT_LE(+dlg.m_item.Params[0], +info->aParam[0].fMax);
+  EXPECT_NE(0.0f, +dlg.m_item.Params[0]);
 }
 
 }  // namespace

@@ -454,7 +454,7 @@ TEST(ExtMarketMainForce, DayFilesOfTheGroupsFromTheLargeTrades) {
     int last = -1;
     for (const DeepWarnEvent& e : events) {
       EXPECT_NE(g.markets.end(), std::find(g.markets.begin(), g.markets.end(), (int)e.nMarket)) << g.name;
-      EXPECT_EQ(3, e.nKind);
+      EXPECT_EQ(3, +e.nKind);
       const int at = e.byHour * 10000 + e.nMinSec;
       EXPECT_GE(at, last);
       last = at;
@@ -866,7 +866,7 @@ TEST_F(ExtHostTest, TheDemosWarrantsFundsAndSeatsLoadAsTheStoreReadsThem) {
   for (int i = 0; i < GetFundHoldCount(); ++i) {
     const FundHoldRecord* r = GetFundHold(i);
     ASSERT_NE(nullptr, r);
-    ASSERT_LE(r->nHoldings, 10);
+    ASSERT_LE(+r->nHoldings, 10);
     for (int k = 0; k < r->nHoldings; ++k)
       if (std::strcmp(r->Holding[k].Code, "600000") == 0) ++holders;
   }
@@ -874,7 +874,7 @@ TEST_F(ExtHostTest, TheDemosWarrantsFundsAndSeatsLoadAsTheStoreReadsThem) {
   ASSERT_EQ(14, GetFundBaseCount());
   EXPECT_STREQ("110011", GetFundBase(0)->Code);
   EXPECT_STREQ("演示成长混合", GetFundBase(0)->Name);
-  EXPECT_GT(GetFundBase(0)->fTotal, 1e8f);
+  EXPECT_GT(+GetFundBase(0)->fTotal, 1e8f);
 
   // The seats the host's queues name are the seat table's.
   LoadBrokerSeatTables();

@@ -113,7 +113,7 @@ TEST_F(LineDialogs, AdjustedValuesShowAndStoreThroughTheRatio) {
   dlg.GetLine(&out);
   EXPECT_FLOAT_EQ(15.0f, +out.Price0);
   EXPECT_FLOAT_EQ(11.0f, +out.Price1);   // 22.00 shown and stored back as it was
-  EXPECT_EQ(RGB(0, 255, 0), out.Color);
+  EXPECT_EQ(RGB(0, 255, 0), +out.Color);
 }
 
 TEST_F(LineDialogs, BackgroundColourAndEmptyTextAreRefused) {

@@ -218,8 +218,8 @@ TEST_F(Tools, TextNoteBoxAndSchemeColour) {
   l.FontSize = 8;
   POINT pts[9] = {{20, 20}};
   mgr.Draw(DrawReq(c, &l, pts, 1));
-  EXPECT_EQ(g_DrawToolkit.GetSchemeColor(5), l.TextColor);
-  ASSERT_GT(l.TextBoxHeight, 0);
+  EXPECT_EQ(g_DrawToolkit.GetSchemeColor(5), +l.TextColor);
+  ASSERT_GT(+l.TextBoxHeight, 0);
   EXPECT_EQ(0, l.TextBoxHeight % 3);   // three lines: the final '\n' opens none
   EXPECT_FALSE(c.Ink(kTestBack).isEmpty());
   EXPECT_EQ(HIT_BODY, Hit(&l, pts, 1, 20 + l.TextBoxWidth + 4, 20 + l.TextBoxHeight + 4));

@@ -130,7 +130,7 @@ TEST(CustomSelect, CusFilesKeepModeAndAtMostFiftyConditions) {
   EXPECT_EQ(1, back.mode);
   ASSERT_EQ(50u, back.conds.size());
   EXPECT_EQ(49.0f, +back.conds[49].fValue);
-  EXPECT_EQ(1, back.conds[49].nCompare);
+  EXPECT_EQ(1, +back.conds[49].nCompare);
   EXPECT_STREQ(set.conds[49].szText, back.conds[49].szText);
 
   // A file declaring 60 conditions with 60 records, any mode other than 0 is OR, a negative count.

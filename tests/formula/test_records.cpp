@@ -37,7 +37,7 @@ TEST(CalcRecords, BarTimes) {
   tag_NTime t;
   BarRecord day = DayBar(20150619, 1, 1, 1, 1);
   BarTimeToNTime(4, day, &t);
-  EXPECT_EQ(2015, t.year);
+  EXPECT_EQ(2015, +t.year);
   EXPECT_EQ(6, t.month);
   EXPECT_EQ(19, t.day);
   EXPECT_EQ(0, t.hour + t.minute + t.second);
@@ -46,7 +46,7 @@ TEST(CalcRecords, BarTimes) {
   five.t.wDate = 20 * 2048 + 115;
   five.t.wMinutes = 570;
   BarTimeToNTime(0, five, &t);
-  EXPECT_EQ(2024, t.year);
+  EXPECT_EQ(2024, +t.year);
   EXPECT_EQ(1, t.month);
   EXPECT_EQ(15, t.day);
   EXPECT_EQ(9, t.hour);
@@ -56,7 +56,7 @@ TEST(CalcRecords, BarTimes) {
   BarRecord second{};
   second.lDate = static_cast<LONG>(CDateTool::DateToLongTime(20240115, 9 * 3600 + 30 * 60 + 5));
   BarTimeToNTime(12, second, &t);
-  EXPECT_EQ(2024, t.year);
+  EXPECT_EQ(2024, +t.year);
   EXPECT_EQ(15, t.day);
   EXPECT_EQ(9, t.hour);
   EXPECT_EQ(30, t.minute);

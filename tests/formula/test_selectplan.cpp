@@ -58,7 +58,7 @@ TEST(SelectPlanRecord, FieldsAtTheirOffsetsAndBoundsOnReading) {
   EXPECT_EQ(5, back.period);
   EXPECT_FALSE(back.adjust);
   ASSERT_EQ(2u, back.groups.size());
-  EXPECT_EQ(2, back.groups[1].nNumber);
+  EXPECT_EQ(2, +back.groups[1].nNumber);
   EXPECT_EQ(300, back.bars);
   EXPECT_EQ("策略一", back.sector);
 

@@ -298,7 +298,7 @@ TEST_F(GridTabTest, SelectionPlansAddTheirDropDownTabs) {
   ASSERT_EQ(2u, g_GridTabs.size());
   EXPECT_STREQ("自动选股", g_GridTabs[0].name);
   EXPECT_EQ(-111, +g_GridTabs[0].menuCode);
-  EXPECT_EQ(455, g_GridTabs[0].commandId);
+  EXPECT_EQ(455, +g_GridTabs[0].commandId);
   g_TolvaneXG = 1;
   LoadGridTab(TRUE);
   ASSERT_EQ(5u, g_GridTabs.size());

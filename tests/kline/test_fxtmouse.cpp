@@ -380,11 +380,11 @@ TEST_F(FxtMouse, ChartOrdersReachTheTradingModuleOnlyWhenConfirmed) {
 
   u.confirm = FALSE;                                  // Delete refused: the order stays
   u.UnitProc(256, 46, 0);
-  EXPECT_EQ(1, g_ChartOrderTable.Find(stock_.nMarket, stock_.Code)->nCount);
+  EXPECT_EQ(1, +g_ChartOrderTable.Find(stock_.nMarket, stock_.Code)->nCount);
   u.m_nSelOrder = 0;
   u.confirm = TRUE;
   u.UnitProc(256, 46, 0);
-  EXPECT_EQ(0, g_ChartOrderTable.Find(stock_.nMarket, stock_.Code)->nCount);
+  EXPECT_EQ(0, +g_ChartOrderTable.Find(stock_.nMarket, stock_.Code)->nCount);
   EXPECT_EQ(placed + 2, g_orderCalls);
   g_TradeCallbacks.chartOrder = nullptr;
   g_ChartOrderTable = CChartOrderTable{};

@@ -176,18 +176,18 @@ TEST_F(FxtStockListTest, CommentsOfTheSecurityArePulledAndScrolled) {
   EXPECT_GT(u->m_Bullets.items[0].row, 0);
   // Three ticks of timer 17478 move each comment once.
   for (int t = 0; t < 3; ++t) u->UnitProc(kUmTimer, 17478, 0);
-  EXPECT_GT(u->m_Bullets.items[0].offset, 0);
-  EXPECT_GT(u->m_Bullets.items[1].offset, 0);
+  EXPECT_GT(+u->m_Bullets.items[0].offset, 0);
+  EXPECT_GT(+u->m_Bullets.items[1].offset, 0);
   // Switched off: no step.
   UserSettings.PopScreen_Show = 0;
   const int before = u->m_Bullets.items[0].offset;
   for (int t = 0; t < 3; ++t) u->UnitProc(kUmTimer, 17478, 0);
-  EXPECT_EQ(before, u->m_Bullets.items[0].offset);
+  EXPECT_EQ(before, +u->m_Bullets.items[0].offset);
   // On, but set to show on the intraday chart only: none move on the K-line.
   UserSettings.PopScreen_Show = 1;
   g_BulletSettings.onlyZst = 1;
   for (int t = 0; t < 3; ++t) u->UnitProc(kUmTimer, 17478, 0);
-  EXPECT_EQ(before, u->m_Bullets.items[0].offset);
+  EXPECT_EQ(before, +u->m_Bullets.items[0].offset);
   g_BulletSettings.onlyZst = 0;
   // One's own comment just sent shows at once.
   std::vector<char> own(kBulletCommentSize, 0);

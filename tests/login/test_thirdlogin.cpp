@@ -81,7 +81,7 @@ TEST_F(ThirdLogin, SignInKeepsTheTradeAccounts) {
   EXPECT_EQ(2, HeadWord(g_OneAccountHead, 1470));
   ASSERT_EQ(2u, OneAccountRecords().size());
   EXPECT_EQ(3, +OneAccountRecords()[0].wKind);
-  EXPECT_EQ(5, OneAccountRecords()[1].wKind);
+  EXPECT_EQ(5, +OneAccountRecords()[1].wKind);
   EXPECT_STREQ("user-7", reinterpret_cast<const char*>(&g_OneAccountHead) + kHeadUserIdOffset);
   EXPECT_EQ(2, HeadWord(g_OneAccountHead, 257));
   for (size_t at : {size_t{324}, size_t{836}, size_t{868}, size_t{932}}) EXPECT_EQ(0, HeadByte(g_OneAccountHead, at));

@@ -160,7 +160,7 @@ TEST_F(ArbitrageTest, NearestThreeMonthsOfDecember2024) {
     CQQTlCalc calc(kTlUnderlyingPanel);
     calc.BuildCandidates(2024, 12);
     std::map<int, int> seen;
-    for (const QQTlRecord& r : calc.candidates) ++seen[r.month];
+    for (const QQTlRecord& r : calc.candidates) ++seen[+r.month];
     std::set<int> months;
     for (const auto& [m, count] : seen) months.insert(m);
     EXPECT_EQ(months, k.months) << k.range;
@@ -281,7 +281,7 @@ TEST_F(ArbitrageTest, AMissingBookIsDroppedOnlyWhenFilteredAndTheParityCellsFill
   EXPECT_EQ(matrix.months, std::vector<int>{202606});
   matrix.BuildCandidates(2026, 6);
   matrix.CalcArbitrage(table.data(), static_cast<int>(table.size()), kToday);
-  EXPECT_GT(matrix.Cell(1, 0).profit, 0.00009f);   // the 2.5 forward parity
+  EXPECT_GT(+matrix.Cell(1, 0).profit, 0.00009f);   // the 2.5 forward parity
   EXPECT_EQ(0, +matrix.Cell(1, 0).variant);
   EXPECT_EQ(0.0f, +matrix.Cell(0, 1).profit);
 }

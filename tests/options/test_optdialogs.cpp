@@ -494,7 +494,7 @@ TEST(BdlSetModel, MonthsProductsStepsAndRecords) {
   EXPECT_EQ(0, +g_QQBdlSet[0].n) << "nothing checked: a record without months";
   ApplyBdlSetMonths(1, "510050", {{202606, FALSE, 20}, {202607, TRUE, 31.5f}});
   ASSERT_EQ(1u, g_QQBdlSet.size());
-  EXPECT_EQ(1, g_QQBdlSet[0].n);
+  EXPECT_EQ(1, +g_QQBdlSet[0].n);
   EXPECT_FLOAT_EQ(31.5f, GetQQCustomVolatility(1, "510050", 202607));
   EXPECT_EQ(kNoCustomVolatility, GetQQCustomVolatility(1, "510050", 202606));
   ApplyBdlSetMonths(1, "51005", {});

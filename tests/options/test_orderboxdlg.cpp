@@ -75,7 +75,7 @@ TEST_F(OrderBoxDlgTest, AHandedOverStrategyFillsTheBoxAndItsControlsFollowTheUse
   ASSERT_NE(box, nullptr);
   EXPECT_FALSE(box->Box(kIdQuantityFirst + 1)->IsWindowVisible());   // no legs yet
   HandOver();
-  EXPECT_EQ(unit->Strategy().legNum, 2);
+  EXPECT_EQ(+unit->Strategy().legNum, 2);
   ASSERT_TRUE(box->Box(kIdQuantityFirst + 1)->IsWindowVisible());
   EXPECT_EQ(Text(box->Box(kIdQuantityFirst)), "2");
   EXPECT_EQ(Text(box->Box(kIdQuantityFirst + 1)), "1");

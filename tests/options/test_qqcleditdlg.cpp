@@ -124,8 +124,8 @@ TEST_F(EditDlgTest, OkBuildsTheRecord) {
   ASSERT_TRUE(d->m_accepted);
   const QQClRecord& r = d->m_result;
   EXPECT_EQ(+r.index, etf);
-  EXPECT_EQ(r.legNum, 3);
-  EXPECT_EQ(r.kind, 0);
+  EXPECT_EQ(+r.legNum, 3);
+  EXPECT_EQ(+r.kind, 0);
   EXPECT_STREQ(r.name, "自定策略");
   EXPECT_EQ(r.setcode, 0);
   EXPECT_EQ(r.code[0], 0);
@@ -134,9 +134,9 @@ TEST_F(EditDlgTest, OkBuildsTheRecord) {
   for (int k = 0; k < 3; ++k) {
     EXPECT_EQ(r.legs[k].bs, bs[k]) << k;
     EXPECT_EQ(r.legs[k].cp, cp[k]) << k;
-    EXPECT_EQ(r.legs[k].index, index[k]) << k;
-    EXPECT_EQ(r.legs[k].volume, vol[k]) << k;
-    EXPECT_EQ(r.legs[k].setcode, 0) << k;
+    EXPECT_EQ(+r.legs[k].index, index[k]) << k;
+    EXPECT_EQ(+r.legs[k].volume, vol[k]) << k;
+    EXPECT_EQ(+r.legs[k].setcode, 0) << k;
   }
   const QQClLeg zero{};
   EXPECT_EQ(std::memcmp(&r.legs[3], &zero, sizeof zero), 0);

@@ -127,7 +127,7 @@ TEST_F(FilterDlgTest, RunShowsItsCountsAndKeepsTheResults) {
   EXPECT_EQ(chosen, expect);
   EXPECT_FALSE(ClChosePzList.empty());
   EXPECT_EQ(+g_QQClChose.typeSel, 1);
-  EXPECT_EQ(g_QQClChose.gpIndex, etf);
+  EXPECT_EQ(+g_QQClChose.gpIndex, etf);
   EXPECT_STREQ(g_QQClChose.clName, "复式-温涨");
   EXPECT_TRUE(Enabled(CQQClFilterDlg::kIdcScreen));
   EXPECT_EQ(Shown(IDCANCEL), ToTradStr("关闭"));

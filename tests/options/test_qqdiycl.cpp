@@ -104,11 +104,11 @@ TEST_F(DiyClTest, GeneratorListsTheButterfliesAndAddsOneToMine) {
   EXPECT_EQ(u->LegsRect().Height(), kQQDiyLegsHeight);
   EXPECT_EQ(u->ListRect().bottom, kH - kQQDiyLegsHeight);
   // The first row is current; the kind command rebuilds with condors.
-  EXPECT_EQ(CurQQCl.legs[0].index, u->StrategyAt(0).legs[0].index);
+  EXPECT_EQ(+CurQQCl.legs[0].index, +u->StrategyAt(0).legs[0].index);
   u->UnitProc(kUmCommand, kCmdQQDiyKindFirst + 4, 0);
   EXPECT_EQ(g_QQDiyClKind, 4);
   ASSERT_EQ(u->Count(), 1);
-  EXPECT_EQ(u->StrategyAt(0).legNum, 4);
+  EXPECT_EQ(+u->StrategyAt(0).legNum, 4);
   u->UnitProc(kUmCommand, kCmdQQDiyAddToMine, 0);
   ASSERT_EQ(MyClList.size(), 1u);
   EXPECT_STREQ(MyClList[0].code, "510050");
@@ -123,11 +123,11 @@ TEST_F(DiyClTest, OwnStrategiesFollowTheUnderlyingAndClearOnlyItsOwn) {
               Spread(etf, "10000003", "10000005")};
   QQDIYCL_UNIT* u = Make(1);
   ASSERT_EQ(u->Count(), 2);
-  for (int r = 0; r < 2; ++r) EXPECT_EQ(u->StrategyAt(r).index, etf);
+  for (int r = 0; r < 2; ++r) EXPECT_EQ(+u->StrategyAt(r).index, etf);
   u->OnMyClCommand(kCmdQQDiyClear, TRUE);
   EXPECT_EQ(u->Count(), 0);
   ASSERT_EQ(MyClList.size(), 1u);
-  EXPECT_EQ(MyClList[0].index, stock);
+  EXPECT_EQ(+MyClList[0].index, stock);
   std::string bytes;
   ASSERT_TRUE(ReadQQDataFile("QQMyCl.dat", &bytes));
   EXPECT_EQ(bytes.size(), sizeof(QQClRecord));
@@ -160,13 +160,13 @@ TEST_F(DiyClTest, SortingByMarginTurnsOverAndTheListStopsAt500) {
   m = margins();
   EXPECT_TRUE(std::is_sorted(m.begin(), m.end()));
   // The sort writes the first row into the current strategy.
-  EXPECT_EQ(CurQQCl.legs[1].index, u->StrategyAt(0).legs[1].index);
+  EXPECT_EQ(+CurQQCl.legs[1].index, +u->StrategyAt(0).legs[1].index);
   // "策略名称" does nothing; "策略组" restores the computed order.
   u->SortOnColumn(0);
   EXPECT_EQ(u->SortColumn(), 3);
   u->SortOnColumn(1);
   EXPECT_EQ(u->SortColumn(), -1);
-  EXPECT_EQ(u->StrategyAt(0).legs[1].index, list[0].legs[1].index);
+  EXPECT_EQ(+u->StrategyAt(0).legs[1].index, +list[0].legs[1].index);
 
   MyClList.assign(600, list[0]);
   u->RebuildList();
@@ -294,7 +294,7 @@ TEST_F(DiyClTest, ResultPanelButtonsBoxAndAdding) {
   EXPECT_FLOAT_EQ(g_QQClChose.targetPrice, 2.501f);
   box->SetEditText("abc");
   p->OnRefresh();
-  EXPECT_EQ(g_QQClChose.targetPrice, 0.0f);
+  EXPECT_EQ(+g_QQClChose.targetPrice, 0.0f);
 
   // "加入": the current strategy into mine; nothing without legs.
   std::memset(&CurQQCl, 0, sizeof CurQQCl);
@@ -336,7 +336,7 @@ TEST_F(DiyClTest, EditorAddsAnOwnStrategyThatOutlivesTheUnit) {
   }
   ASSERT_EQ(u->Count(), 1);
   const QQClRecord& r = u->StrategyAt(0);
-  EXPECT_EQ(r.legNum, 2);
+  EXPECT_EQ(+r.legNum, 2);
   EXPECT_STREQ(r.name, "自定策略");
   EXPECT_STREQ(r.code, "510050");
   EXPECT_EQ(r.legs[1].bs, 1);
@@ -345,8 +345,8 @@ TEST_F(DiyClTest, EditorAddsAnOwnStrategyThatOutlivesTheUnit) {
   std::vector<QQClRecord> again;
   ASSERT_TRUE(ReadMyClFile(&again));
   ASSERT_EQ(again.size(), 1u);
-  EXPECT_EQ(again[0].legNum, 2);
-  EXPECT_EQ(again[0].legs[0].index, Ext(8, "10000001"));
+  EXPECT_EQ(+again[0].legNum, 2);
+  EXPECT_EQ(+again[0].legs[0].index, Ext(8, "10000001"));
 }
 
 TEST_F(DiyClTest, KindTabsMenusAndCommandStates) {

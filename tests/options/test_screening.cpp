@@ -70,7 +70,7 @@ class ScreeningTest : public OptionsTest {
       const QQClLeg& l = c.legs[k];
       const double K = Strike(l.index), prem = Last(l.index);
       const double intrinsic = l.cp == 0 ? std::max(P - K, 0.0) : std::max(K - P, 0.0);
-      sum += (l.bs == 0 ? intrinsic - prem : prem - intrinsic) * 10000 * std::max<int>(1, l.volume);
+      sum += (l.bs == 0 ? intrinsic - prem : prem - intrinsic) * 10000 * std::max<int>(1, +l.volume);
     }
     return sum;
   }
@@ -100,8 +100,8 @@ TEST_F(ScreeningTest, GenerationCountsOfTheCatalogueRules) {
   in.strategy = 14;
   run.Generate(in);
   EXPECT_EQ(+run.candidates[3].legs[1].index, Contract(3, 1));
-  EXPECT_EQ(run.candidates[3].kind, 117);
-  EXPECT_EQ(run.candidates[3].index, etf);
+  EXPECT_EQ(+run.candidates[3].kind, 117);
+  EXPECT_EQ(+run.candidates[3].index, etf);
   // 26 stops a row's walk at the first L that does not fit: for N = 0 the rows 0, 1, 2, 3 and
   // 0, 2, 4, 6 and 0, 3, 6, 9.
   in.strategy = 26;
@@ -183,9 +183,9 @@ TEST_F(ScreeningTest, KeptSetEqualsAPlainEnumerationAndTheThresholdIsStrict) {
   std::vector<Legs> expected;
   for (size_t k = 0; k < prob.size(); ++k)
     if ((float)prob[k] > (float)threshold)
-      expected.push_back({run.candidates[k].legs[0].index, run.candidates[k].legs[1].index});
+      expected.push_back({+run.candidates[k].legs[0].index, +run.candidates[k].legs[1].index});
   std::vector<Legs> got;
-  for (const QQClRecord& r : out) got.push_back({r.legs[0].index, r.legs[1].index});
+  for (const QQClRecord& r : out) got.push_back({+r.legs[0].index, +r.legs[1].index});
   EXPECT_EQ(got, expected);
   EXPECT_FALSE(got.empty());
   EXPECT_LT(got.size(), prob.size());
@@ -213,7 +213,7 @@ TEST_F(ScreeningTest, MoneynessFlagsPerLeg) {
   in.choices.atmCheck[0] = 1;
   run.Run(in, &out);
   ASSERT_EQ(out.size(), 1u);
-  EXPECT_EQ(out[0].legs[0].index, Contract(4, 0));
+  EXPECT_EQ(+out[0].legs[0].index, Contract(4, 0));
   // Only in the money: calls below S.
   in.choices.atmCheck[0] = 0;
   in.choices.itmCheck[0] = 1;

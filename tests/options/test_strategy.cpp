@@ -77,8 +77,8 @@ TEST_F(ScreeningModelTest, CatalogueTypesTemplatesAndNames) {
   EXPECT_STREQ(t[23].record.name, "飞鹰-认沽盘整");
   EXPECT_STREQ(t[0].record.name, "单式-大涨");
   // Legs from the patterns: the butterfly's middle leg twice, sides and directions.
-  EXPECT_EQ(t[16].record.legNum, 3);
-  EXPECT_EQ(t[16].record.legs[1].volume, 2);
+  EXPECT_EQ(+t[16].record.legNum, 3);
+  EXPECT_EQ(+t[16].record.legs[1].volume, 2);
   EXPECT_EQ(t[16].record.legs[0].bs, 1);
   EXPECT_EQ(t[13].record.legs[0].cp, 1);
   EXPECT_EQ(t[13].record.legs[1].bs, 0);
@@ -90,8 +90,8 @@ TEST_F(ScreeningModelTest, CatalogueTypesTemplatesAndNames) {
   EXPECT_EQ(t[4].targetClass, kTargetBreakout);
   EXPECT_EQ(t[5].targetClass, kTargetRange);
   EXPECT_EQ(t[1].targetClass, kTargetFall);
-  EXPECT_EQ(t[0].record.index, 0);
-  EXPECT_EQ(t[0].record.legs[0].index, 0);
+  EXPECT_EQ(+t[0].record.index, 0);
+  EXPECT_EQ(+t[0].record.legs[0].index, 0);
 
   // The side words follow the setting, in names and in the outlook box.
   g_QHVersion = 1;
@@ -116,17 +116,17 @@ TEST_F(ScreeningModelTest, DescriptionsReadFromTheProgramFolder) {
 TEST_F(ScreeningModelTest, FreshDefaultsAndAShortFileKeepTheTail) {
   LoadQQClChose();
   const QQClChoseRecord& r = g_QQClChose;
-  EXPECT_EQ(r.gpIndex, -1);
-  EXPECT_EQ(r.typeSel, 0);
-  EXPECT_EQ(r.outlookSel, 0);
+  EXPECT_EQ(+r.gpIndex, -1);
+  EXPECT_EQ(+r.typeSel, 0);
+  EXPECT_EQ(+r.outlookSel, 0);
   for (int k = 0; k < 4; ++k) EXPECT_TRUE(r.itmCheck[k] && r.atmCheck[k] && r.otmCheck[k]);
   EXPECT_FLOAT_EQ(r.lowerBound[0], 1);
   EXPECT_FLOAT_EQ(r.upperBound[1], 10);
   EXPECT_FLOAT_EQ(r.lowerBound[2], 5);
   EXPECT_FLOAT_EQ(r.upperBound[2], 5);
-  EXPECT_EQ(r.mode, 0);
+  EXPECT_EQ(+r.mode, 0);
   EXPECT_FLOAT_EQ(r.threshold, 60);
-  EXPECT_EQ(r.topN, 5);
+  EXPECT_EQ(+r.topN, 5);
 
   // 100 bytes: the underlying, type 1, outlook 2 and the first moneyness flags off.
   QQClChoseRecord w = DefaultQQClChose();
@@ -140,16 +140,16 @@ TEST_F(ScreeningModelTest, FreshDefaultsAndAShortFileKeepTheTail) {
   WriteAll(QQDataPath("QQClChose.dat"), &w, 100);
   g_QQClChoseLoaded = FALSE;
   LoadQQClChose();
-  EXPECT_EQ(g_QQClChose.gpIndex, m_etf);
-  EXPECT_EQ(g_QQClChose.typeSel, 1);
-  EXPECT_EQ(g_QQClChose.outlookSel, 2);
-  EXPECT_EQ(g_QQClChose.itmCheck[3], 0);
-  EXPECT_EQ(g_QQClChose.atmCheck[1], 1);
+  EXPECT_EQ(+g_QQClChose.gpIndex, m_etf);
+  EXPECT_EQ(+g_QQClChose.typeSel, 1);
+  EXPECT_EQ(+g_QQClChose.outlookSel, 2);
+  EXPECT_EQ(+g_QQClChose.itmCheck[3], 0);
+  EXPECT_EQ(+g_QQClChose.atmCheck[1], 1);
   EXPECT_FLOAT_EQ(g_QQClChose.threshold, 60);
   // Loaded once a run.
   ::DeleteFileA(QQDataPath("QQClChose.dat").c_str());
   LoadQQClChose();
-  EXPECT_EQ(g_QQClChose.typeSel, 1);
+  EXPECT_EQ(+g_QQClChose.typeSel, 1);
 }
 
 TEST_F(ScreeningModelTest, FieldsOutOfRangeTakeTheirDefaults) {
@@ -172,25 +172,25 @@ TEST_F(ScreeningModelTest, FieldsOutOfRangeTakeTheirDefaults) {
   const QQClChoseRecord d = DefaultQQClChose();
   EXPECT_EQ(std::strlen(r.code), sizeof r.code - 1);
   EXPECT_EQ(std::strlen(r.clName), sizeof r.clName - 1);
-  EXPECT_EQ(r.typeSel, 0);
-  EXPECT_EQ(r.itmCheck[1], 1);
-  EXPECT_EQ(r.riseOn, 0);
-  EXPECT_EQ(r.unitSel[2], 0);
+  EXPECT_EQ(+r.typeSel, 0);
+  EXPECT_EQ(+r.itmCheck[1], 1);
+  EXPECT_EQ(+r.riseOn, 0);
+  EXPECT_EQ(+r.unitSel[2], 0);
   EXPECT_FLOAT_EQ(r.lowerBound[0], d.lowerBound[0]);
   EXPECT_FLOAT_EQ(r.upperBound[1], d.upperBound[1]);
-  EXPECT_EQ(r.mode, 0);
-  EXPECT_EQ(r.rankKind, 0);
+  EXPECT_EQ(+r.mode, 0);
+  EXPECT_EQ(+r.rankKind, 0);
   EXPECT_FLOAT_EQ(r.targetPrice, 0);
   EXPECT_FLOAT_EQ(r.threshold, 60);
-  EXPECT_EQ(r.topN, 5);
-  EXPECT_EQ(r.gpIndex, -1);
+  EXPECT_EQ(+r.topN, 5);
+  EXPECT_EQ(+r.gpIndex, -1);
   // An outlook beyond its type's count; a return threshold of mode 1 may pass 100.
   r.typeSel = 4;
   r.outlookSel = 2;
   r.mode = 1;
   r.threshold = 150;
   CheckQQClChose(&r);
-  EXPECT_EQ(r.outlookSel, 0);
+  EXPECT_EQ(+r.outlookSel, 0);
   EXPECT_FLOAT_EQ(r.threshold, 150);
 }
 
@@ -217,14 +217,14 @@ TEST_F(ScreeningModelTest, ChoicesAndSchemesNeedAKnownUnderlying) {
   g_QQClChose.typeSel = 0;
   g_QQClChose.gpIndex = -1;
   ASSERT_TRUE(ReadQQClScheme(scheme.c_str()));
-  EXPECT_EQ(g_QQClChose.typeSel, 2);
-  EXPECT_EQ(g_QQClChose.gpIndex, m_etf);
+  EXPECT_EQ(+g_QQClChose.typeSel, 2);
+  EXPECT_EQ(+g_QQClChose.gpIndex, m_etf);
   WriteAll(scheme, "", 0);
   g_QQClChose.typeSel = 3;
   g_QQClChose.gpIndex = 5;
   ASSERT_TRUE(ReadQQClScheme(scheme.c_str()));
-  EXPECT_EQ(g_QQClChose.typeSel, 3);
-  EXPECT_EQ(g_QQClChose.gpIndex, m_etf);
+  EXPECT_EQ(+g_QQClChose.typeSel, 3);
+  EXPECT_EQ(+g_QQClChose.gpIndex, m_etf);
   EXPECT_FALSE(ReadQQClScheme((std::string(g_UserDir) + "none.qes").c_str()));
 
   struct {
@@ -522,8 +522,8 @@ TEST_F(GeneratorTest, ButterfliesAndCondorsOfFewStrikes) {
     const std::vector<QQClRecord> r = GenerateQQClStrategies(&product, etf, kind, texts);
     ASSERT_EQ(r.size(), 1u) << kind;
     EXPECT_EQ(Rows(r[0]), (std::vector<int>{0, 1, 2}));
-    EXPECT_EQ(r[0].legs[1].volume, 2);
-    EXPECT_EQ(r[0].index, etf);
+    EXPECT_EQ(+r[0].legs[1].volume, 2);
+    EXPECT_EQ(+r[0].index, etf);
     EXPECT_EQ(r[0].code[0], 0);
     EXPECT_EQ(r[0].legs[0].cp, kind % 2);
     EXPECT_EQ(r[0].legs[0].bs, kind < 2 ? 1 : 0);

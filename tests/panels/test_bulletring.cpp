@@ -112,7 +112,7 @@ TEST(BulletRing, ACommentMovesOnItsPhaseAndFinishesPastTheLeftEdge) {
   int moves = 0;
   for (int t = 0; t < 3; ++t) moves += ring.Step(50, 200) ? 1 : 0;
   EXPECT_EQ(1, moves);                     // one tick in three
-  EXPECT_EQ(9 * 3 + 5, b.offset);
+  EXPECT_EQ(9 * 3 + 5, +b.offset);
   while (!b.finished) ring.Step(50, 200);
   EXPECT_EQ(0, +b.row);
   EXPECT_LT(b.width + 50 - b.offset, 0);

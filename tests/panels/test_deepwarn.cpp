@@ -57,7 +57,7 @@ TEST(DeepWarnFiles, RecordsOfBothFormatsAndShortTails) {
   EXPECT_EQ(0, events[1].nMarket);
   EXPECT_STREQ("000001", events[1].Code);
   EXPECT_EQ(3, +events[1].nKind);
-  EXPECT_EQ(41, events[1].lSerial);
+  EXPECT_EQ(41, +events[1].lSerial);
   EXPECT_EQ(1, events[1].byDirection);
   EXPECT_FLOAT_EQ(10.5f, events[1].fValue1);
   EXPECT_FLOAT_EQ(2000.f, events[1].fValue2);
