@@ -78,7 +78,7 @@ CSelfLineMgr::Pen CSelfLineMgr::ResolvePen(const SelfLineDrawInfo& d, bool force
   if (l.StyleSet == 1) {
     p.color = l.Color;
     p.style = forceSolid ? PS_SOLID : l.PenStyle;
-    p.width = d.RubberBand ? 1 : std::clamp<int>(l.Width, 1, 9);
+    p.width = d.RubberBand ? 1 : std::clamp(int(l.Width), 1, 9);
   } else {
     p.color = g_DrawToolkit.GetSchemeColor(kSlotDrawing);
     p.style = PS_SOLID;
