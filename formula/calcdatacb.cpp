@@ -27,7 +27,10 @@
 #include "datastore/hisstat.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/localstkmng.h"
+#include "units/chartshared.h"
+#include "units/comview.h"
 #include "units/comview2.h"
+#include "units/unitmsg.h"
 #include "datastore/marketclock.h"
 #include "formula/calcoption.h"
 #include "formula/calcrecords.h"
@@ -749,9 +752,14 @@ int Environment(Req& r) {
   return 1;
 }
 
-int ChartState(Req&) {
-  // Waits for the views: the active CComView's K-line chart fills 176 bytes (message 5098).
-  return 0;
+int ChartState(Req& r) {
+  CComView* view = HasCurrentView() ? dynamic_cast<CComView*>(g_ViewManager.m_pActiveView) : nullptr;
+  if (!view) return 0;
+  if (r.buf) {
+    std::memset(r.buf, 0, sizeof(FxtChartStateRecord));
+    view->SendMessage(kUmChartState, reinterpret_cast<WPARAM>(r.buf), 0);
+  }
+  return 1;
 }
 
 int ActiveSecurity(Req&) { return GetCurGpIndex(); }

@@ -21,6 +21,7 @@
 #include "platform/win/commctrl.h"
 #include "platform/wnd/wnd.h"
 #include "units/padmenus.h"
+#include "units/relatedtabs.h"
 #include "units/unitmsg.h"
 
 namespace {
@@ -395,13 +396,71 @@ LRESULT FXT_UNIT::UndoTemplate() {
   return 1;
 }
 
-void FXT_UNIT::ApplyBoundTemplate() {
-  if (IsCompactKind(m_nStyle) || !m_pStock) return;
+bool FXT_UNIT::ApplyBoundTemplate() {
+  if (IsCompactKind(m_nStyle) || !m_pStock) return false;
   char code[sizeof m_pStock->Code + 1] = {};
   std::memcpy(code, m_pStock->Code, sizeof m_pStock->Code);
   const int t = FindBoundTemplate(m_pStock->nMarket, code);
   if (t >= 0) UnitProc(kCmdApplyTemplate, static_cast<WPARAM>(t), kTemplateBoundOnShow);
   else UnitProc(kCmdUndoTemplate, 0, 0);
+  return t >= 0;
+}
+
+int FXT_UNIT::LayoutClassOf(int index) const {
+  return std::clamp(GetSecurityClassCode(index), 0, kSecurityGroups - 1);
+}
+
+void FXT_UNIT::AfterSecurityChange(int previousClass) {
+  const int cls = m_nGpIndex >= 0 ? LayoutClassOf(m_nGpIndex) : previousClass;
+  const bool changed = cls != previousClass;
+  if (changed) RemoveOverlays();
+  m_nLayoutClass = cls;
+  if (IsCompactKind(m_nStyle) || !m_pStock) return;
+  char code[sizeof m_pStock->Code + 1] = {};
+  std::memcpy(code, m_pStock->Code, sizeof m_pStock->Code);
+  // The new class's windows come in first even under a binding, so that the names the template
+  // covers (and saves back when the class changes again) are this class's.
+  const bool classWindows = changed && !m_bIndependent && m_nLayoutFamily != 1;
+  if (classWindows) UnitProc(kCmdLayoutClass, static_cast<WPARAM>(previousClass), 0);
+  // A binding naming a missing template undoes.
+  if (FindTemplateBinding(m_pStock->nMarket, code)) ApplyBoundTemplate();
+  else if (!classWindows) UnitProc(kCmdUndoTemplate, 0, 0);
+}
+
+LRESULT FXT_UNIT::ChangeLayoutClass(int previousClass) {
+  if (IsCompactKind(m_nStyle) || m_bIndependent || m_nLayoutFamily == 1) return 0;
+  const int cls = m_nLayoutClass;
+  if (previousClass < 0 || previousClass >= kSecurityGroups || cls == previousClass) return 0;
+  UserSettingsRec& s = UserSettings;
+  // The previous class keeps the unit's own windows: those before a template, not the template's.
+  const bool templ = m_bTemplateApplied != 0;
+  char(*own)[kFxtNameSize] = templ ? m_szNamesBeforeTemplate : m_szNames;
+  CopyName14(s.FirstChartZb[previousClass], own[0]);
+  for (int j = 1; j < kFxtWindowNames; ++j) CopyName14(s.FavUseZb[previousClass][j - 1], own[j]);
+  if (templ) s.ZBWINNUM[previousClass] = m_nWindowsBeforeTemplate;
+  else if (!m_bZoomed) s.ZBWINNUM[previousClass] = m_nWindows;
+  char colorK[kFxtNameSize], expert[kFxtNameSize];
+  GetExpertAndColorK(colorK, expert);
+  CopyName14(s.LastKLine[previousClass], colorK);
+  CopyName14(s.LastExp[previousClass], expert);
+
+  // The new class's names, count and system formulas (both gone when it names neither; the class
+  // names stay as they are).
+  CopyName14(m_szNames[0], s.FirstChartZb[cls]);
+  for (int j = 1; j < kFxtWindowNames; ++j) CopyName14(m_szNames[j], s.FavUseZb[cls][j - 1]);
+  if (KindCode() != 120) SetExpertAndColorK(s.LastKLine[cls], s.LastExp[cls]);
+  if (!m_pColorK) m_bColorKActive = 0;
+  m_bTemplateApplied = 0;
+  m_nTemplate[0] = m_nTemplate[1] = -1;
+  m_bZoomed = 0;
+  m_szZoomName[0] = 0;
+  m_nWindows = static_cast<SHORT>(std::clamp(s.ZBWINNUM[cls], 1, kFxtWindowNames - 1));
+  m_nWindowsBeforeTemplate = m_nWindows;
+  RebuildFromNames();
+  SyncIndicatorTab();
+  LayoutButtons();
+  Repaint();
+  return 1;
 }
 
 // ---- Breakout and chart-order lines -------------------------------------------------------------

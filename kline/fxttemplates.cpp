@@ -127,18 +127,22 @@ int FindIndexTemplate(const char* name) {
   return -1;
 }
 
-int FindBoundTemplate(short market, const char* code) {
-  if (!code) return -1;
+const TemplateBinding* FindTemplateBinding(short market, const char* code) {
+  if (!code) return nullptr;
   const TemplateBindingList& t = g_TemplateBindings;
   for (int i = 0; i < std::clamp(t.count, 0, kMaxTemplateBindings); ++i) {
     const TemplateBinding& b = t.entry[i];
     char own[sizeof b.code + 1] = {};
     std::memcpy(own, b.code, sizeof b.code);
-    if (b.nMarket == market && std::strcmp(own, code) == 0) {
-      char name[sizeof b.templateName + 1] = {};
-      std::memcpy(name, b.templateName, sizeof b.templateName);
-      return FindIndexTemplate(name);
-    }
+    if (b.nMarket == market && std::strcmp(own, code) == 0) return &b;
   }
-  return -1;
+  return nullptr;
+}
+
+int FindBoundTemplate(short market, const char* code) {
+  const TemplateBinding* b = FindTemplateBinding(market, code);
+  if (!b) return -1;
+  char name[sizeof b->templateName + 1] = {};
+  std::memcpy(name, b->templateName, sizeof b->templateName);
+  return FindIndexTemplate(name);
 }

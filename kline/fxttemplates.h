@@ -24,5 +24,7 @@ BOOL SaveTemplateBindings();
 
 // The template of a name (letter case ignored), or -1.
 int FindIndexTemplate(const char* name);
+// The security's first binding (exact market and code), or null.
+const TemplateBinding* FindTemplateBinding(short market, const char* code);
 // The template the security is bound to by its first binding, or -1.
 int FindBoundTemplate(short market, const char* code);

@@ -22,11 +22,14 @@
 #include "app/editions.h"
 #include "formula/alerts/warnbreak.h"
 #include "trade/chartorders.h"
+#include "units/chartshared.h"
 #include "units/comview.h"
+#include "datastore/classify/quotemath.h"
 #include "datastore/datacache.h"
 #include "datastore/hqdatamgr.h"
 #include "platform/docview/winapp.h"
 #include "platform/wnd/winapi.h"
+#include "formula/calcrecords.h"
 #include "formula/formulaglue.h"
 #include "app/appdirs.h"
 #include "platform/sys/files.h"
@@ -676,6 +679,12 @@ LRESULT FXT_UNIT::OnChartCommand(UINT message, WPARAM wParam, LPARAM lParam) {
     case kCmdIntervalStat:
       OpenIntervalStat(wParam != 0);
       return 1;
+    case kCmdPatternMatch:
+      // The traditional-script edition refuses the pattern matching.
+      if (RefuseInTradEdition()) return 1;
+      // Waits for the deep-data module's pattern entry (security, name, kind 1, the interval's
+      // 35-byte quote records, main window, period): nothing is handed over without it.
+      return 1;
     case kCmdEnter:
       if (!m_bDataReady) return 1;
       return OnEnter(wParam);
@@ -693,6 +702,8 @@ LRESULT FXT_UNIT::OnChartCommand(UINT message, WPARAM wParam, LPARAM lParam) {
     case kCmdUndoTemplate:
       UndoTemplate();
       return 1;
+    case kCmdLayoutClass:
+      return ChangeLayoutClass(static_cast<int>(wParam));
     case kCmdSaveTemplate: {
       // The chart's layout saved as a template, or replacing one.
       FxtLayoutRecord rec;
@@ -955,7 +966,38 @@ void FXT_UNIT::RefreshFromEngine(FxtIndicator* ind) {
   Repaint();
 }
 
+void FXT_UNIT::FillChartState(FxtChartStateRecord* out) const {
+  if (!out) return;
+  *out = FxtChartStateRecord{};
+  out->period = m_nPeriod;
+  // Waits for the sandbox's next-bar time (2239): the next-bar date stays 0.
+  out->shownCount = m_nShown;
+  out->securityIndex = m_nGpIndex;
+  if (m_pStock) {
+    const StockInfo& s = *m_pStock;
+    out->market = s.nMarket;
+    std::memcpy(out->code, s.Code, std::min(sizeof out->code, sizeof s.Code));
+    out->code[sizeof out->code - 1] = 0;
+    std::memcpy(out->name, s.Name, sizeof out->name);
+    out->name[sizeof out->name - 1] = 0;
+    out->decimals = static_cast<int16_t>(GetPriceDecimals(m_pStock));
+    out->typeThree = s.nType == 3 ? 1 : 0;
+  }
+  // The two record values are not named by the chart's callers: they stay 0.
+  if (m_nLoaded > 0 && Bars()) {
+    const BarRecord& last = Bars()[m_nLoaded - 1];
+    tag_NTime t{};
+    BarTimeToNTime(m_nPeriod, last, &t);
+    std::memcpy(out->lastTime, &t, sizeof t);
+    out->lastClose = last.fClose;
+  }
+}
+
 LRESULT FXT_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == kUmChartState) {
+    FillChartState(reinterpret_cast<FxtChartStateRecord*>(wParam));
+    return CUnitBase::UnitProc(message, wParam, lParam);
+  }
   if (m_nGpIndex < 0 && message != kUmSetSecurity) {
     if (message == kUmPaint) {
       Repaint();
@@ -972,6 +1014,9 @@ LRESULT FXT_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return CUnitBase::UnitProc(message, wParam, lParam);
   }
   if (message == kUmChartCmd1182 && m_pListStrip) return SwitchToListEntry();
+  // 6065, indicator trading: waits for the strategy run window's opener (main window, security,
+  // period, indicator name); the chooser and the replaced main indicator follow its answer.
+  if (message == kUmTrainingTool) return 1;
   if (message == kUmExportText) return wParam && ExportBars(reinterpret_cast<const char*>(wParam)) ? 1 : 0;
   if (message >= kUmChartFirst && message <= kUmChartLast) return OnChartCommand(message, wParam, lParam);
   if (message >= kUmMouseFirst && message <= kUmMouseLast) {
@@ -1141,7 +1186,7 @@ LRESULT FXT_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
       m_Bullets.Clear();
       SetSecurity(static_cast<int>(wParam));
       if (first) NoteFirstSecurity();
-      ApplyBoundTemplate();
+      AfterSecurityChange(m_nLayoutClass);
       return 1;
     }
     case kMsgNewComments:

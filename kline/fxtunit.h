@@ -37,6 +37,10 @@ void PrepareFxtMenu(CMenu* sub, int position, bool secondPeriod, bool lockedLine
 // mode), a template applied (lparam nonzero: bound to the security) and undone.
 constexpr UINT kCmdWindowCount = 1145, kCmdApplyTemplate = 1156, kCmdUndoTemplate = 1157;
 constexpr UINT kCmdSaveTemplate = 1155, kCmdTemplatesChanged = 1164;
+// The layout class of the unit changed (wparam: the class before).
+constexpr UINT kCmdLayoutClass = 1163;
+// Pattern-matching selection over the dragged interval.
+constexpr UINT kCmdPatternMatch = 1144;
 // 1156's lparam when the security's binding applies it as the security is shown.
 constexpr LPARAM kTemplateBoundOnShow = 2;
 constexpr UINT kUmBarReplay = 5075;          // the bar-by-bar replay on or off
@@ -106,7 +110,18 @@ class FXT_UNIT : public CFxtChart {
   // 1156, 1157 and the binding of the security applied when it is shown.
   LRESULT ApplyTemplate(int t, BOOL bind, BOOL reload);
   LRESULT UndoTemplate();
-  void ApplyBoundTemplate();
+  // The security's bound template applied (true), else the template undone (false).
+  bool ApplyBoundTemplate();
+  // 5084 after the base set the security: overlays dropped when the layout class changed, then
+  // the bound template, else the new class's windows (1163) or the template undone.
+  void AfterSecurityChange(int previousClass);
+  // 1163: the windows, count and system formulas saved into the previous class's tables and
+  // those of the current class loaded (standalone full-chart units only).
+  LRESULT ChangeLayoutClass(int previousClass);
+  // The layout class of a security of the store.
+  virtual int LayoutClassOf(int index) const;
+  // 5098: the chart's state for outside modules.
+  void FillChartState(struct FxtChartStateRecord* out) const;
   // 33695..33699 (type = id - 33695): 0 and 1 the upper and lower breakout line taken for
   // dragging; 0 without a security or when the question is answered No.
   int BreakoutLineCommand(int type);

@@ -4,6 +4,8 @@
 // change them do nothing.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/win/wintypes.h"
 
 struct BarRecord;
@@ -44,6 +46,28 @@ struct ChartSharedRefs {
 };
 void SetChartSharedRefs(const ChartSharedRefs& refs);
 const ChartSharedRefs& GetChartSharedRefs();
+
+// The K-line chart's state published for outside modules (unit message 5098, callback data type
+// 123): 176 bytes.
+#pragma pack(push, 1)
+struct FxtChartStateRecord {
+  int32_t period;            // 0
+  int32_t nextBarDate;       // 4   the sandbox's next-bar date (0 none)
+  int32_t shownCount;        // 8
+  int32_t securityIndex;     // 12
+  int16_t market;            // 16
+  char code[22];             // 18
+  char name[44];             // 40  the record's name (offset 23)
+  int16_t decimals;          // 84
+  BYTE typeThree;            // 86  1 for a security of type 3
+  BYTE reserved87;           // 87
+  float recordValue[2];      // 88
+  BYTE lastTime[8];          // 96  the last bar's time (the engine's 7-byte time), when bars exist
+  float lastClose;           // 104
+  BYTE reserved108[68];      // 108
+};
+#pragma pack(pop)
+static_assert(sizeof(FxtChartStateRecord) == 176, "the chart state is 176 bytes");
 
 // The bindings of securities to indicator templates: at most 200 entries of 47 bytes
 // (16-bit market, code, template name), kept beside the template table.

@@ -415,6 +415,11 @@ LRESULT CComView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       AllocCommId();
       PaintUnits();
       break;
+    case kUmChartState:
+      // The chart state for an outside module: the K-line screen's chart fills it.
+      if (ScreenKindOf(m_nScreenCode) == kScreenKline)
+        if (CUnitBase* chart = GetUnit(0)) chart->UnitProc(kUmChartState, wParam, 0);
+      return 0;
     case 2851:
       // New scrolling comments: the chart of the screen copies those of its security.
       if (CUnitBase* chart = GetUnit(0)) chart->UnitProc(2851, 0, 0);

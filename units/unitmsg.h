@@ -72,7 +72,9 @@ constexpr UINT kUmGetShownDay = 5096;
 constexpr UINT kUmChartQuery = 5097;         // K-line query; the view returns its result
 // The view's data export: wparam the file (GB path, const char*), lparam 0 text, 1 spreadsheet
 // text; 1 when the unit wrote it (the ticks: when the export started), 0 when it exports nothing.
-constexpr UINT kUmExportText = 5098;
+constexpr UINT kUmExportText = 5138;
+// To a K-line unit: wparam an FxtChartStateRecord to fill with the chart's state.
+constexpr UINT kUmChartState = 5098;
 constexpr UINT kUmDataWindow = 5136;         // wparam 1 view deactivated; lparam slot + 1 or 0
 constexpr UINT kUmSubKindCmd = 5444;         // command offset, units of kind 22
 constexpr UINT kUmComponentNotice = 5424;    // a component's notice to its view (lparam slot)

@@ -47,6 +47,20 @@ class Unit : public FXT_UNIT {
   }
   int chosen = -1;
   std::vector<int> chooserKinds;
+  int LayoutClassOf(int) const override { return cls; }
+  int cls = ft::kNoViewClass;
+  int SecurityChange(int newClass) {
+    const int before = m_nLayoutClass;
+    cls = newClass;
+    AfterSecurityChange(before);
+    return before;
+  }
+  int Kinds() const {
+    int k = 0;
+    for (int i = 0; i < m_Win[0].count; ++i)
+      if (m_Win[0].ind[i]) k |= m_Win[0].ind[i]->kind == kFxtColorK ? 1 : m_Win[0].ind[i]->kind == kFxtExpert ? 2 : 0;
+    return k;
+  }
   // The names of the first formula of each window.
   std::vector<std::string> WindowNames() const {
     std::vector<std::string> out;
@@ -359,6 +373,105 @@ TEST_F(FxtMenu, BoundTemplateComesBackAndIsUndone) {
   EXPECT_EQ(2, u.m_nWindows);
   EXPECT_EQ(0, u.m_bTemplateApplied);
   EXPECT_EQ(2, UserSettings.ZBWINNUM[ft::kNoViewClass]);
+}
+
+// A security of another layout class: the unit's windows, count and system formulas go into the
+// old class's tables, the new class's come in (overlays dropped); back again, the old return. A
+// binding decides alone; the same class, or a unit of its own layout, only undoes.
+TEST_F(FxtMenu, LayoutClassChangeSavesAndLoadsTheClassTables) {
+  constexpr int kOther = 5;
+  const tag_INDEXINFO* colorK = nullptr;
+  for (int i = 0; i < g_pCalcInterface->GetIndexNum(kFxtColorK) && !colorK; ++i)
+    colorK = g_pCalcInterface->GetIndexInfo(kFxtColorK, i);
+  ASSERT_NE(nullptr, colorK);
+  UserSettings.LastKLine[ft::kNoViewClass][0] = UserSettings.LastExp[ft::kNoViewClass][0] = 0;
+  Unit& u = Make({"MACD", "KDJ"});
+  ft::SetClass(kOther, "BOLL", {"RSI"});
+  std::snprintf(UserSettings.LastKLine[kOther], kZbNameSize, "%s", colorK->acName);
+  UserSettings.LastExp[kOther][0] = 0;
+  u.UnitProc(kCmdWindowCount, 2, 0);            // the unit's own change: MA, MACD
+  std::snprintf(u.m_szNames[2], kFxtNameSize, "WR");   // a saved name of a closed window
+  ASSERT_EQ(0, u.Kinds());
+
+  u.SecurityChange(kOther);
+  EXPECT_EQ(kOther, u.m_nLayoutClass);
+  EXPECT_EQ((std::vector<std::string>{"BOLL", "RSI"}), u.WindowNames());
+  EXPECT_EQ(1, u.Kinds());                      // the class's colour K-line
+  EXPECT_EQ(2, UserSettings.ZBWINNUM[ft::kNoViewClass]);
+  EXPECT_STREQ("MACD", UserSettings.FavUseZb[ft::kNoViewClass][0]);
+  EXPECT_STREQ("WR", UserSettings.FavUseZb[ft::kNoViewClass][1]);
+  EXPECT_STREQ("", UserSettings.LastKLine[ft::kNoViewClass]);
+
+  u.UnitProc(kCmdWindowCount, 3, 0);
+  u.SecurityChange(ft::kNoViewClass);
+  EXPECT_EQ((std::vector<std::string>{"MA", "MACD"}), u.WindowNames());
+  EXPECT_EQ(0, u.Kinds());                      // neither formula: both gone
+  EXPECT_EQ(3, UserSettings.ZBWINNUM[kOther]);
+  EXPECT_STREQ(colorK->acName, UserSettings.LastKLine[kOther]);   // the class names untouched
+
+  // The same class again: nothing saved, the windows as they are.
+  UserSettings.ZBWINNUM[ft::kNoViewClass] = 7;
+  u.SecurityChange(ft::kNoViewClass);
+  EXPECT_EQ(2, u.m_nWindows);
+  EXPECT_EQ(7, UserSettings.ZBWINNUM[ft::kNoViewClass]);
+  UserSettings.ZBWINNUM[ft::kNoViewClass] = 2;
+
+  // A bound security of another class takes its template over that class's windows.
+  g_FxtTemplates = {Template("Trend", {"", "DMI", "KDJ"}, 4)};
+  TemplateBinding b{};
+  b.nMarket = 1;
+  std::snprintf(b.code, sizeof b.code, "600000");
+  std::snprintf(b.templateName, sizeof b.templateName, "trend");
+  g_TemplateBindings.entry[g_TemplateBindings.count++] = b;
+  u.SecurityChange(kOther);
+  EXPECT_EQ((std::vector<std::string>{"BOLL", "DMI", "KDJ"}), u.WindowNames());
+  EXPECT_EQ(1, u.m_bTemplateApplied);
+  EXPECT_STREQ("RSI", u.m_szNamesBeforeTemplate[1]);
+  // Leaving it for an unbound security of the first class: the class's own windows are saved, not
+  // the template's.
+  std::snprintf(stock_.Code, sizeof stock_.Code, "600036");
+  u.SecurityChange(ft::kNoViewClass);
+  EXPECT_EQ(0, u.m_bTemplateApplied);
+  EXPECT_EQ((std::vector<std::string>{"MA", "MACD"}), u.WindowNames());
+  EXPECT_STREQ("RSI", UserSettings.FavUseZb[kOther][0]);
+  EXPECT_EQ(3, UserSettings.ZBWINNUM[kOther]);
+
+  // A unit of its own layout (type 14) changes class without taking the class's windows.
+  Unit& own = Make({"MACD"});
+  own.m_bIndependent = 1;
+  own.SecurityChange(kOther);
+  EXPECT_EQ(kOther, own.m_nLayoutClass);
+  EXPECT_EQ(0, own.UnitProc(kCmdLayoutClass, ft::kNoViewClass, 0));
+}
+
+// 5098: the chart's state for outside modules, with the last bar's time and close.
+TEST_F(FxtMenu, ChartStateDescribesTheChart) {
+  std::snprintf(stock_.Name, sizeof stock_.Name, "%s", "浦江銀行");
+  stock_.nType = 3;
+  Unit& u = Make({"MACD"}, 40);
+  FxtChartStateRecord rec;
+  std::memset(&rec, 0x5A, sizeof rec);
+  u.UnitProc(kUmChartState, reinterpret_cast<WPARAM>(&rec), 0);
+  EXPECT_EQ(u.m_nPeriod, +rec.period);
+  EXPECT_EQ(u.m_nShown, +rec.shownCount);
+  EXPECT_EQ(0, +rec.securityIndex);
+  EXPECT_EQ(1, +rec.market);
+  EXPECT_STREQ("600000", rec.code);
+  EXPECT_STREQ("浦江銀行", rec.name);
+  EXPECT_EQ(2, +rec.decimals);
+  EXPECT_EQ(1, +rec.typeThree);
+  EXPECT_EQ(0, +rec.nextBarDate);
+  const BarRecord last = u.Bars()[u.m_nLoaded - 1];
+  EXPECT_FLOAT_EQ(last.fClose, +rec.lastClose);
+  tag_NTime t{};
+  std::memcpy(&t, rec.lastTime, sizeof t);
+  EXPECT_EQ(last.lDate, t.year * 10000L + t.month * 100 + t.day);
+  for (BYTE b : rec.reserved108) ASSERT_EQ(0, b);
+  // Without bars: no time and no close.
+  u.ResetBars();
+  u.UnitProc(kUmChartState, reinterpret_cast<WPARAM>(&rec), 0);
+  EXPECT_EQ(0.0f, +rec.lastClose);
+  EXPECT_EQ(0, rec.lastTime[0] | rec.lastTime[1]);
 }
 
 // The breakout question is asked until it is answered Yes once; No leaves the chart as it was.
