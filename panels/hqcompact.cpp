@@ -159,6 +159,7 @@ void BuildCompactLayout(const ExtLayoutInput& in, const CompactWarrantFigures& g
 void HQ_UNIT::LayoutCompactPanel(CDC* dc, PanelPicture* pic, ExtPanelLayout* layout) {
   layout->items.clear();
   layout->firstRow = 0;
+  layout->statusY = -1;
   if (m_rcLocal.Height() < 20 || !m_pStock) return;
   ExtStockInfo info{};
   const bool hasInfo = g_pHqDataMgr && g_pHqDataMgr->GetExtQuote(m_pStock, &quote, &bookExt, &extQuote, &info);
@@ -183,7 +184,11 @@ void HQ_UNIT::LayoutCompactPanel(CDC* dc, PanelPicture* pic, ExtPanelLayout* lay
   }
   BuildCompactLayout(in, g, GetServerDate(), layout);
   layout->firstRow = kCompactTop;
-  // Waits for the status line of the market-9 futures at y 198.
+  // The market-9 futures rows are followed by the status lines.
+  if (m_pStock->nMarket == 9 && !layout->items.empty() && hasInfo) {
+    layout->statusY = 198;
+    LayoutStatusLines(pic, m_rcLocal.Width(), 198, 9, extQuote, info);
+  }
 }
 
 void HQ_UNIT::DrawCompactPanel(CDC* dc) {

@@ -200,6 +200,7 @@ void HQ_UNIT::LayoutExtQuotePanel(CDC* dc, PanelPicture* pic, ExtPanelLayout* la
   layout->sepHeight = 6;
   layout->quotaSecurity = nullptr;
   layout->quotaY = -1;
+  layout->statusY = -1;
   for (CRect& r : layout->sellRows) r = CRect();
   for (CRect& r : layout->buyRows) r = CRect();
   layout->price = CRect();
@@ -225,6 +226,7 @@ void HQ_UNIT::LayoutExtQuotePanel(CDC* dc, PanelPicture* pic, ExtPanelLayout* la
   in.info = g_pHqDataMgr ? g_pHqDataMgr->GetExtInfoByIndex(m_pStock->nRow) : nullptr;
   in.values = DeriveExtValues(m_pStock, quote, extQuote);
   in.width = w;
+  in.height = m_rcLocal.Height();
   in.top = line + 3;
   layout->firstRow = in.top;
   const int type = m_pStock->nType;
@@ -318,6 +320,7 @@ void HQ_UNIT::LayoutExtQuotePanel(CDC* dc, PanelPicture* pic, ExtPanelLayout* la
     g_pHqDataMgr->GetExtQuote(layout->quotaSecurity, &channel, &book, &channelExt, nullptr);
     LayoutConnectQuota(pic, w, layout->quotaY, channel, channelExt, extQuote, layout->quotaCompact);
   }
+  if (layout->statusY >= 0 && in.info) LayoutStatusLines(pic, w, layout->statusY, m, extQuote, *in.info);
 }
 
 void HQ_UNIT::DrawExtQuotePanel(CDC* dc) {

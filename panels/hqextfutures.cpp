@@ -137,7 +137,8 @@ void BuildOptionLayout(const ExtLayoutInput& in, ExtPanelLayout* out) {
   }
   BookRects(out, in.width, in.top, 18, 18, 6);
   out->orderPanelY = in.top + 192;
-  // Waits for the option status lines (markets 8 and 9, units taller than 361 px, at y 355).
+  // The option status lines below the rows in a unit taller than 361 px.
+  if ((m == 8 || m == 9) && in.height > 361 && in.info) out->statusY = 355;
 }
 
 void BuildFuturesRowsLayout(const ExtLayoutInput& in, ExtPanelLayout* out) {

@@ -299,8 +299,11 @@ void BuildThirdBoardLayout(const ExtLayoutInput& in, ExtPanelLayout* out) {
   it.push_back(FloatItem("股本", 32, 0, true, FloatAt(s, 136)));
   it.push_back(FloatItem("流通", 32, 1, true, circulating));
   it.push_back(Separator());
-  // Waits for the third-board text routine of the base data (listing, transfer mode, state):
-  // the two rows show their labels with empty texts.
+  char kind[96], state[96];
+  GetThirdBoardText(TRUE, in.info, kind, sizeof kind);
+  GetThirdBoardText(FALSE, in.info, state, sizeof state);
+  out->texts[0] = kind;
+  out->texts[1] = state;
   it.push_back(Item("类型", 36, 0));
   it.push_back(TextItem("", 1, out->texts[0].c_str()));
   it.push_back(Item("状态", 36, 0));

@@ -9,6 +9,7 @@
 #include "datastore/classify/names.h"
 #include "datastore/classify/stockclass.h"
 #include "datastore/hqdatamgr.h"
+#include "options/contracts/optionstatus.h"
 #include "panels/hqunit.h"
 #include "sectors/blocks/blockcache.h"
 #include "toolkit/drawtoolkit.h"
@@ -158,4 +159,20 @@ int LayoutConnectQuota(PanelPicture* pic, int width, int y, const CurrQuote& cha
   }
   pic->HLine(0, width, y + 19);
   return y + 19;
+}
+
+int LayoutStatusLines(PanelPicture* pic, int width, int y, int market, const ExtQuoteInfo& ext,
+                      const ExtStockInfo& info) {
+  const COLORREF accent = g_DrawToolkit.GetAccentColorA();
+  const COLORREF plain = SlotColor(kSlotText);
+  const int vx = 40, vw = width - 42;
+  char text[128];
+  const bool statusWarn = GetOptionTradingStatusText(text, sizeof text, ext, info) != 0;
+  pic->Label(3, y, "状态 ");
+  pic->Value(vx, y, vw, statusWarn ? accent : plain, ToTradStr(text));
+  const bool noticeWarn = GetOptionExpiryText(text, sizeof text, market, info) != 0;
+  pic->Label(3, y + 19, "提示 ");
+  pic->Value(vx, y + 19, vw, noticeWarn ? accent : plain, ToTradStr(text));
+  pic->HLine(0, width, y + 39);
+  return y + 39;
 }

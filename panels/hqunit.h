@@ -177,6 +177,11 @@ int LargeHeaderChangeDecimals(const StockInfo* s, BOOL index, int decimals, floa
 // extended record. Returns the y after it.
 int LayoutConnectQuota(PanelPicture* pic, int width, int y, const CurrQuote& channel,
                        const ExtQuoteInfo& channelExt, const ExtQuoteInfo& ownExt, BOOL compact);
+// An option contract's two status lines from y: "状态 " with the trading phase and "提示 " with
+// the listing state and days left (accent colour for a warning), a line at y + 39. Returns the
+// y after them.
+int LayoutStatusLines(PanelPicture* pic, int width, int y, int market, const ExtQuoteInfo& ext,
+                      const ExtStockInfo& info);
 
 // The values the extended panel derives before it chooses a layout.
 struct ExtDerivedValues {
@@ -206,6 +211,8 @@ struct ExtPanelLayout {
   int quotaY = -1, quotaCompact = 0;
   // The order panel's y (-1: none) and the rectangles of the order buttons.
   int orderPanelY = -1;
+  // The status lines' y (-1: none).
+  int statusY = -1;
   CRect spreadOpen, spreadClose, flashOrder;
   std::string texts[4];
 };
@@ -218,6 +225,7 @@ struct ExtLayoutInput {
   const ExtStockInfo* info = nullptr;
   ExtDerivedValues values;
   int width = 0, top = 0;
+  int height = 0;   // the unit's
 };
 
 // The Hong Kong stock variants.

@@ -187,6 +187,33 @@ void GetTradeStatusText(BOOL listing, const TradeStatusBytes& s, char* out, size
   if (!out[0] && s.cFirstDay == 'N') add("正常交易");
 }
 
+void GetThirdBoardText(BOOL listing, const ExtStockInfo* info, char* out, size_t size) {
+  if (!out || size == 0) return;
+  out[0] = 0;
+  if (!info) return;
+  const BYTE* raw = reinterpret_cast<const BYTE*>(info);
+  char status[5] = {};
+  std::memcpy(status, raw + 265, 4);
+  short makers = 0;
+  std::memcpy(&makers, raw + 263, sizeof makers);
+  if (std::strlen(status) != 4) return;
+  TradeStatusBytes b{};
+  b.cFirstDay = status[0];
+  b.cListing = status[1];
+  b.cTradeMode = status[2];
+  b.nMakers = makers;
+  GetTradeStatusText(listing, b, out, size);
+}
+
+void FormatExpiryRule(int kind, int number, char* out, size_t size) {
+  if (!out || size == 0) return;
+  static const char* const kRules[] = {"合约月第%d个周五", "合约月第%d号", "合约月第%d个交易日",
+                                       "合约月倒数第%d个交易日", "合约月上月第%d个交易日",
+                                       "上月倒数第%d个交易日", "上上月倒数第%d个交易日"};
+  out[0] = 0;
+  if (kind >= 100 && kind <= 106) std::snprintf(out, size, kRules[kind - 100], number);
+}
+
 int LastDayOfMonth(int year, int month) {
   static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   if (month < 1 || month > 12) return 30;

@@ -43,6 +43,14 @@ struct TradeStatusBytes {
 };
 // The status text (GB) into out; `listing` selects the listing texts.
 void GetTradeStatusText(BOOL listing, const TradeStatusBytes& status, char* out, size_t size);
+// A third-board security's status text (GB) from its extended information record: the four
+// status characters at 265 (listing status, layer, transfer mode) and the market makers at 263.
+// The ex-rights and suspension bytes are in no record: they stay unset. Empty without a record.
+void GetThirdBoardText(BOOL listing, const ExtStockInfo* info, char* out, size_t size);
+
+// The expiry rule's description (GB) of its kind (100..106) and number into out; empty for any
+// other kind.
+void FormatExpiryRule(int kind, int number, char* out, size_t size);
 
 // Days of the month (February: 29 in years divisible by 4 but not 100, and by 400).
 int LastDayOfMonth(int year, int month);

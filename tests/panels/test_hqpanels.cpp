@@ -19,10 +19,13 @@
 #include "datastore/classify/sessions.h"
 #include "datastore/marketclock.h"
 #include "panels/detailunit.h"
+#include "options/contracts/optionterms.h"
 #include "panels/hqunit.h"
+#include "toolkit/drawtoolkit.h"
 #include "tests/common/unitinfo.h"
 #include "tests/datastore/datastore_fixture.h"
 #include "tests/datastore/store2_fixture.h"
+#include "tests/toolkit/toolkit_canvas.h"
 #include "units/unitmsg.h"
 
 namespace {
@@ -826,6 +829,33 @@ TEST(ExtStockLayouts, UsStockAndThirdBoard) {
   ExtPanelLayout noFloat;
   BuildThirdBoardLayout(in, &noFloat);
   EXPECT_FLOAT_EQ(0.0f, ItemLabelled(noFloat, "换手")->GetFloat());
+
+  // "类型" and "状态" from the record's four status characters and its market makers.
+  struct Case {
+    const char* status;
+    short makers;
+    const char* kind;
+    const char* state;
+  } cases[] = {
+      {"DTM0", 3, "挂牌 做市转让 个数3", "新增交易"},
+      {"NBT0", 0, "退市 协议转让", "正常交易"},
+      {"YOC0", 2, "期权 集合竞价转让", "首日交易"},   // makers only with the market-maker mode
+      {"NT", 5, "", ""},                               // not four characters
+  };
+  for (const Case& c : cases) {
+    ExtStockInfo tbInfo{};
+    std::memcpy(reinterpret_cast<BYTE*>(&tbInfo) + 265, c.status, std::strlen(c.status));
+    std::memcpy(reinterpret_cast<BYTE*>(&tbInfo) + 263, &c.makers, sizeof c.makers);
+    in.info = &tbInfo;
+    ExtPanelLayout texts;
+    BuildThirdBoardLayout(in, &texts);
+    EXPECT_STREQ(c.kind, ItemLabelled(texts, "类型")[1].GetText()) << c.status;
+    EXPECT_STREQ(c.state, ItemLabelled(texts, "状态")[1].GetText()) << c.status;
+  }
+  in.info = nullptr;
+  ExtPanelLayout noInfo;
+  BuildThirdBoardLayout(in, &noInfo);
+  EXPECT_STREQ("", ItemLabelled(noInfo, "类型")[1].GetText());
 }
 
 // The contract layouts of the extended panel.
@@ -877,6 +907,54 @@ TEST_F(ExtContractLayouts, OptionRowsByMarketAndEmptyLevels) {
   EXPECT_EQ(nullptr, ItemLabelled(l, "开仓"));
   EXPECT_EQ(nullptr, ItemLabelled(l, "外盘"));
   EXPECT_EQ(20, ItemLabelled(l, "卖一")->nKind);
+}
+
+// The status lines of a market-8/9 option: only in a unit taller than 361 px and with the
+// information record; the phase and the notice, the warnings in the accent colour.
+TEST_F(ExtContractLayouts, OptionStatusLinesBelowTheRows) {
+  s.nType = 12;
+  ExtStockInfo info{};
+  OptionContractTerms t;
+  GetOptionContractTerms(info, &t);
+  t.contractUnit = 10000;
+  t.nearExpiry = 1;
+  t.expiryDate = 0;
+  SetOptionContractTerms(&info, t);
+  struct Case {
+    int market, height;
+    bool withInfo;
+    int y;
+  } cases[] = {{8, 362, true, 355}, {9, 500, true, 355}, {8, 361, true, -1}, {8, 500, false, -1}, {47, 500, true, -1}};
+  for (const Case& c : cases) {
+    s.nMarket = static_cast<short>(c.market);
+    in.height = c.height;
+    in.info = c.withInfo ? &info : nullptr;
+    Derive();
+    ExtPanelLayout l;
+    BuildOptionLayout(in, &l);
+    EXPECT_EQ(c.y, l.statusY) << c.market << " " << c.height;
+  }
+  ExtQuoteInfo q{};
+  OptionQuoteFields f;
+  GetOptionQuoteFields(q, &f);
+  f.phase = 'T';
+  f.restriction = '0';
+  SetOptionQuoteFields(&q, f);
+  UseTestScheme();
+  g_DrawToolkit.CreateSchemeObjects();
+  PanelPicture pic;
+  EXPECT_EQ(355 + 39, LayoutStatusLines(&pic, 200, 355, 8, q, info));
+  const PanelText* phase = pic.Find(ToTradStr("连续交易 单位10000"));
+  ASSERT_NE(nullptr, phase);
+  EXPECT_EQ(355, phase->y);
+  EXPECT_NE(g_DrawToolkit.GetAccentColorA(), phase->color);
+  const PanelText* notice = pic.Find(ToTradStr(" 到期不足5日"));
+  ASSERT_NE(nullptr, notice);
+  EXPECT_EQ(355 + 19, notice->y);
+  EXPECT_EQ(g_DrawToolkit.GetAccentColorA(), notice->color);
+  ASSERT_NE(nullptr, pic.Find(ToTradStr("状态 ")));
+  ASSERT_NE(nullptr, pic.Find(ToTradStr("提示 ")));
+  EXPECT_TRUE(pic.HasLineAt(355 + 39));
 }
 
 TEST_F(ExtContractLayouts, FuturesLayoutsAndTheUnitText) {
