@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/editions.h"
+#include "app/rightsrecord.h"
 #include "app/util/numfmt.h"
 #include "app/util/tradstr.h"
 #include "comm/hqprotocol.h"
@@ -16,6 +17,7 @@
 #include "datastore/classify/quotemath.h"
 #include "datastore/classify/stockclass.h"
 #include "datastore/hqdatamgr.h"
+#include "datastore/sync/dstables.h"
 #include "panels/panelvalues.h"
 #include "sectors/blocks/systemsectors.h"
 #include "toolkit/drawtoolkit.h"
@@ -208,13 +210,29 @@ void CDP_UNIT::Paint(WPARAM wParam, LPARAM lParam) {
   g_DrawToolkit.DrawLine(dc, 0, 0, 0, r.bottom);
   g_DrawToolkit.DrawLine(dc, 0, r.bottom, r.right, r.bottom);
   const int page = DetailPageOf(m_pStock);
-  if (page == kDetailOptionPage || page == kDetailFuturesOptionPage) {
+  if (page != kDetailHomePage) {
     OptionDetailPage rows;
-    if (r.Height() >= 20 && BuildOptionDetailPage(m_pStock, page == kDetailFuturesOptionPage, &rows))
+    BOOL built = FALSE;
+    if (r.Height() >= 20) {
+      switch (page) {
+        case kDetailOptionPage:
+        case kDetailFuturesOptionPage:
+          built = BuildOptionDetailPage(m_pStock, page == kDetailFuturesOptionPage, &rows);
+          break;
+        case kDetailFuturesPage:
+          built = BuildFuturesDetailPage(m_pStock, quote.fPrevClose, &rows);
+          break;
+        case kDetailHongKongPage:
+          built = BuildHongKongDetailPage(m_pStock, quote, g_HKVersion || g_UserRight.bHKRight || g_byDsHKGrant, &rows);
+          break;
+        default:
+          built = BuildUsCompanyDetailPage(m_pStock, &rows);
+          break;
+      }
+    }
+    if (built)
       DrawLabelValueList(dc, r.Width(), r.Height(), 0, rows.count, rows.items, m_nDecimals, quote.fPrevClose, 18, 4, FALSE);
   } else {
-    // Waits for the Hong Kong, US company and futures pages: those securities show the empty
-    // panel until they are built.
     PanelPicture pic;
     LayoutHomePage(&pic);
     DrawPanelPicture(dc, pic);

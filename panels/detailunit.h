@@ -45,10 +45,10 @@ enum DetailPage {
 };
 int DetailPageOf(const StockInfo* s);
 
-// The rows of an option or futures-option page for the label-and-value list; the texts live in
-// the page (labels and texts are drawn as they are, not as formats).
+// The rows of a contract page for the label-and-value list; the texts live in the page (labels
+// and texts are drawn as they are, not as formats).
 struct OptionDetailPage {
-  static constexpr int kMaxItems = 40, kMaxTexts = 8;
+  static constexpr int kMaxItems = 64, kMaxTexts = 24;
   LabelValueItem items[kMaxItems] = {};
   int count = 0;
   char text[kMaxTexts][64] = {};
@@ -63,3 +63,13 @@ struct OptionDetailPage {
 // terms, value figures, historical and implied volatility and the calculator's greeks. FALSE
 // when the store has no extended record of the security.
 BOOL BuildOptionDetailPage(const StockInfo* s, BOOL futuresOption, OptionDetailPage* page);
+// The futures page (futures outside markets 50 to 53): multiplier, quote unit, price step, margin,
+// the limits with their distance from the unit's previous close, expiry and its rule, the refresh
+// time. FALSE without the extended record.
+BOOL BuildFuturesDetailPage(const StockInfo* s, float prevClose, OptionDetailPage* page);
+// The Hong Kong page (type 2) from the unit's quote: warrants of market 32 with their terms and
+// figures, other markets the quote rows, markets 31, 48 and 71 the finance rows (with hkQuotes,
+// the Hong Kong quote right of the edition, the user or the host, the quote rows before them).
+BOOL BuildHongKongDetailPage(const StockInfo* s, const CurrQuote& q, bool hkQuotes, OptionDetailPage* page);
+// The US company page (market 74): the finance rows with the total shares.
+BOOL BuildUsCompanyDetailPage(const StockInfo* s, OptionDetailPage* page);

@@ -102,14 +102,37 @@ WORD ServeFileChunk(const HostRequest& req, std::vector<BYTE>* out) {
   return 0;
 }
 
-// The extended quote record of a security: an option's historical volatility (f32 @44) and the
-// trading date of its quote.
-constexpr size_t kExtRecordVolatilityAt = 44;
-ExtQuoteInfo ExtRecordOf(const ExtHostMode* m, const DsKey& k, LONG date) {
+// The extended quote record of a security (the 140-byte side record): an option's historical
+// volatility and the trading date of its quote; the price limits of futures and options (10%
+// around the previous close), an option's last auction price (the open), a Hong Kong stock's
+// reference equilibrium price and volume and its short selling, and the refresh time (seconds of
+// the day) of every quote.
+constexpr size_t kExtRecordEquilibriumAt = 24, kExtRecordEquilibriumVolAt = 28, kExtRecordVolatilityAt = 44,
+                 kExtRecordUpperAt = 53, kExtRecordLowerAt = 57, kExtRecordAuctionAt = 68,
+                 kExtRecordShortVolAt = 84, kExtRecordShortAmountAt = 88, kExtRecordRefreshAt = 101;
+ExtQuoteInfo ExtRecordOf(const ExtHostMode* m, const DsKey& k, LONG date, LONG time, const LiveSecurity& live) {
   ExtQuoteInfo x = {};
+  BYTE* raw = reinterpret_cast<BYTE*>(&x);
+  auto put = [raw](size_t at, auto v) { std::memcpy(raw + at, &v, sizeof v); };
+  const int32_t seconds = time / 10000 * 3600 + time / 100 % 100 * 60 + time % 100;
+  put(kExtRecordRefreshAt, seconds);
   if (const ExtSecurity* s = m->market->Find(k.market, k.code)) {
-    std::memcpy(x.Head + kExtRecordVolatilityAt, &s->histVolatility, sizeof s->histVolatility);
+    put(kExtRecordVolatilityAt, s->histVolatility);
     if (s->rec.nType == 12) x.lTradeDate = date;
+    const float prev = live.prevClose;
+    if ((s->rec.nType == 3 || s->rec.nType == 12) && prev > 0) {
+      put(kExtRecordUpperAt, prev * 1.1f);
+      put(kExtRecordLowerAt, prev * 0.9f);
+    }
+    if (s->rec.nType == 12) put(kExtRecordAuctionAt, live.quote.fOpen);
+    if (s->rec.nType == 2) {
+      const float last = live.quote.fNow > 0 ? live.quote.fNow : prev;
+      put(kExtRecordEquilibriumAt, last);
+      put(kExtRecordEquilibriumVolAt, static_cast<float>(live.quote.dwVolume / 50));
+      const float shortVolume = static_cast<float>(live.quote.dwVolume / 20);
+      put(kExtRecordShortVolAt, shortVolume);
+      put(kExtRecordShortAmountAt, shortVolume * last);
+    }
   }
   return x;
 }
@@ -132,7 +155,7 @@ WORD ServeQuotes(const HostRequest& req, std::vector<BYTE>* out) {
     e.key = k;
     e.quote = s.quote;
     e.book = s.book2;
-    e.ext = ExtRecordOf(m, k, date);
+    e.ext = ExtRecordOf(m, k, date, time, s);
     entries.push_back(e);
   }
   if (entries.empty()) return kErrUnknownSecurity;
@@ -520,7 +543,7 @@ WORD ServePush(const HostRequest& req, std::vector<BYTE>* out) {
     e.key = k.key;
     e.quote = s.quote;
     e.book = s.book2;
-    e.ext = ExtRecordOf(m, k.key, date);
+    e.ext = ExtRecordOf(m, k.key, date, time, s);
     entries.push_back(e);
   }
   EncodeDsQuotesAnswer(kFuncDsQuotesL, entries, out);
