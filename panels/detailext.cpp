@@ -61,6 +61,17 @@ float NoValue() {
   return f;
 }
 
+// The page emptied and the security's records read from the store; false without them.
+bool StartPage(const StockInfo* s, OptionDetailPage* page, CurrQuote* q, ExtQuoteInfo* side, ExtStockInfo* x) {
+  *page = OptionDetailPage{};
+  return s && g_pHqDataMgr && g_pHqDataMgr->GetExtQuote(s, q, nullptr, side, x);
+}
+
+void DateRow(OptionDetailPage* page, const char* label, LONG d) {
+  if (d > 0) page->Text(label, kKindText, "%04d-%02d-%02d", static_cast<int>(d / 10000), static_cast<int>(d / 100 % 100), static_cast<int>(d % 100));
+  else page->Text(label, kKindText, "%s", "--  ");
+}
+
 }  // namespace
 
 int DetailPageOf(const StockInfo* s) {
@@ -106,12 +117,10 @@ void OptionDetailPage::Separator() {
 }
 
 BOOL BuildOptionDetailPage(const StockInfo* s, BOOL futuresOption, OptionDetailPage* page) {
-  *page = OptionDetailPage{};
-  if (!s || !g_pHqDataMgr) return FALSE;
   CurrQuote q{};
   ExtQuoteInfo side{};
   ExtStockInfo x{};
-  if (!g_pHqDataMgr->GetExtQuote(s, &q, nullptr, &side, &x)) return FALSE;
+  if (!StartPage(s, page, &q, &side, &x)) return FALSE;
   float intrinsic = 0, timeValue = 0, premium = 0, leverage = 0;
   CalcQQValueInfo(s, &q, &side, &intrinsic, &timeValue, &premium, &leverage, nullptr, nullptr, nullptr);
   OptionQuoteFields f{};
@@ -140,12 +149,8 @@ BOOL BuildOptionDetailPage(const StockInfo* s, BOOL futuresOption, OptionDetailP
     GetOptionContractTerms(x, &terms);
     if (terms.contractUnit > 0) page->Text("合约单位", kKindText, "%d", terms.contractUnit);
     else page->Text("合约单位", kKindText, "%s", "");
-    auto date = [page](const char* label, LONG d) {
-      if (d > 0) page->Text(label, kKindText, "%04d-%02d-%02d", static_cast<int>(d / 10000), static_cast<int>(d / 100 % 100), static_cast<int>(d % 100));
-      else page->Text(label, kKindText, "%s", "--  ");
-    };
-    date("上市日期", s->lListDate);
-    date("到期日期", x.lExpiryDate);
+    DateRow(page, "上市日期", s->lListDate);
+    DateRow(page, "到期日期", x.lExpiryDate);
   }
   page->Separator();
   page->Float("内在价值", kKindFloatPrice, intrinsic);
@@ -165,11 +170,6 @@ BOOL BuildOptionDetailPage(const StockInfo* s, BOOL futuresOption, OptionDetailP
 }
 
 namespace {
-
-void DateRow(OptionDetailPage* page, const char* label, LONG d) {
-  if (d > 0) page->Text(label, kKindText, "%04d-%02d-%02d", static_cast<int>(d / 10000), static_cast<int>(d / 100 % 100), static_cast<int>(d % 100));
-  else page->Text(label, kKindText, "%s", "--  ");
-}
 
 float Fin(const StockInfo* s, int field) { return s->fFinance[field]; }
 
@@ -219,12 +219,10 @@ void HongKongTradeRows(const ExtStockInfo& x, OptionDetailPage* page) {
 }  // namespace
 
 BOOL BuildFuturesDetailPage(const StockInfo* s, float prevClose, OptionDetailPage* page) {
-  *page = OptionDetailPage{};
-  if (!s || !g_pHqDataMgr) return FALSE;
   CurrQuote q{};
   ExtQuoteInfo side{};
   ExtStockInfo x{};
-  if (!g_pHqDataMgr->GetExtQuote(s, &q, nullptr, &side, &x)) return FALSE;
+  if (!StartPage(s, page, &q, &side, &x)) return FALSE;
   const int decimals = GetPriceDecimals(s);
   auto limit = [&](const char* label, int kind, float price) {
     if (prevClose > 0.00009f && price > 0.00009f) {
@@ -254,12 +252,10 @@ BOOL BuildFuturesDetailPage(const StockInfo* s, float prevClose, OptionDetailPag
 }
 
 BOOL BuildHongKongDetailPage(const StockInfo* s, const CurrQuote& q, bool hkQuotes, OptionDetailPage* page) {
-  *page = OptionDetailPage{};
-  if (!s || !g_pHqDataMgr) return FALSE;
   CurrQuote own{};
   ExtQuoteInfo side{};
   ExtStockInfo x{};
-  if (!g_pHqDataMgr->GetExtQuote(s, &own, nullptr, &side, &x)) return FALSE;
+  if (!StartPage(s, page, &own, &side, &x)) return FALSE;
   const int m = s->nMarket;
   if (m == 32) {
     const float issue = Fin(s, kFinHG) > 0.01f ? Fin(s, kFinHG) : NoValue();
