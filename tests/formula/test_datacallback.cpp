@@ -164,6 +164,9 @@ TEST_F(DataCallback, FailureValuesAndSizes) {
   EXPECT_EQ(4 * 15 + 2, Call(nullptr, 0, 106, nullptr, -1));
   EXPECT_EQ(0, Call(nullptr, 0, 117, buf, 1));
   EXPECT_EQ(0, Call(nullptr, 0, 151, buf, 1));
+  std::memset(buf, 0x5A, sizeof buf);
+  EXPECT_EQ(0, Call(nullptr, 0, 123, buf, 1));          // no active composite view: no chart state
+  EXPECT_EQ(0x5A, buf[0]);
   EXPECT_EQ(0, Call("999999", 0, 121, buf, 1));         // goes on without the security: no clock
   // Size queries never touch the buffer.
   std::memset(buf, 0x5A, sizeof buf);
