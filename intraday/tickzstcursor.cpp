@@ -48,15 +48,19 @@ double TICKZST_UNIT::DayReference(LONG date) const {
   return reference;
 }
 
-void TICKZST_UNIT::PaintPicture(CDC* target) {
-  const int w = m_rcLocal.Width(), h = m_rcLocal.Height();
-  if (w <= 0 || h <= 0) return;
-  // What the overlays drew is gone with the repaint.
+void TICKZST_UNIT::ForgetOverlays(CDC* target) {
   bXorShown = bDragShown = 0;
   labelShown[0].SetRectEmpty();
   labelShown[1].SetRectEmpty();
   boxShown.SetRectEmpty();
   overlayDC = target;
+}
+
+void TICKZST_UNIT::PaintPicture(CDC* target) {
+  const int w = m_rcLocal.Width(), h = m_rcLocal.Height();
+  if (w <= 0 || h <= 0) return;
+  // What the overlays drew is gone with the repaint.
+  ForgetOverlays(target);
   if (!picture || picture->w != w || picture->h != h) {
     // Made after the target's format (a fresh memory DC's own would be monochrome).
     CPoint offset;
@@ -216,14 +220,8 @@ void TICKZST_UNIT::ShowOverlays(CDC* target, int x, int y) {
   BOOL release;
   CDC* dc = OverlayTarget(target, &offset, &release);
   if (!dc) return;
-  if (overlayDC != target) {
-    // The marks stand on another DC: what this one shows is the picture.
-    bXorShown = 0;
-    labelShown[0].SetRectEmpty();
-    labelShown[1].SetRectEmpty();
-    boxShown.SetRectEmpty();
-    overlayDC = target;
-  }
+  // Marks on another DC: what this one shows is the picture.
+  if (overlayDC != target) ForgetOverlays(target);
   Layout();
   const int w = m_rcLocal.Width(), h = m_rcLocal.Height();
   x = std::clamp(x, left + 1, std::max(right - 1, left + 1));
@@ -298,10 +296,7 @@ void TICKZST_UNIT::ShowDragRect(CDC* target, int x, int y) {
   BOOL release;
   CDC* dc = OverlayTarget(target, &offset, &release);
   if (!dc) return;
-  if (overlayDC != target) {
-    bDragShown = 0;
-    overlayDC = target;
-  }
+  if (overlayDC != target) ForgetOverlays(target);
   Layout();
   const auto inside = [&](int px, int py) {
     return CPoint(std::clamp(px, left + 1, std::max(right - 1, left + 1)),

@@ -168,6 +168,8 @@ class TICKZST_UNIT : public CUnitBase {
   BOOL ShowsInterest() const;
   BOOL ShowsAverage() const;
   double DayReference(LONG date) const;
+  // The target shows the bare picture: no overlay stands on it.
+  void ForgetOverlays(CDC* target);
   CDC* OverlayTarget(CDC* given, CPoint* offset, BOOL* release) const;
   void DoneTarget(CDC* given, CDC* dc, BOOL release) const;
   void Restore(CDC* dc, CPoint offset, const CRect& r);
