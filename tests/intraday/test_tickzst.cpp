@@ -16,6 +16,7 @@
 #include "comm/requester.h"
 #include "intraday/chartunits.h"
 #include "intraday/tickzstunit.h"
+#include "platform/wnd/wndtest.h"
 #include "tests/common/unitinfo.h"
 #include "tests/intraday/zsttest.h"
 #include "tests/toolkit/toolkit_canvas.h"
@@ -391,6 +392,39 @@ TEST_F(TickZstUnit, TheCursorsOverlaysGoAgainWithoutATrace) {
   unit_.ShowOverlays(&c.dc, x, y);
   unit_.OnMouseMove(x, unit_.volBottom + 5, &c.dc);
   EXPECT_EQ(before, c.img);
+}
+
+// On the window, at the unit's place in its view: a repaint brings the crosshair back, hiding
+// it leaves the chart as painted, and the screen shows what painting on an image shows.
+TEST_F(TickZstUnit, OnTheWindowTheOverlaysStandAtTheUnitsPlace) {
+  CWnd view;
+  ASSERT_TRUE(view.CreateEx(0, AfxRegisterWndClass(0), "view", WS_POPUP | WS_VISIBLE, 0, 0, 640, 430,
+                            nullptr, nullptr));
+  Fill(Page(200, 600));
+  unit_.m_pView = &view;
+  unit_.m_rcUnit = CRect(30, 20, 630, 420);
+  const QRect place(30, 20, 600, 400);
+  unit_.UnitProc(kUmPaint, 0, 0);
+  const QImage bare = QelTest::RenderWindow(view.GetSafeHwnd()).copy(place);
+  // What the crosshair at (x + 15, y + 10) looks like painted on an image.
+  const int x = (unit_.left + unit_.right) / 2, y = (unit_.top + unit_.mid) / 2;
+  Canvas c(600, 400);
+  unit_.bCursor = 1;
+  unit_.PaintPicture(&c.dc);
+  unit_.ShowOverlays(&c.dc, x + 15, y + 10);
+  unit_.bCursor = unit_.bCrossDrawn = 0;
+  // Cursor mode by a double click in the chart, then the mouse moves (view coordinates).
+  unit_.UnitProc(515, 0, MAKELPARAM(30 + x, 20 + y));
+  ASSERT_TRUE(unit_.bCursor);
+  unit_.UnitProc(512, 0, MAKELPARAM(30 + x + 15, 20 + y + 10));
+  const QImage shown = QelTest::RenderWindow(view.GetSafeHwnd()).copy(place);
+  EXPECT_EQ(c.img, shown);
+  EXPECT_NE(bare, shown);
+  // A move out of the chart takes it all away.
+  unit_.UnitProc(512, 0, MAKELPARAM(30 + x, 20 + unit_.volBottom + 6));
+  EXPECT_EQ(bare, QelTest::RenderWindow(view.GetSafeHwnd()).copy(place));
+  unit_.m_pView = nullptr;
+  view.DestroyWindow();
 }
 
 TEST_F(TickZstUnit, ValueLabelsWaitForDataUnlessTheHostIsOffline) {
