@@ -61,6 +61,7 @@ int g_RZRQFromQS;
 int g_HasNote;
 int g_HasAreas;
 int g_TolvaneXG;
+int g_WarnDirectEdit;
 int g_ForbidMsgBox;
 int g_CustomJCB;
 char g_ResDllName[40] = "Quorvel.dll";
@@ -190,7 +191,7 @@ void ResetEditionSwitches() {
   g_HasTL = 0;
   g_HasBroadHQ = 1;
   g_UseSWHY = g_ShowRZRQInGrid = g_RZRQFromQS = 0;
-  g_HasNote = g_HasAreas = g_TolvaneXG = 0;
+  g_HasNote = g_HasAreas = g_TolvaneXG = g_WarnDirectEdit = 0;
   g_ForbidMsgBox = g_CustomJCB = 0;
   SetText(g_ResDllName, kDefaultResDll);
   g_Version_SpecInfo[0] = 0;
@@ -293,6 +294,7 @@ void ReadConnectSwitches() {
   g_HasNote = CfgInt("Version", "HasNote", 0);
   g_HasAreas = CfgInt("Version", "HasAreas", 0);
   g_TolvaneXG = CfgInt("Version", "TolvaneXG", 0);
+  g_WarnDirectEdit = CfgInt("Version", "WarnDirectEdit", 0);
   g_ReVerifySpan = CfgInt("UserHost", "ReVerifySpan", 80);
   if (g_ReVerifySpan < 1) g_ReVerifySpan = 1;
   if (g_ReVerifySpan > 100) g_ReVerifySpan = 100;

@@ -61,6 +61,7 @@ extern int g_RZRQFromQS;
 extern int g_HasNote;
 extern int g_HasAreas;
 extern int g_TolvaneXG;
+extern int g_WarnDirectEdit;         // adding one alert security opens its conditions at once
 extern int g_ForbidMsgBox;
 extern int g_CustomJCB;
 extern char g_ResDllName[40];        // the resource library ("Quorvel.dll" unless customised)

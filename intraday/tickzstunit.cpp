@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/editions.h"
+#include "app/settings/usersettings.h"
 #include "app/util/numfmt.h"
 #include "app/util/tradstr.h"
 #include "comm/hqprotocol.h"
@@ -179,8 +181,6 @@ int LightningZoomFirst(int firstIndex, int oldSpan, int anchor, int newSpan, int
   return std::clamp(f, 0, std::max(total - newSpan, 0));
 }
 
-TICKZST_UNIT::TICKZST_UNIT(const UnitCreateInfo* info) : CUnitBase(info) {}
-TICKZST_UNIT::~TICKZST_UNIT() = default;
 
 BOOL TICKZST_UNIT::MultiDaySetting() const {
   const ChartSharedRefs& r = GetChartSharedRefs();
@@ -687,17 +687,16 @@ void TICKZST_UNIT::OnKey(int key) {
 }
 
 void TICKZST_UNIT::Paint() {
-  CUnitPaintDC paint(this);
-  CDC* dc = paint.Get();
-  if (!dc) return;
-  PaintTo(dc);
+  if (bDragging && std::abs(dragX - dragX0) > 10) return;
+  PaintPicture(nullptr);
 }
+
+BOOL TICKZST_UNIT::ShowsAverage() const { return !m_bIndex || UserSettings.ZsShowAverage; }
 
 void TICKZST_UNIT::PaintTo(CDC* dc) {
   const int w = m_rcLocal.Width(), h = m_rcLocal.Height();
   g_DrawToolkit.FillBar(dc, 0, 0, w, h, 6);
   if (!m_pStock || w < 120 || h < 58) return;
-  if (bDragging && std::abs(dragX - dragX0) > 10) return;
   dc->SetBkMode(TRANSPARENT);
   CFont* oldFont = g_DrawToolkit.SelectFont(dc, 1);
   CPen* oldPen = g_DrawToolkit.SelectPen(dc, 0);
@@ -743,14 +742,23 @@ void TICKZST_UNIT::DrawHeader(CDC* dc, int w) {
   else std::snprintf(title, sizeof title, "闪电图");
   g_DrawToolkit.TextOutF(&e, dc, x, 3, Slot(kSlotIndicator1), "%s ", ToTradStr(title));
   x += e.cx;
-  if (!m_bIndex) {
+  if (ShowsAverage()) {
     g_DrawToolkit.TextOutF(&e, dc, x, 3, Slot(kSlotIndicator1 + 1), "%s ", ToTradStr("均线"));
     x += e.cx;
   }
   if (w >= 301) {
-    g_DrawToolkit.TextOutF(&e, dc, x, 3, Slot(kSlotVolume), "%s ", ToTradStr(m_bIndex ? "成交额(万元)" : "成交量"));
+    if (UserSettings.DiffVolColor) {
+      // The legend in the colours of the bars: buy-initiated, sell-initiated, neither.
+      g_DrawToolkit.TextOutF(&e, dc, x, 3, Slot(kSlotUp), "%s", ToTradStr("成"));
+      x += e.cx;
+      g_DrawToolkit.TextOutF(&e, dc, x, 3, Slot(kSlotDown), "%s", ToTradStr("交"));
+      x += e.cx;
+      g_DrawToolkit.TextOutF(&e, dc, x, 3, Slot(kSlotLevel), "%s ", ToTradStr(m_bIndex ? "额(万元)" : "量"));
+    } else {
+      g_DrawToolkit.TextOutF(&e, dc, x, 3, Slot(kSlotVolume), "%s ", ToTradStr(m_bIndex ? "成交额(万元)" : "成交量"));
+    }
     x += e.cx;
-    if (IsFutureLike())
+    if (ShowsInterest())
       g_DrawToolkit.TextOutF(dc, x, 3, Slot(kSlotChartText), "%s",
                              ToTradStr(m_nMarket >= 50 && m_nMarket <= 53 ? "订货量" : "持仓量"));
   }
@@ -762,14 +770,23 @@ void TICKZST_UNIT::DrawAxes(CDC* dc) {
   const CSize hhmm = dc->GetTextExtent("00:00", 5);
   const LONG todayDate = m_lShownDay ? m_lShownDay : GetTodayDate();
   const int firstOpen = m_Sessions[0][0];
+  // A label starts one "00:00" left of its slot; one that would run into the label before it is
+  // left out, so dense slots near the close keep their labels apart.
+  int labelEnd = -1000000;
+  labelXs.clear();
+  const auto label = [&](int x, const char* text) {
+    if (x - hhmm.cx <= labelEnd) return;
+    g_DrawToolkit.TextOutF(dc, x - hhmm.cx, volBottom + 2, axisText, "%s", text);
+    labelEnd = x + 2;
+    labelXs.push_back(x);
+  };
   for (size_t i = 0; i < visible.size(); ++i) {
     const LightningPoint& p = visible[i];
     const int x = SlotWidthX((int)i);
     const bool dayChange = bMultiDay && i > 0 && visible[i - 1].date != p.date;
     if (dayChange) {
       g_DrawToolkit.DrawLineEx(dc, x, top, x, volBottom, axis, PS_SOLID, 2);
-      if (p.date != todayDate)
-        g_DrawToolkit.TextOutF(dc, x - hhmm.cx, volBottom + 2, axisText, "%s", FormatDateMD(p.date, FALSE));
+      if (p.date != todayDate) label(x, FormatDateMD(p.date, FALSE));
       continue;
     }
     if (p.flags & 1) {
@@ -778,8 +795,7 @@ void TICKZST_UNIT::DrawAxes(CDC* dc) {
       if (otherOpen) g_DrawToolkit.DrawLineEx(dc, x, top, x, volBottom, axis, PS_SOLID, 1);
       else g_DrawToolkit.DrawDotLine(dc, x, top, x, volBottom, axis);
     }
-    if (p.flags & 2)
-      g_DrawToolkit.TextOutF(dc, x - hhmm.cx, volBottom + 2, axisText, "%s", MinuteToHHMM(p.minute));
+    if (p.flags & 2) label(x, MinuteToHHMM(p.minute));
   }
   // Price labels on the left, percentages on the right.
   const int decimals = m_bIndex ? 0 : m_nDecimals;
@@ -800,7 +816,7 @@ void TICKZST_UNIT::DrawAxes(CDC* dc) {
   for (int i = 1; i <= volRows; ++i) {
     const int y = volBottom - (volBottom - priceBottom) * i / volRows;
     g_DrawToolkit.DrawStringRight(dc, 0, y - 7, Slot(kSlotVolume), 50, FormatAmount7(i * volMax / volRows));
-    if (IsFutureLike()) {
+    if (ShowsInterest()) {
       char text[32];
       std::snprintf(text, sizeof text, "%.0f", oiMin + i * (oiMax - oiMin) / volRows);
       g_DrawToolkit.TextOutF(dc, right + 2, y - 7, Slot(kSlotChartText), "%s", text);
@@ -815,7 +831,7 @@ void TICKZST_UNIT::DrawSeries(CDC* dc) {
   const int n = (int)visible.size();
   // Price line, then the average, each joining the real trades of one date.
   for (int pass = 0; pass < 2; ++pass) {
-    if (pass == 1 && m_bIndex) break;
+    if (pass == 1 && !ShowsAverage()) break;
     CPen* old = g_DrawToolkit.SelectPen(dc, pass == 0 ? 10 : 11);
     int prev = -1;
     for (int i = 0; i < n; ++i) {
@@ -831,55 +847,75 @@ void TICKZST_UNIT::DrawSeries(CDC* dc) {
     }
     g_DrawToolkit.RestorePen(dc, old);
   }
+  // Volume bars; with DiffVolColor by the trade's direction. Many trades share a pixel column:
+  // a bar that a later bar of the column at least as tall covers is not drawn.
   CPen* old = g_DrawToolkit.SelectPen(dc, 8);
-  for (int i = 0; i < n; ++i) {
-    const LightningPoint& p = visible[(size_t)i];
-    if (p.tick < 0) continue;
+  std::vector<int> ys;
+  for (int i = 0; i < n;) {
     const int x = SlotWidthX(i);
-    g_DrawToolkit.DrawLine(dc, x, volBottom, x, VolumeY(p.volume));
+    int end = i;
+    while (end < n && SlotWidthX(end) == x) ++end;
+    ys.assign((size_t)(end - i), volBottom);
+    for (int k = i; k < end; ++k)
+      if (visible[(size_t)k].tick >= 0) ys[(size_t)(k - i)] = VolumeY(visible[(size_t)k].volume);
+    int later = volBottom + 1;   // the tallest bar after k (smallest y)
+    for (int k = end - 1; k >= i; --k) {
+      const int y = ys[(size_t)(k - i)];
+      ys[(size_t)(k - i)] = y < later ? y : volBottom + 1;   // volBottom + 1: covered
+      later = std::min(later, y);
+    }
+    for (int k = i; k < end; ++k) {
+      const LightningPoint& p = visible[(size_t)k];
+      if (p.tick < 0 || ys[(size_t)(k - i)] > volBottom) continue;
+      if (UserSettings.DiffVolColor) {
+        // The field sits in the high half of the packed word.
+        const int side = GetPackedDayField(m_pStock, (DWORD)(WORD)p.direction << 16);
+        g_DrawToolkit.SelectPen(dc, side == 0 ? 3 : side == 1 ? 6 : 7);
+      }
+      g_DrawToolkit.DrawLine(dc, x, volBottom, x, ys[(size_t)(k - i)]);
+    }
+    i = end;
   }
   g_DrawToolkit.RestorePen(dc, old);
-  if (bCursor && bCrossDrawn && crossX >= left && crossX <= right) {
-    const COLORREF c = Slot(kSlotChartText);
-    g_DrawToolkit.DrawLineEx(dc, crossX, top, crossX, volBottom, c, PS_SOLID, 1);
-    g_DrawToolkit.DrawLineEx(dc, left, crossY, right, crossY, c, PS_SOLID, 1);
-    // The data box of the slot under the crosshair.
-    const LightningPoint& p = visible[(size_t)SlotAtX(crossX)];
-    CRect box(0, 0, 52, 0);
-    int y = 1;
-    const int decimals = m_bIndex ? 0 : m_nDecimals;
-    const auto row = [&](const char* label) {
-      g_DrawToolkit.TextOutF(dc, 1, y, c, "%s", ToTradStr(label));
-      y += 14;
-    };
-    g_DrawToolkit.SelectFont(dc, 0);
-    dc->FillSolidRect(0, 0, 52, 14 * (bMultiDay ? 14 : 12) + 2, Slot(kSlotBack));
-    if (bMultiDay) {
-      row("日期");
-      g_DrawToolkit.DrawStringRight(dc, 0, y, Slot(kSlotLevel), 52, FormatDateMD(p.date, FALSE));
-      y += 14;
+}
+
+void TICKZST_UNIT::OnMouseMove(int x, int y, CDC* target) {
+  Layout();
+  const BOOL inChart = x >= left && x <= right && y >= top && y <= volBottom;
+  if (!inChart) {
+    // Out of the chart: the drag ends without a zoom, the crosshair and labels go.
+    if (bDragging) {
+      HideDragRect(target);
+      bDragging = 0;
+      PaintPicture(target);
     }
-    row("时间");
-    g_DrawToolkit.DrawStringRight(dc, 0, y, c, 52, MinuteToHHMM(p.minute));
-    y += 14;
-    row("价位");
-    g_DrawToolkit.DrawNumberVsRef(dc, 0, y, p.price * toPrice, reference, decimals, 52);
-    y += 14;
-    row("均价");
-    g_DrawToolkit.DrawNumberVsRef(dc, 0, y, p.average * toPrice, reference, decimals, 52);
-    y += 14;
-    row("涨跌");
-    g_DrawToolkit.DrawNumberVsRef(dc, 0, y, p.tick < 0 ? 0 : p.price * toPrice - reference, 0, decimals, 52);
-    y += 14;
-    row(m_bIndex ? "成交额" : "成交量");
-    char text[24];
-    std::snprintf(text, sizeof text, "%9d", p.volume);
-    g_DrawToolkit.DrawStringRight(dc, 0, y, Slot(kSlotVolume), 52, text);
-    y += 14;
-    box.bottom = y + 1;
-    g_DrawToolkit.DrawLineEx(dc, 0, box.bottom, 52, box.bottom, Slot(kSlotAxis), PS_SOLID, 1);
-    g_DrawToolkit.DrawLineEx(dc, 52, 0, 52, box.bottom, Slot(kSlotAxis), PS_SOLID, 1);
+    HideOverlays(target);
+    return;
   }
+  if (bDragging) {
+    dragX = x;
+    dragY = y;
+    if (std::abs(dragX - dragX0) > 10) ShowDragRect(target, x, y);
+    else HideDragRect(target);
+  }
+  ShowOverlays(target, x, y);
+}
+
+void TICKZST_UNIT::OnButtonUp(int x, CDC* target) {
+  if (!bDragging) return;
+  HideDragRect(target);
+  bDragging = 0;
+  dragX = x;
+  Layout();
+  const int from = SlotAtX(dragX0);
+  const double slots = slotWidth > 0 ? (dragX - dragX0) / slotWidth : 0;
+  if (dragX > dragX0 && slots > kMinSpan) {
+    first += from;
+    span = std::max(kMinSpan, (int)slots);
+    bFollow = 0;
+    Rebuild();
+  }
+  PaintPicture(target);
 }
 
 void TICKZST_UNIT::ShowMenu(CPoint viewPoint) {
@@ -920,27 +956,11 @@ LRESULT TICKZST_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return 1;
     case 512:   // WM_MOUSEMOVE
-      if (bDragging) {
-        dragX = GET_X_LPARAM(lParam) - m_rcUnit.left;
-        dragY = GET_Y_LPARAM(lParam) - m_rcUnit.top;
-      }
+      OnMouseMove(GET_X_LPARAM(lParam) - m_rcUnit.left, GET_Y_LPARAM(lParam) - m_rcUnit.top, nullptr);
       return 1;
-    case 514: {   // WM_LBUTTONUP
-      if (!bDragging) return 1;
-      bDragging = 0;
-      dragX = GET_X_LPARAM(lParam) - m_rcUnit.left;
-      Layout();
-      const int from = SlotAtX(dragX0);
-      const double slots = slotWidth > 0 ? (dragX - dragX0) / slotWidth : 0;
-      if (dragX > dragX0 && slots > kMinSpan) {
-        first += from;
-        span = std::max(kMinSpan, (int)slots);
-        bFollow = 0;
-        Rebuild();
-      }
-      Paint();
+    case 514:   // WM_LBUTTONUP
+      OnButtonUp(GET_X_LPARAM(lParam) - m_rcUnit.left, nullptr);
       return 1;
-    }
     case 515: {   // WM_LBUTTONDBLCLK
       const int x = GET_X_LPARAM(lParam) - m_rcUnit.left, y = GET_Y_LPARAM(lParam) - m_rcUnit.top;
       Layout();
@@ -990,6 +1010,8 @@ LRESULT TICKZST_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case kUmGetActiveCell:
       return displayFlag;
     case kUmCancelDrag:
+      HideDragRect(nullptr);
+      HideOverlays(nullptr);
       bDragging = 0;
       bCrossDrawn = 0;
       Paint();

@@ -3,12 +3,15 @@
 // shown day, and in multi-day mode up to nine past days to the left of today.
 #pragma once
 
+#include <memory>
 #include <vector>
 
+#include "platform/sys/cstring.h"
 #include "records/intradayrecs.h"
 #include "records/stockrecs.h"
 #include "units/unitbase.h"
 
+class CBitmap;
 class CDC;
 
 // One slot of the horizontal axis.
@@ -53,12 +56,33 @@ int LightningZoomFirst(int first, int oldSpan, int anchor, int newSpan, int tota
 
 class TICKZST_UNIT : public CUnitBase {
  public:
+  static constexpr int kDataBoxWidth = 52;
   explicit TICKZST_UNIT(const UnitCreateInfo* info);
   ~TICKZST_UNIT() override;
 
   LRESULT UnitProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-  // The painter in unit coordinates.
+  // The painter in unit coordinates: the chart without the cursor's overlays.
   void PaintTo(CDC* dc);
+  // The chart on the target (null: the window), kept as the picture the overlays restore, with
+  // the crosshair drawn again at its place when it still lies in the chart.
+  void PaintPicture(CDC* target);
+
+  // The overlays over the kept picture, on the target (null: the window): the strips' value
+  // labels at (x, y), and in cursor mode the XOR crosshair and the data box. Each call takes
+  // away what the one before put there; HideOverlays restores the picture.
+  void ShowOverlays(CDC* target, int x, int y);
+  void HideOverlays(CDC* target);
+  // The XOR rectangle of a drag from its start to (x, y); a second call moves it.
+  void ShowDragRect(CDC* target, int x, int y);
+  void HideDragRect(CDC* target);
+  // Mouse moves and the left button's release in unit coordinates, drawn on the target (null:
+  // the window).
+  void OnMouseMove(int x, int y, CDC* target);
+  void OnButtonUp(int x, CDC* target);
+  // The value on the right strip at y: a price in the price area, a volume below it.
+  CString ValueTextAt(int y) const;
+  // The data box's rows (label, value) of the slot.
+  int DataBoxRows(const LightningPoint& p, const char* labels[8], CString values[8], COLORREF colors[8]);
 
   // The day's trades of slot k: 0 today, 1..10 past days (10 the day before today).
   struct DaySlot {
@@ -77,6 +101,8 @@ class TICKZST_UNIT : public CUnitBase {
   void AppendPushed(const TickRec& t);
   int SlotWidthX(int i) const;
   int SlotAtX(int x) const;
+  int PriceY(double price) const;
+  int VolumeY(double volume) const;
   int PastDaysWanted() const;
   BOOL MultiDaySetting() const;
   BOOL PastSlotShown(int k) const;
@@ -105,6 +131,14 @@ class TICKZST_UNIT : public CUnitBase {
   int bDragging = 0, dragX0 = 0, dragY0 = 0, dragX = 0, dragY = 0;
   int bDataArrived = 0;
   int displayFlag = 0;
+  // What the overlays put on their DC (null: the window): the XOR crosshair and rectangle, and
+  // the rectangles of the labels and the data box that the picture restores.
+  CDC* overlayDC = nullptr;
+  int bXorShown = 0, xorX = 0, xorY = 0;
+  int bDragShown = 0;
+  CRect dragShown;
+  CRect labelShown[2], boxShown;
+  std::vector<int> labelXs;   // the slots' x of the time and date labels of the last paint
 
  protected:
   // The request of a page of the slot (0 today or the shown day, 1..10 a past day) and its
@@ -130,7 +164,20 @@ class TICKZST_UNIT : public CUnitBase {
   void DrawFrame(CDC* dc, int w, int h);
   void DrawAxes(CDC* dc);
   void DrawSeries(CDC* dc);
-  int PriceY(double price) const;
-  int VolumeY(double volume) const;
   BOOL IsFutureLike() const;
+  BOOL ShowsInterest() const;
+  BOOL ShowsAverage() const;
+  double DayReference(LONG date) const;
+  // The target shows the bare picture: no overlay stands on it.
+  void ForgetOverlays(CDC* target);
+  CDC* OverlayTarget(CDC* given, CPoint* offset, BOOL* release) const;
+  void DoneTarget(CDC* given, CDC* dc, BOOL release) const;
+  void Restore(CDC* dc, CPoint offset, const CRect& r);
+  void XorCross(CDC* dc, CPoint offset, int x, int y);
+  void XorRect(CDC* dc, CPoint offset, const CRect& r);
+  void DrawDataBox(CDC* dc, CPoint offset, const LightningPoint& p);
+
+  // The last painted picture in unit coordinates.
+  struct Picture;
+  std::unique_ptr<Picture> picture;
 };

@@ -3,6 +3,8 @@
 // choosers, the mail settings of the mail module, the radar's domain and own list, and the sheets.
 #include "app/options/warnpages.h"
 
+#include "app/editions.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -12,6 +14,7 @@
 #include <string>
 #include <strings.h>
 
+#include "app/editions.h"
 #include "app/options/pagecommon.h"
 #include "app/settings/columnfiles.h"
 #include "app/settings/globalobjects.h"
@@ -832,7 +835,12 @@ void CAbsWarnPage::Add() {
     pick.m_bSingle = FALSE;
     if (pick.DoModal() != IDOK) return;
     AddSecurities(pick.m_SelIndex);
-    if (pick.m_SelIndex.size() == 1 && s_bDirectEdit && !g_Warn.cond.empty()) ChangeSecurity(0);
+    // One security picked: its own row, the new one in front or the one it already had.
+    if (pick.m_SelIndex.size() == 1 && g_WarnDirectEdit)
+      if (const StockInfo* s = StockAt(pick.m_SelIndex[0])) {
+        const int row = FindWarnCondItem(g_Warn, static_cast<short>(s->nMarket), FieldText(s->Code, sizeof s->Code).c_str());
+        if (row >= 0) ChangeSecurity(row);
+      }
   } else if (m_nMode == 1) {
     int slot = -1;
     {

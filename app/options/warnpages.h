@@ -134,9 +134,6 @@ class CAbsWarnPage : public CPropertyPage {
   CAbsWarnPage(CWarnManager& warn, int mode);
 
   int Mode() const { return m_nMode; }
-  // The start-up edition flag: adding one security opens its conditions at once.
-  static inline BOOL s_bDirectEdit = FALSE;
-
   BOOL OnInitDialog() override;
   BOOL OnApply() override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;

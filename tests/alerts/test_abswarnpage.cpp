@@ -1,7 +1,8 @@
 // The condition-alert table pages of the sheet "条件预警设置": the securities' rows and the
 // conditions stored from the condition dialog, the insertion order and the 5000 limit, removal and
 // clearing; the alert formulas whose formula left the engine, the check boxes and the free slot
-// taken; the arbitrage rows; and the percents that do not fit their field.
+// taken; the arbitrage rows; the percents that do not fit their field; and the direct-edit
+// edition flag opening the picked security's conditions.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/editions.h"
 #include "app/options/warnpages.h"
 #include "app/util/tradstr.h"
 #include "formula/alerts/formulawarndlg.h"
@@ -20,6 +22,7 @@
 #include "store2_fixture.h"
 #include "tests/common/resourcelib.h"
 #include "tests/platform_wnd/testapp.h"
+#include "toolkit/securitypickdlg.h"
 
 using QelCtlTest::Kind;
 using QelCtlTest::Scope;
@@ -197,6 +200,72 @@ TEST_F(AbsWarnPage, FiveThousandSecuritiesStopTheAdditionAndClearingAsksFirst) {
   RunCondWarnSettingsSheet(nullptr, m_warn, false);
   EXPECT_EQ(2, Boxes(scope, u8"您確定清除所有預警品種嗎"));
   EXPECT_EQ(0, scope.Count(Kind::Dialog));   // no picker opened
+}
+
+// With the direct-edit edition flag, one picked security opens its own conditions: the new row in
+// front, or the row it already had; without the flag, or with two picked, none opens.
+TEST_F(AbsWarnPage, DirectEditOpensThePickedSecuritysConditions) {
+  g_Warn.cond = {Item("600000", 1), Item("000001", 0)};
+  std::vector<std::vector<int>> picks = {{Index("600004", 1)}, {Index("000001", 0)}, {Index("000002", 0)},
+                                         {Index("000004", 0), Index("000002", 0)}};
+  size_t next = 0;
+  const char* price = "9.5";
+  Scope scope;
+  scope.AnswerDialog(kSecurityPickDlgId, [&](CWnd* d) {
+    auto* pick = static_cast<CSecurityPickDlg*>(d);
+    auto* list = static_cast<CListBox*>(d->GetDlgItem(CSecurityPickDlg::kMultiListId));
+    const std::vector<int>& shown = pick->GetShownIndices();
+    for (int index : picks[next]) {
+      const auto at = std::find(shown.begin(), shown.end(), index);
+      ASSERT_NE(shown.end(), at);
+      list->SetSel(static_cast<int>(at - shown.begin()), TRUE);
+    }
+    ++next;
+    QelCtlTest::Press(d, IDOK);
+  });
+  scope.AnswerDialog(CWarnCondDlg::IDD, [&](CWnd* w) {
+    w->SetDlgItemText(CWarnCondDlg::kUpPrice, price);
+    QelCtlTest::Press(w, IDOK);
+  });
+  int conditionDialogs[4] = {};
+  const auto dialogs = [&] {
+    int n = 0;
+    for (const QelCtlTest::Shown& s : scope.Log()) n += s.kind == Kind::Dialog;
+    return n;
+  };
+  scope.AnswerDialogCaption(kSheet, [&](CWnd* w) {
+    CAbsWarnPage* page = Page(w, 0);
+    g_WarnDirectEdit = 1;
+    int before = dialogs();
+    QelCtlTest::Press(page, CAbsWarnPage::kAdd);   // 600004, new: in front
+    conditionDialogs[0] = dialogs() - before - 1;
+    EXPECT_EQ("600004", Codes()[0]);
+    EXPECT_FLOAT_EQ(9.5f, g_Warn.cond[0].fUpPrice);
+    price = "11";
+    before = dialogs();
+    QelCtlTest::Press(page, CAbsWarnPage::kAdd);   // 000001, listed already: its own row
+    conditionDialogs[1] = dialogs() - before - 1;
+    EXPECT_EQ(3u, g_Warn.cond.size());
+    EXPECT_FLOAT_EQ(11.0f, g_Warn.cond[2].fUpPrice);
+    EXPECT_FLOAT_EQ(9.5f, g_Warn.cond[0].fUpPrice);
+    g_WarnDirectEdit = 0;
+    before = dialogs();
+    QelCtlTest::Press(page, CAbsWarnPage::kAdd);   // the flag off
+    conditionDialogs[2] = dialogs() - before - 1;
+    g_WarnDirectEdit = 1;
+    before = dialogs();
+    QelCtlTest::Press(page, CAbsWarnPage::kAdd);   // two picked, 000002 listed already
+    conditionDialogs[3] = dialogs() - before - 1;
+    EXPECT_EQ(5u, g_Warn.cond.size());
+    QelCtlTest::Press(w, IDCANCEL);
+  });
+  RunCondWarnSettingsSheet(nullptr, m_warn, false);
+  g_WarnDirectEdit = 0;
+  EXPECT_EQ(4u, next);
+  EXPECT_EQ(1, conditionDialogs[0]);
+  EXPECT_EQ(1, conditionDialogs[1]);
+  EXPECT_EQ(0, conditionDialogs[2]);
+  EXPECT_EQ(0, conditionDialogs[3]);
 }
 
 class AbsWarnFormulas : public AbsWarnPage {

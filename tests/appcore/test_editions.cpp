@@ -45,6 +45,7 @@ TEST_F(EditionsTest, MissingConnectCfgGivesTheDefaults) {
   EXPECT_EQ(g_bSpecialEdition, 0);
   EXPECT_EQ(g_bBigData, 1);
   EXPECT_EQ(g_HKVersion, 0);
+  EXPECT_EQ(g_WarnDirectEdit, 0);
   EXPECT_STRNE(g_QelCloudAddress_TP, "");
   EXPECT_STREQ(g_QelCloudAddress_Calc, "");
 }
@@ -55,7 +56,7 @@ TEST_F(EditionsTest, SetValuesAreTaken) {
       "SaveEmbedTabSel=1\r\nEnableClassXP=0\r\nHasDS=1\r\nPersonal=12\r\nHasTopHomePage=1\r\n"
       "HasXMLFunc=1\r\nHasRuvek=1\r\n"
       "[Version]\r\nQHVersion=1\r\nHasPool=1\r\nQelCloudAddress_Calc=10.0.0.1:80\r\nHasTL=2\r\n"
-      "HasBroadHQ=0\r\nHasNote=1\r\nTolvaneXG=1\r\n"
+      "HasBroadHQ=0\r\nHasNote=1\r\nTolvaneXG=1\r\nWarnDirectEdit=1\r\n"
       "[UserHost]\r\nQSID=Domrik\r\n"
       "[CWSYS]\r\nCWHostNum=3\r\n[TPSYS]\r\nTPHostNum=0\r\nTPCanAnonymous=1\r\n");
   ReadConnectSwitches();
@@ -78,6 +79,7 @@ TEST_F(EditionsTest, SetValuesAreTaken) {
   EXPECT_EQ(g_HasBroadHQ, 0);
   EXPECT_EQ(g_HasNote, 1);
   EXPECT_EQ(g_TolvaneXG, 1);
+  EXPECT_EQ(g_WarnDirectEdit, 1);
   EXPECT_STREQ(g_QSID, "Domrik");
   EXPECT_EQ(g_bCWHost, 1);
   EXPECT_EQ(g_bTPHost, 0);
