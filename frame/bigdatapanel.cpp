@@ -50,8 +50,8 @@ BOOL CBigDataPanel::CreatePanel(CFrameWnd* frame, const BigDataSettings& s) {
 }
 
 void CBigDataPanel::SetExpanded(BOOL expanded) {
+  // Collapsed the panel stays a bar of no width, so the layout still tells where its edge is.
   m_bExpanded = expanded ? TRUE : FALSE;
-  ShowWindow(m_bExpanded ? SW_SHOW : SW_HIDE);
   if (m_pButton && m_pButton->GetSafeHwnd()) m_pButton->PaintLook(FALSE);
 }
 
@@ -68,14 +68,7 @@ void CBigDataPanel::PlaceButton() {
   if (!m_pButton || !m_pButton->GetSafeHwnd() || !GetSafeHwnd()) return;
   const CSize size = m_pButton->GetButtonSize();
   CRect edge;
-  if (m_bExpanded && IsWindowVisible()) {
-    GetWindowRect(&edge);
-  } else if (CWnd* frame = GetParent()) {
-    // Collapsed: the edge is the right side of the frame's client area.
-    frame->GetClientRect(&edge);
-    frame->ClientToScreen(&edge);
-    edge.left = edge.right;
-  }
+  GetWindowRect(&edge);
   const int y = edge.top + (edge.Height() - size.cy) / 2;
   m_pButton->SetWindowPos(nullptr, edge.left - size.cx, y, size.cx, size.cy,
                           SWP_NOZORDER | SWP_NOACTIVATE);

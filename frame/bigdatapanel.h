@@ -30,7 +30,8 @@ class CBigDataPanel : public CDialogBar {
   // Expanded or collapsed: the panel's width follows; the button repaints.
   void SetExpanded(BOOL expanded);
   BOOL IsExpanded() const { return m_bExpanded; }
-  // The button at the vertical centre of the panel's left edge, its right side on that edge.
+  // The button at the vertical centre of the panel's left edge, its right side on that edge (the
+  // collapsed panel has no width: its edge is where the panel opens).
   void PlaceButton();
   CFuncBarExpandDlg* GetExpandButton() const { return m_pButton.get(); }
   // The functions listed, in the panel's order (indices into the settings' functions).

@@ -25,7 +25,9 @@
 #include "toolkit/truecolortoolbar.h"
 
 constexpr UINT kCmdSysStatus = 9276;
-constexpr UINT kCmdLatestLayout = 645;   // "最近定制版面"
+constexpr UINT kCmdLatestLayout = 645;
+constexpr UINT kCmdIndicatorTree = 603;   // "Qel"
+constexpr int kIndicatorTreePage = 2;   // "最近定制版面"
 constexpr UINT kCmdGbbqQuery = 32161;
 constexpr UINT kCmdCondSelect = 33030;   // "條件選股"
 constexpr UINT kCmdGoBack = 4439;        // "后退\tEsc": the tool bar's back arrow
@@ -537,9 +539,12 @@ class CMainFrame : public CMDIFrameWnd {
   afx_msg void OnHelpPage(UINT id);
   afx_msg void OnUserHelp();
   afx_msg void OnSoftManager(UINT id);
-  // Tool commands (toolcmds.cpp): 645 the latest custom layout, 646 the tree bar's home step,
+  // Tool commands (toolcmds.cpp; 603 in sidebars.cpp): 645 the latest custom layout, 646 the tree bar's home step,
   // 32976 the notebook, 33258 / 33048 / 33033 / 33034 / 33032 the deep-data tools.
   afx_msg void OnLatestLayout();
+  // 603: the indicator page of the left bar (page 2) hidden when shown, else shown with the
+  // K-line chart (function 300 of kind 2).
+  afx_msg void OnIndicatorTree();
   afx_msg void OnTreeBarHome();
   afx_msg void OnFinanceNotebook();
   afx_msg void OnDeepDataTool(UINT id);

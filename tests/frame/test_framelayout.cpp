@@ -566,36 +566,37 @@ TEST_F(FrameLayout, BigDataPanelHoldsTheExpandButton) {
   CFuncBarExpandDlg* button = panel->GetExpandButton();
   ASSERT_NE(nullptr, button);
   QelTest::Pump();
-  auto edgeOf = [&] {
-    CRect client;
-    frame->GetClientRect(&client);
-    frame->ClientToScreen(&client);
-    return client;
+  auto rectOf = [](CWnd* w) {
+    CRect r;
+    w->GetWindowRect(&r);
+    return r;
   };
-  CRect b;
-  button->GetWindowRect(&b);
+  CRect client;
+  frame->GetClientRect(&client);
+  frame->ClientToScreen(&client);
+  const int edge = rectOf(panel).right;   // the panel's right side, beside any other right bar
+  EXPECT_LE(edge, client.right);
+  CRect b = rectOf(button);
   EXPECT_EQ(b.Size(), CSize(10, 56));
-  EXPECT_EQ(edgeOf().right, b.right) << "collapsed: on the client area's right edge";
-  EXPECT_FALSE(panel->IsWindowVisible());
+  EXPECT_EQ(0, rectOf(panel).Width()) << "collapsed: no width";
+  EXPECT_EQ(edge, b.right);
 
   button->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 20));
   QelTest::Pump();
   EXPECT_EQ(1, g_bFuncBarExpanded);
   ASSERT_TRUE(panel->IsWindowVisible());
-  CRect p;
-  panel->GetWindowRect(&p);
+  const CRect p = rectOf(panel);
   EXPECT_GT(p.Width(), 0);
-  EXPECT_EQ(edgeOf().right, p.right);
-  button->GetWindowRect(&b);
+  EXPECT_EQ(edge, p.right);
+  b = rectOf(button);
   EXPECT_EQ(p.left, b.right);
   EXPECT_EQ(p.top + (p.Height() - 56) / 2, b.top);
 
   frame->SendMessage(kMsgFitWorkArea, 6, 0);
   QelTest::Pump();
   EXPECT_EQ(0, g_bFuncBarExpanded);
-  EXPECT_FALSE(panel->IsWindowVisible());
-  button->GetWindowRect(&b);
-  EXPECT_EQ(edgeOf().right, b.right);
+  EXPECT_EQ(0, rectOf(panel).Width());
+  EXPECT_EQ(edge, rectOf(button).right);
 
   // A listed function opens its internal or web address; any other address is not run.
   std::vector<std::string> opened;
