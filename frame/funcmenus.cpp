@@ -9,6 +9,7 @@
 #include "app/reportstate.h"
 #include "app/rightsrecord.h"
 #include "app/util/tradstr.h"
+#include "frame/helppages.h"
 #include "login/userrights.h"
 #include "platform/ctl/menu.h"
 #include "trade/temodulemgr.h"
@@ -190,7 +191,7 @@ void BuildStrategyMenu(CMenu* popup) {
   AppendStrategyToolItems(popup, g_HasTL);
 }
 
-BOOL FixFuncMenu(CMenu* menu, int kind, BOOL) {
+BOOL FixFuncMenu(CMenu* menu, int kind, BOOL extra) {
   if (!menu) return FALSE;
   switch (kind) {
     case 2:
@@ -203,9 +204,11 @@ BOOL FixFuncMenu(CMenu* menu, int kind, BOOL) {
     case 11:
       FixLayoutMenu(menu, 5, 1, TRUE);
       return TRUE;
+    case 8:
+    case 9:
+      return FixHelpMenu(menu, kind, extra);
     default:
-      // Waits for the personal-data sync, the broker's items and the configured web pages of the
-      // other cases.
+      // Waits for the personal-data sync and the broker's items of the other cases.
       return FALSE;
   }
 }
@@ -213,4 +216,5 @@ BOOL FixFuncMenu(CMenu* menu, int kind, BOOL) {
 void FillDynamicMenu(CMenu* popup) {
   if (!popup) return;
   FixFuncMenu(popup, 3);
+  if (!FixFuncMenu(popup, 9)) FixFuncMenu(popup, 8);
 }

@@ -43,7 +43,8 @@ void BuildStrategyMenu(CMenu* popup);
 // The menu fixer's cases built here: 2 and 11, the layout sub-menus (their first 11 or 5 items
 // kept, then the user layouts of group 0, or of group 1 after a separator); 3, the function menu
 // (the menu holding 33251): its first 21 items kept, then the asset analysis, the strategy pool,
-// the function modules and the system layouts. Returns 0 when the menu holds no anchor of the
+// the function modules and the system layouts; 8 and 9, the help menus' configured pages
+// (FixHelpMenu, helppages.h). Returns 0 when the menu holds no anchor of the
 // case.
 BOOL FixFuncMenu(CMenu* menu, int kind, BOOL extra = FALSE);
 // The frame's step before a pop-up opens: the fixer cases whose anchors the pop-up holds.

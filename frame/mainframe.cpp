@@ -23,6 +23,7 @@
 #include "app/appdirs.h"
 #include "app/features/autoclosemsg.h"
 #include "app/bigdatacfg.h"
+#include "app/qsedition.h"
 #include "app/tabbarcfg.h"
 #include "app/appflags.h"
 #include "app/reportstate.h"
@@ -63,7 +64,10 @@
 #include "datastore/storenotify.h"
 #include "formula/formulaglue.h"
 #include "frame/frameutil.h"
+#include "frame/bigdatapanel.h"
+#include "frame/funcbarexpanddlg.h"
 #include "frame/funcmenus.h"
+#include "frame/helppages.h"
 #include "frame/toolbarsets.h"
 #include "frame/keyguydlg.h"
 #include "frame/viewhelpers.h"
@@ -111,6 +115,8 @@ IMPLEMENT_DYNAMIC(CMainFrame, CMDIFrameWnd)
 BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_WM_CREATE()
   ON_WM_DESTROY()
+  ON_WM_SIZE()
+  ON_WM_MOVE()
   ON_WM_CLOSE()
   ON_WM_TIMER()
   ON_MESSAGE(UM_ANSWER_ARRIVED, OnAnswerArrived)
@@ -182,6 +188,21 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_UPDATE_COMMAND_UI(33100, OnUpdateShowKGap)
   ON_COMMAND_RANGE(32886, 32889, OnFundModelToGrid)
   ON_COMMAND(32964, OnHelpBook)
+  ON_COMMAND_RANGE(kCmdHelpWeb1, kCmdHelpWeb1, OnHelpPage)
+  ON_COMMAND_RANGE(kCmdHelpFaq, kCmdHelpWeb2, OnHelpPage)
+  ON_COMMAND_RANGE(kCmdHomeAddress, kCmdHomeAddress, OnHelpPage)
+  ON_COMMAND_RANGE(kCmdInfoAddress, kCmdInfoAddress, OnHelpPage)
+  ON_COMMAND_RANGE(kCmdForum, kCmdForum, OnHelpPage)
+  ON_COMMAND(kCmdUserHelp, OnUserHelp)
+  ON_COMMAND(kCmdLatestLayout, OnLatestLayout)
+  ON_COMMAND(kCmdIndicatorTree, OnIndicatorTree)
+  ON_COMMAND(646, OnTreeBarHome)
+  ON_COMMAND(32976, OnFinanceNotebook)
+  ON_COMMAND_RANGE(33258, 33258, OnDeepDataTool)
+  ON_COMMAND_RANGE(33048, 33048, OnDeepDataTool)
+  ON_COMMAND_RANGE(33032, 33034, OnDeepDataTool)
+  ON_COMMAND_RANGE(kCmdSoftManager, kCmdSoftManager, OnSoftManager)
+  ON_COMMAND_RANGE(kCmdSoftManager0, kCmdSoftManager0, OnSoftManager)
   ON_COMMAND(2322, OnRegistryInfoProgram)
   ON_COMMAND(33309, OnOutsideInfoProgram)
   ON_UPDATE_COMMAND_UI(33309, OnUpdateOutsideInfoProgram)
@@ -561,9 +582,41 @@ void CMainFrame::NotifyTradeHostFrame() {
 
 BOOL CMainFrame::StartHeartbeatThread() { return ::StartHeartbeatThread(this); }
 
-int CMainFrame::ShowBigDataPanel(BOOL) {
-  // Waits for the big-data module: CBigDataPanel.
-  return 0;
+int CMainFrame::ShowBigDataPanel(BOOL bShow) {
+  g_bFuncBarExpanded = bShow ? 1 : 0;
+  if (!m_pBigDataPanel || !m_pBigDataPanel->GetSafeHwnd()) return 0;
+  if (bShow && g_bMainFrameCreated && m_wndTreeBar.GetSafeHwnd() && m_wndTreeBar.IsWindowVisible())
+    ShowControlBar(&m_wndTreeBar, FALSE, FALSE);
+  SetRedraw(FALSE);
+  m_pBigDataPanel->SetExpanded(bShow);
+  RecalcLayout();
+  SetRedraw(TRUE);
+  RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  m_pBigDataPanel->PlaceButton();
+  return 1;
+}
+
+BOOL CMainFrame::CreateBigDataPanel() {
+  if (m_pBigDataPanel || !WantsBigDataPanel(g_BigData, g_bBigData != 0, GetQsEditionNumber())) return FALSE;
+  auto* panel = new CBigDataPanel;
+  if (!panel->CreatePanel(this, g_BigData)) {
+    delete panel;
+    return FALSE;
+  }
+  panel->m_bAutoDelete = TRUE;
+  m_pBigDataPanel = panel;
+  ShowBigDataPanel(g_bFuncBarExpanded);
+  return TRUE;
+}
+
+void CMainFrame::OnSize(UINT nType, int cx, int cy) {
+  CMDIFrameWnd::OnSize(nType, cx, cy);
+  if (m_pBigDataPanel && m_pBigDataPanel->GetSafeHwnd()) m_pBigDataPanel->PlaceButton();
+}
+
+void CMainFrame::OnMove(int x, int y) {
+  CMDIFrameWnd::OnMove(x, y);
+  if (m_pBigDataPanel && m_pBigDataPanel->GetSafeHwnd()) m_pBigDataPanel->PlaceButton();
 }
 
 int CMainFrame::RepaintStatusWindow() {
@@ -615,7 +668,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   }
   // 9-10.
   if (!CreateMainToolBar() || !CreateStatusBar()) return -1;
-  // 11. Waits for the big-data module: the side panel.
+  // 11.
+  CreateBigDataPanel();
   // 12 is part of CreateStatusBar. 13. The main timers.
   m_timersSet = GetMainFrameTimers(CurrentFrameTimerInputs());
   for (const FrameTimerDef& t : m_timersSet)
@@ -751,6 +805,7 @@ void CMainFrame::OnDestroy() {
   if (g_pMainToolBar == &m_wndToolBar) g_pMainToolBar = nullptr;
   m_outsideLink.Stop();
   LeaveClipboardChain();
+  m_pBigDataPanel = nullptr;   // deleted with its window
   CMDIFrameWnd::OnDestroy();
   g_ViewManager.Clear();
   if (g_pDlgOwnerFrame == this) g_pDlgOwnerFrame = nullptr;

@@ -25,6 +25,9 @@
 #include "toolkit/truecolortoolbar.h"
 
 constexpr UINT kCmdSysStatus = 9276;
+constexpr UINT kCmdLatestLayout = 645;
+constexpr UINT kCmdIndicatorTree = 603;   // "Qel"
+constexpr int kIndicatorTreePage = 2;   // "最近定制版面"
 constexpr UINT kCmdGbbqQuery = 32161;
 constexpr UINT kCmdCondSelect = 33030;   // "條件選股"
 constexpr UINT kCmdGoBack = 4439;        // "后退\tEsc": the tool bar's back arrow
@@ -202,6 +205,9 @@ class CMainFrame : public CMDIFrameWnd {
   void NotifyTradeHostFrame();
   BOOL StartHeartbeatThread();
   int ShowBigDataPanel(BOOL bShow);
+  class CBigDataPanel* GetBigDataPanel() const { return m_pBigDataPanel; }
+  // Step 11: the big-data side panel with its expand button, when the edition offers it.
+  BOOL CreateBigDataPanel();
   int RepaintStatusWindow();
 
   // ---- Timers and their requests.
@@ -293,6 +299,8 @@ class CMainFrame : public CMDIFrameWnd {
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpcs);
   afx_msg void OnDestroy();
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg void OnMove(int x, int y);
   afx_msg void OnClose();
   afx_msg void OnTimer(UINT_PTR nIDEvent);
   afx_msg LRESULT OnAnswerArrived(WPARAM wParam, LPARAM lParam);
@@ -526,6 +534,20 @@ class CMainFrame : public CMDIFrameWnd {
   // 32886-32889: command id - 18 posted to the quote-grid view.
   afx_msg void OnFundModelToGrid(UINT id);
   afx_msg void OnHelpBook();
+  // The configured pages (helppages.cpp): 32965, 32967-32969, 2300, 2321, 9280; the user help
+  // 57667; the information library's software manager 9060 and 34394.
+  afx_msg void OnHelpPage(UINT id);
+  afx_msg void OnUserHelp();
+  afx_msg void OnSoftManager(UINT id);
+  // Tool commands (toolcmds.cpp; 603 in sidebars.cpp): 645 the latest custom layout, 646 the tree bar's home step,
+  // 32976 the notebook, 33258 / 33048 / 33033 / 33034 / 33032 the deep-data tools.
+  afx_msg void OnLatestLayout();
+  // 603: the indicator page of the left bar (page 2) hidden when shown, else shown with the
+  // K-line chart (function 300 of kind 2).
+  afx_msg void OnIndicatorTree();
+  afx_msg void OnTreeBarHome();
+  afx_msg void OnFinanceNotebook();
+  afx_msg void OnDeepDataTool(UINT id);
   // 2322: the program named by Connect.cfg [EXTERN] HKey_Path / HKey_KeyString in the registry.
   afx_msg void OnRegistryInfoProgram();
   afx_msg void OnOutsideInfoProgram();
@@ -714,6 +736,7 @@ class CMainFrame : public CMDIFrameWnd {
   CMyToolBar m_wndDrawToolBar;     // id 4104, bitmap 804, floating only
   int m_bKeepPen = 0;              // 33665
   CMyCaptionBar* m_pCaptionBar = nullptr;   // id 0xE805, template 9530
+  class CBigDataPanel* m_pBigDataPanel = nullptr;   // the big-data side panel, null without it
   UINT m_nToolBarDockBar = AFX_IDW_DOCKBAR_RIGHT;
   int m_nToolBarFloating = -1;     // the floating state noted by timer 27, -1 before its first tick
   std::vector<FrameTimerDef> m_timersSet;
@@ -814,3 +837,6 @@ extern CWnd* g_pDlgOwnerFrame;
 void CloseModalPopups();
 // A formula tool runs: a selection, or a formula dialog open.
 bool FormulaToolBusy();
+// 645's layout command: 2100 + the position of the first user layout of the default group (0 for
+// none).
+int LatestLayoutCommand();

@@ -113,6 +113,20 @@ void CMainFrame::OnToggleTreeBar() {
   if (!show) FocusCurrentView();
 }
 
+// Command 603 "Qel": the indicator page (tree page 2) hidden when it shows, else shown with the
+// K-line chart.
+void CMainFrame::OnIndicatorTree() {
+  if (!m_wndTreeBar.GetSafeHwnd()) return;
+  const int page = TreePageOf(kIndicatorTreePage);
+  if (page >= 0 && m_wndTreeBar.IsWindowVisible() && m_wndTreeBar.GetCurPage() == page) {
+    ShowSideBar(m_wndTreeBar, FALSE);
+    FocusCurrentView();
+    return;
+  }
+  ShowFuncTreePage(kIndicatorTreePage);
+  OpenFuncByKind(2, 300);
+}
+
 // Command 245 "辅助区".
 void CMainFrame::OnToggleAssistBar() {
   if (!m_wndAssistBar.GetSafeHwnd()) return;

@@ -11,6 +11,7 @@
 #include "datastore/classify/stockclass.h"
 #include "datastore/hqdatamgr.h"
 #include "frame/childframe.h"
+#include "frame/funcbarexpanddlg.h"
 #include "frame/innercmds.h"
 #include "frame/innerurl.h"
 #include "frame/keyguydlg.h"
@@ -64,8 +65,9 @@ namespace innercmd {
 void Ignore(const char*, size_t) {}
 
 void ExpandBigData(const char*, size_t) {
-  // Waits for the big-data panel (CBigDataPanel, not present): its expanded flag and
-  // ShowBigDataPanel.
+  if (!g_bBigData) return;
+  g_bFuncBarExpanded = g_bFuncBarExpanded ? 0 : 1;
+  if (g_pMainFrame && g_pMainFrame->GetSafeHwnd()) g_pMainFrame->ShowBigDataPanel(g_bFuncBarExpanded);
 }
 
 void HideControl(const char* c, size_t n) {

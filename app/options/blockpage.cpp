@@ -17,6 +17,7 @@
 #include "app/settings/sectorlist.h"
 #include "app/settings/usersettings.h"
 #include "app/util/appmsgbox.h"
+#include "extlibs/ostrid/ostrid.h"
 #include "app/util/tradstr.h"
 #include "datastore/classify/names.h"
 #include "datastore/codematcher.h"
@@ -123,8 +124,6 @@ std::string CBlockPage::RowName(int row) const {
 
 BOOL CBlockPage::OnInitDialog() {
   CPropertyPage::OnInitDialog();
-  // Waits for the information library's software manager (INFO_ShowSoftManager): the migration.
-  ShowItem(this, kMigrate, false);
   for (int id : {kSectors, kMembers}) {
     const int widths[1] = {id == kSectors ? 120 : 160};
     SetupReportList(static_cast<CListCtrl*>(GetDlgItem(id)), widths, 1);
@@ -200,6 +199,17 @@ BOOL CBlockPage::SaveMembers(int row) {
   if (row == kZxgBlock) g_bZxgChanged = 1;
   RaiseBlockChanged();
   return TRUE;
+}
+
+void CBlockPage::MigrateZxg() {
+  // The library's software manager may have changed the my-stocks file.
+  if (!INFO_ShowSoftManager(1, 0)) return;
+  if (m_nCurRow == kZxgBlock) {
+    LoadMembers(m_nCurRow);
+    FillMembers();
+  }
+  m_bMembersChanged = true;
+  g_bZxgChanged = 1;
 }
 
 void CBlockPage::SelectRow(int row) {
@@ -529,6 +539,9 @@ BOOL CBlockPage::OnCommand(WPARAM wParam, LPARAM lParam) {
       ImportFile(dlg.GetPathName().GetString(), keep);
       return TRUE;
     }
+    case kMigrate:
+      MigrateZxg();
+      return TRUE;
     case kFromText: {
       if (!NeedRow()) return TRUE;
       CTextImportDlg dlg(this);

@@ -42,6 +42,8 @@ class CBlockPage : public CPropertyPage {
   std::string RowName(int row) const;
   // The shown row changes (the old row's edits saved first).
   void SelectRow(int row);
+  // "自選股遷移": the information library's software manager on its migration page.
+  void MigrateZxg();
   // Adds a security (store index) as the options say: FALSE when present or full.
   BOOL AddMember(int index);
   // Moves the current sector one place (-1 up, +1 down) with wrap-around, or to an end (-2 first,

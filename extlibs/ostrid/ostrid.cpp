@@ -25,6 +25,7 @@ int INFO_CarryoutFunc(int, const void*, int, void*, int* outLen) {
 }
 
 int INFO_ShowMsgBox(int) { return 0; }
+int INFO_ShowSoftManager(int, int) { return 0; }
 int INFO_NotifyMsgBox(int, int) { return 0; }
 int INFO_Gen_GetCJZXTitle(int, int, int) { return 0; }
 int INFO_Gen_GetCJZXTitleResult(InfoTitleRec*, int) { return 0; }

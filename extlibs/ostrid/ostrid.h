@@ -54,6 +54,9 @@ int INFO_ShowFunc(int function, const void* rec, int len);
 int INFO_CarryoutFunc(int function, const void* in, int inLen, void* out, int* outLen);
 // The library's message box n; nonzero when shown.
 int INFO_ShowMsgBox(int n);
+// The library's software manager (page, flag; page 1 is the my-stocks migration); nonzero when
+// it changed the my-stocks list. Without the service it shows nothing and answers 0.
+int INFO_ShowSoftManager(int page, int flag);
 // Tells the library's message boxes of an event (kind, value); nonzero when taken.
 int INFO_NotifyMsgBox(int kind, int value);
 // The information-centre titles and contents: a request (nonzero when sent) and its result

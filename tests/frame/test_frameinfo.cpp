@@ -39,6 +39,7 @@
 #include "platform/wnd/wndtest.h"
 #include "tests/common/resourcelib.h"
 #include "tests/common/testfolders.h"
+#include "units/padlist.h"
 
 using QelCtlTest::Kind;
 using QelCtlTest::Scope;
@@ -377,4 +378,71 @@ TEST_F(FrameInfo, AutomaticReconnectWaitsForARunningFormulaTool) {
   }
   g_bDownloadBusy = 0;
   g_bMainFrameCreated = keptCreated;
+}
+
+// The configured pages: each command opens its own address (the information address in the
+// browser view), the forum behind "http://"; nothing configured, or an address that is not a web
+// address, opens nothing.
+TEST_F(FrameInfo, ConfiguredPagesOpenTheirOwnAddress) {
+  std::vector<std::string> inner, view;
+  SetInnerUrlHandler([&](const std::string& command) { inner.push_back(command); });
+  SetBrowserOpeners([&](HWND, const std::string& url) { view.push_back(url); return true; }, nullptr);
+  const BrokerPagesRec saved = g_BrokerPages;
+  std::ofstream(g_ConnectCfg) << "[Other]\nHelpWebName=A\nHelpWebURL=http://www.treeid/web1\n"
+                                 "HelpWebName2=B\nHelpWebURL2=calc.exe\nForumURL=www.treeid/forum\n";
+  std::snprintf(g_BrokerPages.FAQPopURL, sizeof g_BrokerPages.FAQPopURL, "http://www.treeid/faq");
+  std::snprintf(g_BrokerPages.FeedBackPopURL, sizeof g_BrokerPages.FeedBackPopURL, "file:///etc/passwd");
+  std::snprintf(g_BrokerPages.MainHomePage, sizeof g_BrokerPages.MainHomePage, "http://www.treeid/home");
+  std::snprintf(g_BrokerPages.ZXHomePage, sizeof g_BrokerPages.ZXHomePage, "https://zx.example/");
+  for (UINT id : {32965u, 32969u, 32967u, 32968u, 2300u, 2321u, 9280u}) Command(id);
+  EXPECT_EQ((std::vector<std::string>{"web1", "faq", "home", "forum"}), inner);
+  EXPECT_EQ((std::vector<std::string>{"https://zx.example/"}), view);
+  // A forum address with its own scheme keeps it.
+  std::ofstream(g_ConnectCfg) << "[Other]\nForumURL=HTTP://www.treeid/f2\n";
+  QelFlushProfileCache();
+  Command(9280);
+  EXPECT_EQ("f2", inner.back());
+  g_BrokerPages = saved;
+  inner.clear();
+  std::ofstream(g_ConnectCfg) << "[Other]\n";
+  QelFlushProfileCache();
+  for (UINT id : {32965u, 32969u, 32967u, 32968u, 2300u, 9280u}) Command(id);
+  EXPECT_TRUE(inner.empty());
+  SetInnerUrlHandler(nullptr);
+  SetBrowserOpeners(nullptr, nullptr);
+}
+
+// 645 takes the first user layout of the default group, after the system and cloud layouts;
+// without one it shows the warning and opens nothing.
+TEST_F(FrameInfo, LatestLayoutIsTheFirstOfTheDefaultGroup) {
+  auto pad = [](const char* name, BYTE group) {
+    PadInfo p{};
+    std::snprintf(p.name, sizeof p.name, "%s", name);
+    p.group = group;
+    return p;
+  };
+  const auto savedList = PadList;
+  const int savedSys = PadSysCount, savedCloud = PadCloudCount;
+  struct Case {
+    std::vector<PadInfo> pads;
+    int sys, cloud, command;
+  } cases[] = {
+      {{pad("S", 0), pad("C", 0), pad("A", 1), pad("B", 0)}, 1, 1, 2101},
+      {{pad("S", 0), pad("B", 0)}, 1, 0, 2100},
+      {{pad("S", 0), pad("A", 1)}, 1, 0, 0},   // the system layout does not count
+      {{}, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    PadList = c.pads;
+    PadSysCount = c.sys;
+    PadCloudCount = c.cloud;
+    EXPECT_EQ(c.command, LatestLayoutCommand()) << c.pads.size();
+  }
+  Scope scope;
+  Command(kCmdLatestLayout);
+  ASSERT_EQ(1, scope.Count(Kind::MessageBox));
+  EXPECT_NE(scope.Last(Kind::MessageBox)->text.find(U8(u8"版面")), std::string::npos);
+  PadList = savedList;
+  PadSysCount = savedSys;
+  PadCloudCount = savedCloud;
 }

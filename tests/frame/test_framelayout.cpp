@@ -12,9 +12,12 @@
 #include "app/editions.h"
 #include "app/settings/usersettings.h"
 #include "formula/selection/selectplandlg.h"
+#include "app/bigdatacfg.h"
+#include "frame/bigdatapanel.h"
 #include "frame/exitpromptdlg.h"
 #include "frame/funcbarexpanddlg.h"
 #include "app/util/tradstr.h"
+#include "info/openers/urlopen.h"
 #include "platform/sys/profile.h"
 #include "tests/common/testfolders.h"
 #include "platform/sys/resource.h"
@@ -526,6 +529,85 @@ TEST_F(FrameLayout, FuncBarExpandButton) {
   CFuncBarExpandDlg bare(frame);
   AfxSetResourceHandle(library);
   EXPECT_EQ(bare.GetButtonSize(), CSize(0, 0));
+}
+
+// The big-data panel: made only with the module, outside broker edition 20 and with a function
+// marked for it; it lists those functions, keeps the expand button on its left edge (on the
+// client area's right edge while collapsed), and the button and 2128(6) open and close it.
+TEST_F(FrameLayout, BigDataPanelHoldsTheExpandButton) {
+  auto func = [](const char* name, int outStand, BOOL enabled, const char* url) {
+    BigDataFunc f{};
+    std::snprintf(f.name, sizeof f.name, "%s", name);
+    std::snprintf(f.url, sizeof f.url, "%s", url);
+    f.outStand = outStand;
+    f.enabled = enabled;
+    return f;
+  };
+  BigDataSettings s = g_BigData;
+  s.funcs = {func("A", 0, TRUE, ""), func("B", 1, FALSE, ""), func("C", 1, TRUE, "http://www.treeid/cloud_c"),
+             func("D", 2, TRUE, "calc.exe")};
+  EXPECT_TRUE(WantsBigDataPanel(s, true, 0));
+  EXPECT_FALSE(WantsBigDataPanel(s, false, 0));
+  EXPECT_FALSE(WantsBigDataPanel(s, true, 20));
+  BigDataSettings none = s;
+  none.funcs.resize(2);
+  EXPECT_FALSE(WantsBigDataPanel(none, true, 0));
+
+  const BigDataSettings saved = g_BigData;
+  const int savedOn = g_bBigData;
+  g_BigData = s;
+  g_bBigData = 1;
+  g_bFuncBarExpanded = 0;
+  ASSERT_TRUE(frame->CreateBigDataPanel());
+  EXPECT_FALSE(frame->CreateBigDataPanel()) << "one panel";
+  CBigDataPanel* panel = frame->GetBigDataPanel();
+  ASSERT_NE(nullptr, panel);
+  EXPECT_EQ((std::vector<int>{2, 3}), panel->ListedFuncs());
+  CFuncBarExpandDlg* button = panel->GetExpandButton();
+  ASSERT_NE(nullptr, button);
+  QelTest::Pump();
+  auto rectOf = [](CWnd* w) {
+    CRect r;
+    w->GetWindowRect(&r);
+    return r;
+  };
+  CRect client;
+  frame->GetClientRect(&client);
+  frame->ClientToScreen(&client);
+  const int edge = rectOf(panel).right;   // the panel's right side, beside any other right bar
+  EXPECT_LE(edge, client.right);
+  CRect b = rectOf(button);
+  EXPECT_EQ(b.Size(), CSize(10, 56));
+  EXPECT_EQ(0, rectOf(panel).Width()) << "collapsed: no width";
+  EXPECT_EQ(edge, b.right);
+
+  button->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 20));
+  QelTest::Pump();
+  EXPECT_EQ(1, g_bFuncBarExpanded);
+  ASSERT_TRUE(panel->IsWindowVisible());
+  const CRect p = rectOf(panel);
+  EXPECT_GT(p.Width(), 0);
+  EXPECT_EQ(edge, p.right);
+  b = rectOf(button);
+  EXPECT_EQ(p.left, b.right);
+  EXPECT_EQ(p.top + (p.Height() - 56) / 2, b.top);
+
+  frame->SendMessage(kMsgFitWorkArea, 6, 0);
+  QelTest::Pump();
+  EXPECT_EQ(0, g_bFuncBarExpanded);
+  EXPECT_EQ(0, rectOf(panel).Width());
+  EXPECT_EQ(edge, rectOf(button).right);
+
+  // A listed function opens its internal or web address; any other address is not run.
+  std::vector<std::string> opened;
+  SetInnerUrlHandler([&](const std::string& c) { opened.push_back(c); });
+  EXPECT_TRUE(panel->OpenFunc(0));
+  EXPECT_FALSE(panel->OpenFunc(1));
+  EXPECT_FALSE(panel->OpenFunc(2));
+  EXPECT_EQ((std::vector<std::string>{"cloud_c"}), opened);
+  SetInnerUrlHandler(nullptr);
+  g_BigData = saved;
+  g_bBigData = savedOn;
 }
 
 TEST(ExitPrompt, CheckStateAfterEveryClose) {

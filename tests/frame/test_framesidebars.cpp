@@ -83,6 +83,16 @@ TEST_F(FrameSideBarsTest, TheFrameDocksTheTreeBarLeftWithItsPagesAndTheAssistant
   EXPECT_FALSE(assist.IsWindowVisible());
   frame->SendMessage(WM_COMMAND, 245, 0);
   EXPECT_TRUE(assist.IsWindowVisible());
+
+  // 603 shows the indicator page, and hides the bar when that page shows already.
+  frame->SendMessage(WM_COMMAND, kCmdIndicatorTree, 0);
+  QelTest::Pump();
+  EXPECT_TRUE(tree.IsWindowVisible());
+  EXPECT_EQ(tree.GetCurPage(), 2);
+  frame->SendMessage(WM_COMMAND, kCmdIndicatorTree, 0);
+  EXPECT_FALSE(tree.IsWindowVisible());
+  frame->SendMessage(WM_COMMAND, kCmdIndicatorTree, 0);
+  EXPECT_TRUE(tree.IsWindowVisible());
 }
 
 TEST_F(FrameSideBarsTest, HiddenBarsStayHiddenAndAMaximisedAssistantBarIsRestoredByModuleCode30) {

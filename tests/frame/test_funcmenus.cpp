@@ -6,15 +6,20 @@
 #include <QImage>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "app/editions.h"
+#include "app/appdirs.h"
 #include "app/embui.h"
+#include "app/settings/brokerpages.h"
 #include "app/rightsrecord.h"
 #include "app/util/tradstr.h"
 #include "frame/extmarketmenu.h"
 #include "frame/funcmenus.h"
+#include "frame/helppages.h"
 #include "frametestapp.h"
 #include "platform/ctl/menutest.h"
 #include "platform/wnd/wndtest.h"
@@ -22,6 +27,7 @@
 #include "trade/modulehost.h"
 #include "trade/temodulemgr.h"
 #include "trade/temodules/tesample.h"
+#include "tests/common/testfolders.h"
 #include "units/padlist.h"
 
 namespace {
@@ -310,4 +316,82 @@ TEST(FuncMenus, SpecialAnalysisItemsFollowTheEditionAndRights) {
   CString text;
   menu.GetMenuString(3, text, MF_BYPOSITION);
   EXPECT_STREQ(static_cast<const char*>(text), ToTradStr("设置条件预警\tCtrl+Y"));
+}
+
+// The help menus' configured pages: the named web items and the question and feedback pages go
+// in front of the anchor only when configured, an older copy replaced; the exchange holidays
+// with the extended markets and the Hong Kong market, in case 8 only without the extra flag.
+TEST(FuncMenus, HelpMenusShowTheConfiguredPagesBeforeTheirAnchor) {
+  const std::string root = MakeTestRoot("helpmenu");
+  ASSERT_FALSE(root.empty());
+  char savedCfg[sizeof g_ConnectCfg];
+  std::memcpy(savedCfg, g_ConnectCfg, sizeof savedCfg);
+  std::snprintf(g_ConnectCfg, sizeof g_ConnectCfg, "%s/Connect.cfg", root.c_str());
+  const BrokerPagesRec savedPages = g_BrokerPages;
+  const int savedDs = g_HasDS, savedHk = g_HasHKMarket;
+  auto build = [](UINT anchor) {
+    auto* m = new CMenu;
+    m->CreatePopupMenu();
+    m->AppendMenu(MF_STRING, 182, "tip");
+    m->AppendMenu(MF_STRING, anchor, "anchor");
+    m->AppendMenu(MF_STRING, 57664, "about");
+    return m;
+  };
+  auto ids = [](CMenu* m) {
+    std::vector<UINT> out;
+    for (const MenuItem& i : Items(*m)) out.push_back(i.id);
+    return out;
+  };
+  struct Case {
+    const char* cfg;
+    const char* faq;
+    int ds, hk, kind;
+    BOOL extra;
+    std::vector<UINT> items;
+  } cases[] = {
+      {"", "", 0, 0, 9, FALSE, {182, 9276, 57664}},
+      // A URL without its name shows nothing.
+      {"HelpWebURL=http://a.example\nHelpWebName2=Two\nHelpWebURL2=http://b.example\n", "", 0, 0, 9, FALSE,
+       {182, 32969, 9276, 57664}},
+      {"HelpWebName=One\nHelpWebURL=http://a.example\n", "http://faq.example", 1, 1, 9, TRUE,
+       {182, 32965, 32967, 34391, 9276, 57664}},
+      {"HelpWebName=One\nHelpWebName2=Two\n", "http://faq.example", 1, 1, 8, FALSE,
+       {182, 32965, 32969, 34391, 9280, 57664}},
+      {"HelpWebName=One\n", "", 1, 1, 8, TRUE, {182, 32965, 9280, 57664}},
+      {"HelpWebName=One\n", "", 1, 0, 8, FALSE, {182, 32965, 9280, 57664}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cfg);
+    std::ofstream(g_ConnectCfg) << "[Other]\n" << c.cfg;
+    std::snprintf(g_BrokerPages.FAQPopURL, sizeof g_BrokerPages.FAQPopURL, "%s", c.faq);
+    g_BrokerPages.FeedBackPopURL[0] = 0;
+    g_HasDS = c.ds;
+    g_HasHKMarket = c.hk;
+    CMenu* m = build(c.kind == 9 ? 9276 : 9280);
+    for (int open = 0; open < 2; ++open) {   // opened again: nothing doubled
+      ASSERT_TRUE(FixFuncMenu(m, c.kind, c.extra));
+      EXPECT_EQ(c.items, ids(m)) << open;
+    }
+    EXPECT_FALSE(FixFuncMenu(m, c.kind == 9 ? 8 : 9, c.extra)) << "the other case's anchor is missing";
+    m->DestroyMenu();
+    delete m;
+  }
+  // The names are shown in display form, and an item no longer configured leaves the menu.
+  std::ofstream(g_ConnectCfg) << "[Other]\nHelpWebName=常见下载\n";
+  CMenu* m = build(9276);
+  ASSERT_TRUE(FixFuncMenu(m, 9, FALSE));
+  CString name;
+  m->GetMenuString(32965, name, MF_BYCOMMAND);
+  EXPECT_STREQ(ToTradStr("常见下载"), static_cast<const char*>(name));
+  std::ofstream(g_ConnectCfg) << "[Other]\n";
+  ASSERT_TRUE(FixFuncMenu(m, 9, FALSE));
+  EXPECT_EQ((std::vector<UINT>{182, 9276, 57664}), ids(m));
+  m->DestroyMenu();
+  delete m;
+
+  std::memcpy(g_ConnectCfg, savedCfg, sizeof savedCfg);
+  g_BrokerPages = savedPages;
+  g_HasDS = savedDs;
+  g_HasHKMarket = savedHk;
+  std::filesystem::remove_all(root);
 }

@@ -1,0 +1,126 @@
+// The help and service menus' configured pages (see helppages.h).
+#include "frame/helppages.h"
+
+#include <strings.h>
+
+#include <cstring>
+
+#include "app/appdirs.h"
+#include "app/embui.h"
+#include "app/editions.h"
+#include "app/settings/brokerpages.h"
+#include "app/util/tradstr.h"
+#include "extlibs/ostrid/ostrid.h"
+#include "frame/infocmds.h"
+#include "frame/mainframe.h"
+#include "info/helplaunch.h"
+#include "info/openers/urlopen.h"
+#include "platform/ctl/menu.h"
+#include "platform/sys/profile.h"
+
+namespace {
+
+constexpr UINT kHelpAnchor = 9276, kForumAnchor = 9280;
+
+std::string ConnectText(const char* key) {
+  char buf[300] = {};
+  GetPrivateProfileString("Other", key, "", buf, sizeof buf, g_ConnectCfg);
+  return buf;
+}
+
+bool HasScheme(const std::string& s) {
+  return strncasecmp(s.c_str(), "http://", 7) == 0 || strncasecmp(s.c_str(), "https://", 8) == 0;
+}
+
+bool HoldsCommand(CMenu* menu, UINT id) {
+  for (UINT i = 0; i < menu->GetMenuItemCount(); ++i)
+    if (menu->GetMenuItemID(static_cast<int>(i)) == id) return true;
+  return false;
+}
+
+// Puts the item in front of the anchor, an older item of the same id removed first.
+void InsertBefore(CMenu* menu, UINT anchor, UINT id, const std::string& text) {
+  while (HoldsCommand(menu, id)) menu->DeleteMenu(id, MF_BYCOMMAND);
+  menu->InsertMenu(anchor, MF_BYCOMMAND | MF_STRING, id, text.c_str());
+}
+
+void InsertWebItems(CMenu* menu, UINT anchor) {
+  for (UINT id : {kCmdHelpWeb1, kCmdHelpWeb2}) {
+    const HelpWebItem item = ReadHelpWebItem(id);
+    if (!item.name.empty()) InsertBefore(menu, anchor, id, item.name);
+    else if (HoldsCommand(menu, id)) menu->DeleteMenu(id, MF_BYCOMMAND);
+  }
+}
+
+bool HolidaysShown() { return g_HasDS && g_HasHKMarket; }
+
+}  // namespace
+
+HelpWebItem ReadHelpWebItem(UINT id) {
+  const char* suffix = id == kCmdHelpWeb1 ? "" : id == kCmdHelpWeb2 ? "2" : nullptr;
+  if (!suffix) return {};
+  const std::string nameKey = std::string("HelpWebName") + suffix;
+  const std::string urlKey = std::string("HelpWebURL") + suffix;
+  HelpWebItem item;
+  const std::string name = ConnectText(nameKey.c_str());
+  if (!name.empty()) item.name = ToTradStr(name.c_str());
+  item.url = ConnectText(urlKey.c_str());
+  return item;
+}
+
+std::string HelpPageAddress(UINT id, int* mode) {
+  if (mode) *mode = 0;
+  std::string url;
+  switch (id) {
+    case kCmdHelpWeb1:
+    case kCmdHelpWeb2: url = ReadHelpWebItem(id).url; break;
+    case kCmdHelpFaq: url = g_BrokerPages.FAQPopURL; break;
+    case kCmdHelpFeedback: url = g_BrokerPages.FeedBackPopURL; break;
+    case kCmdHomeAddress: url = g_BrokerPages.MainHomePage; break;
+    case kCmdInfoAddress:
+      url = g_BrokerPages.ZXHomePage;
+      if (mode) *mode = 1;
+      break;
+    case kCmdForum:
+      url = ConnectText("ForumURL");
+      if (!url.empty() && !HasScheme(url)) url = "http://" + url;
+      break;
+    default: break;
+  }
+  return IsConfiguredWebAddress(url.c_str()) ? url : std::string();
+}
+
+BOOL FixHelpMenu(CMenu* menu, int kind, BOOL extra) {
+  if (!menu) return FALSE;
+  const UINT anchor = kind == 8 ? kForumAnchor : kind == 9 ? kHelpAnchor : 0;
+  if (!anchor || !HoldsCommand(menu, anchor)) return FALSE;
+  InsertWebItems(menu, anchor);
+  if (kind == 9) {
+    const struct {
+      UINT id;
+      const char* text;
+    } pages[] = {{kCmdHelpFaq, "常见问题"}, {kCmdHelpFeedback, "用户反馈"}};
+    for (const auto& p : pages) {
+      if (!HelpPageAddress(p.id).empty()) InsertBefore(menu, anchor, p.id, ToTradStr(p.text));
+      else if (HoldsCommand(menu, p.id)) menu->DeleteMenu(p.id, MF_BYCOMMAND);
+    }
+    // Waits for the broker web address setting: the broker's service page (9278) by its name.
+  }
+  if (HolidaysShown() && (kind == 9 || !extra)) InsertBefore(menu, anchor, kCmdHolidays, ToTradStr("交易所休市日"));
+  else if (HoldsCommand(menu, kCmdHolidays)) menu->DeleteMenu(kCmdHolidays, MF_BYCOMMAND);
+  return TRUE;
+}
+
+// ---- the frame's commands
+void CMainFrame::OnHelpPage(UINT id) {
+  int mode = 0;
+  const std::string url = HelpPageAddress(id, &mode);
+  if (!url.empty()) OpenURL(m_hWnd, url.c_str(), mode);
+}
+
+void CMainFrame::OnUserHelp() { OpenUserHelp(); }
+
+void CMainFrame::OnSoftManager(UINT id) {
+  // The library tells whether the my-stocks list changed; the frame has nothing to refresh.
+  INFO_ShowSoftManager(id == kCmdSoftManager ? 1 : 0, 0);
+}
