@@ -2,6 +2,7 @@
 // the range's securities on worker calculation objects with the result written as a sector.
 #include "formula/condselectdlg.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include "app/settings/periodtable.h"
 #include "app/util/appmsgbox.h"
 #include "app/util/editionflags.h"
+#include "app/util/gbtext.h"
 #include "app/util/numfmt.h"
 #include "app/util/tradstr.h"
 #include "comm/hqprotocol.h"
@@ -123,7 +125,23 @@ CCondSelectDlg::CCondSelectDlg(CWnd* frame) : CDialog(static_cast<UINT>(IDD), fr
 
 CCondSelectDlg::~CCondSelectDlg() = default;
 
-void CCondSelectDlg::Preselect(const char* name) { m_preselect = name ? name : ""; }
+void CCondSelectDlg::Preselect(const char* name) {
+  m_preselect = name ? name : "";
+  // Open already: the formula of that name is chosen now.
+  auto* formulas = GetSafeHwnd() ? static_cast<CComboBox*>(GetDlgItem(kIdFormula)) : nullptr;
+  if (!formulas || m_preselect.empty() || m_running || !g_pCalcInterface) return;
+  const int count = std::min(g_pCalcInterface->GetIndexNum(1), formulas->GetCount());
+  for (int i = 0; i < count; ++i) {
+    const tag_INDEXINFO* info = g_pCalcInterface->GetIndexInfo(1, i);
+    char formula[15] = {};
+    if (info) std::memcpy(formula, info->acName, 14);
+    if (info && GbCaseCompare(formula, m_preselect.c_str()) == 0) {
+      formulas->SetCurSel(i);
+      OnFormulaChange();
+      return;
+    }
+  }
+}
 
 HBRUSH CCondSelectDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
   HBRUSH brush = CDialog::OnCtlColor(dc, wnd, ctlColor);
@@ -176,7 +194,7 @@ BOOL CCondSelectDlg::OnInitDialog() {
     std::memcpy(desc, info->acDesc, 50);
     std::snprintf(line, sizeof line, "%-12s - %-16s", name, desc);
     formulas->AddString(ToTradStr(line));
-    if (!m_preselect.empty() && strcasecmp(name, m_preselect.c_str()) == 0) select = i;
+    if (!m_preselect.empty() && GbCaseCompare(name, m_preselect.c_str()) == 0) select = i;
   }
   if (formulas && count > 0) formulas->SetCurSel(select);
   auto* periods = static_cast<CComboBox*>(GetDlgItem(kIdPeriod));

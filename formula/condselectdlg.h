@@ -25,7 +25,8 @@ class CCondSelectDlg : public CDialog {
 
   explicit CCondSelectDlg(CWnd* frame);
   ~CCondSelectDlg() override;
-  // A kind-1 formula to show first (name compared ignoring case).
+  // A kind-1 formula to show first (name compared ignoring the case of ASCII letters); chosen at
+  // once when the dialog is open.
   void Preselect(const char* name);
 
   BOOL OnInitDialog() override;

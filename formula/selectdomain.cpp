@@ -6,7 +6,12 @@
 #include <string>
 
 #include "app/appdirs.h"
+#include "platform/ctl/commonctl.h"
+#include "platform/ctl/controls.h"
 #include "platform/sys/profile.h"
+#include "commdlg/blockdlgs.h"
+#include "sectors/blocks/customblocks.h"
+#include "sectors/dialogs/selblockdlg.h"
 
 namespace {
 
@@ -70,4 +75,39 @@ int ReadSelectDomain(GroupRecord* items, int max) {
 
 BOOL WriteSelectDomain(const GroupRecord* items, int count) {
   return WriteSelectDomain(items, count, UserIni().c_str());
+}
+
+BOOL ChangeSelectionRange(CWnd* parent, std::vector<GroupRecord>* range, int max) {
+  CSelBlockDlg dlg(parent);
+  dlg.m_Range.items = *range;
+  if (dlg.DoModal() != IDOK) return FALSE;
+  *range = dlg.m_Range.items;
+  if (range->size() > static_cast<size_t>(max)) range->resize(static_cast<size_t>(max));
+  WriteSelectDomain(range->data(), static_cast<int>(range->size()));
+  return TRUE;
+}
+
+BOOL ChooseSelectionTarget(CWnd* parent, int* sectorCode, BOOL* overwrite) {
+  CAddToBlockDlg choose(parent);
+  choose.m_bChooseOnly = TRUE;
+  if (choose.DoModal() != IDOK) return FALSE;
+  BOOL clear = TRUE;
+  if (AskClearBlockBeforeAdd(choose.m_nChosen, &clear, FALSE) == 0) clear = TRUE;
+  *sectorCode = choose.m_nChosen;
+  *overwrite = clear;
+  return TRUE;
+}
+
+CProgressCtrl* ShowSelectionStart(CWnd* dlg, int count, int countId, int hitsId, int progressId) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%d", count);
+  dlg->SetDlgItemText(countId, text);
+  dlg->SetDlgItemText(hitsId, "0");
+  auto* progress = static_cast<CProgressCtrl*>(dlg->GetDlgItem(progressId));
+  if (progress) {
+    progress->SetRange32(0, count);
+    progress->SetStep(1);
+    progress->SetPos(0);
+  }
+  return progress;
 }

@@ -13,6 +13,7 @@
 #include "options/screening/qqclfilterdlg.h"
 #include "formula/alerts/warngpdlg.h"
 #include "formula/selection/customselectdlg.h"
+#include "formula/selection/pluginseldlg.h"
 #include "formula/selection/smartselect.h"
 #include "formula/selection/smartselectdlg.h"
 #include "panels/mainforcelistdlg.h"
@@ -165,8 +166,6 @@ void CMainFrame::OnCondSelect() {
   // The pending formula name ("sel_" links) is handed over before the dialog shows.
   const std::string& pending = PendingPages().selection;
   if (m_pCondSelectDlg) {
-    // Waits for the dialog's choice of a formula handed to it once open: Preselect acts only
-    // while the dialog fills its list.
     if (!pending.empty()) m_pCondSelectDlg->Preselect(pending.c_str());
     m_pCondSelectDlg->ShowWindow(SW_SHOW);
     m_pCondSelectDlg->SetActiveWindow();
@@ -228,6 +227,22 @@ void CMainFrame::OnCustomSelect() {
     return;
   }
   m_pCustomSelectDlg->ShowWindow(SW_SHOW);
+}
+
+void CMainFrame::OnPluginSelect() {
+  if (m_pPluginSelectDlg) {
+    if (m_pPluginSelectDlg->IsIconic()) m_pPluginSelectDlg->ShowWindow(SW_RESTORE);
+    m_pPluginSelectDlg->ShowWindow(SW_SHOW);
+    m_pPluginSelectDlg->SetActiveWindow();
+    return;
+  }
+  m_pPluginSelectDlg = new CPluginSelectDlg(this);
+  if (!m_pPluginSelectDlg->Create(CPluginSelectDlg::IDD, this)) {
+    delete m_pPluginSelectDlg;
+    m_pPluginSelectDlg = nullptr;
+    return;
+  }
+  m_pPluginSelectDlg->ShowWindow(SW_SHOW);
 }
 
 void CMainFrame::OnShowRadarList() { m_warn.ShowListDlg(0); }
@@ -355,6 +370,11 @@ LRESULT CMainFrame::OnReleaseDialog(WPARAM wParam, LPARAM) {
     m_pCustomSelectDlg->DestroyWindow();
     delete m_pCustomSelectDlg;
     m_pCustomSelectDlg = nullptr;
+  }
+  if (m_pPluginSelectDlg && reinterpret_cast<CPluginSelectDlg*>(wParam) == m_pPluginSelectDlg) {
+    m_pPluginSelectDlg->DestroyWindow();
+    delete m_pPluginSelectDlg;
+    m_pPluginSelectDlg = nullptr;
   }
   if (m_pBelongDlg && reinterpret_cast<CBelongBlockDlg*>(wParam) == m_pBelongDlg) {
     m_pBelongDlg->DestroyWindow();

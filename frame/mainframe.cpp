@@ -11,6 +11,7 @@
 #include "formula/condselectdlg.h"
 #include "formula/alerts/radarunit.h"
 #include "formula/selection/customselectdlg.h"
+#include "formula/selection/pluginseldlg.h"
 #include "formula/selection/smartselectdlg.h"
 #include "panels/mainforcelistdlg.h"
 
@@ -254,6 +255,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_COMMAND(33177, OnSmartSelect)
   ON_COMMAND(32163, OnMainForceOverview)
   ON_COMMAND(33154, OnCustomSelect)
+  ON_COMMAND(9100, OnPluginSelect)
   ON_COMMAND(33000, OnShowRadarList)
   ON_COMMAND(33719, OnShowCondList)
   ON_COMMAND(kCmdGoBack, OnGoBack)
@@ -500,6 +502,11 @@ CMainFrame::~CMainFrame() {
     if (m_pCustomSelectDlg->GetSafeHwnd()) m_pCustomSelectDlg->DestroyWindow();
     delete m_pCustomSelectDlg;
     m_pCustomSelectDlg = nullptr;
+  }
+  if (m_pPluginSelectDlg) {
+    if (m_pPluginSelectDlg->GetSafeHwnd()) m_pPluginSelectDlg->DestroyWindow();
+    delete m_pPluginSelectDlg;
+    m_pPluginSelectDlg = nullptr;
   }
   if (m_pCondSelectDlg) {
     if (m_pCondSelectDlg->GetSafeHwnd()) m_pCondSelectDlg->DestroyWindow();

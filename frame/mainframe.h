@@ -54,6 +54,7 @@ class CSmartSelectEngine;
 class CSmartSelectDlg;
 class CMainForceListDlg;
 class CCustomSelectDlg;
+class CPluginSelectDlg;
 class CMyCaptionBar;
 class CCondSelectDlg;
 
@@ -392,6 +393,9 @@ class CMainFrame : public CMDIFrameWnd {
   // Command 33154 "定制选股": the custom selection, created once and brought to the front.
   afx_msg void OnCustomSelect();
   CCustomSelectDlg* CustomSelectDialog() const { return m_pCustomSelectDlg; }
+  // Command 9100 "插件选股": the plug-in selection, created once and brought to the front.
+  afx_msg void OnPluginSelect();
+  CPluginSelectDlg* PluginSelectDialog() const { return m_pPluginSelectDlg; }
   // Commands 33000 "市場雷達列表" and 33719 "條件預警列表": the alert manager's hit lists.
   afx_msg void OnShowRadarList();
   afx_msg void OnShowCondList();
@@ -792,6 +796,7 @@ class CMainFrame : public CMDIFrameWnd {
   CSmartSelectDlg* m_pSmartDlg = nullptr;
   CMainForceListDlg* m_pMainForceList = nullptr;
   CCustomSelectDlg* m_pCustomSelectDlg = nullptr;
+  CPluginSelectDlg* m_pPluginSelectDlg = nullptr;
   CCondSelectDlg* m_pCondSelectDlg = nullptr;
   CQQClFilterDlg* m_pQQClFilterDlg = nullptr;
   CDialog* m_pQQPriceCalcDlg = nullptr;

@@ -24,10 +24,12 @@
 #include "platform/docview/print.h"
 #include "platform/docview/winapp.h"
 #include "platform/gdi/gdi.h"
+#include "platform/sys/process.h"
 #include "platform/sys/profile.h"
 #include "platform/wnd/windc.h"
 #include "platform/wnd/winapi.h"
 #include "toolkit/drawtoolkit.h"
+#include "toolkit/exportdlg.h"
 #include "toolkit/switchex.h"
 #include "units/unitmsg.h"
 
@@ -434,7 +436,7 @@ BOOL CHisDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
       Invalidate();
       return TRUE;
     case kHisCmdExport:
-      // Waits for the export dialog (CExportDlg): its file name and kind go to ExportTo.
+      OnExport();
       return TRUE;
     default:
       // Waits for the intraday chart's context menu and its services: the indicator commands
@@ -443,6 +445,23 @@ BOOL CHisDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
       break;
   }
   return CDialog::OnCommand(wParam, lParam);
+}
+
+void CHisDlg::OnExport() {
+  if (!m_pStock) return;
+  char code[32] = {}, name[64];
+  GetStockCodeText(code, sizeof code, m_pStock);
+  std::snprintf(name, sizeof name, "%ld-%s", static_cast<long>(m_lDate), code);
+  CExportDlg dlg(this);
+  dlg.m_strDefaultName = ExportFileTitle(name);
+  if (dlg.DoModal() != IDOK || dlg.m_strPath.empty()) return;
+  const bool ticks = dlg.m_nKind != CExportDlg::kPicture;
+  if (!ExportTo(dlg.m_strPath.c_str(), dlg.m_nKind)) return;
+  const char* question = ticks ? "请等待分笔请求数据停止后再打开导出文件。\r\n\r\n如果分笔请求停止了，请点击[确定]查看导出文件。"
+                               : "导出成功,是否打开此文件?";
+  if (AppMessageBox(GetSafeHwnd(), question, MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return;
+  // The platform's shell takes the file itself: no quotes around it.
+  ShellExecute(GetSafeHwnd(), "open", dlg.m_strPath.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 void CHisDlg::ShowExportWarning(const char* gbText) { AppMessageBox(GetSafeHwnd(), gbText, MB_ICONWARNING); }

@@ -47,6 +47,9 @@ class CHisDlg : public CDialog {
   // The text export of the right unit, or the picture of the client area as PNG (kind 2);
   // FALSE when nothing was written.
   BOOL ExportTo(const char* path, int kind);
+  // Command 33233: the export dialog with "<date>-<code>", then ExportTo and the question to open
+  // the file.
+  void OnExport();
 
   CUnitBase* Unit(int slot) const { return slot >= 0 && slot < 2 ? m_Slots.pUnit[slot] : nullptr; }
   int RightTab() const { return m_nRightTab; }

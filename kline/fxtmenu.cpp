@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "app/settings/periodtable.h"
 #include "app/util/appmsgbox.h"
@@ -51,6 +52,29 @@ void FillTemplates(CMenu* group) {
   }
 }
 
+// Entry i of the common-indicator list, ended inside its field; "" past the list.
+std::string CommonIndicatorName(int i) {
+  const int n = std::clamp(UserSettings.nOftenUseZb, 0, kMaxOftenUseZb);
+  if (i < 0 || i >= n) return std::string();
+  return std::string(UserSettings.OftenUseZb[i], strnlen(UserSettings.OftenUseZb[i], kZbNameSize));
+}
+
+// The common indicators after the sub-chart chooser's items, one command each from 33996.
+void FillCommonIndicators(CMenu* group) {
+  if (!group) return;
+  int at = -1;
+  for (int i = 0; i < static_cast<int>(group->GetMenuItemCount()); ++i)
+    if (group->GetMenuItemID(i) == kCmdAddSub) at = i + 1;
+  if (at < 0) return;
+  const int count = static_cast<int>(kCmdSubIndicatorMain - kCmdCommonFirst);
+  for (int i = 0; i < count; ++i) {
+    const std::string name = CommonIndicatorName(i);
+    if (name.empty()) continue;
+    group->InsertMenu(static_cast<UINT>(at++), MF_BYPOSITION | MF_STRING, kCmdCommonFirst + static_cast<UINT>(i),
+                      ToTradStr(name.c_str()));
+  }
+}
+
 void CopyName14(char* to, const char* from) {
   std::snprintf(to, kFxtNameSize, "%.*s", kFxtNameSize - 1, from ? from : "");
 }
@@ -93,6 +117,7 @@ void PrepareFxtMenu(CMenu* sub, int position, bool secondPeriod, bool lockedLine
   } else if (position == 5) {
     FillPeriods(sub, TRUE);
   } else if (position == 0 || position == 1) {
+    if (position == 0) FillCommonIndicators(sub->GetSubMenu(2));
     FillTemplates(sub->GetSubMenu(4));
     FillPeriods(sub->GetSubMenu(position == 0 ? 6 : 11), FALSE);
   } else if (position == 6 && lockedLine) {
@@ -540,19 +565,28 @@ LRESULT FXT_UNIT::ChooseWindowIndicator(UINT id, BOOL useCommandWindow) {
   (void)useCommandWindow;   // the selected window is the command window here
   if (window < 0 || window >= m_nWindows) return 1;
   const BOOL replace = id == kCmdChooseSub;
+  int number = -1;
+  BOOL special = FALSE;
   if (id == kCmdChooseSub || id == kCmdAddSub) {
-    int number = -1;
-    BOOL special = FALSE;
     if (!RunIndexChooser(kFxtTechnical, &number, &special)) return 1;
-    if (!special) {
-      const tag_INDEXINFO* info = g_pCalcInterface ? g_pCalcInterface->GetIndexInfo(kFxtTechnical, number) : nullptr;
-      if (!info || (info->dwFlags & IOF_COMPILEFAIL)) return 1;
-    }
-    SetWindowIndicator(window, number, special ? kFxtSpecial : kFxtTechnical, TRUE, replace, FALSE);
   } else if (id >= kCmdCommonFirst && id < kCmdSubIndicatorMain) {
-    // Waits for the common-indicator list of the formula issue: entry (id - 33996).
+    // Entry (id - 33996) of the common-indicator list: an engine formula or a special chart.
+    const std::string name = CommonIndicatorName(static_cast<int>(id - kCmdCommonFirst));
+    if (name.empty()) return 1;
+    number = g_pCalcInterface ? g_pCalcInterface->GetIndexNo(kFxtTechnical, name.c_str()) : -1;
+    if (number < 0) {
+      number = FindFxtSpecialChart(name.c_str());
+      special = TRUE;
+    }
+    if (number < 0) return 1;
+  } else {
     return 1;
   }
+  if (!special) {
+    const tag_INDEXINFO* info = g_pCalcInterface ? g_pCalcInterface->GetIndexInfo(kFxtTechnical, number) : nullptr;
+    if (!info || (info->dwFlags & IOF_COMPILEFAIL)) return 1;
+  }
+  SetWindowIndicator(window, number, special ? kFxtSpecial : kFxtTechnical, TRUE, replace, FALSE);
   m_bNeedLayout = m_bNeedRecalc = 1;
   Repaint();
   return 1;

@@ -19,6 +19,7 @@
 #include "app/settings/usersettings.h"
 #include "app/settings/globalobjects.h"
 #include "app/util/appmsgbox.h"
+#include "app/util/gbtext.h"
 #include "app/editions.h"
 #include "formula/alerts/warnbreak.h"
 #include "trade/chartorders.h"
@@ -306,8 +307,13 @@ int FXT_UNIT::StepCommonIndicator(bool next) {
       break;
     }
   int at = -1;
-  for (int i = 0; shown && i < n; ++i)
-    if (strncasecmp(UserSettings.OftenUseZb[i], shown, kZbNameSize) == 0) at = i;
+  char shownName[kZbNameSize + 1] = {};
+  if (shown) std::memcpy(shownName, shown, strnlen(shown, kZbNameSize));
+  for (int i = 0; shown && i < n; ++i) {
+    char entry[kZbNameSize + 1] = {};
+    std::memcpy(entry, UserSettings.OftenUseZb[i], kZbNameSize);
+    if (GbCaseCompare(entry, shownName) == 0) at = i;
+  }
   const int pick = at < 0 ? (next ? 0 : n - 1) : (at + (next ? 1 : n - 1)) % n;
   char name[kZbNameSize + 1] = {};
   std::memcpy(name, UserSettings.OftenUseZb[pick], kZbNameSize);
@@ -733,7 +739,7 @@ BOOL FXT_UNIT::OpenIntervalStat(bool wholeView) {
     first = m_nFirst;
     last = std::min(m_nFirst + m_nShown, m_nLoaded) - 1;
   } else {
-    // Waits for the K-line mouse handling: the two dragged x positions become the marks.
+    // The two marks of the keys, the cross or the right drag box.
     first = std::min(m_nIntervalMark[0], m_nIntervalMark[1]);
     last = std::max(m_nIntervalMark[0], m_nIntervalMark[1]);
   }

@@ -545,22 +545,13 @@ void CCompSelectDlg::OnSave() {
 }
 
 void CCompSelectDlg::OnChangeRange() {
-  CSelBlockDlg dlg(this);
-  dlg.m_Range.items = m_range;
-  if (dlg.DoModal() != IDOK) return;
-  m_range = dlg.m_Range.items;
-  if (m_range.size() > static_cast<size_t>(kMaxRange)) m_range.resize(kMaxRange);
-  WriteSelectDomain(m_range.data(), static_cast<int>(m_range.size()));
-  ShowRange();
+  if (ChangeSelectionRange(this, &m_range, kMaxRange)) ShowRange();
 }
 
 void CCompSelectDlg::OnRunInto() {
-  CAddToBlockDlg choose(this);
-  choose.m_bChooseOnly = TRUE;
-  if (choose.DoModal() != IDOK) return;
-  BOOL clear = TRUE;
-  if (AskClearBlockBeforeAdd(choose.m_nChosen, &clear, FALSE) == 0) clear = TRUE;
-  Run(choose.m_nChosen, clear);
+  int sector = -1;
+  BOOL overwrite = TRUE;
+  if (ChooseSelectionTarget(this, &sector, &overwrite)) Run(sector, overwrite);
 }
 
 void CCompSelectDlg::OnUsage() {

@@ -289,22 +289,13 @@ void CCustomSelectDlg::OnSave() {
 }
 
 void CCustomSelectDlg::OnChangeRange() {
-  CSelBlockDlg dlg(this);
-  dlg.m_Range.items = m_range;
-  if (dlg.DoModal() != IDOK) return;
-  m_range = dlg.m_Range.items;
-  if (m_range.size() > static_cast<size_t>(kMaxRange)) m_range.resize(kMaxRange);
-  WriteSelectDomain(m_range.data(), static_cast<int>(m_range.size()));
-  ShowRange();
+  if (ChangeSelectionRange(this, &m_range, kMaxRange)) ShowRange();
 }
 
 void CCustomSelectDlg::OnRunInto() {
-  CAddToBlockDlg choose(this);
-  choose.m_bChooseOnly = TRUE;
-  if (choose.DoModal() != IDOK) return;
-  BOOL clear = TRUE;
-  if (AskClearBlockBeforeAdd(choose.m_nChosen, &clear, FALSE) == 0) clear = TRUE;
-  Run(choose.m_nChosen, clear);
+  int sector = -1;
+  BOOL overwrite = TRUE;
+  if (ChooseSelectionTarget(this, &sector, &overwrite)) Run(sector, overwrite);
 }
 
 BOOL CCustomSelectDlg::GetIndicatorValue(int index, int id, float* value) {
@@ -382,15 +373,7 @@ BOOL CCustomSelectDlg::Run(int sectorCode, BOOL overwrite) {
     return FALSE;
   }
   char text[64];
-  std::snprintf(text, sizeof text, "%d", count);
-  SetDlgItemText(kCount, text);
-  SetDlgItemText(kHits, "0");
-  auto* progress = static_cast<CProgressCtrl*>(GetDlgItem(kProgress));
-  if (progress) {
-    progress->SetRange32(0, count);
-    progress->SetStep(1);
-    progress->SetPos(0);
-  }
+  CProgressCtrl* progress = ShowSelectionStart(this, count, kCount, kHits, kProgress);
   SetRunning(true);
   bool ext = false;
   for (int s : m_stocks) ext = ext || s >= kExtIndexBase;

@@ -109,7 +109,8 @@ BOOL CPeriodRankDlg::OnInitDialog() {
       c->SetItemHeight(-1, 16);
       c->SetItemHeight(0, 16);
     }
-  // Waits for the coloured static of the toolkit: the note in RGB(240, 0, 0).
+  // The note in red.
+  if (m_note.SubclassDlgItem(kNote, this)) m_note.SetTextColor(RGB(240, 0, 0));
   if (CWnd* ext = GetDlgItem(kSourceExt)) {
     if (g_HasDS) ext->SetWindowText(ToTradStr("扩展市场分类"));
     else ext->EnableWindow(FALSE);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/ctl/dialog.h"
+#include "toolkit/colorstatic.h"
 
 class CPeriodRankDlg : public CDialog {
  public:
@@ -35,6 +36,7 @@ class CPeriodRankDlg : public CDialog {
  private:
   void ShowDate(int id, long date);
   long ReadDate(int id) const;
+  CColorStatic m_note;
 };
 
 // The dates OK takes: years from 1980, none after today, the start not after the end.

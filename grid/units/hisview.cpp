@@ -30,10 +30,12 @@
 #include "platform/docview/print.h"
 #include "platform/docview/winapp.h"
 #include "platform/gdi/dc.h"
+#include "platform/sys/process.h"
 #include "platform/win/winuser.h"
 #include "platform/wnd/windc.h"
 #include "platform/wnd/winapi.h"
 #include "toolkit/drawtoolkit.h"
+#include "toolkit/exportdlg.h"
 #include "toolkit/hovertip.h"
 #include "toolkit/tradedatepickdlg.h"
 #include "units/viewmanager.h"
@@ -712,8 +714,19 @@ int CHisView::ExportPage(const char* path, int format, BOOL allRows) {
 }
 
 void CHisView::Export() {
-  // Waits for the export dialog of the sectors (CExportDlg): its path, range and format go to
-  // ExportPage, and a written file is offered "导出成功,是否打开此文件?".
+  std::string name = "报表分析";
+  if (page == 1 && sortGrid) {
+    sortGrid->GetListName(&name);
+    name += std::to_string(static_cast<long>(sortGrid->m_nDate));
+  }
+  CExportDlg dlg(this);
+  dlg.m_strDefaultName = ExportFileTitle(name);
+  dlg.m_bAllDataOffered = TRUE;
+  if (dlg.DoModal() != IDOK || dlg.m_strPath.empty()) return;
+  if (!ExportPage(dlg.m_strPath.c_str(), dlg.m_nKind, dlg.m_nRange == 1)) return;
+  if (AppMessageBox(GetSafeHwnd(), "导出成功,是否打开此文件?", MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return;
+  // The platform's shell takes the file itself: no quotes around it.
+  ShellExecute(GetSafeHwnd(), "open", dlg.m_strPath.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 BOOL RunSectorRankOverDates(LONG start, LONG end) {

@@ -625,6 +625,10 @@ TEST_F(ChartUnits, AConditionSelectionOverTheDemoMarketFillsTheConditionSector) 
   auto* formulas = static_cast<CComboBox*>(dlg->GetDlgItem(1645));
   const int macd = g_pCalcInterface->GetIndexNo(1, "MACD买入");
   ASSERT_GE(macd, 0);
+  // A formula handed over while the window is open is chosen at once (ASCII case ignored).
+  formulas->SetCurSel(macd == 0 ? 1 : 0);
+  dlg->Preselect("macd买入");
+  EXPECT_EQ(macd, formulas->GetCurSel());
   formulas->SetCurSel(macd);
   dlg->OnFormulaChange();
   dlg->CheckDlgButton(1336, BST_UNCHECKED);   // the bars as the host gave them

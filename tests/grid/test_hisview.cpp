@@ -19,15 +19,18 @@
 #include "datastore/marketclock.h"
 #include "comm/hostconnect.h"
 #include "grid/units/hisview.h"
+#include "platform/ctl/ctltest.h"
 #include "platform/docview/print.h"
 #include "platform/sys/files.h"
 #include "platform/wnd/msgbox.h"
 #include "platform/wnd/wndtest.h"
 #include "tests/common/golden.h"
+#include "tests/common/resourcelib.h"
 #include "tests/common/pdfcheck.h"
 #include "tests/datastore/store2_fixture.h"
 #include "tests/grid/grid_fixture.h"
 #include "tests/platform_ctl_ctrl/ctltestapp.h"
+#include "toolkit/exportdlg.h"
 #include "units/viewmanager.h"
 #include "formula/formulaglue.h"
 
@@ -240,6 +243,29 @@ TEST_F(HisViewTest, TheIntervalPageListsTheAShareAndExportsThem) {
   ASSERT_NE(std::string::npos, b);
   EXPECT_LT(a, b);
   EXPECT_NE(std::string::npos, text.find(ToTradStr("沪深Ａ股")));
+  // Command 33233: the export dialog offers "报表分析"; all rows as text, the open question
+  // answered with Cancel.
+  {
+    ASSERT_TRUE(UseTestResourceLibrary());
+    QelCtlTest::Scope scope;
+    const std::string chosen = std::string(g_UserDir) + "chosen.txt";
+    std::string offered;
+    scope.AnswerDialog(CExportDlg::IDD, [&](CWnd* e) {
+      CString shown;
+      e->GetDlgItemText(CExportDlg::kPath, shown);
+      offered = static_cast<const char*>(shown);
+      e->CheckRadioButton(CExportDlg::kScreen, CExportDlg::kAll, CExportDlg::kAll);
+      e->SetDlgItemText(CExportDlg::kPath, chosen.c_str());
+      e->SendMessage(WM_COMMAND, IDOK, 0);
+    });
+    scope.AnswerBox(u8"導出成功", IDCANCEL);
+    v->SendMessage(WM_COMMAND, 33233, 0);
+    EXPECT_NE(std::string::npos, offered.find(ToTradStr("报表分析"))) << offered;
+    std::ifstream again(QelOsPath(chosen), std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>());
+    EXPECT_NE(std::string::npos, written.find(ToTradStr("浦发银行")));
+    EXPECT_EQ(1, scope.Count(QelCtlTest::Kind::MessageBox));
+  }
   // On page 0 the view has no current security and no rows.
   v->SwitchPage(0, 0);
   EXPECT_EQ(-1, v->GetCurrentSecurity());

@@ -2,6 +2,8 @@
 // the report view.
 #include <gtest/gtest.h>
 
+#include "toolkit/colorstatic.h"
+
 #include "app/reportstate.h"
 #include "app/settings/usersettings.h"
 #include "grid/report/periodrankdlg.h"
@@ -56,6 +58,9 @@ TEST_F(PeriodRankTest, ABadStartIsRefusedAndAnEqualRangeOpensTheIntervalGrid) {
     auto* dlg = static_cast<CPeriodRankDlg*>(w);
     auto* list = static_cast<CComboBox*>(w->GetDlgItem(CPeriodRankDlg::kList));
     listed = list->GetCount();
+    auto* note = dynamic_cast<CColorStatic*>(w->GetDlgItem(CPeriodRankDlg::kNote));
+    ASSERT_NE(nullptr, note);
+    EXPECT_EQ(RGB(240, 0, 0), note->GetTextColor());
     selected = list->GetCurSel();
     // The sectors, then the categories again: "沪深Ａ股" is selected anew.
     QelCtlTest::Press(w, CPeriodRankDlg::kSourceFirst + 1);

@@ -13,10 +13,12 @@
 #include "intraday/tickunit.h"
 #include "intraday/tradetables.h"
 #include "intraday/zstunit.h"
+#include "platform/ctl/commonctl.h"
 #include "platform/ctl/ctltest.h"
 #include "tests/common/resourcelib.h"
 #include "tests/common/testfolders.h"
 #include "tests/datastore/datastore_fixture.h"
+#include "toolkit/exportdlg.h"
 #include "units/unitmsg.h"
 
 namespace {
@@ -129,6 +131,24 @@ TEST_F(HisDlgTest, TheDialogPagesDaysSwitchesTablesAndExports) {
     d->GetClientRect(&client);
     EXPECT_EQ(client.Width(), image.width());
     EXPECT_EQ(client.Height(), image.height());
+    // Command 33233: the export dialog offers "<date>-<code>"; the picture chosen there is written
+    // and the question to open it answered with Cancel.
+    const std::string chosen = root + "/chosen.png";
+    std::string offered;
+    scope.AnswerDialog(CExportDlg::IDD, [&](CWnd* e) {
+      CString path;
+      e->GetDlgItemText(CExportDlg::kPath, path);
+      offered = static_cast<const char*>(path);
+      static_cast<CTabCtrl*>(e->GetDlgItem(CExportDlg::kTabs))->SetCurSel(CExportDlg::kPicture);
+      e->SetDlgItemText(CExportDlg::kPath, chosen.c_str());
+      e->SendMessage(WM_COMMAND, IDOK, 0);
+    });
+    scope.AnswerBox(u8"導出成功", IDCANCEL);
+    d->SendMessage(WM_COMMAND, kHisCmdExport, 0);
+    EXPECT_NE(std::string::npos, offered.find("20240104-")) << offered;
+    EXPECT_TRUE(image.load(QString::fromStdString(chosen), "PNG"));
+    ASSERT_NE(nullptr, scope.Last(QelCtlTest::Kind::MessageBox));
+    EXPECT_NE(std::string::npos, scope.Last(QelCtlTest::Kind::MessageBox)->text.find(reinterpret_cast<const char*>(u8"導出成功")));
     // The column hidden and shown again (key L).
     d->SendMessage(WM_COMMAND, kHisCmdToggleColumn, 0);
     EXPECT_FALSE(d->ColumnShown());

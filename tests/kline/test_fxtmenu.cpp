@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/settings/periodtable.h"
+#include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"
 #include "kline/fxtband.h"
 #include "kline/fxttemplatedlg.h"
@@ -582,4 +583,63 @@ TEST_F(FxtMenu, SaveAsTemplateStoresTheChartsWindows) {
   EXPECT_EQ(u.m_nPeriod, +t.period);
   EXPECT_STREQ("MACD", t.names[1]);
   EXPECT_STREQ("KDJ", t.names[2]);
+}
+
+// The common-indicator list fills the sub-chart group of the menu after its choosers (at most
+// 22 entries, 33996 on); an entry places its indicator in the selected window, one outside the
+// list or unknown to the engine changes nothing.
+TEST_F(FxtMenu, CommonIndicatorsFillTheSubChartGroupAndArePlaced) {
+  UserSettingsRec& s = UserSettings;
+  const UserSettingsRec saved = s;
+  s.nOftenUseZb = 30;
+  for (int i = 0; i < 30; ++i) std::snprintf(s.OftenUseZb[i], kZbNameSize, "ZB%02d", i);
+  std::snprintf(s.OftenUseZb[0], kZbNameSize, "KDJ");
+  std::snprintf(s.OftenUseZb[1], kZbNameSize, "NOSUCHZB");
+  std::memset(s.OftenUseZb[2], 'R', kZbNameSize);   // a full field: no terminator inside
+  {
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(472));
+    CMenu* sub = menu.GetSubMenu(0);
+    PrepareFxtMenu(sub, 0, false);
+    CMenu* group = sub->GetSubMenu(2);
+    ASSERT_NE(nullptr, group);
+    EXPECT_EQ(34020u, group->GetMenuItemID(0));
+    EXPECT_EQ(34019u, group->GetMenuItemID(1));
+    for (int i = 0; i < 22; ++i) EXPECT_EQ(kCmdCommonFirst + static_cast<UINT>(i), group->GetMenuItemID(2 + i)) << i;
+    EXPECT_FALSE(Has(MenuIds(group->GetSafeHmenu()), kCmdCommonFirst + 22));
+    char text[64] = {};
+    group->GetMenuString(kCmdCommonFirst, text, sizeof text, MF_BYCOMMAND);
+    EXPECT_STREQ("KDJ", text);
+    group->GetMenuString(kCmdCommonFirst + 2, text, sizeof text, MF_BYCOMMAND);
+    EXPECT_EQ(std::string(kZbNameSize, 'R'), text);
+  }
+  // The main chart's menu has no sub-chart group; nothing is put in.
+  {
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(472));
+    PrepareFxtMenu(menu.GetSubMenu(1), 1, false);
+    EXPECT_FALSE(Has(MenuIds(menu.GetSubMenu(1)->GetSafeHmenu()), kCmdCommonFirst));
+  }
+
+  Unit& u = Make({"MACD"});
+  u.m_nSelWindow = 1;
+  auto names = [&u] {
+    std::vector<std::string> out;
+    for (int i = 0; i < u.m_Win[1].count; ++i)
+      if (u.m_Win[1].ind[i]) out.push_back(u.m_Win[1].ind[i]->name);
+    return out;
+  };
+  const std::vector<std::string> before = names();
+  ASSERT_EQ(std::vector<std::string>{"MACD"}, before);
+  for (UINT id : {kCmdCommonFirst + 1, kCmdCommonFirst + 21}) {   // unknown; a name of no formula
+    u.UnitProc(kCmdWindowIndicator, id, 0);
+    EXPECT_EQ(before, names()) << id;
+  }
+  s.nOftenUseZb = 3;
+  u.UnitProc(kCmdWindowIndicator, kCmdCommonFirst + 5, 0);   // past the list
+  EXPECT_EQ(before, names());
+  u.UnitProc(kCmdWindowIndicator, kCmdCommonFirst, 0);
+  EXPECT_EQ((std::vector<std::string>{"MACD", "KDJ"}), names());
+  EXPECT_TRUE(u.chooserKinds.empty());   // no chooser was opened
+  s = saved;
 }

@@ -341,6 +341,41 @@ TEST_F(FxtMouse, DeleteAnIndicatorAndStepTheCommonList) {
   EXPECT_EQ((WPARAM)g_pCalcInterface->GetIndexNo(kFxtTechnical, "MACD"), posted[1]);
 }
 
+// The shown indicator is found in the common list with ASCII letters compared without case,
+// and the bytes of a double-byte character exactly: a second byte that looks like a letter does
+// not match its other case.
+TEST_F(FxtMouse, TheCommonListMatchesGbNamesByWholeCharacters) {
+  Unit& u = Make({"VOL"});
+  UserSettingsRec& s = UserSettings;
+  const struct {
+    const char* shown;
+    const char* list[3];
+    const char* next;
+  } cases[] = {
+      {"macd", {"MACD", "VOL", "KDJ"}, "VOL"},
+      {"\xB0" "a", {"MACD", "\xB0" "A", "KDJ"}, "MACD"},   // not in the list: its first
+      {"\xB0" "A", {"KDJ", "\xB0" "A", "MACD"}, "MACD"},
+  };
+  for (const auto& c : cases) {
+    s.nOftenUseZb = 3;
+    for (int i = 0; i < 3; ++i) {
+      std::memset(s.OftenUseZb[i], 0, kZbNameSize);
+      std::memcpy(s.OftenUseZb[i], c.list[i], std::strlen(c.list[i]));
+    }
+    FxtIndicator* shown = u.m_Win[1].ind[0];
+    ASSERT_TRUE(shown);
+    std::snprintf(shown->name, sizeof shown->name, "%s", c.shown);
+    u.m_nSelWindow = 1;
+    u.sent.clear();
+    u.UnitProc(256, 106, 0);   // *: the next common indicator
+    std::vector<WPARAM> posted;
+    for (auto& p : u.sent)
+      if (p.first == 1133) posted.push_back(p.second);
+    ASSERT_EQ(1u, posted.size()) << c.shown;
+    EXPECT_EQ((WPARAM)g_pCalcInterface->GetIndexNo(kFxtTechnical, c.next), posted[0]) << c.shown;
+  }
+}
+
 namespace {
 int g_orderCalls = 0;
 int CountOrder(int, ChartOrderItem*, int, const void*) { return ++g_orderCalls; }
