@@ -25,6 +25,7 @@
 #include "datastore/sync/dstables.h"
 #include "options/arbitrage/qqtlcalc.h"
 #include "options/contracts/optionterms.h"
+#include "tests/options/etfterms.h"
 
 namespace {
 
@@ -114,22 +115,7 @@ struct Market {
         const StockInfo* s = g_pHqDataMgr->FindExtStock(8, code);
         ExtStockInfo* x = s ? g_pHqDataMgr->GetExtInfoByIndex(s->nRow) : nullptr;
         if (!x) Fail("a contract is missing");
-        OptionContractTerms t;
-        std::memset(&t, 0, sizeof t);
-        std::snprintf(t.productCode, sizeof t.productCode, "510050");
-        std::snprintf(t.productName, sizeof t.productName, "50ETF");
-        t.underMarket = 1;
-        std::snprintf(t.underCode, sizeof t.underCode, "510050");
-        t.expiryMonth = 2606;
-        t.series = 'M';
-        t.ratio = 1;
-        t.strike = Strike(k);
-        t.expiryDate = 20260625;
-        t.exerciseStyle = 'E';
-        t.callPut = put ? 'P' : 'C';
-        t.listingStatus = 'E';
-        t.contractUnit = 10000;
-        SetOptionContractTerms(x, t);
+        SetOptionContractTerms(x, MakeEtfOptionTerms(put ? 'P' : 'C', Strike(k), 2606));
       }
     if (CFuturesProducts::Build() != 1) Fail("the product table was not built");
     ServerDate = kToday;
