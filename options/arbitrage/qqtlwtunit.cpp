@@ -65,6 +65,10 @@ std::string ChangeText(float change) {
 }
 
 constexpr int kTlScrollBarW = 16;
+constexpr int kSlotButtonHover = 29;
+
+// The header buttons' colour: slot 29 while hovered.
+COLORREF ButtonColor(bool hovered) { return GetSchemeColor(hovered ? kSlotButtonHover : kSlotChartText); }
 
 const char* KindName(int kind) {
   switch (kind) {
@@ -122,6 +126,17 @@ void QQTLWT_UNIT::ResetScrollBar() {
 
 void QQTLWT_UNIT::SyncScrollBar() {
   if (scrollBar && scrollBar->GetSafeHwnd()) scrollBar->SetPos(std::max(selected, 0));
+}
+
+void QQTLWT_UNIT::OnMouseMove(CPoint at) {
+  const CRect& u = GetRect();
+  const CPoint p(at.x - u.left, at.y - u.top);
+  const bool add = calc.panelKind != kTlUnderlyingPanel && CRect(90, 3, 140, 21).PtInRect(p);
+  const bool help = calc.panelKind == kTlParityPanel && CRect(150, 3, 205, 21).PtInRect(p);
+  if (add == hoverAdd && help == hoverHelp) return;
+  hoverAdd = add;
+  hoverHelp = help;
+  UnitProc(kUmPaint, 0, 0);
 }
 
 void QQTLWT_UNIT::OnScroll(int pos) {
@@ -425,8 +440,8 @@ void QQTLWT_UNIT::DrawMatrix(CDC* dc, int w) {
   g_DrawToolkit.TextOutAlignF(dc, w - 210, 5, GetSchemeColor(kSlotChartText), 200, "%s", name);
   addRect.SetRect(100, 2, 140, 20);
   helpRect.SetRect(150, 2, 205, 20);
-  g_DrawToolkit.DrawTextF(dc, &addRect, GetSchemeColor(kSlotChartText), "%s", ToTradStr("加入"));
-  g_DrawToolkit.DrawTextF(dc, &helpRect, GetSchemeColor(kSlotChartText), "%s", ToTradStr("说明"));
+  g_DrawToolkit.DrawTextF(dc, &addRect, ButtonColor(hoverAdd), "%s", ToTradStr("加入"));
+  g_DrawToolkit.DrawTextF(dc, &helpRect, ButtonColor(hoverHelp), "%s", ToTradStr("说明"));
   const int cols = static_cast<int>(calc.months.size()) + 1;
   const int cw = (w - 10) / std::max(1, cols);
   const int hy = headH - rowH + 5;
@@ -463,7 +478,7 @@ void QQTLWT_UNIT::DrawList(CDC* dc, int w) {
   if (kind == kTlMinePanel)
     g_DrawToolkit.TextOutAlignF(dc, w - 205, 5, GetSchemeColor(kSlotGridHeader), 100, "%s", ToTradStr("套利类型"));
   addRect.SetRect(100, 2, 140, 20);
-  g_DrawToolkit.DrawTextF(dc, &addRect, GetSchemeColor(kSlotChartText), "%s", ToTradStr(kind == kTlMinePanel ? "删除" : "加入"));
+  g_DrawToolkit.DrawTextF(dc, &addRect, ButtonColor(hoverAdd), "%s", ToTradStr(kind == kTlMinePanel ? "删除" : "加入"));
   CPen line(PS_SOLID, 1, GetSchemeColor(kSlotAxis));
   CPen* op = dc->SelectObject(&line);
   dc->MoveTo(0, headH - 1);
@@ -635,6 +650,9 @@ LRESULT QQTLWT_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return r;
     }
     case kUmSlotMsgB: OnScroll(static_cast<int>(wParam)); return 1;
+    case WM_MOUSEMOVE:
+      OnMouseMove(CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))));
+      return 1;
     case kUmPaint: {
       CWnd* v = GetView();
       if (v && v->GetSafeHwnd())

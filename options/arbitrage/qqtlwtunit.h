@@ -49,6 +49,10 @@ class QQTLWT_UNIT : public CUnitBase {
   CSkinScrollBar* ScrollBar() const { return scrollBar.get(); }
   // The bar's message with its new position; steps closer than 30 ms to the last are ignored.
   void OnScroll(int pos);
+  // A mouse move at a view point: the header buttons' hover flags, repainted when they change.
+  void OnMouseMove(CPoint at);
+  bool AddHovered() const { return hoverAdd; }
+  bool HelpHovered() const { return hoverHelp; }
 
   void Paint(CDC* target);
 
@@ -79,6 +83,7 @@ class QQTLWT_UNIT : public CUnitBase {
   std::string lastNotice;
   std::unique_ptr<CSkinScrollBar> scrollBar;
   long long lastScrollMs = -1000;
+  bool hoverAdd = false, hoverHelp = false;
 };
 
 // The layout hooks' part of the arbitrage units: the monitored underlying of a product (-1), and

@@ -1,7 +1,8 @@
-// The arbitrage unit's scroll bar over a parity matrix of 40 strikes: only the underlying and
-// parity panels have one, 16 pixels at the unit's right edge with the rows as its range; a move
+// The arbitrage unit over a parity matrix of 40 strikes: only the underlying and parity panels
+// have a scroll bar, 16 pixels at the unit's right edge with the rows as its range; a move
 // scrolls the rows and carries the selection by as much (never past the last row), a move within
-// 30 ms of the last is ignored, and a key sets the bar to the selected row.
+// 30 ms of the last is ignored, and a key sets the bar to the selected row; the header buttons'
+// hover.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -113,4 +114,25 @@ TEST_F(ArbitrageUnitTest, AMoveScrollsAndCarriesTheSelectionAndAKeySetsTheBar) {
   u->UnitProc(kUmSlotMsgB, 0, 0);
   EXPECT_EQ(0, u->FirstRow());
   EXPECT_EQ(0, u->Selected());
+}
+
+// The header buttons light up under the pointer: "加入" from x 90 to 140 (not in the underlying
+// panel), "说明" from 150 to 205 in the parity panel only; points relative to the unit.
+TEST_F(ArbitrageUnitTest, TheHeaderButtonsHoverWhereTheyStand) {
+  struct Case {
+    int kind, x, y;
+    bool add, help;
+  } cases[] = {
+      {kTlParityPanel, 90, 10, true, false},   {kTlParityPanel, 160, 10, false, true},
+      {kTlParityPanel, 290, 10, false, false}, {kTlParityPanel, 90, 40, false, false},
+      {kTlVerticalPanel, 90, 10, true, false}, {kTlVerticalPanel, 160, 10, false, false},
+      {kTlUnderlyingPanel, 90, 10, false, false},
+  };
+  for (const Case& c : cases) {
+    auto u = Make(c.kind);
+    const CRect& r = u->GetRect();
+    u->UnitProc(WM_MOUSEMOVE, 0, MAKELONG(r.left + c.x, r.top + c.y));
+    EXPECT_EQ(c.add, u->AddHovered()) << c.kind << " " << c.x << "," << c.y;
+    EXPECT_EQ(c.help, u->HelpHovered()) << c.kind << " " << c.x << "," << c.y;
+  }
 }
