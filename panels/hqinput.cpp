@@ -15,6 +15,7 @@
 #include "datastore/basedata/blockcfg.h"
 #include "login/accountkinds.h"
 #include "login/userrights.h"
+#include "options/contracts/ctpcalls.h"
 #include "panels/hqunit.h"
 #include "panels/indexcontribdlg.h"
 #include "panels/relatedgpdlg.h"
@@ -229,8 +230,14 @@ void HQ_UNIT::OnSpreadOrder(bool open) {
   if (AppMessageBox(owner, SpreadOrderConfirmText(order, m_nDecimals).c_str(),
                     MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
     return;
-  // Waits for the futures plug-in's trading entry: function 11 with the 670-byte request and an
-  // answer buffer of the declared answer length (kSpreadAnswerSize), whose refusal is shown to
-  // the user, never taken as accepted. Without the plug-in no login is reported, so the refusal
-  // above is what the user sees.
+  // Function 11 of the plug-in, answered into a buffer of the whole declared length; a refusal is
+  // shown, never taken as accepted.
+  static_assert(kSpreadOrderSize == kCtpOrderBlockSize && kSpreadAnswerSize == kCtpAnswerSize);
+  std::string text;
+  if (SendCtpMultiLegOrder(GetCtpBrannokGN(), order.data(), &text))
+    AppMessageBox(owner, ("委托已发送!" + (text.empty() ? std::string() : "\r\n" + text)).c_str(),
+                  MB_ICONINFORMATION);
+  else
+    AppMessageBox(owner, ("委托失败:" + (text.empty() ? std::string("期货交易插件未应答") : text)).c_str(),
+                  MB_ICONWARNING);
 }

@@ -31,10 +31,12 @@
 #include "options/profit/qqypgraphunit.h"
 #include "platform/docview/winapp.h"
 #include "platform/gdi/dc.h"
+#include "platform/sys/clock.h"
 #include "platform/win/winuser.h"
 #include "platform/wnd/windc.h"
 #include "records/quoterecs.h"
 #include "toolkit/drawtoolkit.h"
+#include "toolkit/skinscrollbar.h"
 #include "trade/modulehost.h"
 #include "units/comview2.h"
 #include "units/unitmsg.h"
@@ -61,6 +63,12 @@ std::string ChangeText(float change) {
   const float a = std::fabs(change);
   return Gb(FloatToStr(change, a >= 10000 ? 0 : a >= 1000 ? 1 : 2));
 }
+
+constexpr int kTlScrollBarW = 16;
+constexpr int kSlotButtonHover = 29;
+
+// The header buttons' colour: slot 29 while hovered.
+COLORREF ButtonColor(bool hovered) { return GetSchemeColor(hovered ? kSlotButtonHover : kSlotChartText); }
 
 const char* KindName(int kind) {
   switch (kind) {
@@ -93,6 +101,55 @@ QQTLWT_UNIT::QQTLWT_UNIT(const UnitCreateInfo* info, int panelKind) : CUnitBase(
 QQTLWT_UNIT::~QQTLWT_UNIT() {
   if (calc.panelKind == kTlMinePanel) SaveQQWdtl();
   SaveQQTlSett();
+  if (scrollBar && scrollBar->GetSafeHwnd()) scrollBar->DestroyWindow();
+}
+
+int QQTLWT_UNIT::DrawWidth() const {
+  const int w = GetRect().Width();
+  return scrollBar ? std::max(0, w - kTlScrollBarW) : w;
+}
+
+void QQTLWT_UNIT::PlaceScrollBar() {
+  if (!scrollBar || !scrollBar->GetSafeHwnd()) return;
+  const CRect& r = GetRect();
+  scrollBar->SetWindowPos(nullptr, r.right - kTlScrollBarW, r.top, kTlScrollBarW, std::max(0, r.Height()),
+                          SWP_NOZORDER | SWP_SHOWWINDOW);
+}
+
+void QQTLWT_UNIT::ResetScrollBar() {
+  if (!scrollBar || !scrollBar->GetSafeHwnd()) return;
+  const COLORREF c1 = GetSchemeColor(1), c0 = GetSchemeColor(0);
+  scrollBar->SetColors(c1, 1, c0, c1);
+  scrollBar->SetRange(0, std::max(Rows() - 1, 0));
+  scrollBar->SetPos(0);
+}
+
+void QQTLWT_UNIT::SyncScrollBar() {
+  if (scrollBar && scrollBar->GetSafeHwnd()) scrollBar->SetPos(std::max(selected, 0));
+}
+
+void QQTLWT_UNIT::OnMouseMove(CPoint at) {
+  const CRect& u = GetRect();
+  const CPoint p(at.x - u.left, at.y - u.top);
+  const bool add = calc.panelKind != kTlUnderlyingPanel && CRect(90, 3, 140, 21).PtInRect(p);
+  const bool help = calc.panelKind == kTlParityPanel && CRect(150, 3, 205, 21).PtInRect(p);
+  if (add == hoverAdd && help == hoverHelp) return;
+  hoverAdd = add;
+  hoverHelp = help;
+  UnitProc(kUmPaint, 0, 0);
+}
+
+void QQTLWT_UNIT::OnScroll(int pos) {
+  const long long now = static_cast<long long>(GetTickCount64());
+  if (now - lastScrollMs < 30) return;
+  lastScrollMs = now;
+  const int rows = Rows();
+  if (rows <= 0) return;
+  const int first = std::clamp(pos, 0, rows - 1);
+  selected = std::clamp(selected + first - firstRow, 0, rows - 1);
+  firstRow = first;
+  UnitProc(kUmPaint, 0, 0);
+  if (scrollBar && scrollBar->GetSafeHwnd()) scrollBar->SetPos(first);
 }
 
 int QQTLWT_UNIT::Rows() const {
@@ -105,6 +162,15 @@ int QQTLWT_UNIT::Rows() const {
 
 BOOL QQTLWT_UNIT::Create(CWnd* view, UINT) {
   ownerView = dynamic_cast<CComView2*>(view);
+  if ((calc.panelKind == kTlUnderlyingPanel || calc.panelKind == kTlParityPanel) && view && view->GetSafeHwnd()) {
+    scrollBar = std::make_unique<CSkinScrollBar>();
+    if (scrollBar->Create(kSkinScrollBarClass, "", WS_CHILD | WS_VISIBLE, CRect(), view, 0)) {
+      scrollBar->SetOwner(0, view, kUmSlotMsgB, GetSlot());
+      PlaceScrollBar();
+    } else {
+      scrollBar.reset();
+    }
+  }
   if (calc.panelKind == kTlMinePanel) LoadQQWdtl();
   // The parity panel's help picture waits for the program's picture resource 986: its link is
   // drawn as text.
@@ -149,6 +215,7 @@ void QQTLWT_UNIT::Rebuild() {
   localtime_r(&t, &now);
   calc.BuildCandidates(now.tm_year + 1900, now.tm_mon + 1);
   UnitProc(kUmPaint, 0, 0);
+  ResetScrollBar();
   RequestQuotes();
   if (CWnd* v = GetView(); v && v->GetSafeHwnd()) {
     v->KillTimer(1);
@@ -219,7 +286,10 @@ void QQTLWT_UNIT::OnQuotesAns(BOOL extHost) {
   if (calc.panelKind == kTlMinePanel) CalcArbitrage();
 }
 
-void QQTLWT_UNIT::OnSchemeChanged() { UnitProc(kUmPaint, 0, 0); }
+void QQTLWT_UNIT::OnSchemeChanged() {
+  ResetScrollBar();
+  UnitProc(kUmPaint, 0, 0);
+}
 
 void QQTLWT_UNIT::Notice(const char* text) {
   lastNotice = text;
@@ -259,13 +329,13 @@ void QQTLWT_UNIT::Paint(CDC* target) {
     mem.SetBkMode(TRANSPARENT);
     CFont* oldFont = g_DrawToolkit.SelectFont(&mem, 0);
     Measure(&mem);
-    if (calc.panelKind == kTlUnderlyingPanel) DrawUnderlyingPanel(&mem, r.Width());
-    else if (calc.panelKind == kTlParityPanel) DrawMatrix(&mem, r.Width());
-    else DrawList(&mem, r.Width());
+    if (calc.panelKind == kTlUnderlyingPanel) DrawUnderlyingPanel(&mem, DrawWidth());
+    else if (calc.panelKind == kTlParityPanel) DrawMatrix(&mem, DrawWidth());
+    else DrawList(&mem, DrawWidth());
     DrawMark(&mem);
     g_DrawToolkit.RestoreFont(&mem, oldFont);
   }
-  target->BitBlt(r.left, r.top, r.Width(), r.Height(), &mem, 0, 0, SRCCOPY);
+  target->BitBlt(r.left, r.top, DrawWidth(), r.Height(), &mem, 0, 0, SRCCOPY);
   mem.SelectObject(old);
 }
 
@@ -370,8 +440,8 @@ void QQTLWT_UNIT::DrawMatrix(CDC* dc, int w) {
   g_DrawToolkit.TextOutAlignF(dc, w - 210, 5, GetSchemeColor(kSlotChartText), 200, "%s", name);
   addRect.SetRect(100, 2, 140, 20);
   helpRect.SetRect(150, 2, 205, 20);
-  g_DrawToolkit.DrawTextF(dc, &addRect, GetSchemeColor(kSlotChartText), "%s", ToTradStr("加入"));
-  g_DrawToolkit.DrawTextF(dc, &helpRect, GetSchemeColor(kSlotChartText), "%s", ToTradStr("说明"));
+  g_DrawToolkit.DrawTextF(dc, &addRect, ButtonColor(hoverAdd), "%s", ToTradStr("加入"));
+  g_DrawToolkit.DrawTextF(dc, &helpRect, ButtonColor(hoverHelp), "%s", ToTradStr("说明"));
   const int cols = static_cast<int>(calc.months.size()) + 1;
   const int cw = (w - 10) / std::max(1, cols);
   const int hy = headH - rowH + 5;
@@ -408,7 +478,7 @@ void QQTLWT_UNIT::DrawList(CDC* dc, int w) {
   if (kind == kTlMinePanel)
     g_DrawToolkit.TextOutAlignF(dc, w - 205, 5, GetSchemeColor(kSlotGridHeader), 100, "%s", ToTradStr("套利类型"));
   addRect.SetRect(100, 2, 140, 20);
-  g_DrawToolkit.DrawTextF(dc, &addRect, GetSchemeColor(kSlotChartText), "%s", ToTradStr(kind == kTlMinePanel ? "删除" : "加入"));
+  g_DrawToolkit.DrawTextF(dc, &addRect, ButtonColor(hoverAdd), "%s", ToTradStr(kind == kTlMinePanel ? "删除" : "加入"));
   CPen line(PS_SOLID, 1, GetSchemeColor(kSlotAxis));
   CPen* op = dc->SelectObject(&line);
   dc->MoveTo(0, headH - 1);
@@ -514,6 +584,7 @@ void QQTLWT_UNIT::OnClick(CPoint at, BOOL commands) {
       selCol = p.x >= 5 && c >= 0 && c < cols ? c : -1;
     }
     Select(row);
+    if (calc.panelKind != kTlParityPanel) SyncScrollBar();
   }
   if (CWnd* v = GetView(); v && v->GetSafeHwnd()) v->SetFocus();
 }
@@ -568,11 +639,20 @@ void QQTLWT_UNIT::OnKeyDown(UINT vk) {
     default: return;
   }
   Select(selected);
+  SyncScrollBar();
 }
 
 LRESULT QQTLWT_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case kUmSetRect: return CUnitBase::UnitProc(message, wParam, lParam);
+    case kUmSetRect: {
+      const LRESULT r = CUnitBase::UnitProc(message, wParam, lParam);
+      PlaceScrollBar();
+      return r;
+    }
+    case kUmSlotMsgB: OnScroll(static_cast<int>(wParam)); return 1;
+    case WM_MOUSEMOVE:
+      OnMouseMove(CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))));
+      return 1;
     case kUmPaint: {
       CWnd* v = GetView();
       if (v && v->GetSafeHwnd())

@@ -3,6 +3,7 @@
 // combinations, 434 the user's own. A selected combination becomes the view's current strategy.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 
 class CComView2;
 class CDC;
+class CSkinScrollBar;
 
 constexpr int kQQTlWtUnitType = 43;
 
@@ -43,6 +45,14 @@ class QQTLWT_UNIT : public CUnitBase {
   int FirstRow() const { return firstRow; }
   int VisibleRows() const { return visible; }
   const std::string& LastNotice() const { return lastNotice; }
+  // Panels 0 and 1: the bar at the right edge (null for the others or before Create).
+  CSkinScrollBar* ScrollBar() const { return scrollBar.get(); }
+  // The bar's message with its new position; steps closer than 30 ms to the last are ignored.
+  void OnScroll(int pos);
+  // A mouse move at a view point: the header buttons' hover flags, repainted when they change.
+  void OnMouseMove(CPoint at);
+  bool AddHovered() const { return hoverAdd; }
+  bool HelpHovered() const { return hoverHelp; }
 
   void Paint(CDC* target);
 
@@ -57,6 +67,10 @@ class QQTLWT_UNIT : public CUnitBase {
   void Select(int row);
   void BuildUnderlyingMonths();
   const QQTlRecord* SelectedRecord() const;
+  void PlaceScrollBar();
+  void ResetScrollBar();
+  void SyncScrollBar();
+  int DrawWidth() const;
 
   CQQTlCalc calc;
   CComView2* ownerView = nullptr;
@@ -67,6 +81,9 @@ class QQTLWT_UNIT : public CUnitBase {
   int charW = 8, charH = 12, rowH = 18, headH = 20;
   CRect addRect, helpRect;
   std::string lastNotice;
+  std::unique_ptr<CSkinScrollBar> scrollBar;
+  long long lastScrollMs = -1000;
+  bool hoverAdd = false, hoverHelp = false;
 };
 
 // The layout hooks' part of the arbitrage units: the monitored underlying of a product (-1), and

@@ -1,6 +1,7 @@
 // Requests to the futures trading plug-in and the three numbers read from its answers.
 #include "options/contracts/ctpcalls.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -80,8 +81,19 @@ BOOL QueryCtpFunds(CtpBrannokGNFn fn, double* available, double* floatingPnl) {
   return TRUE;
 }
 
-BOOL SendCtpMultiLegOrder(CtpBrannokGNFn fn, const void* orderBlock) {
-  if (!orderBlock) return FALSE;
-  BYTE answer[kCtpAnswerSize];
-  return Call(fn, kCtpFuncMultiLeg, orderBlock, kCtpOrderBlockSize, answer);
+std::string CtpAnswerText(const BYTE* answer, int answerLen) {
+  const int end = std::clamp(answerLen, 0, kCtpAnswerSize);
+  if (!answer || end <= 65) return "";
+  const char* p = reinterpret_cast<const char*>(answer) + 65;
+  return std::string(p, strnlen(p, static_cast<size_t>(end - 65)));
+}
+
+BOOL SendCtpMultiLegOrder(CtpBrannokGNFn fn, const void* orderBlock, std::string* text) {
+  if (text) text->clear();
+  if (!fn || !orderBlock) return FALSE;
+  BYTE answer[kCtpAnswerSize] = {};
+  int len = kCtpAnswerSize;
+  const int r = fn(kCtpFuncMultiLeg, orderBlock, kCtpOrderBlockSize, answer, &len, 0);
+  if (text) *text = CtpAnswerText(answer, len);
+  return r != 0 && len >= 1 && answer[0] != 0 ? TRUE : FALSE;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "records/stockrecs.h"
 
@@ -36,6 +37,10 @@ BOOL QueryCtpMargin(CtpBrannokGNFn fn, const StockInfo* contract, double* margin
 // Available funds and floating profit and loss (answer offsets 0 and 8); FALSE as above, the
 // caller then keeps its status text.
 BOOL QueryCtpFunds(CtpBrannokGNFn fn, double* available, double* floatingPnl);
-// Hands the 670-byte order block to the plug-in; its answer is not read. FALSE without an entry
-// point.
-BOOL SendCtpMultiLegOrder(CtpBrannokGNFn fn, const void* orderBlock);
+// The text of an order answer (fn 11 of the plug-in, fn 401 of the trading host): from offset 65,
+// cut at its NUL or at the answer's end; empty when the answer is shorter.
+std::string CtpAnswerText(const BYTE* answer, int answerLen);
+// Hands the 670-byte order block to the plug-in (function 11) and reads its answer: TRUE when it
+// took the order (a nonzero result and first answer byte), the answer's text in `text`. FALSE
+// without an entry point or on a refusal.
+BOOL SendCtpMultiLegOrder(CtpBrannokGNFn fn, const void* orderBlock, std::string* text);

@@ -150,7 +150,8 @@ void CQQClResultDlg::DrawSummary(CDC* dc, const CRect& rc) {
   for (int k = 0; k < 4; ++k) {
     if (k > 0) x += 6;
     x += g_DrawToolkit.TextOutF(dc, x, 6, label, "%s", ToTradStr(pairs[k][0].c_str())).cx + 4;
-    x += g_DrawToolkit.TextOutF(dc, x, 6, value, "%s", ToTradStr(pairs[k][1].c_str())).cx;
+    // The underlying's name is display text already.
+    x += g_DrawToolkit.TextOutF(dc, x, 6, value, "%s", k == 0 ? pairs[k][1].c_str() : ToTradStr(pairs[k][1].c_str())).cx;
   }
   if (g_QQClChose.mode == 1) {
     const int left = x + 4;

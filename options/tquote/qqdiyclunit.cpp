@@ -125,6 +125,11 @@ std::vector<std::string> QQDiyKindTabTexts(int kind) {
 
 const QQDiyColumn& GetQQDiyColumn(int col) { return kColumns[std::clamp(col, 0, kQQDiyClCols - 1)]; }
 
+std::string QQDiyNameCellText(const QQClRecord& r, int column) {
+  if (column == 0) return ToTradStr(std::string(r.name, strnlen(r.name, sizeof r.name)).c_str());
+  return GetQQClLegsText(r);
+}
+
 std::string QQDiyFigureText(int column, float v, bool screening) {
   const int fig = column - 2;
   if (!screening && fig == kFigMaxProfit && v == kQQClUnlimited) return "∞";
@@ -591,10 +596,10 @@ void QQDIYCL_UNIT::PaintRow(CDC* mem, int rp, int row) {
     if (w < 1) continue;
     CRect rc(x, top, x + w, top + rowHeight);
     if (col < 2) {
-      const std::string text = col == 0 ? std::string(r.strategy.name) : GetQQClLegsText(r.strategy);
+      const std::string text = QQDiyNameCellText(r.strategy, col);
       CRect rl(x + 10, top, x + w, top + rowHeight);
       g_DrawToolkit.DrawTextF(mem, &rl, Slot(kSlotChartText), DT_LEFT | DT_VCENTER | DT_SINGLELINE,
-                              "%s", ToTradStr(text.c_str()));
+                              "%s", text.c_str());
       continue;
     }
     const float v = r.fig[col - 2];

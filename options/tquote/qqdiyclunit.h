@@ -53,6 +53,9 @@ std::vector<std::string> QQDiyKindTabTexts(int kind);
 // A figure as the list shows it (GB): 2 decimals, rates 1 or 0 from 1000 or 10000, greeks 3;
 // outside the results mode an unlimited maximum as "∞" / "－∞".
 std::string QQDiyFigureText(int column, float value, bool screening);
+// The display text of the name columns of a row: 0 the strategy's name, 1 its legs (the
+// security names it holds are display text already).
+std::string QQDiyNameCellText(const QQClRecord& r, int column);
 
 class QQDIYCL_UNIT : public CGridUnit {
  public:

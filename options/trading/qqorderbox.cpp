@@ -68,13 +68,6 @@ std::string CodeAndName(const StockInfo* s) {
 }
 
 // The answer's text from byte 65, never past the bytes the host said it wrote.
-std::string AnswerText(const BYTE* answer, int answerLen) {
-  const int end = std::clamp(answerLen, 0, kCtpAnswerSize);
-  if (end <= 65) return "";
-  const char* p = reinterpret_cast<const char*>(answer) + 65;
-  return std::string(p, strnlen(p, static_cast<size_t>(end - 65)));
-}
-
 std::string LegName(int leg, const QQPlannedOrder& o) {
   char head[32];
   std::snprintf(head, sizeof head, "第%d腿", leg + 1);
@@ -308,7 +301,7 @@ std::vector<QQBoxMessage> CQQOrderBox::SendStockOrders(JelkDoBrannokGNFn fn,
     BYTE answer[kCtpAnswerSize] = {};
     int len = kCtpAnswerSize;
     const int r = fn(kJelkFnOptionOrder, &o.entry, sizeof o.entry, answer, &len, 0);
-    std::string text = AnswerText(answer, len);
+    std::string text = CtpAnswerText(answer, len);
     if (r == 0 || len < 1 || answer[0] == 0) {
       if (text.empty()) text = "交易主机未应答";
       std::string msg = sent.empty() ? "" : "已委托：\r\n" + sent;
@@ -339,11 +332,8 @@ std::vector<QQBoxMessage> CQQOrderBox::SendFuturesBlock(CtpBrannokGNFn fn, const
   std::vector<QQBoxMessage> out;
   const QQOrderBlock block = BuildBlock(plan);
   if (block.count > 0) {
-    BYTE answer[kCtpAnswerSize] = {};
-    int len = kCtpAnswerSize;
-    const int r = fn ? fn(kCtpFuncMultiLeg, &block, kCtpOrderBlockSize, answer, &len, 0) : 0;
-    std::string text = AnswerText(answer, len);
-    if (r == 0 || len < 1 || answer[0] == 0)
+    std::string text;
+    if (!SendCtpMultiLegOrder(fn, &block, &text))
       out.push_back({"策略委托被拒绝：" + (text.empty() ? std::string("期货交易插件未应答") : text), MB_ICONWARNING});
     else
       out.push_back({"下单成功!" + (text.empty() ? std::string() : "\r\n" + text), MB_ICONINFORMATION});

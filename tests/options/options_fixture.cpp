@@ -9,6 +9,7 @@
 #include "datastore/marketclock.h"
 #include "options/columns/tgriddiy.h"
 #include "options/contracts/customvol.h"
+#include "etfterms.h"
 
 void OptionsTest::SetUp() {
   Store2Test::SetUp();
@@ -43,22 +44,7 @@ int OptionsTest::Ext(int market, const char* code) const {
 StockInfo* OptionsTest::Sec(int index) const { return g_pHqDataMgr->GetStockByIndex(index); }
 
 OptionContractTerms OptionsTest::EtfTerms(char callPut, float strike, int yymm, char series) {
-  OptionContractTerms t;
-  std::memset(&t, 0, sizeof t);
-  std::snprintf(t.productCode, sizeof t.productCode, "510050");
-  std::snprintf(t.productName, sizeof t.productName, "50ETF");
-  t.underMarket = 1;
-  std::snprintf(t.underCode, sizeof t.underCode, "510050");
-  t.expiryMonth = yymm;
-  t.series = series;
-  t.ratio = 1;
-  t.strike = strike;
-  t.expiryDate = 20000000 + yymm * 100 + 25;
-  t.exerciseStyle = 'E';
-  t.callPut = callPut;
-  t.listingStatus = 'E';
-  t.contractUnit = 10000;
-  return t;
+  return MakeEtfOptionTerms(callPut, strike, yymm, series);
 }
 
 void OptionsTest::SetTerms(int index, const OptionContractTerms& t) {

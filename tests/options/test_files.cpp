@@ -293,9 +293,19 @@ int FakeCtp(int function, const void* request, int len, void* answer, int* answe
   std::memcpy(static_cast<char*>(answer) + 0, &a, 8);
   std::memcpy(static_cast<char*>(answer) + 8, &b, 8);
   std::memcpy(static_cast<char*>(answer) + 40, &margin, 8);
+  if (function == kCtpFuncMultiLeg) {
+    static_cast<char*>(answer)[0] = 1;
+    std::memcpy(static_cast<char*>(answer) + 65, "委托已受理", sizeof "委托已受理");
+  }
   return 1;
 }
 int RefusingCtp(int, const void*, int, void*, int*, int) { return 0; }
+// Answers without the accepted byte: its text runs to the answer's end without a terminator.
+int TextOnlyCtp(int, const void*, int, void* answer, int* answerLen, int) {
+  std::memset(static_cast<char*>(answer) + 65, 'x', static_cast<size_t>(*answerLen - 65));
+  *answerLen = 70;
+  return 1;
+}
 }  // namespace
 
 TEST_F(FilesTest, FuturesPluginRequestsAndAnswers) {
@@ -315,9 +325,18 @@ TEST_F(FilesTest, FuturesPluginRequestsAndAnswers) {
   EXPECT_EQ(12345.5, available);
   EXPECT_EQ(-67.25, pnl);
   std::string block(kCtpOrderBlockSize, 'o');
-  EXPECT_TRUE(SendCtpMultiLegOrder(&FakeCtp, block.data()));
+  std::string text;
+  EXPECT_TRUE(SendCtpMultiLegOrder(&FakeCtp, block.data(), &text));
   EXPECT_EQ(kCtpFuncMultiLeg, g_ctp.function);
   EXPECT_EQ(block, g_ctp.request);
+  EXPECT_EQ(kCtpAnswerSize, g_ctp.answerLen);
+  EXPECT_EQ("委托已受理", text);
+  // A refusal, and an answer that took nothing: the text only as far as the answer goes.
+  EXPECT_FALSE(SendCtpMultiLegOrder(&RefusingCtp, block.data(), &text));
+  EXPECT_EQ("", text);
+  EXPECT_FALSE(SendCtpMultiLegOrder(&TextOnlyCtp, block.data(), &text));
+  EXPECT_EQ("xxxxx", text);
+  EXPECT_FALSE(SendCtpMultiLegOrder(nullptr, block.data(), &text));
   // A future of another market goes by the exchange's form of its code.
   ASSERT_TRUE(QueryCtpMargin(&FakeCtp, Sec(Ext(47, "IF2506")), &margin));
   want.assign(35, '\0');

@@ -419,3 +419,17 @@ TEST_F(DiyClTest, KindTabsMenusAndCommandStates) {
   Make(2)->Tabs()->GetWindowRect(&none);
   EXPECT_EQ(none.Width(), 0);
 }
+
+// The name columns: the strategy's name converted for display, and the legs text of names that
+// are display text already, not converted a second time (an option's long name included).
+TEST_F(DiyClTest, TheNameColumnsConvertTheirTextOnce) {
+  const int c = Ext(8, "10000001");
+  ExtStockInfo* x = g_pHqDataMgr->GetExtInfoByIndex(c);
+  ASSERT_NE(x, nullptr);
+  std::memset(x->LongName, 0, sizeof x->LongName);
+  std::memcpy(x->LongName, "50ETF购6月2400", sizeof "50ETF购6月2400" - 1);
+  QQClRecord r = Spread(etf, "10000001", "10000003");
+  EXPECT_EQ(std::string(ToTradStr("复式-温涨")), QQDiyNameCellText(r, 0));
+  r.legNum = 1;
+  EXPECT_EQ(std::string(ToTradStr("50ETF购6月2400")), QQDiyNameCellText(r, 1));
+}
