@@ -20,6 +20,8 @@
 #include "addin/pages/dlgyyzz.h"
 #include "addin/pages/dlgzccx.h"
 #include "addin/pages/dlgzdxq.h"
+#include "addin/pages/dlgzdxqkwendal.h"
+#include "addin/pages/dlgzdxqwbp.h"
 #include "addin/pages/dlgzjhb.h"
 #include "addin/pages/dlgzjhz.h"
 #include "addin/pages/dlgqqwt.h"
@@ -35,10 +37,12 @@ namespace {
 // automatic-exercise and transfer pages, the asset pages and the settings pages); until then
 // creation returns 0.
 #define CLASS(name) const FeatureClassInfo k##name = {#name, 0, 0, nullptr}
-CLASS(CDlgZDXQWBP); CLASS(CDlgZDXQKwendal);
 CLASS(CDlgXYQS);
 CLASS(CSetOptionKSXD); CLASS(CSetOptionGGQQ);
 #undef CLASS
+const FeatureClassInfo kCDlgZDXQWBP = {"CDlgZDXQWBP", sizeof(CDlgZDXQWBP), 0, &CreateDlgZDXQWBP};
+const FeatureClassInfo kCDlgZDXQKwendal = {"CDlgZDXQKwendal", sizeof(CDlgZDXQKwendal), 0,
+                                          &CreateDlgZDXQKwendal};
 const FeatureClassInfo kCDlgQQWT = {"CDlgQQWT", sizeof(CDlgQQWT), 0, &CreateDlgQQWT};
 const FeatureClassInfo kCDlgKC = {"CDlgKC", sizeof(CDlgKC), 0, &CreateDlgKC};
 const FeatureClassInfo kCDlgCD = {"CDlgCD", sizeof(CDlgCD), 0, &CreateDlgCD};

@@ -410,6 +410,41 @@ TEST_F(BrokerRowsTest, ExerciseSettingsAreStoredChangedListedAndDeleted) {
   EXPECT_TRUE(Account("880304", 1000)->Job(1332, {}).rows.empty());
 }
 
+// The one-form page sends the contract's expiry (kept as the setting's day) and an exercise type;
+// an agreement signed for a contract comes without a value.
+TEST_F(BrokerRowsTest, ExerciseSettingsKeepTheSentExpiryAndAgreementsNeedNoValue) {
+  auto c = Account("880305", 1000);
+  auto set = [&](std::vector<jobwire::Field> extra) {
+    std::vector<jobwire::Field> f = {{234, "0", false}, {391, kCall, false}, {113, "0", false}};
+    f.insert(f.end(), extra.begin(), extra.end());
+    return Outcome(c->Job(1330, f));
+  };
+  const struct {
+    std::vector<jobwire::Field> extra;
+    const char* outcome;
+  } steps[] = {
+      {{{1199, "2026032", false}}, "到期日期错误"},
+      {{{1199, "20261399", false}, {1227, "1", false}}, "到期日期错误"},   // no such month or day
+      {{{333, "2", false}}, "行权类型错误"},
+      {{{1199, "20260325", false}, {144, "3", false}, {1227, "1.5", false}, {333, "1", false}}, ""},
+  };
+  for (const auto& st : steps) EXPECT_EQ(set(st.extra), st.outcome);
+  jobwire::Answer list = c->Job(1332, {});
+  ASSERT_EQ(list.rows.size(), 1u);
+  EXPECT_EQ(list.Get(0, 1199), "20260325");
+  EXPECT_EQ(list.Get(0, 292), "1.5000");
+  std::string type;
+  hosts.store->Exec("SELECT type FROM exercise_settings WHERE account='880305'", {},
+                    [&](const std::vector<std::string>& r) { type = r[0]; });
+  EXPECT_EQ(type, "1");
+  // Signed without a value (0), then cancelled.
+  EXPECT_EQ(Outcome(c->Job(1330, {{234, "0", false}, {391, kPut, false}, {113, "0", false},
+                                  {377, "", false}, {125, "37", false}})), "");
+  EXPECT_EQ(c->Job(1332, {}).rows.size(), 2u);
+  EXPECT_EQ(Outcome(c->Job(1330, {{234, "0", false}, {391, kPut, false}, {113, "2", false}})), "");
+  EXPECT_EQ(c->Job(1332, {}).rows.size(), 1u);
+}
+
 class BrokerLoginTest : public BrokerRowsTest {
  protected:
   void Configure() override {

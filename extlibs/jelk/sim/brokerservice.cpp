@@ -1055,17 +1055,27 @@ Answer CBrokerService::SetExercise(const std::string& account, const Request& r)
     return a;
   }
   if (!ParseWhole(FieldOf(r, 234), 0, 99, &strategy)) return Error("行权策略错误");
-  if (!ParseUnits(FieldOf(r, 1227), 4, kMaxPrice, &value)) return Error("策略值错误");
+  // An agreement signed for a contract comes without a value.
+  if (HasField(r, 1227) && !ParseUnits(FieldOf(r, 1227), 4, kMaxPrice, &value)) return Error("策略值错误");
+  long long type = 0;
+  if (HasField(r, 333) && !ParseWhole(FieldOf(r, 333), 0, 1, &type)) return Error("行权类型错误");
+  // The expiry the form sends is the day kept; without one, today.
+  std::string day = FieldOf(r, 1199);
+  long long ymd = 0;
+  if (day.empty()) day = Now().substr(0, 8);
+  else if (day.size() != 8 || !ParseWhole(day, 19000101, 99991231, &ymd) || ymd / 100 % 100 < 1 ||
+           ymd / 100 % 100 > 12 || ymd % 100 < 1 || ymd % 100 > 31)
+    return Error("到期日期错误");
   std::string qtyText = FieldOf(r, 144);
   if (!qtyText.empty() && !ParseWhole(qtyText, 0, kMaxQuantity, &qty)) return Error("行权数量错误");
   std::string agreement = FieldOf(r, 377);
   if (agreement.size() > 32) return Error("协议编号错误");
-  if (!m_store->Exec("INSERT INTO exercise_settings(account, method, target, strategy, value, qty, day, agreement)"
-                     " VALUES(?,?,?,?,?,?,?,?) ON CONFLICT(account, method, target) DO UPDATE SET"
+  if (!m_store->Exec("INSERT INTO exercise_settings(account, method, target, strategy, value, qty, day, agreement,"
+                     " type) VALUES(?,?,?,?,?,?,?,?,?) ON CONFLICT(account, method, target) DO UPDATE SET"
                      " strategy=excluded.strategy, value=excluded.value, qty=excluded.qty, day=excluded.day,"
-                     " agreement=excluded.agreement",
+                     " agreement=excluded.agreement, type=excluded.type",
                      {account, m, target, std::to_string(strategy), std::to_string(value), std::to_string(qty),
-                      Now().substr(0, 8), agreement}))
+                      day, agreement, std::to_string(type)}))
     return Error("设置失败");
   Answer a;
   a.AddRow({{149, ""}});
