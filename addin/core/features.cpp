@@ -17,6 +17,7 @@
 #include "addin/pages/dlgpc.h"
 #include "addin/pages/dlgpcwt.h"
 #include "addin/pages/dlgxq.h"
+#include "addin/pages/dlgxyqs.h"
 #include "addin/pages/dlgyyzz.h"
 #include "addin/pages/dlgzccx.h"
 #include "addin/pages/dlgzdxq.h"
@@ -37,12 +38,12 @@ namespace {
 // automatic-exercise and transfer pages, the asset pages and the settings pages); until then
 // creation returns 0.
 #define CLASS(name) const FeatureClassInfo k##name = {#name, 0, 0, nullptr}
-CLASS(CDlgXYQS);
 CLASS(CSetOptionKSXD); CLASS(CSetOptionGGQQ);
 #undef CLASS
 const FeatureClassInfo kCDlgZDXQWBP = {"CDlgZDXQWBP", sizeof(CDlgZDXQWBP), 0, &CreateDlgZDXQWBP};
 const FeatureClassInfo kCDlgZDXQKwendal = {"CDlgZDXQKwendal", sizeof(CDlgZDXQKwendal), 0,
                                           &CreateDlgZDXQKwendal};
+const FeatureClassInfo kCDlgXYQS = {"CDlgXYQS", sizeof(CDlgXYQS), 0, &CreateDlgXYQS};
 const FeatureClassInfo kCDlgQQWT = {"CDlgQQWT", sizeof(CDlgQQWT), 0, &CreateDlgQQWT};
 const FeatureClassInfo kCDlgKC = {"CDlgKC", sizeof(CDlgKC), 0, &CreateDlgKC};
 const FeatureClassInfo kCDlgCD = {"CDlgCD", sizeof(CDlgCD), 0, &CreateDlgCD};

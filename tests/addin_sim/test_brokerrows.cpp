@@ -445,6 +445,28 @@ TEST_F(BrokerRowsTest, ExerciseSettingsKeepTheSentExpiryAndAgreementsNeedNoValue
   EXPECT_EQ(c->Job(1332, {}).rows.size(), 1u);
 }
 
+// The automatic-exercise agreement: its status and text (or the address of its page), signed
+// once and cancelled once.
+TEST_F(BrokerRowsTest, ExerciseAgreementSignedAndCancelled) {
+  auto c = Account("880306", 1000);
+  auto status = [&] { return c->Job(1300, {{113, "10", false}}); };
+  jobwire::Answer first = status();
+  ASSERT_EQ(first.rows.size(), 1u);
+  EXPECT_EQ(first.Get(0, 1223), "0");
+  EXPECT_EQ(first.Get(0, 251).rfind("1#自动行权协议书#自动行权协议书", 0), 0u);
+  EXPECT_EQ(first.Get(0, 251).back(), '@');
+  const struct {
+    const char *operation, *outcome, *status;
+  } steps[] = {{"11", "协议未签署", "0"}, {"10", "", "1"}, {"10", "协议已签署", "1"}, {"11", "", "0"}};
+  for (const auto& st : steps) {
+    EXPECT_EQ(Outcome(c->Job(1294, {{113, st.operation, false}})), st.outcome) << st.operation;
+    EXPECT_EQ(status().Get(0, 1223), st.status) << st.operation;
+  }
+  hosts.service->SetAgreementPage("http://127.0.0.1:1/agreement");
+  EXPECT_EQ(status().Get(0, 251), "2#自动行权协议书#http://127.0.0.1:1/agreement@");
+  EXPECT_EQ(Account("880307", 1000)->Job(1300, {{113, "10", false}}).Get(0, 1223), "0");
+}
+
 class BrokerLoginTest : public BrokerRowsTest {
  protected:
   void Configure() override {

@@ -386,12 +386,14 @@ Answer CBrokerService::Handle(const std::string& account, const Request& r) {
             : FieldOf(r, 113) == "3"             ? Exercise(account, r)
             : FieldOf(r, 113) == "6"             ? Transfer(account, r)
             : FieldOf(r, 113) == "7"             ? AccountTransfer(account, r)
+            : FieldOf(r, 113) == "10" || FieldOf(r, 113) == "11" ? SignAgreement(account, r)
             : FieldOf(r, 113) == "4" || FieldOf(r, 113) == "5" ? CoverLock(account, r)
                                                  : Order(account, r);
         break;
       case 1296: a = Contracts(""); break;
       case 1300:
         a = FieldOf(r, 113) == "3"   ? ExerciseInfo(account, r)
+            : FieldOf(r, 113) == "10" ? AgreementStatus(account)
             : FieldOf(r, 113) == "6" ? BankInfo(account, r)
             : FieldOf(r, 113) == "4" || FieldOf(r, 113) == "5" ? CoverInfo(account, r)
                                      : OrderInfo(account, r);
@@ -1098,6 +1100,43 @@ Answer CBrokerService::ExerciseSettings(const std::string& account) {
               {511, contract ? c.name : ""}, {510, contract ? c.tradingCode : ""}, {234, x[2]},
               {292, Price(Num(x[3]))}, {1227, Price(Num(x[3]))}, {197, x[4]}, {1199, x[5]}, {377, x[6]}});
   }
+  return a;
+}
+
+void CBrokerService::SetAgreementPage(std::string url) {
+  std::lock_guard<std::mutex> hold(m_lock);
+  m_agreementPage = std::move(url);
+}
+
+const char kAgreementText[] =
+    "自动行权协议书\r\n"
+    "一、投资者委托期权经营机构在合约到期日对其持有的实值期权合约按约定的策略自动提交行权申报。\r\n"
+    "二、自动行权以投资者账户中的可用资金和合约标的为限，不足部分不予申报。\r\n"
+    "三、投资者可随时取消本协议，取消前已提交的申报仍然有效。";
+
+Answer CBrokerService::AgreementStatus(const std::string& account) {
+  int signedFlag = 0;
+  m_store->Exec("SELECT signed FROM exercise_agreement WHERE account=?", {account},
+                [&](const std::vector<std::string>& x) { signedFlag = (int)Num(x[0]); });
+  std::string descriptor = m_agreementPage.empty() ? std::string("1#自动行权协议书#") + kAgreementText + "@"
+                                                   : "2#自动行权协议书#" + m_agreementPage + "@";
+  Answer a;
+  a.AddRow({{1223, std::to_string(signedFlag)}, {251, descriptor}});
+  return a;
+}
+
+Answer CBrokerService::SignAgreement(const std::string& account, const Request& r) {
+  bool sign = FieldOf(r, 113) == "10";
+  int signedFlag = 0;
+  m_store->Exec("SELECT signed FROM exercise_agreement WHERE account=?", {account},
+                [&](const std::vector<std::string>& x) { signedFlag = (int)Num(x[0]); });
+  if (sign && signedFlag) return Error("协议已签署");
+  if (!sign && !signedFlag) return Error("协议未签署");
+  if (!m_store->Exec("INSERT INTO exercise_agreement(account, signed) VALUES(?, ?) ON CONFLICT(account)"
+                     " DO UPDATE SET signed=excluded.signed", {account, sign ? "1" : "0"}))
+    return Error(sign ? "协议签署失败" : "协议取消失败");
+  Answer a;
+  a.AddRow({{149, ""}});
   return a;
 }
 

@@ -50,6 +50,7 @@ const char* const kSchema =
     " target TEXT NOT NULL, strategy INTEGER NOT NULL, value INTEGER NOT NULL, qty INTEGER NOT NULL,"
     " day TEXT NOT NULL, agreement TEXT NOT NULL, type INTEGER NOT NULL DEFAULT 0,"
     " PRIMARY KEY(account, method, target));"
+    "CREATE TABLE IF NOT EXISTS exercise_agreement(account TEXT PRIMARY KEY, signed INTEGER NOT NULL);"
     "CREATE TABLE IF NOT EXISTS phones(account TEXT PRIMARY KEY, phone TEXT NOT NULL);"
     "CREATE TABLE IF NOT EXISTS exercises(id INTEGER PRIMARY KEY AUTOINCREMENT,"
     " account TEXT NOT NULL, contract TEXT NOT NULL, qty INTEGER NOT NULL, strike INTEGER NOT NULL,"
