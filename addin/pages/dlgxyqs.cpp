@@ -56,8 +56,8 @@ BOOL CDlgXYQS::OnInitDialog() {
   for (auto* label : {&m_status, &m_title})
     if (IHostLabel* l = label->Typed()) l->SetTextColor(0xFF0000);
   m_layoutReady = true;
-  CreateBrowser();
-  if (m_browser && m_browser->GetSafeHwnd()) m_browser->ShowWindow(SW_HIDE);
+  // The browser is made with the first agreement read at an address: the web engine starts
+  // only for one.
   Layout();
   return TRUE;
 }
@@ -153,7 +153,7 @@ void CDlgXYQS::ShowDescriptor(const std::string& descriptor) {
 
 void CDlgXYQS::ShowText(const std::string& gb) {
   ShowDlgItem(this, kTextId, true);
-  if (m_browser && m_browser->GetSafeHwnd()) m_browser->ShowWindow(SW_HIDE);
+  ShowDlgItem(this, kBrowserId, false);
   SetDlgItemTextGb(this, kTextId, gb);
 }
 

@@ -75,7 +75,7 @@ TEST_F(AgreementTextTest, TextDescriptorShownWithTheStatusAndTheButton) {
   EXPECT_EQ(Shown(page, 3990), Display("开通协议"));
   EXPECT_EQ(Shown(page, 3991), Display("协议正文"));
   EXPECT_TRUE(::Shown(page, 3991));
-  ASSERT_TRUE(page->m_browser);
+  EXPECT_FALSE(page->m_browser);   // made for an address only
   EXPECT_FALSE(::Shown(page, 3997));
   // The consent box enables the button; a refresh unticks it and disables the button again.
   EXPECT_FALSE(DlgItemEnabled(page, 3990));
@@ -173,7 +173,8 @@ TEST_F(AgreementTextTest, AddressDescriptorsOpenOnlyHttpsOrAllowedHosts) {
   for (const auto& c : cases) {
     CDlgXYQS* page = Status("0", c.descriptor);
     ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(page->m_browser);
+    ASSERT_TRUE(page->m_browser);   // over the placeholder, with its id
+    EXPECT_EQ(page->GetDlgItem(3997), page->m_browser.get());
     bool navigated = *c.url != 0;
     EXPECT_EQ(::Shown(page, 3997), navigated) << c.descriptor;
     EXPECT_EQ(::Shown(page, 3991), !navigated) << c.descriptor;

@@ -26,6 +26,7 @@ struct Options {
   bool tls = false;
   int port = 7730, brokerId = 0, quotePort = 7721;
   bool listOnly = false;
+  std::string open;   // a feature opened at the start
 };
 Options g_opt;
 
@@ -157,6 +158,12 @@ class CJelkHostApp : public CWinApp {
     frame->SetTimer(kPumpTimer, 1000);
     frame->ShowWindow(SW_SHOW);
     frame->UpdateWindow();
+    // A feature opened at the start, as by a double click on its row.
+    auto at = std::find(frame->m_names.begin(), frame->m_names.end(), g_opt.open);
+    if (!g_opt.open.empty() && at != frame->m_names.end()) {
+      frame->m_list.SetCurSel((int)(at - frame->m_names.begin()));
+      frame->SendMessage(WM_COMMAND, MAKEWPARAM(kListId, LBN_DBLCLK), (LPARAM)frame->m_list.GetSafeHwnd());
+    }
     return TRUE;
   }
   int ExitInstance() override {
@@ -174,7 +181,7 @@ void Usage() {
   std::fprintf(stderr,
                "jelkhost --account ACCOUNT [--broker ADDR] [--port N] [--broker-id N]\n"
                "         [--user-dir DIR] [--addin FILE] [--quote-host ADDR] [--quote-port N]\n"
-               "         [--tls-ca FILE] [--tls]\n"
+               "         [--tls-ca FILE] [--tls] [--open FEATURE]   (FEATURE opened at the start)\n"
                "         (the password is read from the terminal or from standard input; a broker\n"
                "         off the loopback is spoken to in TLS, its certificate checked against the\n"
                "         system's authorities or those of --tls-ca; --tls on the loopback too)\n"
@@ -199,6 +206,7 @@ int main(int argc, char** argv) {
     else if (a == "--tls-ca") g_opt.tlsCa = next();
     else if (a == "--tls") g_opt.tls = true;
     else if (a == "--list") g_opt.listOnly = true;
+    else if (a == "--open") g_opt.open = next();
     else { Usage(); return 2; }
   }
   if (g_opt.userDir.empty()) {
