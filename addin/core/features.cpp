@@ -27,6 +27,7 @@
 #include "addin/pages/dlgzjhz.h"
 #include "addin/pages/dlgqqwt.h"
 #include "addin/pages/pkjy.h"
+#include "addin/pages/setoptionggqq.h"
 #include "addin/support/resstrings.h"
 #include "platform/wnd/winapi.h"
 
@@ -38,12 +39,13 @@ namespace {
 // automatic-exercise and transfer pages, the asset pages and the settings pages); until then
 // creation returns 0.
 #define CLASS(name) const FeatureClassInfo k##name = {#name, 0, 0, nullptr}
-CLASS(CSetOptionKSXD); CLASS(CSetOptionGGQQ);
+CLASS(CSetOptionKSXD);
 #undef CLASS
 const FeatureClassInfo kCDlgZDXQWBP = {"CDlgZDXQWBP", sizeof(CDlgZDXQWBP), 0, &CreateDlgZDXQWBP};
 const FeatureClassInfo kCDlgZDXQKwendal = {"CDlgZDXQKwendal", sizeof(CDlgZDXQKwendal), 0,
                                           &CreateDlgZDXQKwendal};
 const FeatureClassInfo kCDlgXYQS = {"CDlgXYQS", sizeof(CDlgXYQS), 0, &CreateDlgXYQS};
+const FeatureClassInfo kCSetOptionGGQQ = {"CSetOptionGGQQ", sizeof(CSetOptionGGQQ), 0, &CreateSetOptionGGQQ};
 const FeatureClassInfo kCDlgQQWT = {"CDlgQQWT", sizeof(CDlgQQWT), 0, &CreateDlgQQWT};
 const FeatureClassInfo kCDlgKC = {"CDlgKC", sizeof(CDlgKC), 0, &CreateDlgKC};
 const FeatureClassInfo kCDlgCD = {"CDlgCD", sizeof(CDlgCD), 0, &CreateDlgCD};
