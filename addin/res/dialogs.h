@@ -31,6 +31,7 @@ constexpr UINT kDlgExerciseSettingsWbp = 4047;  // the second settings page: one
 constexpr UINT kDlgAgreements = 6085;    // an exercise agreement signed or cancelled
 constexpr UINT kDlgAgreementText = 4059; // the automatic-exercise agreement, read and signed
 constexpr UINT kDlgSetReminders = 6083;  // the option reminders in the settings tree
+constexpr UINT kDlgSetQuickOrder = 4018;  // the quick order's rows in the settings tree
 constexpr UINT kDlgAccountTransfer = 4010;  // money between the option and securities accounts    // "快速下单"
 
 // The template of an add-in dialog; null for an id the add-in has none of.

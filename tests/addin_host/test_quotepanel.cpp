@@ -550,4 +550,36 @@ TEST_F(QuotePanelTest, AgreementSignedOnOnePageIsListedAndCancelledOnTheOther) {
   host.reset();
 }
 
+TEST_F(QuotePanelTest, OneFormSettingKeepsTheContractsExpiryAndExerciseType) {
+  QelCtlTest::Scope scope;   // answers: OK
+  CWnd frame;
+  ASSERT_TRUE(frame.CreateEx(0, nullptr, "frame", WS_POPUP | WS_VISIBLE, 0, 0, 1000, 420, nullptr, nullptr));
+  auto* feature = static_cast<IFeature*>(host->OpenFeatureIn("Option.XQXYSET_WBP", frame.GetSafeHwnd()));
+  ASSERT_NE(feature, nullptr);
+  HWND page = feature->GetHwnd();
+  HWND list = ::GetDlgItem(page, 100);
+  ::SendMessage(page, kMsgFeatureOpen, 1, 0);
+  std::string expiry;
+  hosts.store->Exec("SELECT expiry FROM contracts WHERE code='10009001'", {},
+                    [&](const std::vector<std::string>& r) { expiry = r[0]; });
+  ASSERT_EQ(expiry.size(), 8u);
+  // The contract list arrives first; the typed code then takes its expiry.
+  PumpUntil([] { return false; }, 1);
+  ::SetWindowText(::GetDlgItem(page, 4019), "10009001");
+  ::SetWindowText(::GetDlgItem(page, 4219), "0.5");
+  ::SetWindowText(::GetDlgItem(page, 4131), "2");
+  ::SendMessage(::GetDlgItem(page, 4127), CB_SETCURSEL, 1, 0);
+  size_t boxes = scope.Count(QelCtlTest::Kind::MessageBox);
+  ::SendMessage(page, WM_COMMAND, MAKEWPARAM(4103, BN_CLICKED), (LPARAM)::GetDlgItem(page, 4103));
+  ASSERT_TRUE(PumpUntil([&] { return scope.Count(QelCtlTest::Kind::MessageBox) > (int)boxes; }));
+  EXPECT_EQ(scope.Last(QelCtlTest::Kind::MessageBox)->text, QelToUtf8(QelGbToDisplay("委托成功返回:委托已提交"), CP_BIG5));
+  EXPECT_TRUE(PumpUntil([&] { return ::SendMessage(list, LB_GETCOUNT, 0, 0) == 1; }));
+  std::string stored;
+  hosts.store->Exec("SELECT day || ':' || type || ':' || value || ':' || qty FROM exercise_settings"
+                    " WHERE account='880001' AND target='10009001'", {},
+                    [&](const std::vector<std::string>& r) { stored = r[0]; });
+  EXPECT_EQ(stored, expiry + ":1:5000:2");
+  host.reset();
+}
+
 }  // namespace
