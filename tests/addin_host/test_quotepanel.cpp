@@ -3,7 +3,10 @@
 // display's security, and a position picked in the position query closed on its close page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <cstring>
 #include <memory>
 #include <thread>
@@ -580,6 +583,34 @@ TEST_F(QuotePanelTest, OneFormSettingKeepsTheContractsExpiryAndExerciseType) {
                     [&](const std::vector<std::string>& r) { stored = r[0]; });
   EXPECT_EQ(stored, expiry + ":1:5000:2");
   host.reset();
+}
+
+TEST_F(QuotePanelTest, QuickOrderRowsSetInTheSettingsTreeAreSavedWithTheAddinsSettings) {
+  CWnd frame;
+  ASSERT_TRUE(frame.CreateEx(0, nullptr, "frame", WS_POPUP | WS_VISIBLE, 0, 0, 800, 500, nullptr, nullptr));
+  std::vector<std::string> names = host->SettingPageNames();
+  EXPECT_NE(std::find(names.begin(), names.end(), "SysSubSet_GGQQ"), names.end());
+  ASSERT_NE(std::find(names.begin(), names.end(), "SysSubSet_KSXD"), names.end());
+  ISettingPage* page = host->OpenSettingPage("SysSubSet_KSXD", frame.GetSafeHwnd());
+  ASSERT_NE(page, nullptr);
+  HWND combo = ::GetDlgItem(page->GetHwnd(), 4126);
+  ASSERT_TRUE(PumpUntil([&] { return ::SendMessage(combo, CB_GETCOUNT, 0, 0) > 1; }));
+  ::SendMessage(combo, CB_SETCURSEL, 1, 0);
+  char chosen[32] = {};
+  ::SendMessage(combo, CB_GETLBTEXT, 1, (LPARAM)chosen);
+  ::SetWindowText(::GetDlgItem(page->GetHwnd(), 4168), "3");
+  EXPECT_EQ(host->OpenSettingPage("SysSubSet_KSXD", frame.GetSafeHwnd()), page);   // the same page again
+  EXPECT_EQ(host->ApplySettingPages(), 1);
+  host.reset();   // the add-in's settings saved
+  std::ifstream in((hosts.root / "user" / "GGQQSet.xml").string(), std::ios::binary);
+  ASSERT_TRUE(in.good());
+  std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  size_t hydm = xml.find("<HYDM>");
+  ASSERT_NE(hydm, std::string::npos);
+  size_t row = xml.find(chosen, hydm);   // the first row: the chosen code, then its base
+  ASSERT_NE(row, std::string::npos) << xml;
+  EXPECT_NE(xml.find("SLJS", row), std::string::npos) << xml;
+  EXPECT_EQ(xml.find("HYDM", hydm + 6) < row, true) << xml;
 }
 
 }  // namespace
