@@ -11,24 +11,20 @@
 #include "platform/sys/codepage.h"
 
 namespace {
-constexpr const char kHint[] = "提示";
 constexpr int kMaxCode = 8, kMarketOption = 37;
 }  // namespace
 
 CFeatureObject* CreateDlgZDXQKwendal() { return new CDlgZDXQKwendal; }
 
-BEGIN_MESSAGE_MAP(CDlgZDXQKwendal, CFeatureDlg)
+BEGIN_MESSAGE_MAP(CDlgZDXQKwendal, CExercisePage)
   ON_MESSAGE(kMsgJobAnswer, OnAnswer)
-  ON_MESSAGE(kMsgFeatureOpen, OnRefresh)
-  ON_MESSAGE(kMsgFeatureShow, OnHostReady)
-  ON_MESSAGE(kMsgAccountsChanged, OnAccountsChanged)
   ON_MESSAGE(kMsgListRowChosen, OnListRowChosen)
   ON_BN_CLICKED(4113, OnOperation)
   ON_BN_CLICKED(4010, RefreshPage)
   ON_EN_CHANGE(4019, OnContractCodeChange)
 END_MESSAGE_MAP()
 
-CDlgZDXQKwendal::CDlgZDXQKwendal() : CFeatureDlg(kDlgAgreements) {}
+CDlgZDXQKwendal::CDlgZDXQKwendal() : CExercisePage(kDlgAgreements) {}
 
 BOOL CDlgZDXQKwendal::CreatePage(CWnd* parent, UINT) {
   m_lpszTemplateName = MAKEINTRESOURCE(kDlgAgreements);
@@ -137,36 +133,10 @@ void CDlgZDXQKwendal::Request(int function, bool wait) {
   }
   job->Reset(0);
   job->SetFunction(function);
-  if (wait) SetPageReady(&m_feature, 0);
-  job->Submit(m_hWnd, kMsgJobAnswer, function, 0);
-  job->Release();
-  client->Release();
-}
-
-IJelkJob* CDlgZDXQKwendal::Cached(long function) {
-  IAddinPort* port = Port();
-  CClientHolder client(port ? port->GetClient() : nullptr);
-  return client ? port->GetCachedResult(client.get(), GetReqFuncName(function).c_str(), 0) : nullptr;
-}
-
-int CDlgZDXQKwendal::Box(const char* text, UINT style) {
-  IJelkGUIUtility* gui = Binding().gui;
-  return gui ? gui->MessageBox(text, kHint, style, m_hWnd, 0) : 0;
-}
-
-void CDlgZDXQKwendal::ToList(int id, UINT message, WPARAM w, LPARAM l) {
-  CHostCtrl& list = id == kAgreementsList ? m_agreements : m_positions;
-  if (list.GetSafeHwnd()) list.SendMessage(message, w, l);
+  Send(job, client, function, wait);
 }
 
 // ---- The form ----------------------------------------------------------------------------
-
-void CDlgZDXQKwendal::WriteText(int id, const std::string& gb) {
-  ++m_writing;
-  SetDlgItemTextGb(this, id, gb);
-  --m_writing;
-  InvalidateDlgItem(this, id);
-}
 
 void CDlgZDXQKwendal::EmptyForm() {
   for (int id : {4019, 4288, 4289}) WriteText(id, "");
@@ -177,25 +147,8 @@ void CDlgZDXQKwendal::RefreshPage() {
   EmptyForm();
   Request(1332, true);
   Request(1320, true);
-  CJobHolder contracts(Cached(1296));
+  CJobHolder contracts(CachedOf(1296));
   if (!contracts) Request(1296, false);
-}
-
-LRESULT CDlgZDXQKwendal::OnRefresh(WPARAM, LPARAM) {
-  RefreshPage();
-  return 0;
-}
-
-LRESULT CDlgZDXQKwendal::OnHostReady(WPARAM, LPARAM) {
-  if (!IsActiveFeature()) return 0;
-  m_pending = 0;
-  RefreshPage();
-  return 0;
-}
-
-LRESULT CDlgZDXQKwendal::OnAccountsChanged(WPARAM, LPARAM) {
-  m_pending = 1;
-  return 0;
 }
 
 void CDlgZDXQKwendal::OnContractCodeChange() {
@@ -246,10 +199,7 @@ void CDlgZDXQKwendal::SignOrCancel(const char* operation) {
   job->SetFieldInt(125, market);
   job->Reset(0);
   job->SetFunction(1330);
-  SetPageReady(&m_feature, 0);
-  job->Submit(m_hWnd, kMsgJobAnswer, 1330, 0);
-  job->Release();
-  client->Release();
+  Send(job, client, 1330, true);
 }
 
 // ---- Answers -----------------------------------------------------------------------------
@@ -261,7 +211,7 @@ LRESULT CDlgZDXQKwendal::OnAnswer(WPARAM handle, LPARAM) {
   int function = job->GetTag() & 0xFFFF;
   switch (function) {
     case 1296:
-      if (!job->HasError()) port->SetCachedResult(GetReqFuncName(1296).c_str(), job.get(), 0);
+      KeepContractList(job.get());
       return 0;
     case 1320:
     case 1332: {
@@ -270,26 +220,20 @@ LRESULT CDlgZDXQKwendal::OnAnswer(WPARAM handle, LPARAM) {
       // The positions are kept also as an error (as the other pages of the key do); the
       // agreements only when good.
       if (function == 1320 || !job->HasError()) port->SetCachedResult(GetReqFuncName(function).c_str(), job.get(), 0);
-      ToList(list, kMsgListOption, job->HasError() ? 1 : 16, 1);
-      ToList(list, kMsgListShowJob, (WPARAM)job.get(), 0);
+      ShowInList(list == kPositionsList ? m_positions : m_agreements, job.get());
       return job->HasError() ? -1 : 0;
     }
-    case 1330: {
+    case 1330:
       m_feature.EndWait();
       if (job->HasError()) {
-        Box(job->GetErrorText(), MB_ICONQUESTION);
+        ShowOperationAnswer(job.get());
         return -1;
       }
-      std::string message = FirstRowField(job.get(), 149);
-      if (!message.empty()) {
-        Box(message.c_str(), MB_ICONQUESTION);
-        return 0;
+      if (ShowOperationAnswer(job.get())) {
+        EmptyForm();
+        Request(1332, true);
       }
-      Box("委托成功返回:委托已提交", MB_ICONQUESTION);
-      EmptyForm();
-      Request(1332, true);
       return 0;
-    }
     default: return 0;
   }
 }
@@ -299,7 +243,7 @@ LRESULT CDlgZDXQKwendal::OnListRowChosen(WPARAM list, LPARAM text) {
   if (!row || !std::strchr(row, ',')) return -1;
   int n = std::atoi(row);
   if ((int)list == kAgreementsList) {
-    CJobHolder cached(Cached(1332));
+    CJobHolder cached(CachedOf(1332));
     if (!cached) return 0;
     cached->MoveFirst();
     if (!cached->SeekRow(n)) return 0;

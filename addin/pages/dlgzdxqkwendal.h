@@ -4,16 +4,15 @@
 
 #include <string>
 
-#include "addin/core/hostctrl.h"
-#include "addin/core/pagebase.h"
+#include "addin/core/requests.h"
+#include "addin/pages/exercisepage.h"
 #include "platform/ctl/controls.h"
 
-class CDlgZDXQKwendal : public CFeatureDlg {
+class CDlgZDXQKwendal : public CExercisePage {
  public:
   enum { kAgreementsList = 100, kPositionsList = 101 };
   CDlgZDXQKwendal();
 
-  int m_pending = 0;
   int m_listMade = 0;
 
   BOOL CreatePage(CWnd* parent, UINT templateId) override;
@@ -23,11 +22,8 @@ class CDlgZDXQKwendal : public CFeatureDlg {
 
   bool CancelMode();
   LRESULT OnAnswer(WPARAM handle, LPARAM tag);
-  LRESULT OnRefresh(WPARAM, LPARAM);
-  LRESULT OnHostReady(WPARAM, LPARAM);
-  LRESULT OnAccountsChanged(WPARAM, LPARAM);
   LRESULT OnListRowChosen(WPARAM list, LPARAM text);
-  void RefreshPage();
+  void RefreshPage() override;
   void SignOrCancel(const char* operation);
   void OnContractCodeChange();
   void OnOperation() { SignOrCancel(CancelMode() ? "2" : "0"); }
@@ -38,18 +34,14 @@ class CDlgZDXQKwendal : public CFeatureDlg {
  private:
   void PlaceLists();
   void EmptyForm();
+  IJelkJob* CachedOf(long function) { return Cached(GetReqFuncName(function)); }
   void Request(int function, bool wait);
-  IJelkJob* Cached(long function);
-  int Box(const char* text, UINT style);
-  void ToList(int id, UINT message, WPARAM w, LPARAM l);
-  void WriteText(int id, const std::string& gb);
 
   CEdit m_codeEdit;
   CComboBox m_strategies;
   CHostCtrl m_agreements{"AddinTList"}, m_positions{"AddinTList"};
   CHostTypedCtrl<IHostButton> m_operation{"ButtonEx"}, m_reset{"ButtonEx"};
   bool m_attached = false;
-  int m_writing = 0;
   DECLARE_MESSAGE_MAP()
 };
 

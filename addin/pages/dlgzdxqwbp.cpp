@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr UINT kStrHint = 15077, kStrSet = 15832, kStrSubmitted = 15833, kStrEnterCode = 15834,
+constexpr UINT kStrSet = 15832, kStrEnterCode = 15834,
                kStrEnterValue = 15835, kStrEnterQuantity = 15836;
 constexpr int kMaxCode = 8;
 constexpr int kMarketOption = 37;
@@ -31,11 +31,8 @@ std::string Decimals(const std::string& text, const char* format) {
 
 CFeatureObject* CreateDlgZDXQWBP() { return new CDlgZDXQWBP; }
 
-BEGIN_MESSAGE_MAP(CDlgZDXQWBP, CFeatureDlg)
+BEGIN_MESSAGE_MAP(CDlgZDXQWBP, CExercisePage)
   ON_MESSAGE(kMsgJobAnswer, OnAnswer)
-  ON_MESSAGE(kMsgFeatureOpen, OnRefresh)
-  ON_MESSAGE(kMsgFeatureShow, OnHostReady)
-  ON_MESSAGE(kMsgAccountsChanged, OnAccountsChanged)
   ON_MESSAGE(kMsgListRowChosen, OnListRowChosen)
   ON_BN_CLICKED(4103, OnAdd)
   ON_BN_CLICKED(4105, OnModify)
@@ -46,7 +43,7 @@ BEGIN_MESSAGE_MAP(CDlgZDXQWBP, CFeatureDlg)
   ON_EN_CHANGE(4131, OnQuantityChange)
 END_MESSAGE_MAP()
 
-CDlgZDXQWBP::CDlgZDXQWBP() : CFeatureDlg(kDlgExerciseSettingsWbp) {}
+CDlgZDXQWBP::CDlgZDXQWBP() : CExercisePage(kDlgExerciseSettingsWbp) {}
 
 BOOL CDlgZDXQWBP::CreatePage(CWnd* parent, UINT) {
   m_lpszTemplateName = MAKEINTRESOURCE(kDlgExerciseSettingsWbp);
@@ -181,35 +178,10 @@ void CDlgZDXQWBP::Request(int function, bool wait) {
     job->SetField(130, "1", 0);
     job->SetField(1217, "0", 0);
   }
-  if (wait) SetPageReady(&m_feature, 0);
-  job->Submit(m_hWnd, kMsgJobAnswer, function, 0);
-  job->Release();
-  client->Release();
-}
-
-IJelkJob* CDlgZDXQWBP::Cached(const std::string& key) {
-  IAddinPort* port = Port();
-  CClientHolder client(port ? port->GetClient() : nullptr);
-  return client ? port->GetCachedResult(client.get(), key.c_str(), 0) : nullptr;
-}
-
-int CDlgZDXQWBP::Box(const char* text, UINT style) {
-  IJelkGUIUtility* gui = Binding().gui;
-  return gui ? gui->MessageBox(text, GetResString(kStrHint), style, m_hWnd, 0) : 0;
-}
-
-void CDlgZDXQWBP::ToList(int id, UINT message, WPARAM w, LPARAM l) {
-  CHostCtrl& list = id == kSettingsList ? m_settings : m_positions;
-  if (list.GetSafeHwnd()) list.SendMessage(message, w, l);
+  Send(job, client, function, wait);
 }
 
 // ---- The form ----------------------------------------------------------------------------
-
-void CDlgZDXQWBP::WriteText(int id, const std::string& gb) {
-  ++m_writing;
-  SetDlgItemTextGb(this, id, gb);
-  --m_writing;
-}
 
 void CDlgZDXQWBP::EmptyForm() {
   for (int id : {4019, 4219, 4131}) WriteText(id, "");
@@ -235,23 +207,6 @@ void CDlgZDXQWBP::ResetForm() {
   EmptyForm();
   RepaintForm();
   Request(1332, true);
-}
-
-LRESULT CDlgZDXQWBP::OnRefresh(WPARAM, LPARAM) {
-  RefreshPage();
-  return 0;
-}
-
-LRESULT CDlgZDXQWBP::OnHostReady(WPARAM, LPARAM) {
-  if (!IsActiveFeature()) return 0;
-  m_pending = 0;
-  RefreshPage();
-  return 0;
-}
-
-LRESULT CDlgZDXQWBP::OnAccountsChanged(WPARAM, LPARAM) {
-  m_pending = 1;
-  return 0;
 }
 
 void CDlgZDXQWBP::OnValueChange() {
@@ -301,10 +256,11 @@ void CDlgZDXQWBP::OnContractCodeChange() {
     for (int row = 0; cached->NextRow(0); ++row) {
       if (JobField(cached.get(), 391) != code) continue;
       FillFromSetting(cached.get(), false);
-      ToList(kSettingsList, kMsgListOption, 16, 1);
-      ToList(kSettingsList, kMsgListShowJob, (WPARAM)cached.get(), 0);
-      ToList(kSettingsList, kMsgListSelect2, 0, row);
-      ToList(kSettingsList, kMsgListSelect1, 0, row);
+      ShowInList(m_settings, cached.get());
+      if (m_settings.GetSafeHwnd()) {
+        m_settings.SendMessage(kMsgListSelect2, 0, row);
+        m_settings.SendMessage(kMsgListSelect1, 0, row);
+      }
       break;
     }
   }
@@ -339,10 +295,7 @@ void CDlgZDXQWBP::SubmitSetting(const char* operation) {
   job->SetField(113, operation, 0);
   job->SetField(1227, value.c_str(), 0);
   job->SetFieldInt(333, type);
-  SetPageReady(&m_feature, 0);
-  job->Submit(m_hWnd, kMsgJobAnswer, 1330, 0);
-  job->Release();
-  client->Release();
+  Send(job, client, 1330, true);
 }
 
 // ---- Answers -----------------------------------------------------------------------------
@@ -354,36 +307,27 @@ LRESULT CDlgZDXQWBP::OnAnswer(WPARAM handle, LPARAM) {
   int function = job->GetTag() & 0xFFFF;
   switch (function) {
     case 1296:
-      if (!job->HasError()) port->SetCachedResult(GetReqFuncName(1296).c_str(), job.get(), 0);
+      KeepContractList(job.get());
       return 0;
     case 1320:
       m_feature.EndWait();
       // Kept whether it is an error or not, as the other pages of these keys read it.
       port->SetCachedResult(PositionsKey(1320).c_str(), job.get(), 0);
-      ToList(kPositionsList, kMsgListOption, job->HasError() ? 1 : 16, 1);
-      ToList(kPositionsList, kMsgListShowJob, (WPARAM)job.get(), 0);
+      ShowInList(m_positions, job.get());
       return job->HasError() ? -1 : 0;
     case 1332:
       m_feature.EndWait();
       if (!job->HasError()) port->SetCachedResult(AgreementsKey(1332).c_str(), job.get(), 0);
-      ToList(kSettingsList, kMsgListOption, job->HasError() ? 1 : 16, 1);
-      ToList(kSettingsList, kMsgListShowJob, (WPARAM)job.get(), 0);
+      ShowInList(m_settings, job.get());
       return job->HasError() ? -1 : 0;
-    case 1330: {
+    case 1330:
       m_feature.EndWait();
       if (job->HasError()) {
-        Box(job->GetErrorText(), MB_ICONQUESTION);
+        ShowOperationAnswer(job.get());
         return -1;
       }
-      std::string message = FirstRowField(job.get(), 149);
-      if (!message.empty()) {
-        Box(message.c_str(), MB_ICONQUESTION);
-        return 0;
-      }
-      Box(GetResString(kStrSubmitted), MB_ICONQUESTION);
-      ResetForm();
+      if (ShowOperationAnswer(job.get())) ResetForm();
       return 0;
-    }
     default: return 0;
   }
 }

@@ -5,18 +5,16 @@
 
 #include <string>
 
-#include "addin/core/hostctrl.h"
-#include "addin/core/pagebase.h"
+#include "addin/pages/exercisepage.h"
 #include "platform/ctl/commonctl.h"
 #include "platform/ctl/controls.h"
 
-class CDlgZDXQWBP : public CFeatureDlg {
+class CDlgZDXQWBP : public CExercisePage {
  public:
   enum { kSettingsList = 100, kPositionsList = 101 };
   CDlgZDXQWBP();
 
   long m_qsid = 0;
-  int m_pending = 0;
   int m_listMade = 0;
 
   BOOL CreatePage(CWnd* parent, UINT templateId) override;
@@ -25,11 +23,8 @@ class CDlgZDXQWBP : public CFeatureDlg {
   void DoDataExchange(CDataExchange* pDX) override;
 
   LRESULT OnAnswer(WPARAM handle, LPARAM tag);
-  LRESULT OnRefresh(WPARAM, LPARAM);
-  LRESULT OnHostReady(WPARAM, LPARAM);
-  LRESULT OnAccountsChanged(WPARAM, LPARAM);
   LRESULT OnListRowChosen(WPARAM list, LPARAM text);
-  void RefreshPage();
+  void RefreshPage() override;
   void ResetForm();
   void SubmitSetting(const char* operation);
   void OnContractCodeChange();
@@ -42,13 +37,9 @@ class CDlgZDXQWBP : public CFeatureDlg {
   void EmptyForm();
   void RepaintForm();
   void Request(int function, bool wait);
-  IJelkJob* Cached(const std::string& key);
-  int Box(const char* text, UINT style);
-  void ToList(int id, UINT message, WPARAM w, LPARAM l);
   void SetContractExpiry(const std::string& code);
   // Fills the form from a row of the stored settings.
   void FillFromSetting(IJelkJob* row, bool withType);
-  void WriteText(int id, const std::string& gb);
   void OnAdd() { SubmitSetting("0"); }
   void OnModify() { SubmitSetting("1"); }
   void OnDelete() { SubmitSetting("2"); }
@@ -62,7 +53,6 @@ class CDlgZDXQWBP : public CFeatureDlg {
   CHostTypedCtrl<IHostButton> m_reset{"ButtonEx"}, m_add{"ButtonEx"}, m_delete{"ButtonEx"},
       m_modify{"ButtonEx"};
   bool m_attached = false;
-  int m_writing = 0;
   DECLARE_MESSAGE_MAP()
 };
 
