@@ -3,8 +3,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "addin/core/addinprofile.h"
+#include "addin/core/browserctrl.h"
 #include "addin/core/ggqqdata.h"
 #include "addin/core/requests.h"
 
@@ -122,6 +125,21 @@ void LoadBrokerConfig(IAddinPort* port) {
       d.*(k.field) = v;
     }
     d.BKCWTTXWBP = 1;
+    // The hosts whose agreement pages load over plain http (https loads from any).
+    char hosts[1024];
+    configs.ReadStringVal("WTCONTROL", "AGREEMENTHOSTS", hosts, sizeof hosts, "");
+    std::vector<std::string> allowed;
+    std::string h;
+    for (const char* p = hosts;; ++p) {
+      if (*p && *p != ',' && *p != ' ' && *p != ';') {
+        h += *p;
+        continue;
+      }
+      if (!h.empty()) allowed.push_back(h);
+      h.clear();
+      if (!*p) break;
+    }
+    CBrowserCtrl::SetAllowedHosts(std::move(allowed));
   });
 }
 

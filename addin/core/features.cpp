@@ -17,13 +17,18 @@
 #include "addin/pages/dlgpc.h"
 #include "addin/pages/dlgpcwt.h"
 #include "addin/pages/dlgxq.h"
+#include "addin/pages/dlgxyqs.h"
 #include "addin/pages/dlgyyzz.h"
 #include "addin/pages/dlgzccx.h"
 #include "addin/pages/dlgzdxq.h"
+#include "addin/pages/dlgzdxqkwendal.h"
+#include "addin/pages/dlgzdxqwbp.h"
 #include "addin/pages/dlgzjhb.h"
 #include "addin/pages/dlgzjhz.h"
 #include "addin/pages/dlgqqwt.h"
 #include "addin/pages/pkjy.h"
+#include "addin/pages/setoptionggqq.h"
+#include "addin/pages/setoptionksxd.h"
 #include "addin/support/resstrings.h"
 #include "platform/wnd/winapi.h"
 
@@ -31,14 +36,13 @@ namespace {
 
 #define TITLE_ID(id) reinterpret_cast<const char*>(static_cast<uintptr_t>(id))
 
-// The creatable classes. Those without a create function wait for their pages (the
-// automatic-exercise and transfer pages, the asset pages and the settings pages); until then
-// creation returns 0.
-#define CLASS(name) const FeatureClassInfo k##name = {#name, 0, 0, nullptr}
-CLASS(CDlgZDXQWBP); CLASS(CDlgZDXQKwendal);
-CLASS(CDlgXYQS);
-CLASS(CSetOptionKSXD); CLASS(CSetOptionGGQQ);
-#undef CLASS
+// The creatable classes, each with its create function.
+const FeatureClassInfo kCDlgZDXQWBP = {"CDlgZDXQWBP", sizeof(CDlgZDXQWBP), 0, &CreateDlgZDXQWBP};
+const FeatureClassInfo kCDlgZDXQKwendal = {"CDlgZDXQKwendal", sizeof(CDlgZDXQKwendal), 0,
+                                          &CreateDlgZDXQKwendal};
+const FeatureClassInfo kCDlgXYQS = {"CDlgXYQS", sizeof(CDlgXYQS), 0, &CreateDlgXYQS};
+const FeatureClassInfo kCSetOptionGGQQ = {"CSetOptionGGQQ", sizeof(CSetOptionGGQQ), 0, &CreateSetOptionGGQQ};
+const FeatureClassInfo kCSetOptionKSXD = {"CSetOptionKSXD", sizeof(CSetOptionKSXD), 0, &CreateSetOptionKSXD};
 const FeatureClassInfo kCDlgQQWT = {"CDlgQQWT", sizeof(CDlgQQWT), 0, &CreateDlgQQWT};
 const FeatureClassInfo kCDlgKC = {"CDlgKC", sizeof(CDlgKC), 0, &CreateDlgKC};
 const FeatureClassInfo kCDlgCD = {"CDlgCD", sizeof(CDlgCD), 0, &CreateDlgCD};

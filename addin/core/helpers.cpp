@@ -14,8 +14,10 @@
 #include "addin/support/resstrings.h"
 #include "platform/net/outsidewire.h"
 #include "addin/support/textutil.h"
+#include "platform/ctl/commonctl.h"
 #include "platform/ctl/controls.h"
 #include "platform/ctl/dialog.h"
+#include "platform/sys/clock.h"
 #include "platform/sys/codepage.h"
 
 namespace {
@@ -480,6 +482,16 @@ long DateFromYmd(const char* text) {
   std::string t = text ? text : "";
   TrimCString(&t);
   return std::atol(t.c_str());
+}
+
+void SetPickerDate(CDateTimeCtrl* picker, long ymd) {
+  SYSTEMTIME st = {};
+  if (ymd > 0) {
+    st.wYear = (WORD)(ymd / 10000), st.wMonth = (WORD)(ymd / 100 % 100), st.wDay = (WORD)(ymd % 100);
+  } else {
+    GetLocalTime(&st);
+  }
+  picker->SetTime(&st);
 }
 
 void InvalidateDlgItem(CWnd* page, int id) {

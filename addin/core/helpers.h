@@ -11,6 +11,7 @@ class CDialog;
 class CComboBox;
 class CEdit;
 class CWnd;
+class CDateTimeCtrl;
 
 // One option contract as the lookups fill it.
 struct GGQQ_CONTRACT {
@@ -68,6 +69,8 @@ void TrimBlanks(char* text);
 void TrimCString(std::string* text);
 std::string GetNthField(const char* text, int n, char delimiter);
 long DateFromYmd(const char* text);
+// The picker set to a yyyymmdd date, or to today when it is 0 or less.
+void SetPickerDate(CDateTimeCtrl* picker, long ymd);
 void InvalidateDlgItem(CWnd* page, int id);
 // A dialog item's text in GBK (as typed or shown), and the writing of one where it differs
 // (true when written; the item's change notification follows as for typing).

@@ -56,6 +56,26 @@ const struct {
   const char* tip;
 } kTips[] = {{4253, "追加保证金:"}, {4254, "履约担保比例:"}, {4258, "义务仓占用资金:Sum(单位保证金X合约单位X该合约持仓数量)"}};
 
+// The positions answer into the list: an error shown there only (the positions kept stay), a
+// good one kept under the positions key first. FALSE for an error.
+bool ListPositions(IAddinPort* port, CHostCtrl* list, IJelkJob* job) {
+  bool error = job->HasError() != 0;
+  if (!error) port->SetCachedResult(PositionsKey(1320).c_str(), job, 0);
+  if (list->GetSafeHwnd()) {
+    list->SendMessage(kMsgListOption, error ? 1 : 16, 1);
+    list->SendMessage(kMsgListShowJob, (WPARAM)job, 0);
+  }
+  return !error;
+}
+
+// Sends a job the page waits for, tagged with its function; the job and client released.
+void SubmitWaiting(CFeatureDlg* page, IJelkJob* job, IJelkClient* client, int function) {
+  page->m_feature.BeginWait();
+  job->Submit(page->m_hWnd, kMsgJobAnswer, function, 0);
+  job->Release();
+  client->Release();
+}
+
 }  // namespace
 
 CFeatureObject* CreateDlgZCCX() { return new CDlgZCCX; }
@@ -120,10 +140,6 @@ void CDlgZCCX::PlaceList() {
   if (w > 0 && h > 0) m_list.MoveWindow(at.left, at.top, w, h, TRUE);
 }
 
-void CDlgZCCX::ToList(UINT message, WPARAM w, LPARAM l) {
-  if (m_list.GetSafeHwnd()) m_list.SendMessage(message, w, l);
-}
-
 LRESULT CDlgZCCX::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_MOUSEMOVE) ShowTip(POINT{(short)LOWORD(lParam), (short)HIWORD(lParam)});
   LRESULT r = CFeatureDlg::WindowProc(message, wParam, lParam);
@@ -177,10 +193,7 @@ void CDlgZCCX::Query(int function) {
     }
     job->SetField(113, "2", 0);
   }
-  m_feature.BeginWait();
-  job->Submit(m_hWnd, kMsgJobAnswer, function, 0);
-  job->Release();
-  client->Release();
+  SubmitWaiting(this, job, client, function);
 }
 
 double CDlgZCCX::ReferenceProfit(IJelkJob* positions) {
@@ -206,15 +219,7 @@ LRESULT CDlgZCCX::OnAnswer(WPARAM handle, LPARAM) {
     ShowFunds(this, job.get(), kFunds, 4247, "0", labels, ids, 2);
     return 0;
   }
-  if (job->HasError()) {
-    // An error answer goes to the list only: the positions kept stay.
-    ToList(kMsgListOption, 1, 1);
-    ToList(kMsgListShowJob, (WPARAM)job.get(), 0);
-    return -1;
-  }
-  Port()->SetCachedResult(PositionsKey(1320).c_str(), job.get(), 0);
-  ToList(kMsgListOption, 16, 1);
-  ToList(kMsgListShowJob, (WPARAM)job.get(), 0);
+  if (!ListPositions(Port(), &m_list, job.get())) return -1;
   char text[64];
   std::snprintf(text, sizeof text, "%.2f", ReferenceProfit(job.get()));
   SetDlgItemTextGb(this, 4241, text);
@@ -328,10 +333,7 @@ void CDlgZCCX_Rosvel::QueryPositions() {
   ToList(kMsgListOption, 18, 1);
   ToList(kMsgListShowJob, (WPARAM)job, 0);
   job->SetField(121, RequestUserId(client).c_str(), 0);
-  m_feature.BeginWait();
-  job->Submit(m_hWnd, kMsgJobAnswer, 1320, 0);
-  job->Release();
-  client->Release();
+  SubmitWaiting(this, job, client, 1320);
 }
 
 void CDlgZCCX_Rosvel::QueryFunds() {
@@ -340,10 +342,7 @@ void CDlgZCCX_Rosvel::QueryFunds() {
   if (!job) return;
   job->Reset(0);
   job->SetFunction(1302);
-  m_feature.BeginWait();
-  job->Submit(m_hWnd, kMsgJobAnswer, 1302, 0);
-  job->Release();
-  client->Release();
+  SubmitWaiting(this, job, client, 1302);
 }
 
 void CDlgZCCX_Rosvel::OnRefreshClicked() {
@@ -364,15 +363,10 @@ LRESULT CDlgZCCX_Rosvel::OnAnswer(WPARAM handle, LPARAM) {
     ShowFunds(this, job.get(), kRosvelFunds, 0, "0.00", nullptr, nullptr, 0);
     return 0;
   }
-  if (job->HasError()) {
-    ToList(kMsgListOption, 1, 1);
-    ToList(kMsgListShowJob, (WPARAM)job.get(), 0);
+  if (!ListPositions(Port(), &m_list, job.get())) {
     SetCount(0);
     return -1;
   }
-  Port()->SetCachedResult(PositionsKey(1320).c_str(), job.get(), 0);
-  ToList(kMsgListOption, 16, 1);
-  ToList(kMsgListShowJob, (WPARAM)job.get(), 0);
   SetCount(job->GetRowCount());
   return 0;
 }

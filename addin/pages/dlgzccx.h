@@ -40,7 +40,6 @@ class CDlgZCCX : public CFeatureDlg {
   void OnCovered() { Choose(kCovered); }
   void Choose(int filter);
   void PlaceList();
-  void ToList(UINT message, WPARAM w, LPARAM l);
   void ShowTip(POINT p);
 
   CHostCtrl m_list{"AddinTList"};

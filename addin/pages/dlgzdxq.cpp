@@ -40,16 +40,6 @@ std::string Chosen(CComboBox* box) {
   return ShownTextToGb(t);
 }
 
-void SetDate(CDateTimeCtrl* picker, long ymd) {
-  SYSTEMTIME st = {};
-  if (ymd > 0) {
-    st.wYear = (WORD)(ymd / 10000), st.wMonth = (WORD)(ymd / 100 % 100), st.wDay = (WORD)(ymd % 100);
-  } else {
-    GetLocalTime(&st);
-  }
-  picker->SetTime(&st);
-}
-
 }  // namespace
 
 CFeatureObject* CreateDlgZDXQ() { return new CDlgZDXQ; }
@@ -356,7 +346,7 @@ void CDlgZDXQ::EmptyForm(bool all) {
   --m_writing;
   m_strategies.SetCurSel(0);
   m_exerciseTypes.SetCurSel(0);
-  SetDate(&m_expiry, 0);
+  SetPickerDate(&m_expiry, 0);
 }
 
 void CDlgZDXQ::RepaintForm() {
@@ -467,7 +457,7 @@ void CDlgZDXQ::EmptySetting() {
   --m_writing;
   m_strategies.SetCurSel(0);
   m_exerciseTypes.SetCurSel(0);
-  SetDate(&m_expiry, 0);
+  SetPickerDate(&m_expiry, 0);
 }
 
 void CDlgZDXQ::OnContractChosen() {
@@ -533,7 +523,7 @@ void CDlgZDXQ::MatchTypedCode(const std::string& code) {
     std::snprintf(text, sizeof text, "%d", std::atoi(JobField(cached.get(), 197).c_str()));
     SetDlgItemTextGb(this, 4131, text);
     --m_writing;
-    SetDate(&m_expiry, DateFromYmd(JobField(cached.get(), 1199).c_str()));
+    SetPickerDate(&m_expiry, DateFromYmd(JobField(cached.get(), 1199).c_str()));
     ToList(kSettingsList, kMsgListOption, 16, 1);
     ToList(kSettingsList, kMsgListShowJob, (WPARAM)cached.get(), 0);
     ToList(kSettingsList, kMsgListSelect2, 0, row);
@@ -756,7 +746,7 @@ LRESULT CDlgZDXQ::OnListRowChosen(WPARAM list, LPARAM text) {
     SetDlgItemTextGb(this, 4131, buffer);
     SetDlgItemTextGb(this, 4132, JobField(r, 377));
     --m_writing;
-    SetDate(&m_expiry, DateFromYmd(JobField(r, 1199).c_str()));
+    SetPickerDate(&m_expiry, DateFromYmd(JobField(r, 1199).c_str()));
   } else {
     if (m_qsid == 12) {
       m_agreementType.SetCurSel(1);
@@ -785,7 +775,7 @@ LRESULT CDlgZDXQ::OnListRowChosen(WPARAM list, LPARAM text) {
     std::snprintf(buffer, sizeof buffer, "%d", std::atoi(JobField(r, 756).c_str()));
     SetDlgItemTextGb(this, 4131, buffer);
     --m_writing;
-    SetDate(&m_expiry, DateFromYmd(JobField(r, 540).c_str()));
+    SetPickerDate(&m_expiry, DateFromYmd(JobField(r, 540).c_str()));
   }
   RepaintForm();
   return 0;

@@ -27,6 +27,11 @@ constexpr UINT kDlgAssets = 4044;        // funds, risk and positions
 constexpr UINT kDlgTransferRecords = 4030;  // the transfer form over the transfer records
 constexpr UINT kDlgAssetsOneBroker = 6088;  // the same in one broker's layout
 constexpr UINT kDlgRiskNotices = 6084;   // the account's risk notices
+constexpr UINT kDlgExerciseSettingsWbp = 4047;  // the second settings page: one form
+constexpr UINT kDlgAgreements = 6085;    // an exercise agreement signed or cancelled
+constexpr UINT kDlgAgreementText = 4059; // the automatic-exercise agreement, read and signed
+constexpr UINT kDlgSetReminders = 6083;  // the option reminders in the settings tree
+constexpr UINT kDlgSetQuickOrder = 4018;  // the quick order's rows in the settings tree
 constexpr UINT kDlgAccountTransfer = 4010;  // money between the option and securities accounts    // "快速下单"
 
 // The template of an add-in dialog; null for an id the add-in has none of.

@@ -277,6 +277,7 @@ bool CJelkHost::LoadAddin(const std::string& path, std::string* error) {
 
 void CJelkHost::UnloadAddin() {
   if (!m_addin) return;
+  CloseSettingPages();
   for (auto& f : m_features) static_cast<IFeature*>(f.second)->Destroy();
   m_features.clear();
   if (m_quoteOrder) m_quoteOrder->Destroy();
@@ -425,6 +426,46 @@ void* CJelkHost::OpenFeatureIn(const std::string& name, HWND parent) {
     return out;
   }
   return nullptr;
+}
+
+std::vector<std::string> CJelkHost::SettingPageNames() {
+  std::vector<std::string> names;
+  if (!m_addin) return names;
+  IFeatureEntry* entries[256];
+  int n = m_addin->GetFeatures(entries, 256);
+  for (int i = 0; i < n; ++i)
+    if (entries[i]->GetKind() == 109) names.push_back(Bounded(entries[i]->GetName(), 128));
+  return names;
+}
+
+ISettingPage* CJelkHost::OpenSettingPage(const std::string& name, HWND parent) {
+  if (!m_addin) return nullptr;
+  IFeatureEntry* entries[256];
+  int n = m_addin->GetFeatures(entries, 256);
+  for (int i = 0; i < n; ++i) {
+    if (entries[i]->GetKind() != 109 || Bounded(entries[i]->GetName(), 128) != name) continue;
+    auto it = m_settingPages.find(name);
+    void* out = nullptr;
+    m_currentEntry = entries[i];
+    if (!entries[i]->Create(parent ? parent : m_mainWnd, it == m_settingPages.end() ? nullptr : it->second, &out) ||
+        !out)
+      return nullptr;
+    auto* page = static_cast<ISettingPage*>(out);
+    m_settingPages[name] = page;
+    return page;
+  }
+  return nullptr;
+}
+
+int CJelkHost::ApplySettingPages() {
+  int applied = 0;
+  for (auto& p : m_settingPages) applied += p.second->Apply(0) ? 1 : 0;
+  return applied;
+}
+
+void CJelkHost::CloseSettingPages() {
+  for (auto& p : m_settingPages) p.second->Destroy();
+  m_settingPages.clear();
 }
 
 int CJelkHost::PlaceQuoteOrder(const QuoteOrderRecord& order, QuoteOrderResult* result,

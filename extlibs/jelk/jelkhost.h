@@ -144,6 +144,13 @@ class CJelkHost : public IAddinPort, public IJelkGUIUtility, public IJelkSkinUti
   const std::map<std::string, bool>& Groups() const { return m_groups; }
   // Opens a feature of the add-in by name inside parent; the feature, or null.
   void* OpenFeatureIn(const std::string& name, HWND parent);
+  // The settings tree: the add-in's settings pages (kind 109) by name, a page made in a parent
+  // (kept; shown again on the next call), OK applying every page made (Apply 0; the number of
+  // pages), and the pages destroyed.
+  std::vector<std::string> SettingPageNames();
+  ISettingPage* OpenSettingPage(const std::string& name, HWND parent);
+  int ApplySettingPages();
+  void CloseSettingPages();
   // An order of the quote panel through the add-in's quote-order feature (made on first use):
   // its result (1 accepted), the record and length it wrote. 0 without the feature.
   int PlaceQuoteOrder(const QuoteOrderRecord& order, QuoteOrderResult* result, int* length);
@@ -241,6 +248,7 @@ class CJelkHost : public IAddinPort, public IJelkGUIUtility, public IJelkSkinUti
   std::vector<std::unique_ptr<HostNote>> m_notes;
   std::map<std::string, bool> m_groups;
   std::map<std::string, void*> m_features;   // opened features by name
+  std::map<std::string, ISettingPage*> m_settingPages;   // the settings tree's pages by name
   IFeature* m_active = nullptr;
   IFeatureEntry* m_currentEntry = nullptr;
   std::string m_paramName;

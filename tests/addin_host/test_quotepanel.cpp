@@ -3,7 +3,10 @@
 // display's security, and a position picked in the position query closed on its close page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <cstring>
 #include <memory>
 #include <thread>
@@ -476,6 +479,138 @@ TEST_F(QuotePanelTest, TransferRecordsOfTodayListed) {
   ::SendMessage(feature->GetHwnd(), kMsgFeatureOpen, 1, 0);
   EXPECT_TRUE(PumpUntil([&] { return ::SendMessage(list, LB_GETCOUNT, 0, 0) == 1; }));
   host.reset();
+}
+
+TEST_F(QuotePanelTest, ExerciseAgreementReadSignedAndAnUnansweredQueryTimedOut) {
+  QelCtlTest::Scope scope;   // answers: OK
+  CWnd frame;
+  ASSERT_TRUE(frame.CreateEx(0, nullptr, "frame", WS_POPUP | WS_VISIBLE, 0, 0, 900, 420, nullptr, nullptr));
+  auto* feature = static_cast<IFeature*>(host->OpenFeatureIn("Option.ZDXQXYQS", frame.GetSafeHwnd()));
+  ASSERT_NE(feature, nullptr);
+  HWND page = feature->GetHwnd();
+  auto as = [](const char* gb) { return QelFromUtf16(QelToUtf16(QelGbToDisplay(gb), CP_BIG5), CP_GB); };
+  ::SendMessage(page, kMsgFeatureOpen, 1, 0);
+  EXPECT_EQ(Gb(::GetDlgItem(page, 3985)), as("未签署"));
+  EXPECT_NE(Gb(::GetDlgItem(page, 3991)).find(as("自动行权以投资者账户中的可用资金")), std::string::npos);
+  // Ticked and signed: the status turns to signed.
+  HWND consent = ::GetDlgItem(page, 3988);
+  ::SendMessage(consent, BM_SETCHECK, BST_CHECKED, 0);
+  ::SendMessage(page, WM_COMMAND, MAKEWPARAM(3988, BN_CLICKED), (LPARAM)consent);
+  ASSERT_TRUE(::IsWindowEnabled(::GetDlgItem(page, 3990)));
+  ::SendMessage(page, WM_COMMAND, MAKEWPARAM(3990, BN_CLICKED), (LPARAM)::GetDlgItem(page, 3990));
+  ASSERT_TRUE(PumpUntil([&] { return Gb(::GetDlgItem(page, 3985)) == as("已签署"); }));
+  EXPECT_EQ(Gb(::GetDlgItem(page, 3990)), as("取消协议"));
+  EXPECT_EQ(scope.Last(QelCtlTest::Kind::MessageBox)->text, QelToUtf8(QelGbToDisplay("协议签署提交成功！"), CP_BIG5));
+  std::string signedFlag;
+  hosts.store->Exec("SELECT signed FROM exercise_agreement WHERE account='880001'", {},
+                    [&](const std::vector<std::string>& r) { signedFlag = r[0]; });
+  EXPECT_EQ(signedFlag, "1");
+  // The status answered later than 10 s: "等待已超时", the labels kept, the button disabled.
+  hosts.service->DelayJobs(1300, 1, 11000);
+  ::SendMessage(page, kMsgFeatureOpen, 1, 0);
+  EXPECT_EQ(scope.Last(QelCtlTest::Kind::MessageBox)->text, QelToUtf8(QelGbToDisplay("等待已超时"), CP_BIG5));
+  EXPECT_EQ(Gb(::GetDlgItem(page, 3985)), as("已签署"));
+  EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(page, 3990)));
+  host.reset();
+}
+
+TEST_F(QuotePanelTest, AgreementSignedOnOnePageIsListedAndCancelledOnTheOther) {
+  QelCtlTest::Scope scope;   // answers: OK
+  CWnd frame;
+  ASSERT_TRUE(frame.CreateEx(0, nullptr, "frame", WS_POPUP | WS_VISIBLE, 0, 0, 1000, 420, nullptr, nullptr));
+  auto agreements = [&] {
+    int n = 0;
+    hosts.store->Exec("SELECT COUNT(*) FROM exercise_settings WHERE account='880001' AND target='10009001'", {},
+                      [&](const std::vector<std::string>& r) { n = std::atoi(r[0].c_str()); });
+    return n;
+  };
+  const struct {
+    const char* feature;
+    int listed;   // rows of list 100 after the operation
+  } steps[] = {{"Option.ZDXQSIGN", 1}, {"Option.ZDXQCANCEL", 0}};
+  for (const auto& s : steps) {
+    auto* feature = static_cast<IFeature*>(host->OpenFeatureIn(s.feature, frame.GetSafeHwnd()));
+    ASSERT_NE(feature, nullptr) << s.feature;
+    HWND page = feature->GetHwnd();
+    HWND list = ::GetDlgItem(page, 100);
+    ::SendMessage(page, kMsgFeatureOpen, 1, 0);
+    ASSERT_TRUE(PumpUntil([&] { return ::SendMessage(list, LB_GETCOUNT, 0, 0) == 1 - s.listed; })) << s.feature;
+    if (s.listed == 0) {
+      // Cancelling: the signed agreement chosen from the list.
+      ::SendMessage(page, kMsgListRowChosen, 100, (LPARAM) "0,");
+    } else {
+      ::SetWindowText(::GetDlgItem(page, 4019), "10009001");
+    }
+    size_t boxes = scope.Count(QelCtlTest::Kind::MessageBox);
+    ::SendMessage(page, WM_COMMAND, MAKEWPARAM(4113, BN_CLICKED), (LPARAM)::GetDlgItem(page, 4113));
+    ASSERT_TRUE(PumpUntil([&] { return scope.Count(QelCtlTest::Kind::MessageBox) > (int)boxes; })) << s.feature;
+    EXPECT_EQ(scope.Last(QelCtlTest::Kind::MessageBox)->text,
+              QelToUtf8(QelGbToDisplay("委托成功返回:委托已提交"), CP_BIG5)) << s.feature;
+    EXPECT_TRUE(PumpUntil([&] { return ::SendMessage(list, LB_GETCOUNT, 0, 0) == s.listed; })) << s.feature;
+    EXPECT_EQ(agreements(), s.listed) << s.feature;
+    ::ShowWindow(page, SW_HIDE);   // the host keeps its pages until the add-in goes
+  }
+  host.reset();
+}
+
+TEST_F(QuotePanelTest, OneFormSettingKeepsTheContractsExpiryAndExerciseType) {
+  QelCtlTest::Scope scope;   // answers: OK
+  CWnd frame;
+  ASSERT_TRUE(frame.CreateEx(0, nullptr, "frame", WS_POPUP | WS_VISIBLE, 0, 0, 1000, 420, nullptr, nullptr));
+  auto* feature = static_cast<IFeature*>(host->OpenFeatureIn("Option.XQXYSET_WBP", frame.GetSafeHwnd()));
+  ASSERT_NE(feature, nullptr);
+  HWND page = feature->GetHwnd();
+  HWND list = ::GetDlgItem(page, 100);
+  ::SendMessage(page, kMsgFeatureOpen, 1, 0);
+  std::string expiry;
+  hosts.store->Exec("SELECT expiry FROM contracts WHERE code='10009001'", {},
+                    [&](const std::vector<std::string>& r) { expiry = r[0]; });
+  ASSERT_EQ(expiry.size(), 8u);
+  // The contract list arrives first; the typed code then takes its expiry.
+  PumpUntil([] { return false; }, 1);
+  ::SetWindowText(::GetDlgItem(page, 4019), "10009001");
+  ::SetWindowText(::GetDlgItem(page, 4219), "0.5");
+  ::SetWindowText(::GetDlgItem(page, 4131), "2");
+  ::SendMessage(::GetDlgItem(page, 4127), CB_SETCURSEL, 1, 0);
+  size_t boxes = scope.Count(QelCtlTest::Kind::MessageBox);
+  ::SendMessage(page, WM_COMMAND, MAKEWPARAM(4103, BN_CLICKED), (LPARAM)::GetDlgItem(page, 4103));
+  ASSERT_TRUE(PumpUntil([&] { return scope.Count(QelCtlTest::Kind::MessageBox) > (int)boxes; }));
+  EXPECT_EQ(scope.Last(QelCtlTest::Kind::MessageBox)->text, QelToUtf8(QelGbToDisplay("委托成功返回:委托已提交"), CP_BIG5));
+  EXPECT_TRUE(PumpUntil([&] { return ::SendMessage(list, LB_GETCOUNT, 0, 0) == 1; }));
+  std::string stored;
+  hosts.store->Exec("SELECT day || ':' || type || ':' || value || ':' || qty FROM exercise_settings"
+                    " WHERE account='880001' AND target='10009001'", {},
+                    [&](const std::vector<std::string>& r) { stored = r[0]; });
+  EXPECT_EQ(stored, expiry + ":1:5000:2");
+  host.reset();
+}
+
+TEST_F(QuotePanelTest, QuickOrderRowsSetInTheSettingsTreeAreSavedWithTheAddinsSettings) {
+  CWnd frame;
+  ASSERT_TRUE(frame.CreateEx(0, nullptr, "frame", WS_POPUP | WS_VISIBLE, 0, 0, 800, 500, nullptr, nullptr));
+  std::vector<std::string> names = host->SettingPageNames();
+  EXPECT_NE(std::find(names.begin(), names.end(), "SysSubSet_GGQQ"), names.end());
+  ASSERT_NE(std::find(names.begin(), names.end(), "SysSubSet_KSXD"), names.end());
+  ISettingPage* page = host->OpenSettingPage("SysSubSet_KSXD", frame.GetSafeHwnd());
+  ASSERT_NE(page, nullptr);
+  HWND combo = ::GetDlgItem(page->GetHwnd(), 4126);
+  ASSERT_TRUE(PumpUntil([&] { return ::SendMessage(combo, CB_GETCOUNT, 0, 0) > 1; }));
+  ::SendMessage(combo, CB_SETCURSEL, 1, 0);
+  char chosen[32] = {};
+  ::SendMessage(combo, CB_GETLBTEXT, 1, (LPARAM)chosen);
+  ::SetWindowText(::GetDlgItem(page->GetHwnd(), 4168), "3");
+  EXPECT_EQ(host->OpenSettingPage("SysSubSet_KSXD", frame.GetSafeHwnd()), page);   // the same page again
+  EXPECT_EQ(host->ApplySettingPages(), 1);
+  host.reset();   // the add-in's settings saved
+  std::ifstream in((hosts.root / "user" / "GGQQSet.xml").string(), std::ios::binary);
+  ASSERT_TRUE(in.good());
+  std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  size_t hydm = xml.find("<HYDM>");
+  ASSERT_NE(hydm, std::string::npos);
+  size_t row = xml.find(chosen, hydm);   // the first row: the chosen code, then its base
+  ASSERT_NE(row, std::string::npos) << xml;
+  EXPECT_NE(xml.find("SLJS", row), std::string::npos) << xml;
+  EXPECT_EQ(xml.find("HYDM", hydm + 6) < row, true) << xml;
 }
 
 }  // namespace

@@ -410,6 +410,63 @@ TEST_F(BrokerRowsTest, ExerciseSettingsAreStoredChangedListedAndDeleted) {
   EXPECT_TRUE(Account("880304", 1000)->Job(1332, {}).rows.empty());
 }
 
+// The one-form page sends the contract's expiry (kept as the setting's day) and an exercise type;
+// an agreement signed for a contract comes without a value.
+TEST_F(BrokerRowsTest, ExerciseSettingsKeepTheSentExpiryAndAgreementsNeedNoValue) {
+  auto c = Account("880305", 1000);
+  auto set = [&](std::vector<jobwire::Field> extra) {
+    std::vector<jobwire::Field> f = {{234, "0", false}, {391, kCall, false}, {113, "0", false}};
+    f.insert(f.end(), extra.begin(), extra.end());
+    return Outcome(c->Job(1330, f));
+  };
+  const struct {
+    std::vector<jobwire::Field> extra;
+    const char* outcome;
+  } steps[] = {
+      {{{1199, "2026032", false}}, "到期日期错误"},
+      {{{1199, "20261399", false}, {1227, "1", false}}, "到期日期错误"},   // no such month or day
+      {{{333, "2", false}}, "行权类型错误"},
+      {{{1199, "20260325", false}, {144, "3", false}, {1227, "1.5", false}, {333, "1", false}}, ""},
+  };
+  for (const auto& st : steps) EXPECT_EQ(set(st.extra), st.outcome);
+  jobwire::Answer list = c->Job(1332, {});
+  ASSERT_EQ(list.rows.size(), 1u);
+  EXPECT_EQ(list.Get(0, 1199), "20260325");
+  EXPECT_EQ(list.Get(0, 292), "1.5000");
+  std::string type;
+  hosts.store->Exec("SELECT type FROM exercise_settings WHERE account='880305'", {},
+                    [&](const std::vector<std::string>& r) { type = r[0]; });
+  EXPECT_EQ(type, "1");
+  // Signed without a value (0), then cancelled.
+  EXPECT_EQ(Outcome(c->Job(1330, {{234, "0", false}, {391, kPut, false}, {113, "0", false},
+                                  {377, "", false}, {125, "37", false}})), "");
+  EXPECT_EQ(c->Job(1332, {}).rows.size(), 2u);
+  EXPECT_EQ(Outcome(c->Job(1330, {{234, "0", false}, {391, kPut, false}, {113, "2", false}})), "");
+  EXPECT_EQ(c->Job(1332, {}).rows.size(), 1u);
+}
+
+// The automatic-exercise agreement: its status and text (or the address of its page), signed
+// once and cancelled once.
+TEST_F(BrokerRowsTest, ExerciseAgreementSignedAndCancelled) {
+  auto c = Account("880306", 1000);
+  auto status = [&] { return c->Job(1300, {{113, "10", false}}); };
+  jobwire::Answer first = status();
+  ASSERT_EQ(first.rows.size(), 1u);
+  EXPECT_EQ(first.Get(0, 1223), "0");
+  EXPECT_EQ(first.Get(0, 251).rfind("1#自动行权协议书#自动行权协议书", 0), 0u);
+  EXPECT_EQ(first.Get(0, 251).back(), '@');
+  const struct {
+    const char *operation, *outcome, *status;
+  } steps[] = {{"11", "协议未签署", "0"}, {"10", "", "1"}, {"10", "协议已签署", "1"}, {"11", "", "0"}};
+  for (const auto& st : steps) {
+    EXPECT_EQ(Outcome(c->Job(1294, {{113, st.operation, false}})), st.outcome) << st.operation;
+    EXPECT_EQ(status().Get(0, 1223), st.status) << st.operation;
+  }
+  hosts.service->SetAgreementPage("http://127.0.0.1:1/agreement");
+  EXPECT_EQ(status().Get(0, 251), "2#自动行权协议书#http://127.0.0.1:1/agreement@");
+  EXPECT_EQ(Account("880307", 1000)->Job(1300, {{113, "10", false}}).Get(0, 1223), "0");
+}
+
 class BrokerLoginTest : public BrokerRowsTest {
  protected:
   void Configure() override {

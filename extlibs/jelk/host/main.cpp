@@ -13,6 +13,7 @@
 #include "extlibs/jelk/jelkhost.h"
 #include "extlibs/jelk/quotedisplay.h"
 #include "extlibs/jelk/secretinput.h"
+#include "platform/ctl/commonctl.h"
 #include "platform/ctl/controls.h"
 #include "platform/docview/frame.h"
 #include "platform/docview/winapp.h"
@@ -26,6 +27,7 @@ struct Options {
   bool tls = false;
   int port = 7730, brokerId = 0, quotePort = 7721;
   bool listOnly = false;
+  std::string open;   // a feature opened at the start
 };
 Options g_opt;
 
@@ -40,6 +42,69 @@ constexpr UINT kQuoteId = 101;
 constexpr int kQuoteHeight = CQuoteDisplay::kHeight;
 constexpr UINT_PTR kPumpTimer = 1;
 constexpr int kListWidth = 220;   // the feature list beside an open page
+
+// The settings tree: the add-in's settings pages (kind 109) on the left, the chosen one on the
+// right, and OK applying every page made before the window closes.
+class CSettingsWnd : public CFrameWnd {
+ public:
+  explicit CSettingsWnd(CJelkHost* host) : m_host(host) {}
+  static constexpr UINT kTreeId = 200, kOkId = 201;
+  static constexpr int kTreeWidth = 160, kButtonHeight = 28;
+  bool Open(CWnd* owner) {
+    if (!Create(nullptr, HostDisplayText("系统设置").c_str(), WS_OVERLAPPEDWINDOW, CRect(60, 60, 760, 560), owner))
+      return false;
+    RECT r = {0, 0, kTreeWidth, 400};
+    m_tree.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | TVS_SHOWSELALWAYS, r, this, kTreeId);
+    m_ok.Create(HostDisplayText("确定").c_str(), WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(0, 0, 80, 24), this, kOkId);
+    for (const std::string& name : m_host->SettingPageNames()) {
+      m_names.push_back(name);
+      HTREEITEM item = m_tree.InsertItem(name.c_str());
+      m_tree.SetItemData(item, m_names.size() - 1);
+    }
+    ShowWindow(SW_SHOW);
+    return true;
+  }
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_NOTIFY && lParam && reinterpret_cast<NMHDR*>(lParam)->idFrom == kTreeId &&
+        reinterpret_cast<NMHDR*>(lParam)->code == (UINT)TVN_SELCHANGED) {
+      HTREEITEM item = m_tree.GetSelectedItem();
+      size_t at = item ? (size_t)m_tree.GetItemData(item) : m_names.size();
+      if (at < m_names.size()) Show(m_host->OpenSettingPage(m_names[at], m_hWnd));
+      return 0;
+    }
+    if (message == WM_COMMAND && LOWORD(wParam) == kOkId) {
+      m_host->ApplySettingPages();
+      m_host->CloseSettingPages();
+      DestroyWindow();
+      return 0;
+    }
+    if (message == WM_SIZE && m_tree.GetSafeHwnd()) {
+      int w = LOWORD(lParam), h = HIWORD(lParam);
+      m_tree.MoveWindow(0, 0, kTreeWidth, std::max(0, h - kButtonHeight), TRUE);
+      m_ok.MoveWindow(std::max(0, w - 88), std::max(0, h - kButtonHeight + 2), 80, 24, TRUE);
+      if (m_page && ::IsWindow(m_page))
+        ::MoveWindow(m_page, kTreeWidth, 0, std::max(0, w - kTreeWidth), std::max(0, h - kButtonHeight), TRUE);
+    }
+    return CFrameWnd::WindowProc(message, wParam, lParam);
+  }
+
+ private:
+  void Show(ISettingPage* page) {
+    if (!page) return;
+    HWND shown = page->GetHwnd();
+    if (m_page && m_page != shown && ::IsWindow(m_page)) ::ShowWindow(m_page, SW_HIDE);
+    m_page = shown;
+    ::ShowWindow(m_page, SW_SHOW);
+    RECT r;
+    GetClientRect(&r);
+    SendMessage(WM_SIZE, 0, MAKELPARAM(r.right, r.bottom));
+  }
+  CJelkHost* m_host;
+  CTreeCtrl m_tree;
+  CButton m_ok;
+  std::vector<std::string> m_names;
+  HWND m_page = nullptr;
+};
 
 class CHostFrame : public CFrameWnd {
  public:
@@ -79,6 +144,13 @@ class CHostFrame : public CFrameWnd {
         return 0;
       }
       if (sel < 0 || (size_t)sel >= m_names.size()) return 0;
+      // A settings page opens in the settings tree.
+      std::vector<std::string> settings = m_host->SettingPageNames();
+      if (std::find(settings.begin(), settings.end(), m_names[(size_t)sel]) != settings.end()) {
+        auto* tree = new CSettingsWnd(m_host);
+        if (!tree->Open(this)) delete tree;
+        return 0;
+      }
       void* opened = m_host->OpenFeatureIn(m_names[(size_t)sel], m_hWnd);
       if (!opened) {
         m_host->MessageBox("该功能尚不可用", "提示", MB_ICONINFORMATION, m_hWnd, 0);
@@ -157,6 +229,12 @@ class CJelkHostApp : public CWinApp {
     frame->SetTimer(kPumpTimer, 1000);
     frame->ShowWindow(SW_SHOW);
     frame->UpdateWindow();
+    // A feature opened at the start, as by a double click on its row.
+    auto at = std::find(frame->m_names.begin(), frame->m_names.end(), g_opt.open);
+    if (!g_opt.open.empty() && at != frame->m_names.end()) {
+      frame->m_list.SetCurSel((int)(at - frame->m_names.begin()));
+      frame->SendMessage(WM_COMMAND, MAKEWPARAM(kListId, LBN_DBLCLK), (LPARAM)frame->m_list.GetSafeHwnd());
+    }
     return TRUE;
   }
   int ExitInstance() override {
@@ -174,7 +252,7 @@ void Usage() {
   std::fprintf(stderr,
                "jelkhost --account ACCOUNT [--broker ADDR] [--port N] [--broker-id N]\n"
                "         [--user-dir DIR] [--addin FILE] [--quote-host ADDR] [--quote-port N]\n"
-               "         [--tls-ca FILE] [--tls]\n"
+               "         [--tls-ca FILE] [--tls] [--open FEATURE]   (FEATURE opened at the start)\n"
                "         (the password is read from the terminal or from standard input; a broker\n"
                "         off the loopback is spoken to in TLS, its certificate checked against the\n"
                "         system's authorities or those of --tls-ca; --tls on the loopback too)\n"
@@ -199,6 +277,7 @@ int main(int argc, char** argv) {
     else if (a == "--tls-ca") g_opt.tlsCa = next();
     else if (a == "--tls") g_opt.tls = true;
     else if (a == "--list") g_opt.listOnly = true;
+    else if (a == "--open") g_opt.open = next();
     else { Usage(); return 2; }
   }
   if (g_opt.userDir.empty()) {

@@ -386,12 +386,14 @@ Answer CBrokerService::Handle(const std::string& account, const Request& r) {
             : FieldOf(r, 113) == "3"             ? Exercise(account, r)
             : FieldOf(r, 113) == "6"             ? Transfer(account, r)
             : FieldOf(r, 113) == "7"             ? AccountTransfer(account, r)
+            : FieldOf(r, 113) == "10" || FieldOf(r, 113) == "11" ? SignAgreement(account, r)
             : FieldOf(r, 113) == "4" || FieldOf(r, 113) == "5" ? CoverLock(account, r)
                                                  : Order(account, r);
         break;
       case 1296: a = Contracts(""); break;
       case 1300:
         a = FieldOf(r, 113) == "3"   ? ExerciseInfo(account, r)
+            : FieldOf(r, 113) == "10" ? AgreementStatus(account)
             : FieldOf(r, 113) == "6" ? BankInfo(account, r)
             : FieldOf(r, 113) == "4" || FieldOf(r, 113) == "5" ? CoverInfo(account, r)
                                      : OrderInfo(account, r);
@@ -1055,17 +1057,27 @@ Answer CBrokerService::SetExercise(const std::string& account, const Request& r)
     return a;
   }
   if (!ParseWhole(FieldOf(r, 234), 0, 99, &strategy)) return Error("行权策略错误");
-  if (!ParseUnits(FieldOf(r, 1227), 4, kMaxPrice, &value)) return Error("策略值错误");
+  // An agreement signed for a contract comes without a value.
+  if (HasField(r, 1227) && !ParseUnits(FieldOf(r, 1227), 4, kMaxPrice, &value)) return Error("策略值错误");
+  long long type = 0;
+  if (HasField(r, 333) && !ParseWhole(FieldOf(r, 333), 0, 1, &type)) return Error("行权类型错误");
+  // The expiry the form sends is the day kept; without one, today.
+  std::string day = FieldOf(r, 1199);
+  long long ymd = 0;
+  if (day.empty()) day = Now().substr(0, 8);
+  else if (day.size() != 8 || !ParseWhole(day, 19000101, 99991231, &ymd) || ymd / 100 % 100 < 1 ||
+           ymd / 100 % 100 > 12 || ymd % 100 < 1 || ymd % 100 > 31)
+    return Error("到期日期错误");
   std::string qtyText = FieldOf(r, 144);
   if (!qtyText.empty() && !ParseWhole(qtyText, 0, kMaxQuantity, &qty)) return Error("行权数量错误");
   std::string agreement = FieldOf(r, 377);
   if (agreement.size() > 32) return Error("协议编号错误");
-  if (!m_store->Exec("INSERT INTO exercise_settings(account, method, target, strategy, value, qty, day, agreement)"
-                     " VALUES(?,?,?,?,?,?,?,?) ON CONFLICT(account, method, target) DO UPDATE SET"
+  if (!m_store->Exec("INSERT INTO exercise_settings(account, method, target, strategy, value, qty, day, agreement,"
+                     " type) VALUES(?,?,?,?,?,?,?,?,?) ON CONFLICT(account, method, target) DO UPDATE SET"
                      " strategy=excluded.strategy, value=excluded.value, qty=excluded.qty, day=excluded.day,"
-                     " agreement=excluded.agreement",
+                     " agreement=excluded.agreement, type=excluded.type",
                      {account, m, target, std::to_string(strategy), std::to_string(value), std::to_string(qty),
-                      Now().substr(0, 8), agreement}))
+                      day, agreement, std::to_string(type)}))
     return Error("设置失败");
   Answer a;
   a.AddRow({{149, ""}});
@@ -1088,6 +1100,43 @@ Answer CBrokerService::ExerciseSettings(const std::string& account) {
               {511, contract ? c.name : ""}, {510, contract ? c.tradingCode : ""}, {234, x[2]},
               {292, Price(Num(x[3]))}, {1227, Price(Num(x[3]))}, {197, x[4]}, {1199, x[5]}, {377, x[6]}});
   }
+  return a;
+}
+
+void CBrokerService::SetAgreementPage(std::string url) {
+  std::lock_guard<std::mutex> hold(m_lock);
+  m_agreementPage = std::move(url);
+}
+
+const char kAgreementText[] =
+    "自动行权协议书\r\n"
+    "一、投资者委托期权经营机构在合约到期日对其持有的实值期权合约按约定的策略自动提交行权申报。\r\n"
+    "二、自动行权以投资者账户中的可用资金和合约标的为限，不足部分不予申报。\r\n"
+    "三、投资者可随时取消本协议，取消前已提交的申报仍然有效。";
+
+Answer CBrokerService::AgreementStatus(const std::string& account) {
+  int signedFlag = 0;
+  m_store->Exec("SELECT signed FROM exercise_agreement WHERE account=?", {account},
+                [&](const std::vector<std::string>& x) { signedFlag = (int)Num(x[0]); });
+  std::string descriptor = m_agreementPage.empty() ? std::string("1#自动行权协议书#") + kAgreementText + "@"
+                                                   : "2#自动行权协议书#" + m_agreementPage + "@";
+  Answer a;
+  a.AddRow({{1223, std::to_string(signedFlag)}, {251, descriptor}});
+  return a;
+}
+
+Answer CBrokerService::SignAgreement(const std::string& account, const Request& r) {
+  bool sign = FieldOf(r, 113) == "10";
+  int signedFlag = 0;
+  m_store->Exec("SELECT signed FROM exercise_agreement WHERE account=?", {account},
+                [&](const std::vector<std::string>& x) { signedFlag = (int)Num(x[0]); });
+  if (sign && signedFlag) return Error("协议已签署");
+  if (!sign && !signedFlag) return Error("协议未签署");
+  if (!m_store->Exec("INSERT INTO exercise_agreement(account, signed) VALUES(?, ?) ON CONFLICT(account)"
+                     " DO UPDATE SET signed=excluded.signed", {account, sign ? "1" : "0"}))
+    return Error(sign ? "协议签署失败" : "协议取消失败");
+  Answer a;
+  a.AddRow({{149, ""}});
   return a;
 }
 

@@ -63,6 +63,9 @@ class CBrokerService {
   // A delay a test sets: the next `count` answers of `function` are sent `ms` late (what the job
   // did is done at once; only its answer waits).
   void DelayJobs(int function, int count, int ms);
+  // Where the automatic-exercise agreement is read: an address the status query names (a page
+  // served on the loopback), or empty for the agreement's text itself.
+  void SetAgreementPage(std::string url);
   // The delay of the answer to a job of `function` just handled (0: none); counts it.
   int TakeDelay(int function);
   // A login: the account when the password is right, "" otherwise.
@@ -113,6 +116,10 @@ class CBrokerService {
   Answer IndicatorTypes(const jobwire::Request& r);
   Answer SetExercise(const std::string& a, const jobwire::Request& r);
   Answer ExerciseSettings(const std::string& a);
+  // The automatic-exercise agreement: signed or not (1223) and where it is read (251, "kind#
+  // title#content@"), signed (113 "10") or cancelled (113 "11").
+  Answer AgreementStatus(const std::string& a);
+  Answer SignAgreement(const std::string& a, const jobwire::Request& r);
   // The exercise data of a held contract (113 "3"), with the put check when a quantity comes.
   Answer ExerciseInfo(const std::string& a, const jobwire::Request& r);
   // An exercise order: the long position held for it, a call's money or a put's underlying
@@ -149,6 +156,7 @@ class CBrokerService {
   std::function<std::time_t()> m_clock;
   int m_refuseFunction = 0, m_refuseCount = 0;   // under m_lock
   std::string m_refuseText;
+  std::string m_agreementPage;                  // under m_lock
   int m_delayFunction = 0, m_delayCount = 0, m_delayMs = 0;   // under m_lock
   CSmsService m_sms;
   COutsideSignIn m_outside;

@@ -48,7 +48,9 @@ const char* const kSchema =
     " kind INTEGER NOT NULL, text TEXT NOT NULL);"
     "CREATE TABLE IF NOT EXISTS exercise_settings(account TEXT NOT NULL, method INTEGER NOT NULL,"
     " target TEXT NOT NULL, strategy INTEGER NOT NULL, value INTEGER NOT NULL, qty INTEGER NOT NULL,"
-    " day TEXT NOT NULL, agreement TEXT NOT NULL, PRIMARY KEY(account, method, target));"
+    " day TEXT NOT NULL, agreement TEXT NOT NULL, type INTEGER NOT NULL DEFAULT 0,"
+    " PRIMARY KEY(account, method, target));"
+    "CREATE TABLE IF NOT EXISTS exercise_agreement(account TEXT PRIMARY KEY, signed INTEGER NOT NULL);"
     "CREATE TABLE IF NOT EXISTS phones(account TEXT PRIMARY KEY, phone TEXT NOT NULL);"
     "CREATE TABLE IF NOT EXISTS exercises(id INTEGER PRIMARY KEY AUTOINCREMENT,"
     " account TEXT NOT NULL, contract TEXT NOT NULL, qty INTEGER NOT NULL, strike INTEGER NOT NULL,"
@@ -87,6 +89,7 @@ const char* const kAddedColumns[][3] = {
     {"orders", "ref", "TEXT NOT NULL DEFAULT ''"},
     {"orders", "reason", "TEXT NOT NULL DEFAULT ''"},
     {"orders", "covered", "INTEGER NOT NULL DEFAULT 0"},
+    {"exercise_settings", "type", "INTEGER NOT NULL DEFAULT 0"},
 };
 
 // One order a day for each reference of an account.

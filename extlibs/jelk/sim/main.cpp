@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "extlibs/jelk/secretinput.h"
+#include "extlibs/jelk/sim/agreementpage.h"
 #include "extlibs/jelk/sim/brokerserver.h"
 #include "platform/sys/codepage.h"
 
@@ -26,6 +27,8 @@ void Usage() {
                "brokersim --db FILE [--port N] [--bind ADDR] [--quote-host ADDR] [--quote-port N]\n"
                "          [--tls-cert FILE --tls-key FILE] [--max-sessions N] [--max-per-address N]\n"
                "          [--login-failures N] [--lock-seconds N] [--failure-delay-ms N]\n"
+               "          [--agreement-port N]   (the exercise agreement as a page on 127.0.0.1:N;\n"
+               "           0, the default: its text in the answer)\n"
                "brokersim --db FILE --add-account ACCOUNT [--name NAME] [--funds YUAN]\n"
                "brokersim --db FILE --bind-phone ACCOUNT --phone NUMBER\n"
                "brokersim --db FILE --end-of-day exercises   (settles the pending exercises)\n"
@@ -56,7 +59,7 @@ int main(int argc, char** argv) {
   bank.balance = 100000 * kUnit;
   std::string outside, unified, userId, bindUnified, unifiedAccount;
   long long outsideKind = -1, accountKind = -1, hostType = -1, realFlag = -1, simulateFlag = -1;
-  long long port = 7730, quotePort = 7721, funds = 1000000 * kUnit;
+  long long port = 7730, quotePort = 7721, funds = 1000000 * kUnit, agreementPort = 0;
   BrokerLimits limits;
   LoginPolicy policy;
   bool ok = true;
@@ -74,6 +77,7 @@ int main(int argc, char** argv) {
     else if (a == "--bind") bind = v;
     else if (a == "--quote-host") quoteHost = v;
     else if (a == "--quote-port") ok = whole("--quote-port", 1, 65535) && ((quotePort = n), true);
+    else if (a == "--agreement-port") ok = whole("--agreement-port", 0, 65535) && ((agreementPort = n), true);
     else if (a == "--add-account") { add = v; adding = true; }
     else if (a == "--name") name = v;
     else if (a == "--bind-phone") bindAccount = v;
@@ -227,6 +231,14 @@ int main(int argc, char** argv) {
                  quoteHost.c_str(), quotePort, limits.refreshSeconds);
   else
     std::fprintf(stderr, "brokersim: %d option contracts listed\n", listed);
+  CAgreementPageServer agreementPage;
+  if (agreementPort > 0) {
+    if (!agreementPage.Start((int)agreementPort)) {
+      std::fprintf(stderr, "brokersim: cannot serve the agreement page on 127.0.0.1:%lld\n", agreementPort);
+      return 1;
+    }
+    service.SetAgreementPage(agreementPage.Url());
+  }
   CBrokerServer server(&service, limits);
   if (tls.Loaded()) server.SetTls(&tls);
   if (!server.Start(bind.c_str(), (int)port, &error)) {
@@ -238,5 +250,6 @@ int main(int argc, char** argv) {
   int sig = 0;
   sigwait(&stopSignals, &sig);
   server.Stop();
+  agreementPage.Stop();
   return 0;
 }
