@@ -38,6 +38,8 @@ constexpr int kMinSpan = 16;
 constexpr float kNotLoaded = -1000000.0f;
 constexpr UINT kUmMultiDay = 1153, kUmResetZoom = 1160, kUmCancelDrag = 6162, kUmShowMinute = 5087;
 constexpr UINT kCmdEnterAnalysis = 4330, kCmdDaysBase = 34502, kCmdDaysFirst = 34503, kCmdDaysLast = 34512;
+constexpr UINT kLightningMenu = 455;
+constexpr int kLightningSubMenu = 27;
 constexpr UINT kMsgHostBusy = 4049;
 enum { kSubFirst = 0, kSubToday = 1, kSubPast = 2 };
 enum { kKeyEnter = 13, kKeyEsc = 27, kKeyEnd = 35, kKeyHome = 36, kKeyLeft = 37, kKeyUp = 38,
@@ -921,22 +923,12 @@ void TICKZST_UNIT::OnButtonUp(int x, CDC* target) {
 void TICKZST_UNIT::ShowMenu(CPoint viewPoint) {
   CWnd* main = AfxGetMainWnd();
   if (!m_pView || !m_pView->GetSafeHwnd() || !main || !main->GetSafeHwnd()) return;
-  CMenu days;
   CMenu menu;
-  if (!days.CreatePopupMenu() || !menu.CreatePopupMenu()) return;
-  days.AppendMenu(MF_STRING, kCmdDaysFirst, ToTradStr("當日閃電圖\tAlt+1"));
-  for (int n = 2; n <= 10; ++n) {
-    char text[32];
-    std::snprintf(text, sizeof text, "最近%d日\tAlt+%d", n, n % 10);
-    days.AppendMenu(MF_STRING, kCmdDaysFirst + (UINT)(n - 1), ToTradStr(text));
-  }
-  menu.AppendMenu(MF_STRING, 34501, ToTradStr("還原至初始狀態"));
-  menu.AppendMenu(MF_STRING, kCmdDaysBase, ToTradStr("進入分時走勢圖\tF8"));
-  menu.AppendMenu(MF_POPUP, (UINT_PTR)days.Detach(), ToTradStr("多日閃電圖"));
-  // Waits for the security commands of the chart menus ("所屬板塊" to "從板塊中刪除"): their
-  // command numbers come with the menu resource of the charts.
+  if (!menu.LoadMenu(kLightningMenu)) return;
+  CMenu* sub = menu.GetSubMenu(kLightningSubMenu);
+  if (!sub) return;
   m_pView->ClientToScreen(&viewPoint);
-  menu.TrackPopupMenu(TPM_LEFTALIGN, viewPoint.x, viewPoint.y, main);
+  sub->TrackPopupMenu(TPM_LEFTALIGN, viewPoint.x, viewPoint.y, main);
 }
 
 LRESULT TICKZST_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -1015,6 +1015,17 @@ TEST_F(ZstPaint, TheChartMenusHoldTheirItems) {
   EXPECT_EQ(composite.end(), std::find(composite.begin(), composite.end(), 917u));
   EXPECT_EQ(33275u, MenuIds(m.GetSubMenu(21))[0]);
   EXPECT_EQ(33233u, MenuIds(m.GetSubMenu(23)).back());
+  // The lightning chart's menu: reset, the intraday chart, the days, then the security commands.
+  const std::vector<UINT> lightning = MenuIds(m.GetSubMenu(27));
+  ASSERT_GE(lightning.size(), 4u);
+  EXPECT_EQ((std::vector<UINT>{34501, 34502, 0, 34503}),
+            std::vector<UINT>(lightning.begin(), lightning.begin() + 4));
+  const std::vector<UINT> security{34512, 559, 34067, 34103, 0, 33788};
+  EXPECT_NE(lightning.end(), std::search(lightning.begin(), lightning.end(), security.begin(), security.end()));
+  EXPECT_EQ((std::vector<UINT>{5350, 32793, 32792, 32794}),
+            std::vector<UINT>(lightning.end() - 4, lightning.end()));
+  EXPECT_EQ((std::vector<UINT>{34503, 34504, 34505, 34506, 34507, 34508, 34509, 34510, 34511, 34512}),
+            MenuIds(m.GetSubMenu(27)->GetSubMenu(2)));
   // The indicator window's menu gains the three indicator items after its first one, outside the
   // history dialog only.
   for (int dialog : {0, 1}) {
