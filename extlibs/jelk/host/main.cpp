@@ -1,6 +1,8 @@
 // jelkhost: the trading host a user runs. It logs an account in to the broker, loads the option
 // add-in from its folder, lists the add-in's features in its frame and opens them there.
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -287,6 +289,8 @@ int main(int argc, char** argv) {
   std::error_code ec;
   std::filesystem::create_directories(g_opt.userDir, ec);
   if (!g_opt.listOnly && g_opt.account.empty()) { Usage(); return 2; }
+  // An add-in page may hold a web view: its GL contexts are shared before the application exists.
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   char* args[] = {argv[0], nullptr};
   return AfxWinMain(1, args);
 }
