@@ -80,7 +80,12 @@ class FrameTradePage : public KeyGuyWindow {
 TEST_F(FrameTradePage, F12ShowsThePageAFlashBuyIsPlacedAndCancelAllCancelsIt) {
   ASSERT_FALSE(frame->AssistBarShowsPage(2));
   Scope scope;
-  frame->SendMessage(WM_COMMAND, 33029, 0);
+  // The F12 key itself, through the frame's accelerators.
+  MSG key{};
+  key.hwnd = frame->GetSafeHwnd();
+  key.message = WM_KEYDOWN;
+  key.wParam = VK_F12;
+  EXPECT_TRUE(frame->PreTranslateMessage(&key));
   QelTest::Pump();
   ASSERT_TRUE(frame->AssistBarShowsPage(2)) << "F12 shows the trading host's page";
   CWnd* host = frame->GetAssistBar().GetPage(frame->GetAssistBar().GetCurPage());
