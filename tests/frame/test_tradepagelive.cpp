@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/addin_sim/jelkloginrecord.h"
 #include "extlibs/jelk/jelklogin.h"
 #include "frame/tradepage.h"
 #include "keyguyfixture.h"
@@ -20,16 +21,6 @@ using QelCtlTest::Kind;
 using QelCtlTest::Scope;
 
 namespace {
-
-std::vector<BYTE> LoginRecord(const std::string& account, const std::string& password) {
-  std::vector<BYTE> r(kJelkLoginRecordSize, 0);
-  std::memcpy(r.data() + 2, account.data(), account.size());
-  std::memcpy(r.data() + 258, password.data(), password.size());
-  const char key[] = "pox_vrlm_sesa_!%&";
-  CBlowfish bf(reinterpret_cast<const BYTE*>(key), (WORD)std::strlen(key));
-  bf.Encrypt(r.data(), (DWORD)r.size());
-  return r;
-}
 
 class FrameTradePage : public KeyGuyWindow {
  protected:
@@ -44,7 +35,7 @@ class FrameTradePage : public KeyGuyWindow {
     ASSERT_TRUE(LoadTcDll());
     const std::string prog = std::string(QEL_PROGRAM_DIR) + "/";
     ASSERT_TRUE(InitTcDll("qel", prog.c_str(), user.c_str(), cfg.c_str(), "Quorvel.dll"));
-    std::vector<BYTE> r = LoginRecord("880001", "login-pw");
+    std::vector<BYTE> r = JelkLoginRecord("880001", "login-pw");
     ASSERT_NE(0, g_ModuleEntry.pJelk_Login2(0, 1, r.data(), 0));
     KeyGuyWindow::SetUp();
     index = g_pHqDataMgr->GetIndexByMarketCode("600000", 1);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/addin_sim/jelkloginrecord.h"
 #include "extlibs/jelk/jelklogin.h"
 #include "extlibs/jelk/jelkrecords.h"
 #include "platform/ctl/ctltest.h"
@@ -19,16 +20,6 @@
 #include "trade/tcdll.h"
 
 namespace {
-
-std::vector<BYTE> LoginRecord(const std::string& account, const std::string& password) {
-  std::vector<BYTE> r(kJelkLoginRecordSize, 0);
-  std::memcpy(r.data() + 2, account.data(), account.size());
-  std::memcpy(r.data() + 258, password.data(), password.size());
-  const char key[] = "pox_vrlm_sesa_!%&";
-  CBlowfish bf(reinterpret_cast<const BYTE*>(key), (WORD)std::strlen(key));
-  bf.Encrypt(r.data(), (DWORD)r.size());
-  return r;
-}
 
 struct StockOrder {
   std::string code, market, direction, qty, price, status;
@@ -77,7 +68,7 @@ class TradePageTest : public ::testing::Test {
     hosts.Stop();
   }
   bool Login() {
-    std::vector<BYTE> r = LoginRecord("880001", "login-pw");
+    std::vector<BYTE> r = JelkLoginRecord("880001", "login-pw");
     return g_ModuleEntry.pJelk_Login2(0, 1, r.data(), 0) != 0;
   }
   std::vector<StockOrder> StockOrders() {
