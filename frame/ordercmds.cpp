@@ -15,6 +15,7 @@
 #include "frame/mainframe.h"
 #include "login/userrights.h"
 #include "trade/exttradeprog.h"
+#include "trade/modulehost.h"
 #include "trade/tradecheck.h"
 #include "units/comview.h"
 #include "units/frameservices.h"
@@ -130,8 +131,24 @@ void CMainFrame::OnCancelQuery() {
 
 void CMainFrame::OnCancelAllOfSecurity() {
   if (!CheckTradeLogin(GetSafeHwnd(), FALSE)) return;
-  // Waits for the trading page's cancel-all entry: without it the command is refused.
-  AppMessageBox(GetSafeHwnd(), GetRightsDenyText(1016), MB_ICONWARNING);
+  if (!g_ModuleEntry.pJelk_CancelAllOf) {
+    AppMessageBox(GetSafeHwnd(), GetRightsDenyText(1016), MB_ICONWARNING);
+    return;
+  }
+  const int index = GetCurGpIndex();
+  const StockInfo* s = index >= 0 && g_pHqDataMgr ? g_pHqDataMgr->GetStockByIndex(index) : nullptr;
+  if (!s) {
+    AppMessageBox(GetSafeHwnd(), GetRightsDenyText(1020), MB_ICONINFORMATION);
+    return;
+  }
+  char code[sizeof s->Code + 1] = {}, name[sizeof s->Name + 1] = {};
+  std::memcpy(code, s->Code, sizeof s->Code);
+  std::memcpy(name, s->Name, sizeof s->Name);
+  char ask[256];
+  std::snprintf(ask, sizeof ask, "您确定撤消所有已登录帐号中当前品种[%s(%s)]的当日所有委托单吗?", name, code);
+  if (AppMessageBox(GetSafeHwnd(), ask, MB_YESNO | MB_ICONINFORMATION) != IDYES) return;
+  if (g_ModuleEntry.pJelk_CancelAllOf(s->nMarket, code) <= 0)
+    AppMessageBox(GetSafeHwnd(), "当前品种所有已登录帐号中,没有检测到可以撤单的委托!", MB_ICONWARNING);
 }
 
 void CMainFrame::ShowAssistBarPage(int number) {
@@ -143,7 +160,8 @@ void CMainFrame::ShowAssistBarPage(int number) {
   if (!m_wndAssistBar.IsWindowVisible()) ShowSideBar(m_wndAssistBar, TRUE);
   if ((number == 0 || number == 1) && m_wndAssistBar.IsMaximized()) m_wndAssistBar.SetMaximized(FALSE);
   if (m_assistPages[number] >= 0) m_wndAssistBar.SelectPage(m_assistPages[number]);
-  // Waits for the trading host's and the futures module's pages (Jelk_ArrangeWnd, CTP_ArrangeWnd).
+  if (number == 2 && g_ModuleEntry.pJelk_ArrangeWnd) g_ModuleEntry.pJelk_ArrangeWnd(0);
+  // Waits for the futures module's page (CTP_ArrangeWnd) and the caption's futures-page mark.
 }
 
 void CMainFrame::OnCondAlert() {

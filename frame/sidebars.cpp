@@ -2,13 +2,16 @@
 // bar, made during the frame's creation, shown and hidden by commands 246 and 245.
 #include <algorithm>
 
+#include "app/appflags.h"
 #include "app/editions.h"
 #include "app/embui.h"
 #include "app/settings/globalobjects.h"
 #include "app/settings/usersettings.h"
 #include "frame/functrees.h"
 #include "frame/mainframe.h"
+#include "frame/tradepage.h"
 #include "toolkit/ownertree.h"
+#include "trade/modulehost.h"
 #include "units/viewmanager.h"
 
 namespace {
@@ -62,15 +65,20 @@ BOOL CMainFrame::CreateSideBars() {
   m_wndAssistBar.SetImageList(&m_barImages);
   m_wndAssistBar.SetOptions(TRUE, TRUE, TRUE);
   if (!m_wndAssistBar.Create(this, 245, "", 220, UserSettings.DefaultRestHeight, kSideBarStyle)) return FALSE;
-  // Waits for the trading host's and the futures edition's pages: the close option then goes.
+  // Waits for the futures edition's page: the close option then goes.
   std::fill(std::begin(m_assistPages), std::end(m_assistPages), -1);
+  // Page 2: the trading host's stock trading page, when the host is loaded and makes one.
+  if (g_ModuleEntry.tcInitialised && g_ModuleEntry.pJelk_CreatePageWnd && g_nLoginMode != 1 &&
+      m_wndAssistBar.AddPage("交易", RUNTIME_CLASS(CJelkPageHost)))
+    m_assistPages[2] = m_wndAssistBar.GetPageCount() - 1;
   // Waits for the assistant windows (CAssisWnd), one page an assistant entry.
   m_wndAssistBar.SetBarStyle(m_wndAssistBar.GetBarStyle() | kSideBarDockStyles);
   m_wndAssistBar.EnableDocking(CBRS_ALIGN_BOTTOM);
   DockControlBar(&m_wndAssistBar, AFX_IDW_DOCKBAR_BOTTOM);
   if (!UserSettings.bRestShow) ShowControlBar(&m_wndAssistBar, FALSE, FALSE);
   m_wndAssistBar.SelectPage(UserSettings.LastRestSel);
-  // 21. Waits for the trading host's page of the assistant bar (ShowAssistBarPage 2 or 3).
+  // 21. Waits for the trade-face settings of the edition: the trading page shown at creation when
+  // the trading host is already logged in.
   return TRUE;
 }
 

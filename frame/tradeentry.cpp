@@ -214,7 +214,7 @@ void CMainFrame::OnStockTrading() {
   }
   // 3. A second F12 hides the page.
   if (AssistBarShowsPage(2)) {
-    // Waits for the trading host's page window (Jelk_BeforeHideWT before it hides).
+    if (g_ModuleEntry.pJelk_BeforeHideWT) g_ModuleEntry.pJelk_BeforeHideWT();
     ShowSideBar(m_wndAssistBar, FALSE);
     SetFocus();
     return;
@@ -244,8 +244,10 @@ void CMainFrame::OnStockTrading() {
 // ---- 372 -------------------------------------------------------------------------------------------
 
 void CMainFrame::OnBackToQuotes() {
-  // Waits for the trading host's page window (Jelk_BeforeHideWT while the page shows) and the
-  // capital-flow view (6434 with 25 while it is active).
+  if (TradingEnabled() && m_wndAssistBar.GetSafeHwnd() && m_wndAssistBar.IsWindowVisible() &&
+      g_ModuleEntry.pJelk_BeforeHideWT)
+    g_ModuleEntry.pJelk_BeforeHideWT();
+  // Waits for the capital-flow view (6434 with 25 while it is active).
   PostMessage(2128, 2, 0);
   CView* v = g_ViewManager.m_pActiveView;
   if (!v || !(IsObjectOfClass(v, "CGridView") || v->IsKindOf(RUNTIME_CLASS(CComView)))) GetOrOpenView("Grid");

@@ -63,6 +63,12 @@ struct ModuleEntryPointers {
   // The trading host's note links ("http://notesystem.qelv6/..."), an optional entry; nonzero
   // when the host took the link.
   decltype(&Jelk_CallExtrenURL) pJelk_CallExtrenURL = nullptr;
+  // The stock trading page of the assistant bar and its cancel-all entry (optional entries).
+  decltype(&Jelk_CreatePageWnd) pJelk_CreatePageWnd = nullptr;
+  decltype(&Jelk_ArrangeWnd) pJelk_ArrangeWnd = nullptr;
+  decltype(&Jelk_BeforeHideWT) pJelk_BeforeHideWT = nullptr;
+  decltype(&Jelk_PageOrder) pJelk_PageOrder = nullptr;
+  decltype(&Jelk_CancelAllOf) pJelk_CancelAllOf = nullptr;
   // Programmatic-trading frame.
   HMODULE hYeltor = nullptr;
   decltype(&Yeltor_Exit) pYeltor_Exit = nullptr;

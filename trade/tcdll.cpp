@@ -31,6 +31,11 @@ BOOL LoadTcDll() {
   Bind(m, "Jelk_GetL2Info", e.pJelk_GetL2Info, false);
   Bind(m, "Jelk_GetDlg", e.pJelk_GetDlg, false);
   Bind(m, "Jelk_CallExtrenURL", e.pJelk_CallExtrenURL, false);
+  Bind(m, "Jelk_CreatePageWnd", e.pJelk_CreatePageWnd, false);
+  Bind(m, "Jelk_ArrangeWnd", e.pJelk_ArrangeWnd, false);
+  Bind(m, "Jelk_BeforeHideWT", e.pJelk_BeforeHideWT, false);
+  Bind(m, "Jelk_PageOrder", e.pJelk_PageOrder, false);
+  Bind(m, "Jelk_CancelAllOf", e.pJelk_CancelAllOf, false);
   if (!ok) {
     FreeLibrary(m);
     return FALSE;
@@ -72,4 +77,9 @@ void FreeTcDll() {
   e.pJelk_GetL2Info = nullptr;
   e.pJelk_GetDlg = nullptr;
   e.pJelk_CallExtrenURL = nullptr;
+  e.pJelk_CreatePageWnd = nullptr;
+  e.pJelk_ArrangeWnd = nullptr;
+  e.pJelk_BeforeHideWT = nullptr;
+  e.pJelk_PageOrder = nullptr;
+  e.pJelk_CancelAllOf = nullptr;
 }

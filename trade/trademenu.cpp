@@ -4,6 +4,7 @@
 #include "app/editions.h"
 #include "app/util/tradstr.h"
 #include "toolkit/newmenu.h"
+#include "trade/modulehost.h"
 
 namespace {
 
@@ -15,6 +16,7 @@ constexpr int kPlainSell = 5310;
 constexpr int kBatchBuy = 5420;
 constexpr int kBatchSell = 5450;
 constexpr int kCancelQuery = 5333;
+constexpr int kCancelAll = 5335;
 constexpr int kFlashOrder = 4835;
 
 // At position 0: the entry shows above those inserted before it.
@@ -42,8 +44,7 @@ void MarketMenuHasTrade(CNewMenu* menu, int rowLower, int rowUpper, int plain, B
   if (ordinary) {
     Front(menu, kPlainSell + level, "普通卖出\t223");
     Front(menu, kPlainBuy + level, "普通买入\t221");
-    // Waits for the trading module's cancel-all entry: "一键全撤\t24" (5335) in plain mode when
-    // not compact.
+    if (plain >= 0 && !rowMode && !compact && g_ModuleEntry.pJelk_CancelAllOf) Front(menu, kCancelAll, "一键全撤\t24");
   }
   if (!compact && ordinary) {
     // Waits for the trade login answer's margin byte and the broker number: a margin account (or

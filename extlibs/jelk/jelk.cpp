@@ -61,6 +61,7 @@ QEL_EXPORT BOOL Jelk_Init(const char* brokerId, const char* programDir, const ch
 }
 
 QEL_EXPORT void Jelk_Exit() {
+  JelkForgetPage();
   JelkForgetLogin();
   JelkCloseBroker();
   JelkForgetSettings();

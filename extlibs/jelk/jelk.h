@@ -51,3 +51,22 @@ QEL_EXPORT BOOL Jelk_GetDlg(int tool);
 QEL_EXPORT int Jelk_CallExtrenURL(const char* url);
 QEL_EXPORT int Jelk_DoBrannokGN(int function, const void* in, int inLen, void* out, int* outLen,
                                 int flag);
+
+// The stock trading page of the program's assistant bar: an order form (side, code, price,
+// quantity), today's stock orders of the logged-in account and their cancel. Made once as a
+// child of parent, which sizes it; the page's window, or NULL when it cannot be made (not
+// initialised, no parent).
+QEL_EXPORT HWND Jelk_CreatePageWnd(HWND parent);
+// The page comes into view (mode 0, the stock page): its order list is read again and kept
+// fresh every 2 s while it shows.
+QEL_EXPORT void Jelk_ArrangeWnd(int mode);
+// The page is about to hide: it stops reading its list.
+QEL_EXPORT void Jelk_BeforeHideWT();
+struct JelkPageOrder;
+// An order of the program's security menus (jelkrecords.h): the form filled with it; a flash
+// order is placed once the user confirms it. 1 when the page took it, 0 when it refused it (the
+// reason on the page).
+QEL_EXPORT int Jelk_PageOrder(const JelkPageOrder* order);
+// Cancels every waiting order of today of one security (market 0 Shenzhen, 1 Shanghai, its
+// code) at the broker: the number cancelled, -1 without a logged-in account.
+QEL_EXPORT int Jelk_CancelAllOf(int market, const char* code);

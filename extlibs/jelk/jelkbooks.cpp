@@ -597,6 +597,10 @@ int ZxgRun(int function, const JelkZxgRequest& r, void* out, int* outLen) {
 
 }  // namespace
 
+jobwire::Answer JelkBrokerCall(uint16_t function, std::vector<jobwire::Field> fields) {
+  return Call(function, std::move(fields));
+}
+
 bool JelkBrokerOf(const std::string& cfg, std::string* address, int* port) {
   char addr[64] = {};
   GetPrivateProfileStringA("BROKER", "IPAddress01", "", addr, sizeof addr, cfg.c_str());

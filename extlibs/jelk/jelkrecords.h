@@ -204,3 +204,27 @@ static_assert(offsetof(JelkOptionOrder, price) == 40);
 static_assert(offsetof(JelkOptionOrder, covered) == 48);
 static_assert(sizeof(JelkOptionOrderAnswer) == 240);
 static_assert(offsetof(JelkOptionOrderAnswer, text) == 65);
+
+// An order of the program's menus for the trading page (Jelk_PageOrder): the message of the
+// menu's command (6469 margin buy, 6470 short sell, 6471 buy, 6472 sell, 6473 the orders of the
+// security, 6480 repurchase, 6481 buy to repay, 6482 sell to repay, 6483 batch buy, 6484 batch
+// sell, 6485 and 6486 margin batch) and its book level: 11 + r the ask of row r, 1 + r the bid
+// of row r, 0 the last price.
+#pragma pack(push, 1)
+struct JelkPageOrder {
+  int32_t message;       // +0
+  int32_t level;         // +4  0..22
+  uint8_t flash;         // +8  placed once confirmed, not only filled in
+  int16_t market;        // +9  0 Shenzhen, 1 Shanghai
+  char code[23];         // +11
+  char name[32];         // +34 display form
+  float last;            // +66
+  float bid[10];         // +70
+  float ask[10];         // +110
+  uint8_t decimals;      // +150 price decimals
+  char reserved[9];      // +151
+};
+#pragma pack(pop)
+static_assert(sizeof(JelkPageOrder) == 160);
+static_assert(offsetof(JelkPageOrder, bid) == 70);
+static_assert(offsetof(JelkPageOrder, ask) == 110);

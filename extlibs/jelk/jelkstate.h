@@ -4,6 +4,9 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
+
+#include "extlibs/jelk/jobwire.h"
 
 // A text field of a record: at most size bytes, ended by its zero when there is one.
 inline std::string JelkFieldText(const char* p, size_t size) {
@@ -30,6 +33,9 @@ std::string JelkBrokerLogin(const std::string& address, int port, const std::str
                             std::string password, bool keep, std::string* phoneTicket = nullptr,
                             std::string* maskedPhone = nullptr);
 void JelkCloseBroker();
+// One job of the logged-in account at the broker (field 121 added); an error answer without a
+// link.
+jobwire::Answer JelkBrokerCall(uint16_t function, std::vector<jobwire::Field> fields);
 // Today's orders (807), the deals (806), the positions (820), the lookup (808), the order check
 // (904), the option order (401) and the my-stocks synchronisation (260, 270) with the broker: 1 with the records copied (*outLen their
 // bytes), 0 without a broker link; 401 answers 0 also when the broker refused, with its answer
@@ -47,3 +53,6 @@ void JelkForgetSettings();
 int JelkFrameFunction(int function, const void* in, int inLen, void* out, int* outLen);
 // Forgets the handed-over sub-accounts (Jelk_Exit).
 void JelkForgetFrame();
+
+// Destroys the trading page (Jelk_Exit).
+void JelkForgetPage();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/addin_sim/jelkloginrecord.h"
 #include "../platform_ctl_ctrl/ctltestapp.h"
 #include "app/appdirs.h"
 #include "app/appflags.h"
@@ -308,16 +309,6 @@ TEST_F(ZxgSyncTest, SettingsDialogKeepsOrDropsAutomaticSyncAsAnswered) {
 
 // ---- The round trip through the trading host and the broker simulator.
 
-std::vector<BYTE> LoginRecord(const std::string& account, const std::string& password) {
-  std::vector<BYTE> r(kJelkLoginRecordSize, 0);
-  std::memcpy(r.data() + 2, account.data(), account.size());
-  std::memcpy(r.data() + 258, password.data(), password.size());
-  const char key[] = "pox_vrlm_sesa_!%&";
-  CBlowfish bf(reinterpret_cast<const BYTE*>(key), (WORD)std::strlen(key));
-  bf.Encrypt(r.data(), (DWORD)r.size());
-  return r;
-}
-
 class ZxgBrokerTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -345,7 +336,7 @@ class ZxgBrokerTest : public ::testing::Test {
     SetModuleHostDirs(QEL_PROGRAM_DIR, user.c_str());
     ASSERT_TRUE(LoadTcDll());
     ASSERT_TRUE(InitTcDll("qel", prog.c_str(), user.c_str(), cfg.c_str(), "Quorvel.dll"));
-    std::vector<BYTE> r = LoginRecord(account, "login-pw");
+    std::vector<BYTE> r = JelkLoginRecord(account, "login-pw");
     ASSERT_NE(0, g_ModuleEntry.pJelk_Login2(0, 1, r.data(), 0));
     std::snprintf(g_szCurAccount, sizeof g_szCurAccount, "%s", account);
   }

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <vector>
 
+#include "tests/addin_sim/jelkloginrecord.h"
 #include "platform/sys/blowfish.h"
 #include "records/stockrecs.h"
 #include "extlibs/jelk/jelklogin.h"
@@ -29,16 +30,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::vector<BYTE> LoginRecord(const std::string& account, const std::string& password) {
-  std::vector<BYTE> r(kJelkLoginRecordSize, 0);
-  std::memcpy(r.data() + 2, account.data(), account.size());
-  std::memcpy(r.data() + 258, password.data(), password.size());
-  const char key[] = "pox_vrlm_sesa_!%&";
-  CBlowfish bf(reinterpret_cast<const BYTE*>(key), (WORD)std::strlen(key));
-  bf.Encrypt(r.data(), (DWORD)r.size());
-  return r;
-}
 
 int Today() {
   std::time_t t = std::time(nullptr);
@@ -77,7 +68,7 @@ class HandOverTest : public ::testing::Test {
     hosts.Stop();
   }
   bool Login(const char* password) {
-    std::vector<BYTE> r = LoginRecord("880001", password);
+    std::vector<BYTE> r = JelkLoginRecord("880001", password);
     return g_ModuleEntry.pJelk_Login2(0, 1, r.data(), 0) != 0;
   }
   jobwire::Answer Order(const char* contract, const char* qty, const char* price) {

@@ -10,6 +10,7 @@
 #include "app/util/tradstr.h"
 #include "tests/platform_wnd/testapp.h"
 #include "toolkit/newmenu.h"
+#include "trade/modulehost.h"
 #include "trade/trademenu.h"
 
 namespace {
@@ -92,6 +93,20 @@ TEST_F(TradeMenuTest, BrokerOrderProgramAndBatchPair) {
             (std::vector<UINT>{5083, 5113, 5423, 5453, 5283, 5313, 5333, 99}));
   EXPECT_EQ(Ids(Built(-1, 2, -1, TRUE, FALSE)),
             (std::vector<UINT>{5083, 5113, 5283, 5313, 5333, 99}));
+}
+
+int CancelNothing(int, const char*) { return 0; }
+
+TEST_F(TradeMenuTest, CancelAllWhenTheTradingHostOffersIt) {
+  // Only in plain mode, not compact, and with the trading host's cancel-all entry.
+  EXPECT_EQ(Ids(Built(-1, -1, 0, FALSE, FALSE)), (std::vector<UINT>{5091, 5111, 5280, 5310, 5333, 99}));
+  g_ModuleEntry.pJelk_CancelAllOf = &CancelNothing;
+  const auto plain = Built(-1, -1, 0, FALSE, FALSE);
+  EXPECT_EQ(Ids(plain), (std::vector<UINT>{5091, 5111, 5335, 5280, 5310, 5333, 99}));
+  EXPECT_EQ(plain[2].text, ToTradStr("一键全撤\t24"));
+  EXPECT_EQ(Ids(Built(-1, -1, 0, TRUE, FALSE)), (std::vector<UINT>{5091, 5111, 5280, 5310, 5333, 99}));
+  EXPECT_EQ(Ids(Built(0, -1, -1, FALSE, FALSE)), (std::vector<UINT>{5091, 5121, 5291, 5321, 5333, 99}));
+  g_ModuleEntry.pJelk_CancelAllOf = nullptr;
 }
 
 TEST_F(TradeMenuTest, FlashOrderItemGoesOnTop) {

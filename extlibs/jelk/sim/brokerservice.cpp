@@ -221,7 +221,7 @@ std::string StatusText(int status, const std::string& reason) {
 
 }  // namespace
 
-const int kServedFunctions[] = {102,  322,  1290, 1294, 1296, 1300, 1302, 1304, 1306, 1308,
+const int kServedFunctions[] = {102,  322,  1290, 1292, 1294, 1296, 1300, 1302, 1304, 1306, 1308,
                                 1310, 1312, 1314, 1318, 1320, 1322, 1324, 1332};
 const size_t kServedFunctionCount = sizeof kServedFunctions / sizeof kServedFunctions[0];
 
@@ -380,7 +380,9 @@ Answer CBrokerService::Handle(const std::string& account, const Request& r) {
     switch (r.function) {
       case 102: a = QuoteOf(r); break;
       case 322: a = Notices(account); break;
-      case 1290: a = StockOrder(account, r); break;
+      // With an order number and no code: the cancel of a waiting stock order.
+      case 1290: a = HasField(r, 146) && !HasField(r, 140) ? StockCancel(account, r) : StockOrder(account, r); break;
+      case 1292: a = StockOrders(account); break;
       case 1294:
         a = HasField(r, 146) && !HasField(r, 391) ? Cancel(account, r)
             : FieldOf(r, 113) == "3"             ? Exercise(account, r)
@@ -555,6 +557,34 @@ Answer CBrokerService::StockOrder(const std::string& account, const Request& r) 
     return Error("委托失败");
   Answer a;
   a.AddRow({{146, std::to_string(m_store->LastInsertId())}, {149, "委托已提交"}});
+  return a;
+}
+
+Answer CBrokerService::StockCancel(const std::string& account, const Request& r) {
+  long long orderNo = 0;
+  if (!ParseWhole(FieldOf(r, 146), 1, kMaxOrderNo, &orderNo)) return Error("委托编号错误");
+  const std::string no = std::to_string(orderNo);
+  bool mine = false;
+  m_store->Exec("SELECT 1 FROM stock_orders WHERE order_no=? AND account=? AND status=0", {no, account},
+                [&](auto&) { mine = true; });
+  if (!mine || !m_store->Exec("UPDATE stock_orders SET status=? WHERE order_no=? AND status=0",
+                              {std::to_string(jobwire::kOrderCancelled), no}))
+    return Error("该委托不可撤销");
+  Answer a;
+  a.AddRow({{146, no}, {149, "撤单操作已提交"}});
+  return a;
+}
+
+Answer CBrokerService::StockOrders(const std::string& account) {
+  Answer a;
+  for (uint32_t id : {146u, 140u, 125u, 130u, 144u, 145u, 234u, 235u, 149u}) a.columns.push_back(id);
+  m_store->Exec("SELECT order_no, code, market, direction, qty, price, status, stamp FROM stock_orders"
+                " WHERE account=? AND substr(stamp, 1, 8)=? ORDER BY order_no",
+                {account, Now().substr(0, 8)}, [&](const std::vector<std::string>& x) {
+                  a.AddRow({{146, x[0]}, {140, x[1]}, {125, x[2]}, {130, x[3]}, {144, x[4]},
+                            {145, Price(Num(x[5]))}, {234, x[6]}, {235, x[7]},
+                            {149, StatusText((int)Num(x[6]), "")}});
+                });
   return a;
 }
 

@@ -95,6 +95,8 @@ class CBrokerService {
   // A stock order (1290), checked against the available funds or the shares not locked and
   // recorded waiting: the simulator fills no stock orders.
   Answer StockOrder(const std::string& a, const jobwire::Request& r);
+  Answer StockCancel(const std::string& a, const jobwire::Request& r);
+  Answer StockOrders(const std::string& a);
   Answer Cancel(const std::string& a, const jobwire::Request& r);
   Answer OpenOrders(const std::string& a);
   // Every order of today, or those of a reference whatever their day (a client asking after

@@ -1,0 +1,374 @@
+// The trading host's stock trading page on the program's assistant bar: an order form filled by
+// the program's order menus (a flash order placed once the user confirms it), today's stock
+// orders of the logged-in account with their cancel, and the cancel of all waiting orders of a
+// security.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "extlibs/jelk/jelk.h"
+#include "extlibs/jelk/jelkrecords.h"
+#include "extlibs/jelk/jelkstate.h"
+#include "platform/ctl/commonctl.h"
+#include "platform/ctl/controls.h"
+#include "platform/sys/codepage.h"
+#include "platform/wnd/msgbox.h"
+#include "platform/wnd/winapi.h"
+#include "platform/wnd/wnd.h"
+
+namespace {
+
+constexpr UINT kIdcSide = 1201, kIdcCode = 1202, kIdcName = 1203, kIdcPrice = 1204, kIdcQuantity = 1205,
+               kIdcPlace = 1206, kIdcCancel = 1207, kIdcRefresh = 1208, kIdcStatus = 1209, kIdcList = 1210;
+constexpr UINT_PTR kRefreshTimer = 1;
+constexpr UINT kRefreshMs = 2000;
+constexpr int kRowHeight = 22;
+constexpr char kDefaultQuantity[] = "100";
+
+std::string Shown(const char* gb) { return QelGbToDisplay(gb); }
+
+bool LoggedIn() { return (JelkLoginStatusBits() & JELK_STATUS_LOGGED_IN) != 0; }
+
+// The broker's market of a stock of the program's market (0 Shenzhen, 1 Shanghai), "" for others.
+std::string BrokerMarket(int market) { return market == 1 ? "37" : market == 0 ? "42" : ""; }
+
+std::string Text(const char* p, size_t size) { return JelkFieldText(p, size); }
+
+template <typename T>
+T Field(const T& packed) {
+  T v;
+  std::memcpy(&v, &packed, sizeof v);
+  return v;
+}
+
+// The price of the order's book level: 11 + r the ask of row r, 1 + r the bid of row r, else
+// (and where that level is empty) the last price.
+float LevelPrice(const JelkPageOrder& o) {
+  const int level = Field(o.level);
+  float book[10];
+  float price = 0;
+  if (level >= 11 && level <= 20) {
+    std::memcpy(book, o.ask, sizeof book);
+    price = book[level - 11];
+  } else if (level >= 1 && level <= 10) {
+    std::memcpy(book, o.bid, sizeof book);
+    price = book[level - 1];
+  }
+  return price > 0 ? price : Field(o.last);
+}
+
+struct StockOrderRow {
+  std::string orderNo, code, market, side, quantity, price, status, stamp, text;
+};
+
+std::vector<StockOrderRow> ReadStockOrders(std::string* error) {
+  std::vector<StockOrderRow> rows;
+  jobwire::Answer a = JelkBrokerCall(1292, {});
+  if (a.error) {
+    *error = a.errorText;
+    return rows;
+  }
+  for (size_t i = 0; i < a.rows.size(); ++i)
+    rows.push_back({a.Get(i, 146), a.Get(i, 140), a.Get(i, 125), a.Get(i, 130), a.Get(i, 144), a.Get(i, 145),
+                    a.Get(i, 234), a.Get(i, 235), a.Get(i, 149)});
+  return rows;
+}
+
+// Cancels one waiting order: "" when the broker took the cancel, else its refusal.
+std::string CancelStockOrder(const std::string& orderNo) {
+  jobwire::Answer a = JelkBrokerCall(1290, {{146, orderNo, false}});
+  return a.error ? a.errorText : std::string();
+}
+
+class CJelkPage : public CWnd {
+ public:
+  BOOL Make(HWND parent) {
+    if (!CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 0, 0,
+                            parent, nullptr))
+      return FALSE;
+    const CRect none(0, 0, 0, 0);
+    m_side.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST, none, this, kIdcSide);
+    m_side.AddString(Shown("买入").c_str());
+    m_side.AddString(Shown("卖出").c_str());
+    m_side.SetCurSel(0);
+    m_code.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, none, this, kIdcCode);
+    m_name.Create("", WS_CHILD | WS_VISIBLE, none, this, kIdcName);
+    m_price.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, none, this, kIdcPrice);
+    m_quantity.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, none, this, kIdcQuantity);
+    m_quantity.SetWindowText(kDefaultQuantity);
+    m_place.Create(Shown("下单").c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP, none, this, kIdcPlace);
+    m_cancel.Create(Shown("撤单").c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP, none, this, kIdcCancel);
+    m_refresh.Create(Shown("刷新").c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP, none, this, kIdcRefresh);
+    m_status.Create("", WS_CHILD | WS_VISIBLE, none, this, kIdcStatus);
+    m_list.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS, none, this,
+                  kIdcList);
+    m_list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
+    const struct {
+      const char* title;
+      int width;
+    } columns[] = {{"委托编号", 70}, {"时间", 70}, {"代码", 70}, {"买卖", 50},
+                   {"价格", 70},     {"数量", 70}, {"状态", 140}};
+    for (int i = 0; i < static_cast<int>(sizeof columns / sizeof columns[0]); ++i)
+      m_list.InsertColumn(i, Shown(columns[i].title).c_str(), LVCFMT_LEFT, columns[i].width);
+    for (const char* label : {"买卖", "代码", "价格", "数量"}) {
+      auto tag = std::make_unique<CStatic>();
+      tag->Create(Shown(label).c_str(), WS_CHILD | WS_VISIBLE, none, this, 0xFFFF);
+      m_labels.push_back(std::move(tag));
+    }
+    Say(LoggedIn() ? "" : "交易未登录");
+    return TRUE;
+  }
+
+  void Arrange() {
+    if (!m_hWnd) return;
+    Refresh();
+    SetTimer(kRefreshTimer, kRefreshMs, nullptr);
+  }
+
+  void BeforeHide() {
+    if (m_hWnd) KillTimer(kRefreshTimer);
+  }
+
+  int Take(const JelkPageOrder& o) {
+    const int message = Field(o.message);
+    const int market = Field(o.market);
+    const std::string code = Text(o.code, sizeof o.code), name = Text(o.name, sizeof o.name);
+    if (!LoggedIn()) return Refuse("交易未登录，请先登录交易");
+    switch (message) {
+      case 6473:   // the orders of the security
+        m_filterCode = code;
+        m_filterMarket = BrokerMarket(market);
+        Refresh();
+        Say(("撤单查询: " + code).c_str());
+        return 1;
+      case 6471: case 6472: case 6483: case 6484: break;
+      case 6480: return Refuse("本帐户未开通国债逆回购");
+      default: return Refuse("本帐户不是信用帐户，不能进行信用交易");
+    }
+    if (BrokerMarket(market).empty() || code.size() != 6) return Refuse("该品种不能在此委托");
+    const bool sell = message == 6472 || message == 6484;
+    m_side.SetCurSel(sell ? 1 : 0);
+    m_code.SetWindowText(code.c_str());
+    m_name.SetWindowText(name.c_str());
+    m_market = market;
+    m_orderName = name;
+    int decimals = Field(o.decimals);
+    decimals = decimals < 2 ? 2 : decimals > 3 ? 3 : decimals;
+    char price[32] = "";
+    const float p = LevelPrice(o);
+    if (p > 0) std::snprintf(price, sizeof price, "%.*f", decimals, static_cast<double>(p));
+    m_price.SetWindowText(price);
+    m_filterCode.clear();
+    if (!o.flash) {
+      Say("");
+      m_quantity.SetFocus();
+      return 1;
+    }
+    return Place(true);
+  }
+
+  // The form's order at the broker; confirm asks the user first. 1 when the broker took it.
+  int Place(bool confirm) {
+    if (!LoggedIn()) return Refuse("交易未登录，请先登录交易");
+    const std::string market = BrokerMarket(m_market);
+    const std::string code = WindowText(m_code), price = WindowText(m_price), quantity = WindowText(m_quantity);
+    const bool sell = m_side.GetCurSel() == 1;
+    if (code.size() != 6 || market.empty()) return Refuse("请输入证券代码");
+    if (std::atof(price.c_str()) <= 0) return Refuse("请输入委托价格");
+    if (std::atoll(quantity.c_str()) <= 0) return Refuse("请输入委托数量");
+    if (confirm) {
+      char rest[160];
+      std::snprintf(rest, sizeof rest, "\r\n价格: %s  数量: %s\r\n\r\n您确定要下单吗?", price.c_str(), quantity.c_str());
+      const std::string ask = Shown(sell ? "闪电卖出 " : "闪电买入 ") + code + " " + m_orderName + Shown(rest);
+      if (MessageBoxA(m_hWnd, ask.c_str(), Shown("委託確認").c_str(), MB_YESNO | MB_ICONQUESTION) != IDYES) {
+        Say("委托已取消");
+        return 0;
+      }
+    }
+    jobwire::Answer a = JelkBrokerCall(1290, {{140, code, false},
+                                              {125, market, false},
+                                              {130, sell ? "1" : "0", false},
+                                              {144, quantity, false},
+                                              {145, price, false}});
+    const bool taken = !a.error && !a.rows.empty();
+    Say(taken ? (a.Get(0, 149) + " (" + a.Get(0, 146) + ")").c_str() : a.errorText.c_str());
+    Refresh();
+    return taken ? 1 : 0;
+  }
+
+  // Today's stock orders into the list (only the security asked for by 6473 while it holds).
+  void Refresh() {
+    if (!m_hWnd) return;
+    m_list.DeleteAllItems();
+    m_rows.clear();
+    if (!LoggedIn()) return;
+    std::string error;
+    for (StockOrderRow& r : ReadStockOrders(&error)) {
+      if (!m_filterCode.empty() && (r.code != m_filterCode || r.market != m_filterMarket)) continue;
+      const int item = m_list.InsertItem(m_list.GetItemCount(), r.orderNo.c_str());
+      m_list.SetItemText(item, 1, r.stamp.size() > 9 ? r.stamp.substr(9).c_str() : r.stamp.c_str());
+      m_list.SetItemText(item, 2, r.code.c_str());
+      m_list.SetItemText(item, 3, Shown(r.side == "1" ? "卖出" : "买入").c_str());
+      m_list.SetItemText(item, 4, r.price.c_str());
+      m_list.SetItemText(item, 5, r.quantity.c_str());
+      m_list.SetItemText(item, 6, Shown(r.text.c_str()).c_str());
+      m_list.SetItemData(item, m_rows.size());
+      m_rows.push_back(std::move(r));
+    }
+    if (!error.empty()) Say(error.c_str());
+  }
+
+  void CancelSelected() {
+    const int item = m_list.GetNextItem(-1, LVNI_SELECTED);
+    if (item < 0 || m_list.GetItemData(item) >= m_rows.size()) {
+      Refuse("请选择要撤销的委托");
+      return;
+    }
+    const StockOrderRow& r = m_rows[m_list.GetItemData(item)];
+    const std::string refusal = CancelStockOrder(r.orderNo);
+    Say(refusal.empty() ? "撤单操作已提交" : refusal.c_str());
+    Refresh();
+  }
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    switch (message) {
+      case WM_SIZE: Layout(LOWORD(lParam)); break;
+      case WM_TIMER:
+        if (wParam == kRefreshTimer) {
+          if (IsWindowVisible()) Refresh();
+          return 0;
+        }
+        break;
+      case WM_COMMAND:
+        if (HIWORD(wParam) == BN_CLICKED) {
+          switch (LOWORD(wParam)) {
+            case kIdcPlace: Place(false); return 0;
+            case kIdcCancel: CancelSelected(); return 0;
+            case kIdcRefresh:
+              m_filterCode.clear();
+              Refresh();
+              return 0;
+          }
+        }
+        break;
+      case WM_DESTROY: KillTimer(kRefreshTimer); break;
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+
+ private:
+  static std::string WindowText(const CWnd& w) {
+    CString s;
+    w.GetWindowText(s);
+    return std::string(static_cast<LPCSTR>(s));
+  }
+
+  int Refuse(const char* gb) {
+    Say(gb);
+    return 0;
+  }
+
+  void Say(const char* gb) {
+    if (m_status.GetSafeHwnd()) m_status.SetWindowText(Shown(gb).c_str());
+  }
+
+  void Layout(int width) {
+    if (!m_status.GetSafeHwnd()) return;
+    int x = 4;
+    const int y = 4, h = kRowHeight - 2;
+    auto put = [&](CWnd& w, int cx) {
+      w.MoveWindow(x, y, cx, h);
+      x += cx + 4;
+    };
+    put(*m_labels[0], 30);
+    put(m_side, 56);
+    put(*m_labels[1], 30);
+    put(m_code, 64);
+    put(m_name, 80);
+    put(*m_labels[2], 30);
+    put(m_price, 64);
+    put(*m_labels[3], 30);
+    put(m_quantity, 64);
+    put(m_place, 48);
+    put(m_cancel, 48);
+    put(m_refresh, 48);
+    CRect client;
+    GetClientRect(&client);
+    m_status.MoveWindow(4, y + kRowHeight, width > 8 ? width - 8 : 0, h);
+    const int top = y + 2 * kRowHeight;
+    m_list.MoveWindow(4, top, width > 8 ? width - 8 : 0, client.Height() > top + 4 ? client.Height() - top - 4 : 0);
+  }
+
+  CComboBox m_side;
+  CEdit m_code, m_price, m_quantity;
+  CStatic m_name, m_status;
+  CButton m_place, m_cancel, m_refresh;
+  CListCtrl m_list;
+  std::vector<std::unique_ptr<CStatic>> m_labels;
+  std::vector<StockOrderRow> m_rows;
+  std::string m_filterCode, m_filterMarket, m_orderName;
+  int m_market = -1;
+};
+
+std::unique_ptr<CJelkPage> g_page;
+
+CJelkPage* Page() { return g_page && g_page->GetSafeHwnd() ? g_page.get() : nullptr; }
+
+}  // namespace
+
+void JelkForgetPage() {
+  if (g_page && g_page->GetSafeHwnd()) g_page->DestroyWindow();
+  g_page.reset();
+}
+
+QEL_EXPORT HWND Jelk_CreatePageWnd(HWND parent) {
+  if (!JelkInitialisedWith(nullptr) || !parent) return nullptr;
+  if (Page()) return Page()->GetSafeHwnd();
+  auto page = std::make_unique<CJelkPage>();
+  if (!page->Make(parent)) return nullptr;
+  g_page = std::move(page);
+  return g_page->GetSafeHwnd();
+}
+
+QEL_EXPORT void Jelk_ArrangeWnd(int mode) {
+  if (CJelkPage* p = Page(); p && mode == 0) p->Arrange();
+}
+
+QEL_EXPORT void Jelk_BeforeHideWT() {
+  if (CJelkPage* p = Page()) p->BeforeHide();
+}
+
+QEL_EXPORT int Jelk_PageOrder(const JelkPageOrder* order) {
+  CJelkPage* p = Page();
+  if (!p || !order) return 0;
+  JelkPageOrder copy;
+  std::memcpy(&copy, order, sizeof copy);
+  return p->Take(copy);
+}
+
+QEL_EXPORT int Jelk_CancelAllOf(int market, const char* code) {
+  if (!LoggedIn() || !code || !*code) return -1;
+  const std::string want(code), brokerMarket = BrokerMarket(market);
+  int cancelled = 0;
+  std::string error;
+  if (!brokerMarket.empty()) {
+    const std::vector<StockOrderRow> rows = ReadStockOrders(&error);
+    if (!error.empty()) return -1;
+    for (const StockOrderRow& r : rows)
+      if (r.code == want && r.market == brokerMarket && r.status == "0" && CancelStockOrder(r.orderNo).empty())
+        ++cancelled;
+  } else {
+    // An option contract: its waiting orders of the option account.
+    jobwire::Answer a = JelkBrokerCall(1310, {});
+    if (a.error) return -1;
+    for (size_t i = 0; i < a.rows.size(); ++i)
+      if (a.Get(i, 391) == want && a.Get(i, 234) == "0" && !JelkBrokerCall(1294, {{146, a.Get(i, 146), false}}).error)
+        ++cancelled;
+  }
+  if (CJelkPage* p = Page()) p->Refresh();
+  return cancelled;
+}

@@ -1,0 +1,75 @@
+// The trading host's page on the assistant bar: made by the host inside this window, sized with
+// it, and handed the order messages with the security's code, name and book.
+#include "frame/tradepage.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "datastore/hqdatamgr.h"
+#include "trade/modulehost.h"
+
+IMPLEMENT_DYNCREATE(CJelkPageHost, CWnd)
+
+namespace {
+
+bool IsPageOrderMessage(UINT message) {
+  return (message >= 6469 && message <= 6473) || (message >= 6480 && message <= 6486);
+}
+
+}  // namespace
+
+BOOL BuildPageOrder(UINT message, WPARAM level, LPARAM security, JelkPageOrder* order) {
+  if (!order || !IsPageOrderMessage(message) || !g_pHqDataMgr) return FALSE;
+  const bool flash = security < 0 && message != 6473;
+  const long index = static_cast<long>(security < 0 ? -security : security);
+  const StockInfo* s = g_pHqDataMgr->GetStockByIndex(static_cast<int>(index));
+  if (!s) return FALSE;
+  JelkPageOrder o{};
+  o.message = static_cast<int32_t>(message);
+  o.level = level <= 22 ? static_cast<int32_t>(level) : 0;
+  o.flash = flash ? 1 : 0;
+  o.market = static_cast<int16_t>(s->nMarket);
+  std::snprintf(o.code, sizeof o.code, "%.*s", static_cast<int>(sizeof s->Code), s->Code);
+  std::snprintf(o.name, sizeof o.name, "%.*s", static_cast<int>(sizeof s->Name), s->Name);
+  o.decimals = s->nDecimals;
+  CurrQuote q{};
+  BookLevels6to10 deep{};
+  if (g_pHqDataMgr->GetCurrQuote(s, &q, &deep, nullptr)) {
+    float bid[10], ask[10];
+    for (int i = 0; i < 5; ++i) {
+      bid[i] = q.fBuyPrice[i];
+      ask[i] = q.fSellPrice[i];
+      bid[i + 5] = deep.fBuyPrice[i];
+      ask[i + 5] = deep.fSellPrice[i];
+    }
+    const float last = q.fNow > 0 ? q.fNow : q.fPrevClose;
+    std::memcpy(o.bid, bid, sizeof bid);
+    std::memcpy(o.ask, ask, sizeof ask);
+    std::memcpy(&o.last, &last, sizeof last);
+  }
+  *order = o;
+  return TRUE;
+}
+
+LRESULT CJelkPageHost::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CREATE: {
+      const LRESULT r = CWnd::WindowProc(message, wParam, lParam);
+      if (r != -1 && g_ModuleEntry.pJelk_CreatePageWnd) m_hPage = g_ModuleEntry.pJelk_CreatePageWnd(m_hWnd);
+      return r;
+    }
+    case WM_SIZE:
+      if (m_hPage && ::IsWindow(m_hPage)) ::MoveWindow(m_hPage, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
+      break;
+    case WM_DESTROY:
+      m_hPage = nullptr;
+      break;
+    default:
+      if (IsPageOrderMessage(message)) {
+        JelkPageOrder o;
+        if (!g_ModuleEntry.pJelk_PageOrder || !BuildPageOrder(message, wParam, lParam, &o)) return 0;
+        return g_ModuleEntry.pJelk_PageOrder(&o);
+      }
+  }
+  return CWnd::WindowProc(message, wParam, lParam);
+}

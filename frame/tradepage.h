@@ -1,0 +1,24 @@
+// The assistant bar's page of the trading host: a host window for the page the trading host
+// makes, which takes the order messages of the security menus (6469 to 6486) with the security
+// and its order book.
+#pragma once
+
+#include "extlibs/jelk/jelkrecords.h"
+#include "platform/wnd/wnd.h"
+
+// The trading host's order of a menu message (wparam the book level, lparam the security index,
+// negated by the flash items): FALSE for another message or an unknown security.
+BOOL BuildPageOrder(UINT message, WPARAM level, LPARAM security, JelkPageOrder* order);
+
+class CJelkPageHost : public CWnd {
+  DECLARE_DYNCREATE(CJelkPageHost)
+ public:
+  // The trading host's page inside it (null when the host made none).
+  HWND HostedPage() const { return m_hPage; }
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  HWND m_hPage = nullptr;
+};

@@ -1,0 +1,112 @@
+// The trading host's page on the main frame's assistant bar, with the trading host logged in at
+// the broker simulator: F12 shows it and hides it again, a confirmed flash buy of the order book's
+// lower row 0 is in the simulator's stock orders at the ask, and "一键全撤" (5335) cancels it.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/addin_sim/jelkloginrecord.h"
+#include "extlibs/jelk/jelklogin.h"
+#include "frame/tradepage.h"
+#include "keyguyfixture.h"
+#include "platform/sys/blowfish.h"
+#include "tests/addin_sim/simhosts.h"
+#include "trade/modulehost.h"
+#include "trade/tcdll.h"
+
+using QelCtlTest::Kind;
+using QelCtlTest::Scope;
+
+namespace {
+
+class FrameTradePage : public KeyGuyWindow {
+ protected:
+  void SetUp() override {
+    // The trading host is loaded and logged in before the frame is made.
+    hosts.Start("framepage");
+    const std::string cfg = (hosts.root / "Connect.cfg").string();
+    std::ofstream(cfg) << "[BROKER]\nIPAddress01=127.0.0.1\nPort01=" << hosts.BrokerPort() << "\n";
+    const std::string user = (hosts.root / "user").string() + "/";
+    std::filesystem::create_directories(user);
+    SetModuleHostDirs(QEL_PROGRAM_DIR, user.c_str());
+    ASSERT_TRUE(LoadTcDll());
+    const std::string prog = std::string(QEL_PROGRAM_DIR) + "/";
+    ASSERT_TRUE(InitTcDll("qel", prog.c_str(), user.c_str(), cfg.c_str(), "Quorvel.dll"));
+    std::vector<BYTE> r = JelkLoginRecord("880001", "login-pw");
+    ASSERT_NE(0, g_ModuleEntry.pJelk_Login2(0, 1, r.data(), 0));
+    KeyGuyWindow::SetUp();
+    index = g_pHqDataMgr->GetIndexByMarketCode("600000", 1);
+    ASSERT_GE(index, 0);
+    g_nCurGpOverride = index;
+    const StockInfo* s = g_pHqDataMgr->GetStockByIndex(index);
+    CurrQuote q{};
+    q.fPrevClose = 10.0f;
+    q.fNow = 10.05f;
+    for (int i = 0; i < 5; ++i) {
+      q.fBuyPrice[i] = 10.04f - 0.01f * static_cast<float>(i);
+      q.fSellPrice[i] = 10.06f + 0.01f * static_cast<float>(i);
+      q.dwBuyVol[i] = q.dwSellVol[i] = 100;
+    }
+    g_pHqDataMgr->SetCurrQuote(s->nMarket, s->nRow, &q, nullptr);
+  }
+  void TearDown() override {
+    g_nCurGpOverride = -1;
+    KeyGuyWindow::TearDown();
+    FreeTcDll();
+    hosts.Stop();
+  }
+  std::vector<std::vector<std::string>> StockOrders() {
+    std::vector<std::vector<std::string>> rows;
+    hosts.store->Exec("SELECT code, market, direction, qty, price, status FROM stock_orders ORDER BY order_no", {},
+                      [&](const std::vector<std::string>& x) { rows.push_back(x); });
+    return rows;
+  }
+  SimHosts hosts;
+  int index = -1;
+};
+
+TEST_F(FrameTradePage, F12ShowsThePageAFlashBuyIsPlacedAndCancelAllCancelsIt) {
+  ASSERT_FALSE(frame->AssistBarShowsPage(2));
+  Scope scope;
+  // The F12 key itself, through the frame's accelerators.
+  MSG key{};
+  key.hwnd = frame->GetSafeHwnd();
+  key.message = WM_KEYDOWN;
+  key.wParam = VK_F12;
+  EXPECT_TRUE(frame->PreTranslateMessage(&key));
+  QelTest::Pump();
+  ASSERT_TRUE(frame->AssistBarShowsPage(2)) << "F12 shows the trading host's page";
+  CWnd* host = frame->GetAssistBar().GetPage(frame->GetAssistBar().GetCurPage());
+  ASSERT_NE(nullptr, dynamic_cast<CJelkPageHost*>(host));
+  EXPECT_TRUE(::IsWindow(static_cast<CJelkPageHost*>(host)->HostedPage()));
+
+  // The flash buy of the lower row 0 (level 11: the first ask), confirmed.
+  scope.AnswerBox(u8"下單嗎", IDYES);
+  frame->SendMessage(WM_COMMAND, 5091, 0);
+  QelTest::Pump();
+  std::vector<std::vector<std::string>> rows = StockOrders();
+  ASSERT_EQ(1u, rows.size());
+  EXPECT_EQ((std::vector<std::string>{"600000", "37", "0", "100", "100600", "0"}), rows[0]);
+
+  // 一键全撤: asked, then cancelled at the broker; a second time finds nothing.
+  scope.AnswerBox(u8"撤消所有", IDYES);
+  frame->SendMessage(WM_COMMAND, 5335, 0);
+  rows = StockOrders();
+  ASSERT_EQ(1u, rows.size());
+  EXPECT_EQ("3", rows[0][5]);
+  const int before = scope.Count(Kind::MessageBox);
+  frame->SendMessage(WM_COMMAND, 5335, 0);
+  ASSERT_EQ(before + 2, scope.Count(Kind::MessageBox));
+  EXPECT_NE(std::string::npos, scope.Last(Kind::MessageBox)->text.find(reinterpret_cast<const char*>(u8"可以撤單")));
+
+  // F12 again hides the bar.
+  frame->SendMessage(WM_COMMAND, 33029, 0);
+  QelTest::Pump();
+  EXPECT_FALSE(frame->GetAssistBar().IsWindowVisible());
+  EXPECT_FALSE(frame->AssistBarShowsPage(2));
+}
+
+}  // namespace

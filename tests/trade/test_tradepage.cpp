@@ -1,0 +1,153 @@
+// The trading host's stock trading page against the broker simulator: a confirmed flash order is
+// in the simulator's stock orders at the price of its book level, a declined one and a form-only
+// order are not, credit orders are refused, and the cancel of all waiting orders of a security
+// cancels exactly those.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/addin_sim/jelkloginrecord.h"
+#include "extlibs/jelk/jelklogin.h"
+#include "extlibs/jelk/jelkrecords.h"
+#include "platform/ctl/ctltest.h"
+#include "platform/sys/blowfish.h"
+#include "platform/wnd/wnd.h"
+#include "tests/addin_sim/simhosts.h"
+#include "trade/modulehost.h"
+#include "trade/tcdll.h"
+
+namespace {
+
+struct StockOrder {
+  std::string code, market, direction, qty, price, status;
+};
+
+JelkPageOrder Order(int message, int level, bool flash, int market = 1, const char* code = "600000") {
+  JelkPageOrder o{};
+  o.message = message;
+  o.level = level;
+  o.flash = flash ? 1 : 0;
+  o.market = static_cast<int16_t>(market);
+  std::snprintf(o.code, sizeof o.code, "%s", code);
+  std::snprintf(o.name, sizeof o.name, "%s", "PF");
+  o.decimals = 2;
+  float last = 10.00f, bid[10], ask[10];
+  for (int i = 0; i < 10; ++i) {
+    bid[i] = 9.99f - 0.01f * static_cast<float>(i);
+    ask[i] = 10.01f + 0.01f * static_cast<float>(i);
+  }
+  ask[4] = 0;   // an empty level
+  std::memcpy(&o.last, &last, sizeof last);
+  std::memcpy(o.bid, bid, sizeof bid);
+  std::memcpy(o.ask, ask, sizeof ask);
+  return o;
+}
+
+class TradePageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    hosts.Start("tradepage");
+    cfg = (hosts.root / "Connect.cfg").string();
+    std::ofstream(cfg) << "[BROKER]\nIPAddress01=127.0.0.1\nPort01=" << hosts.BrokerPort() << "\n";
+    const std::string prog = std::string(QEL_PROGRAM_DIR) + "/";
+    const std::string user = (hosts.root / "user").string() + "/";
+    SetModuleHostDirs(QEL_PROGRAM_DIR, user.c_str());
+    ASSERT_TRUE(LoadTcDll());
+    ASSERT_TRUE(InitTcDll("qel", prog.c_str(), user.c_str(), cfg.c_str(), "Quorvel.dll"));
+    ASSERT_NE(g_ModuleEntry.pJelk_CreatePageWnd, nullptr);
+    ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP, 0, 0, 900, 300, nullptr, nullptr));
+    page = g_ModuleEntry.pJelk_CreatePageWnd(parent.GetSafeHwnd());
+    ASSERT_NE(page, nullptr);
+  }
+  void TearDown() override {
+    FreeTcDll();
+    if (parent.GetSafeHwnd()) parent.DestroyWindow();
+    hosts.Stop();
+  }
+  bool Login() {
+    std::vector<BYTE> r = JelkLoginRecord("880001", "login-pw");
+    return g_ModuleEntry.pJelk_Login2(0, 1, r.data(), 0) != 0;
+  }
+  std::vector<StockOrder> StockOrders() {
+    std::vector<StockOrder> rows;
+    hosts.store->Exec("SELECT code, market, direction, qty, price, status FROM stock_orders ORDER BY order_no", {},
+                      [&](const std::vector<std::string>& x) { rows.push_back({x[0], x[1], x[2], x[3], x[4], x[5]}); });
+    return rows;
+  }
+  int Take(const JelkPageOrder& o) { return g_ModuleEntry.pJelk_PageOrder(&o); }
+
+  SimHosts hosts;
+  std::string cfg;
+  CWnd parent;
+  HWND page = nullptr;
+};
+
+TEST_F(TradePageTest, AConfirmedFlashOrderIsPlacedAtItsBookLevel) {
+  QelCtlTest::Scope ui;
+  ui.AnswerBox(u8"下單嗎", IDYES);
+  ASSERT_TRUE(Login());
+  g_ModuleEntry.pJelk_ArrangeWnd(0);
+  // Level -> price in 1/10000: the ask of row r (11 + r), the bid of row r (1 + r), the last
+  // price for level 0 and for an empty level.
+  const struct {
+    int message, level;
+    const char* price;
+    const char* direction;
+  } cases[] = {{6471, 11, "100100", "0"}, {6471, 12, "100200", "0"}, {6471, 3, "99700", "0"},
+               {6471, 0, "100000", "0"},  {6471, 15, "100000", "0"}, {6483, 11, "100100", "0"}};
+  for (const auto& c : cases) ASSERT_EQ(Take(Order(c.message, c.level, true)), 1) << c.level;
+  const std::vector<StockOrder> rows = StockOrders();
+  ASSERT_EQ(rows.size(), sizeof cases / sizeof cases[0]);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(rows[i].price, cases[i].price) << i;
+    EXPECT_EQ(rows[i].direction, cases[i].direction) << i;
+    EXPECT_EQ(rows[i].code, "600000");
+    EXPECT_EQ(rows[i].market, "37");
+    EXPECT_EQ(rows[i].qty, "100");
+    EXPECT_EQ(rows[i].status, "0");
+  }
+}
+
+TEST_F(TradePageTest, DeclinedFormOnlyAndCreditOrdersPlaceNothing) {
+  QelCtlTest::Scope ui;
+  ui.AnswerBox(u8"下單嗎", IDNO);
+  // Without a login nothing is taken.
+  EXPECT_EQ(Take(Order(6471, 11, true)), 0);
+  ASSERT_TRUE(Login());
+  EXPECT_EQ(Take(Order(6471, 11, true)), 0);          // declined
+  EXPECT_EQ(Take(Order(6471, 11, false)), 1);         // filled in only
+  EXPECT_EQ(Take(Order(6472, 1, false)), 1);
+  for (int credit : {6469, 6470, 6481, 6482, 6485, 6486, 6480}) EXPECT_EQ(Take(Order(credit, 11, true)), 0) << credit;
+  EXPECT_EQ(Take(Order(6471, 11, true, 8, "10009001")), 0);   // not a stock of the two exchanges
+  EXPECT_EQ(Take(Order(6473, 0, false)), 1);          // the security's orders
+  EXPECT_TRUE(StockOrders().empty());
+  size_t boxes = 0;
+  for (const QelCtlTest::Shown& s : ui.Log()) boxes += s.kind == QelCtlTest::Kind::MessageBox;
+  EXPECT_EQ(boxes, 1u);   // only the flash order asked
+}
+
+TEST_F(TradePageTest, CancelAllCancelsTheWaitingOrdersOfOneSecurity) {
+  QelCtlTest::Scope ui;
+  ui.AnswerBox(u8"下單嗎", IDYES);
+  EXPECT_EQ(g_ModuleEntry.pJelk_CancelAllOf(1, "600000"), -1);   // no login
+  ASSERT_TRUE(Login());
+  ASSERT_EQ(Take(Order(6471, 11, true)), 1);
+  ASSERT_EQ(Take(Order(6471, 12, true)), 1);
+  ASSERT_EQ(Take(Order(6471, 11, true, 0, "000001")), 1);   // Shenzhen
+  ASSERT_EQ(Take(Order(6471, 11, true, 0, "600000")), 1);   // the same code of the other exchange
+  EXPECT_EQ(g_ModuleEntry.pJelk_CancelAllOf(1, "600000"), 2);
+  const std::vector<StockOrder> rows = StockOrders();
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[0].status, "3");
+  EXPECT_EQ(rows[1].status, "3");
+  EXPECT_EQ(rows[2].status, "0");
+  EXPECT_EQ(rows[2].market, "42");
+  EXPECT_EQ(rows[3].status, "0");
+  // Nothing left to cancel.
+  EXPECT_EQ(g_ModuleEntry.pJelk_CancelAllOf(1, "600000"), 0);
+}
+
+}  // namespace
