@@ -23,6 +23,7 @@
 #include "trade/temodulemgr.h"
 #include "units/chartshared.h"
 #include "units/comview.h"
+#include "units/frameservices.h"
 #include "units/unitmsg.h"
 #include "units/unitview.h"
 #include "units/viewmanager.h"
@@ -560,6 +561,9 @@ void CUnitView::OnSecurityCommand(UINT id) {
       return;
     case 34500:
       if (s) PostToMain(kMsgOrderPanelOf, static_cast<WPARAM>(gp), 0);
+      return;
+    case 34502:   // the lightning chart, or back to the intraday chart from it
+      OpenFrameFunc(2, g_bLightningMode ? 501 : 508);
       return;
     case 649: PostToMain(WM_COMMAND, 622, 0); return;
     case 650: PostToMain(WM_COMMAND, 647, 0); return;

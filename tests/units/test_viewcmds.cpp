@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "app/settings/usersettings.h"
@@ -19,6 +20,8 @@
 #include "tests/datastore/datastore_fixture.h"
 #include "toolkit/tradedatepickdlg.h"
 #include "units/chartshared.h"
+#include "units/comview.h"
+#include "units/frameservices.h"
 #include "units/unitmsg.h"
 #include "units/unitview.h"
 #include "units/viewmanager.h"
@@ -427,6 +430,29 @@ TEST_F(ViewCommandStoreTest, SecurityCommandsGoToTheMainWindowOrTheActiveGrid) {
   EXPECT_TRUE(IsZxgGp(g_pHqDataMgr->GetStockByIndex(gp)));
   app.m_pMainWnd = nullptr;
   main.DestroyWindow();
+}
+
+// 34502 opens the lightning chart, and from the lightning mode the intraday chart again.
+TEST_F(ViewCommandStoreTest, TheLightningCommandOpensTheOtherChart) {
+  LoadStore(MakeRows(0, 3), MakeRows(1, 3));
+  static std::vector<std::pair<int, int>> opened;
+  opened.clear();
+  SetFrameFuncHook([](int kind, int value) {
+    opened.emplace_back(kind, value);
+    return 1;
+  });
+  const int savedMode = g_bLightningMode;
+  for (int mode : {0, 1}) {
+    g_bLightningMode = mode;
+    CCmdView v;
+    v.gp = 1;
+    v.Fill({19});
+    v.m_nActiveUnit = 0;
+    v.OnCmdMsg(34502, CN_COMMAND, nullptr, nullptr);
+  }
+  g_bLightningMode = savedMode;
+  SetFrameFuncHook(nullptr);
+  EXPECT_EQ((std::vector<std::pair<int, int>>{{2, 508}, {2, 501}}), opened);
 }
 
 // The marks: 33781 clears, 33782 to 33797 set 1 to 16 (33788, the text mark, asks for its note:
