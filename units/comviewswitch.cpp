@@ -57,7 +57,17 @@ int CComView::LookupSecurity(const char* code, int market) const {
 }
 
 void CComView::SetMode(int code, BOOL newPanel, BOOL level2) {
-  if (code == m_nScreenCode && !newPanel) return;
+  if (code == m_nScreenCode && !newPanel) {
+    // The lightning chart shares the intraday screen's code: slot 0 follows the lightning mode.
+    const int wanted = g_bLightningMode ? 19 : 0;
+    if (ScreenKindOf(code) == kScreenIntraday && !m_nF10Mode && GetUnit(0) &&
+        m_nUnitType[0] != wanted) {
+      CreateUnit(0, m_nCurGp, wanted, m_nZstStyle);
+      ArrangeUnits(1, -1);
+      NotifyScreenKind();
+    }
+    return;
+  }
   const int oldKind = ScreenKindOf(m_nScreenCode);
   const int oldSide = SideChoiceOf(m_nScreenCode);
   const int oldLower = LowerChoiceOf(m_nScreenCode);

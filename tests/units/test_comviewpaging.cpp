@@ -312,6 +312,21 @@ TEST_F(FixedViewTest, TheBarsStandWhereTheScreenPutsThem) {
   EXPECT_TRUE(BarRect(view->m_pSideBar).IsRectEmpty());
 }
 
+// 508 and 501 share the intraday screen's code: the chart in slot 0 still follows the lightning
+// mode (F8 from the lightning chart gives the intraday chart back).
+TEST_F(FixedViewTest, TheLightningModeSwapsTheIntradayChart) {
+  const int saved = g_bLightningMode;
+  view->SetMode(0x10101, FALSE, FALSE);
+  ASSERT_EQ(0, view->m_nUnitType[0]);
+  g_bLightningMode = 1;
+  view->SetMode(0x10101, FALSE, FALSE);
+  EXPECT_EQ(19, view->m_nUnitType[0]);
+  g_bLightningMode = 0;
+  view->SetMode(0x10101, FALSE, FALSE);
+  EXPECT_EQ(0, view->m_nUnitType[0]);
+  g_bLightningMode = saved;
+}
+
 // The right panel's splitter dropped 100 and 600 pixels from the right edge keeps its limits;
 // dragged with the mouse, the panel takes the new width.
 TEST_F(FixedViewTest, TheSplittersKeepTheirLimits) {
