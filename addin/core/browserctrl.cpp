@@ -84,7 +84,8 @@ class CTextBackend : public CBrowserBackend {
     m_view->setContextMenuPolicy(Qt::NoContextMenu);
     m_view->setFrameShape(QFrame::NoFrame);
   }
-  ~CTextBackend() override { delete m_view; }
+  // The view may be gone with its parent window already.
+  ~CTextBackend() override { delete m_view.data(); }
   QWidget* Widget() override { return m_view; }
   void Load(const QUrl& u) override {
     m_loaded = false;
@@ -119,7 +120,7 @@ class CTextBackend : public CBrowserBackend {
   bool Engine() const override { return false; }
 
  private:
-  QTextBrowser* m_view;
+  QPointer<QTextBrowser> m_view;
   QNetworkAccessManager m_net;
   QPointer<QNetworkReply> m_reply;
   bool m_loaded = false;
@@ -187,7 +188,7 @@ class CEngineBackend : public CBrowserBackend {
     QObject::connect(m_page, &QWebEnginePage::loadFinished, m_view, [this](bool ok) {
       m_loaded = ok;
       if (!ok) return;
-      QPointer<QWebEngineView> alive(m_view);
+      QPointer<QWebEngineView> alive(m_view.data());
       m_page->toPlainText([this, alive](const QString& t) {
         if (alive) m_text = t.toStdString();
       });
@@ -196,10 +197,11 @@ class CEngineBackend : public CBrowserBackend {
   }
   ~CEngineBackend() override {
     // The page before its view: the view's destruction must not find it half gone.
+    // The view may be gone with its parent window already.
     m_page->disconnect();
-    m_view->setPage(nullptr);
+    if (m_view) m_view->setPage(nullptr);
     delete m_page;
-    delete m_view;
+    delete m_view.data();
   }
   QWidget* Widget() override { return m_view; }
   void Load(const QUrl& u) override {
@@ -220,7 +222,7 @@ class CEngineBackend : public CBrowserBackend {
   void SetSilent(bool on) override { m_page->silent = on; }
 
  private:
-  CEngineView* m_view;
+  QPointer<CEngineView> m_view;
   CAgreementPage* m_page;
   bool m_loaded = false;
   bool m_printing = false;
