@@ -37,11 +37,10 @@ std::string BrokerMarket(int market) { return market == 1 ? "37" : market == 0 ?
 
 std::string Text(const char* p, size_t size) { return JelkFieldText(p, size); }
 
+// A packed field read by value (never bound to a reference).
 template <typename T>
-T Field(const T& packed) {
-  T v;
-  std::memcpy(&v, &packed, sizeof v);
-  return v;
+T Field(T packed) {
+  return packed;
 }
 
 // The price of the order's book level: 11 + r the ask of row r, 1 + r the bid of row r, else
