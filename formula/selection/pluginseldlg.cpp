@@ -34,7 +34,7 @@
 
 namespace {
 
-constexpr char kSpecDefault[] = "http://www.qelw.example/plugin/";
+constexpr char kRulesDefault[] = "http://www.qelw.example/plugin/";
 
 SYSTEMTIME LocalDay(time_t when) {
   std::tm tm = {};
@@ -72,7 +72,7 @@ bool PluginPeriod(int type) {
 BEGIN_MESSAGE_MAP(CPluginSelectDlg, CDialog)
   ON_NOTIFY(LVN_ITEMCHANGED, CPluginSelectDlg::kList, OnListChange)
   ON_BN_CLICKED(CPluginSelectDlg::kRescan, OnRescan)
-  ON_BN_CLICKED(CPluginSelectDlg::kSpecPage, OnSpecPage)
+  ON_BN_CLICKED(CPluginSelectDlg::kRulesPage, OnRulesPage)
   ON_CBN_SELCHANGE(CPluginSelectDlg::kPeriod, OnPeriodChange)
   ON_BN_CLICKED(CPluginSelectDlg::kAllData, OnAllData)
   ON_BN_CLICKED(CPluginSelectDlg::kDateRange, OnDateRange)
@@ -95,9 +95,9 @@ HBRUSH CPluginSelectDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
 
 void CPluginSelectDlg::Message(const char* gb, UINT icon) { AppMessageBox(GetSafeHwnd(), gb, icon); }
 
-std::string CPluginSelectDlg::SpecPageUrl() {
+std::string CPluginSelectDlg::RulesPageUrl() {
   char url[512] = {};
-  GetPrivateProfileStringA("Plugin", "SpecURL", kSpecDefault, url, sizeof url, UserIni().c_str());
+  GetPrivateProfileStringA("Plugin", "RulesURL", kRulesDefault, url, sizeof url, UserIni().c_str());
   return url;
 }
 
@@ -239,8 +239,8 @@ void CPluginSelectDlg::SetDataMode(int mode) {
     if (CWnd* w = GetDlgItem(id)) w->EnableWindow(m_nDataMode == 1);
 }
 
-void CPluginSelectDlg::OnSpecPage() {
-  const std::string url = SpecPageUrl();
+void CPluginSelectDlg::OnRulesPage() {
+  const std::string url = RulesPageUrl();
   // Only a web address: the setting must not start programs.
   if (strncasecmp(url.c_str(), "http://", 7) == 0 || strncasecmp(url.c_str(), "https://", 8) == 0)
     ShellOpenURL(GetSafeHwnd(), "open", url.c_str(), SW_SHOWNORMAL);

@@ -14,7 +14,7 @@
 class CPluginSelectDlg : public CDialog {
  public:
   enum {
-    IDD = 458, kList = 1367, kRescan = 1372, kSpecPage = 1376, kPeriod = 1106, kAllData = 1374,
+    IDD = 458, kList = 1367, kRescan = 1372, kRulesPage = 1376, kPeriod = 1106, kAllData = 1374,
     kDateRange = 1375, kFrom = 1237, kTo = 1238, kAdjust = 1336, kRange = 1605, kRun = 1109,
     kRunInto = 1113, kClose = 2, kStatus = 1114, kRangeText = 1370, kCount = 1111, kHits = 1112,
     kProgress = 1110, kFirstLabel = 1115, kFirstBox = 1121, kFirstSpin = 1127,
@@ -46,12 +46,12 @@ class CPluginSelectDlg : public CDialog {
   BOOL IsRunning() const { return m_running; }
   // The parameter block the last run sent.
   const std::array<int32_t, kMaxPluginParams>& LastParams() const { return m_params; }
-  // user.ini [Plugin] SpecURL, the plug-in specification page.
-  static std::string SpecPageUrl();
+  // user.ini [Plugin] RulesURL, the page of the rules a plug-in follows ("插件規范").
+  static std::string RulesPageUrl();
 
   afx_msg void OnListChange(NMHDR*, LRESULT* result);
   afx_msg void OnRescan() { ScanPluginFolder(); }
-  afx_msg void OnSpecPage();
+  afx_msg void OnRulesPage();
   afx_msg void OnPeriodChange();
   afx_msg void OnAllData() { SetDataMode(0); }
   afx_msg void OnDateRange() { SetDataMode(1); }
