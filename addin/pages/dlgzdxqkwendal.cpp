@@ -26,11 +26,6 @@ END_MESSAGE_MAP()
 
 CDlgZDXQKwendal::CDlgZDXQKwendal() : CExercisePage(kDlgAgreements) {}
 
-BOOL CDlgZDXQKwendal::CreatePage(CWnd* parent, UINT) {
-  m_lpszTemplateName = MAKEINTRESOURCE(kDlgAgreements);
-  return CreateIndirect(AddinDialogTemplate(kDlgAgreements), parent);
-}
-
 void CDlgZDXQKwendal::DoDataExchange(CDataExchange* pDX) {
   CFeatureDlg::DoDataExchange(pDX);
   if (m_attached) return;

@@ -15,7 +15,6 @@ class CDlgZDXQKwendal : public CExercisePage {
 
   int m_listMade = 0;
 
-  BOOL CreatePage(CWnd* parent, UINT templateId) override;
   BOOL OnInitDialog() override;
   BOOL PreTranslateMessage(MSG* msg) override;
   void DoDataExchange(CDataExchange* pDX) override;

@@ -45,11 +45,6 @@ END_MESSAGE_MAP()
 
 CDlgZDXQWBP::CDlgZDXQWBP() : CExercisePage(kDlgExerciseSettingsWbp) {}
 
-BOOL CDlgZDXQWBP::CreatePage(CWnd* parent, UINT) {
-  m_lpszTemplateName = MAKEINTRESOURCE(kDlgExerciseSettingsWbp);
-  return CreateIndirect(AddinDialogTemplate(kDlgExerciseSettingsWbp), parent);
-}
-
 void CDlgZDXQWBP::DoDataExchange(CDataExchange* pDX) {
   CFeatureDlg::DoDataExchange(pDX);
   if (m_attached) return;

@@ -17,7 +17,6 @@ class CDlgZDXQWBP : public CExercisePage {
   long m_qsid = 0;
   int m_listMade = 0;
 
-  BOOL CreatePage(CWnd* parent, UINT templateId) override;
   BOOL OnInitDialog() override;
   BOOL PreTranslateMessage(MSG* msg) override;
   void DoDataExchange(CDataExchange* pDX) override;

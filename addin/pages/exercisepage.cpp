@@ -3,6 +3,7 @@
 
 #include "addin/core/helpers.h"
 #include "addin/core/requests.h"
+#include "addin/res/dialogs.h"
 #include "addin/support/resstrings.h"
 
 namespace {
@@ -48,6 +49,11 @@ void CExercisePage::Send(IJelkJob* job, IJelkClient* client, int function, bool 
 void CExercisePage::KeepContractList(IJelkJob* job) {
   IAddinPort* port = Port();
   if (port && !job->HasError()) port->SetCachedResult(GetReqFuncName(1296).c_str(), job, 0);
+}
+
+BOOL CExercisePage::CreatePage(CWnd* parent, UINT) {
+  m_lpszTemplateName = MAKEINTRESOURCE(m_templateId);
+  return CreateIndirect(AddinDialogTemplate(m_templateId), parent);
 }
 
 int CExercisePage::Box(const char* text, UINT style) {

@@ -12,6 +12,9 @@ class CExercisePage : public CFeatureDlg {
  public:
   explicit CExercisePage(UINT templateId) : CFeatureDlg(templateId) {}
 
+  // The page from its template of the add-in's own dialogs.
+  BOOL CreatePage(CWnd* parent, UINT templateId) override;
+
   int m_pending = 0;
 
   virtual void RefreshPage() = 0;
