@@ -41,6 +41,8 @@ BOOL IsListCommand(UINT id) { return (id >= 32845 && id <= 32883) || (id >= 3197
 BOOL IsExtListCommand(UINT id) { return id >= 9300 && id <= 9426; }
 BOOL IsExtCategoryCommand(UINT id) { return id >= kExtCategorySpan.first && id <= kExtCategorySpan.last; }
 BOOL IsGridColumnCommand(UINT id) { return id >= 40001 && id <= 40505; }
+// The strategy board's strip menu: 3315 + strategy.
+BOOL IsStrategyBoardCommand(UINT id) { return id >= 3315 && id <= 3333; }
 BOOL IsStrategyUnitCommand(UINT id) {
   return id == 35905 || (id >= 35912 && id <= 35915) || (id >= 35923 && id <= 35934);
 }
@@ -162,7 +164,7 @@ BOOL CComView2::IsRoutedCommandId(UINT id) {
   if (id >= 32790 && id <= 32799 && !(id >= 32791 && id <= 32794)) return TRUE;
   if (id >= 33781 && id <= 33797) return TRUE;
   if (id >= 35935 && id <= 35937) return TRUE;
-  if (IsStrategyUnitCommand(id)) return TRUE;
+  if (IsStrategyUnitCommand(id) || IsStrategyBoardCommand(id)) return TRUE;
   for (const ButtonCommand& b : kOptionButtons)
     if (b.button == id) return TRUE;
   switch (id) {
@@ -208,6 +210,8 @@ BOOL CComView2::RouteCommand(UINT id) {
   } else if (IsStrategyUnitCommand(id)) {
     // The my-strategies unit's commands go to it when it is the active unit.
     if (IsSlotUsable(a, kSlotLiveWithKind) && m_nUnitType[a] == 37) m_Slots.pUnit[a]->UnitProc(kUmCommand, id, 0);
+  } else if (IsStrategyBoardCommand(id)) {
+    if (IsSlotUsable(a, kSlotLiveWithKind) && m_nUnitType[a] == 39) m_Slots.pUnit[a]->UnitProc(kUmCommand, id, 0);
   } else if (id == kCmdExport) {
     OnExport();
   } else if (id == kCmdOpenChart) {
@@ -246,6 +250,8 @@ BOOL CComView2::UpdateRoutedCommand(CCmdUI* ui) {
     // The my-strategies unit checks and names its own items; without one they are disabled.
     const BOOL unit = IsSlotUsable(a, kSlotLiveWithKind) && m_nUnitType[a] == 37;
     if (!unit || !m_Slots.pUnit[a]->UnitProc(kUmUpdateCommand, 0, reinterpret_cast<LPARAM>(ui))) ui->Enable(FALSE);
+  } else if (IsStrategyBoardCommand(id)) {
+    ui->Enable(IsSlotUsable(a, kSlotLiveWithKind) && m_nUnitType[a] == 39);
   } else if (id == 32790 || (id >= 32795 && id <= 32799)) {
     const BOOL activeGrid = IsSlotUsable(a, kSlotLiveWithKind) && m_nUnitType[a] == 8;
     const int t = IsSlotUsable(a, kSlotLiveWithKind) ? m_nUnitType[a] : -1;

@@ -9,15 +9,18 @@
 #include "app/appdirs.h"
 #include "app/settings/colorscheme.h"
 #include "app/util/tradstr.h"
+#include "extlibs/qelimage/qelimage.h"
 #include "info/openers/urlopen.h"
 #include "options/profit/qqprofitdlg.h"
 #include "options/strategy/qqclrecord.h"
 #include "platform/docview/winapp.h"
 #include "platform/gdi/dc.h"
 #include "platform/sys/profile.h"
+#include "platform/sys/resource.h"
 #include "platform/win/wingdi.h"
 #include "platform/wnd/windc.h"
 #include "toolkit/drawtoolkit.h"
+#include "trade/modulehost.h"
 #include "units/unitmsg.h"
 
 namespace {
@@ -56,8 +59,7 @@ BOOL QQYPGRAPH_UNIT::CreateChart() {
     return FALSE;
   }
   m_chart->SetMode(m_mode);
-  // Waits for the program's picture resource 986: the help link is drawn without its icon.
-  return FALSE;
+  return LoadHelpIcon();
 }
 
 void QQYPGRAPH_UNIT::ApplyScheme() {
@@ -66,13 +68,15 @@ void QQYPGRAPH_UNIT::ApplyScheme() {
 
 std::string QQYPGRAPH_UNIT::HelpAddress() { return QQHelpAddress("ypgraph.html"); }
 
-std::string QQHelpAddress(const char* page) {
+std::string QQHelpAddress(const char* page) { return QQHelpSiteAddress((std::string("/qqhelp/") + page).c_str()); }
+
+std::string QQHelpSiteAddress(const char* path) {
   char host[128] = {};
   const std::string ini = std::string(g_UserDir) + "user.ini";
   GetPrivateProfileStringA("Other", "QQHelpHost", "", host, sizeof host, ini.c_str());
   std::string h = host;
   if (h.empty() || h.find_first_of("/\\?#@ :") != std::string::npos) return "";
-  return "https://" + h + "/qqhelp/" + page;
+  return "https://" + h + path;
 }
 
 void QQYPGRAPH_UNIT::DrawHeader(CDC* dc) {
@@ -117,7 +121,25 @@ void QQYPGRAPH_UNIT::ShowStrategy(WPARAM mode) {
 
 // ---- CQQChartUnit -----------------------------------------------------------------------------
 
+CQQChartUnit::~CQQChartUnit() {
+  if (helpIcon && g_ModuleEntry.pDeleteQelImg) g_ModuleEntry.pDeleteQelImg(helpIcon);
+}
+
+BOOL CQQChartUnit::LoadHelpIcon() {
+  if (helpIcon || !g_ModuleEntry.pNewQelImg || !g_ModuleEntry.pDeleteQelImg) return helpIcon ? TRUE : FALSE;
+  const HMODULE module = AfxGetResourceHandle();
+  const HRSRC res = FindResourceA(module, MAKEINTRESOURCEA(986), "PNG");
+  if (!res) return FALSE;
+  helpIcon = g_ModuleEntry.pNewQelImg();
+  if (helpIcon && !helpIcon->LoadResource(res, QELIMG_PNG, module)) {
+    g_ModuleEntry.pDeleteQelImg(helpIcon);
+    helpIcon = nullptr;
+  }
+  return helpIcon ? TRUE : FALSE;
+}
+
 void CQQChartUnit::DrawHelpLink(CDC* dc) {
+  if (helpIcon) helpIcon->Draw(dc->GetSafeHdc(), helpLink.left, helpLink.top + 4, -1, -1, 0, 0);
   g_DrawToolkit.DrawTextF(dc, &helpLink, GetSchemeColor(helpHover ? kSlotGridName : kSlotChartText),
                           DT_CENTER | DT_VCENTER | DT_SINGLELINE, "%s", ToTradStr("说明"));
 }

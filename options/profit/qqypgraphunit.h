@@ -10,20 +10,29 @@
 #include "units/unitbase.h"
 
 class CQQProfitDlg;
+class IQelImg;
 
 // An option help page on the help host of user.ini [Other] "QQHelpHost" (a bare host name), over
 // https; empty without a usable host.
 std::string QQHelpAddress(const char* page);
+// A path ("/...") of that help host over https; empty without a usable host.
+std::string QQHelpSiteAddress(const char* path);
 
 // The base of the option chart units: a 19-pixel header with the help link, drawn off-screen,
 // over one hosted window placed below it; the unit messages they share.
 class CQQChartUnit : public CUnitBase {
  public:
   using CUnitBase::CUnitBase;
+  ~CQQChartUnit() override;
   LRESULT UnitProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // The help icon, PNG 986 of the program's resources through the image module: FALSE when the
+  // module is not loaded, the resource is missing or does not load (the link goes on without).
+  BOOL LoadHelpIcon();
+  IQelImg* HelpIcon() const { return helpIcon; }
 
   CRect helpLink{110, 0, 160, 18};
   int helpHover = 0;
+  IQelImg* helpIcon = nullptr;
 
  protected:
   virtual CWnd* Hosted() const = 0;
@@ -33,7 +42,8 @@ class CQQChartUnit : public CUnitBase {
   // Message 5446: wparam 0 a new strategy, 1 a refresh.
   virtual void ShowStrategy(WPARAM mode) = 0;
   virtual std::string HelpPage() const = 0;
-  // The help link's text, in the grid-name colour while hovered.
+  // The help icon at the link's left edge, 4 pixels down; its text, in the grid-name colour
+  // while hovered.
   void DrawHelpLink(CDC* dc);
 
  private:

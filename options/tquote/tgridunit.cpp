@@ -26,6 +26,7 @@
 #include "options/contracts/customvol.h"
 #include "options/contracts/optionvalue.h"
 #include "options/strategy/qqclrecord.h"
+#include "options/tquote/qqcldescwnd.h"
 #include "options/tquote/qqindexpanel.h"
 #include "options/columns/tgriddiydlg.h"
 #include "options/tquote/tgridhead.h"
@@ -38,6 +39,7 @@
 #include "toolkit/drawtoolkit.h"
 #include "toolkit/skinscrollbar.h"
 #include "toolkit/switchex.h"
+#include "toolkit/tipctrl.h"
 #include "units/comview2.h"
 #include "units/unitmsg.h"
 #include "units/viewmanager.h"
@@ -45,6 +47,7 @@
 namespace {
 
 constexpr UINT kMsgNewRequester = 4050;
+constexpr UINT_PTR kStripTool = 206;
 
 COLORREF ColourOf(TGridColour c) {
   switch (c) {
@@ -78,6 +81,9 @@ TGREPORT_UNIT::TGREPORT_UNIT(const UnitCreateInfo* info, int withPanelFlag, int 
 }
 
 TGREPORT_UNIT::~TGREPORT_UNIT() {
+  strip.reset();
+  if (tip && tip->m_hWnd) tip->DestroyWindow();
+  tip.reset();
   if (panel && panel->m_hWnd) panel->DestroyWindow();
   panel.reset();
   if (header && header->m_hWnd) header->DestroyWindow();
@@ -89,6 +95,12 @@ int TGREPORT_UNIT::Create(CWnd* parent) {
   if (withPanel) {
     panel = std::make_unique<CQQIndexPanel>(this);
     if (!panel->Create(parent)) return 0;
+  }
+  if (boardMode == 2) {
+    strip = std::make_unique<CQQClDescWnd>(this);
+    strip->Create(parent);
+    tip = std::make_unique<CTipCtrl>();
+    tip->CreateFor(parent);
   }
   header = std::make_unique<CTGridHeadWnd>(this, boardMode == 2 ? 2 : 0);
   if (!header->Create(parent)) return 0;
@@ -233,6 +245,39 @@ void TGREPORT_UNIT::PublishStrategy() {
   if (ownerView) ownerView->LinkOptionUnits(0);
 }
 
+void TGREPORT_UNIT::OnStrategyCommand(UINT command) {
+  if (strip) strip->OnStrategyCommand(command);
+}
+
+void TGREPORT_UNIT::SetTip(const char* text, const CRect& rect) {
+  if (!tip || !tip->m_hWnd || !ownerWnd || !ownerWnd->m_hWnd) return;
+  tip->RemoveWindowTool(ownerWnd);
+  if (text && *text) tip->AddWindowTool(ownerWnd, text, &rect, kStripTool);
+}
+
+LRESULT TGREPORT_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case kUmPaint:
+      CTGridBoard::UnitProc(message, wParam, lParam);
+      if (strip) strip->UnitProc(message, wParam, lParam);
+      return 1;
+    case WM_MOUSEMOVE:
+      if (strip) strip->UnitProc(message, wParam, lParam);
+      return 1;
+    case WM_LBUTTONDOWN:
+      CTGridBoard::UnitProc(message, wParam, lParam);
+      if (strip) strip->UnitProc(message, wParam, lParam);
+      return 1;
+    case kUmCommand:
+      if (wParam >= kCmdQQClStrategy0 && wParam < kCmdQQClStrategy0 + kTGridStrategies) {
+        OnStrategyCommand(static_cast<UINT>(wParam));
+        return 1;
+      }
+      return 0;
+    default: return CTGridBoard::UnitProc(message, wParam, lParam);
+  }
+}
+
 void TGREPORT_UNIT::TellSelection() {
   const int l = curRow >= 0 && curRow < rowCount ? leftRows[curRow] : -1;
   const int r = curRow >= 0 && curRow < rowCount ? rightRows[curRow] : -1;
@@ -351,6 +396,8 @@ void TGREPORT_UNIT::OnQuotesAnswer(BOOL extended) {
 void TGREPORT_UNIT::LayoutUnit(int x, int y, int w, int h) {
   const int band = (withPanel ? kTGridHeadHeight : 0) + (boardMode == 2 ? 30 : 0);
   if (h < band + kTGridHeadHeight) {
+    SetTip("", CRect());
+    if (strip) strip->UnitProc(kUmSetRect, PackUnitPos(x, y), PackUnitSize(0, 0));
     if (panel && panel->m_hWnd) panel->ShowWindow(SW_HIDE);
     if (header && header->m_hWnd) header->ShowWindow(SW_HIDE);
     SetRect(CRect(x, y, x + w, y + h), FALSE);
@@ -360,6 +407,10 @@ void TGREPORT_UNIT::LayoutUnit(int x, int y, int w, int h) {
   if (panel && panel->m_hWnd) {
     panel->MoveWindow(x, y, w, kTGridHeadHeight);
     panel->ShowWindow(SW_SHOW);
+  }
+  if (strip) {
+    const int top = y + (withPanel ? kTGridHeadHeight : 0);
+    strip->UnitProc(kUmSetRect, PackUnitPos(x, top), PackUnitSize(w, kQQClDescHeight));
   }
   if (header && header->m_hWnd) {
     header->MoveWindow(x, y + band, w, kTGridHeadHeight);
@@ -372,6 +423,7 @@ void TGREPORT_UNIT::ApplyLook() {
   CGridUnit::ApplyLook();
   if (panel) panel->ApplyScheme();
   if (header) header->ApplyScheme();
+  if (strip) strip->ApplyScheme();
 }
 
 int TGREPORT_UNIT::GetColumnPos(int col, int* width) { return TGridColumnX(columns, col, width); }
@@ -488,6 +540,7 @@ void TGREPORT_UNIT::LoadLayoutState(const TGridLayoutState& s) {
   const int index = FindOptionProductByUnderlying(s.underMarket, code);
   if (panel) panel->SelectProduct(index);
   if (header) header->SetMonths(s.month1, s.month2);
+  if (strip) strip->SetCurrent(s.strategy);
   SetProduct(index);
   if (boardMode == 2) SelectStrategy(s.strategy);
   OnPageCommand(kCmdTGridPage0 + static_cast<UINT>(std::clamp(s.page, 0, 3)));

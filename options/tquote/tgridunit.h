@@ -12,6 +12,7 @@
 #include "options/contracts/optionchain.h"
 
 class CComView2;
+class CQQClDescWnd;
 class CQQIndexPanel;
 class CTGridHeadWnd;
 class CTipCtrl;
@@ -44,6 +45,9 @@ class TGREPORT_UNIT : public CTGridBoard {
   // The base's bars and tab bar, the panel, the header; then the first product (which takes
   // effect only once the unit has a rectangle).
   int Create(CWnd* parent);
+  // The board's messages, then the strip's: paint, mouse moves, left clicks; 273 the strip's
+  // menu commands.
+  LRESULT UnitProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   int GetCurrentSecurity() override;
   int GetColumnPos(int col, int* width) override;
   void DrawCursorRow(CDC* dc) override;
@@ -75,17 +79,25 @@ class TGREPORT_UNIT : public CTGridBoard {
   void AutoSelectLegs();
   void ToggleLeg(BOOL left);
   void PublishStrategy();
+  // Commands 3315 + strategy of the strip's menu.
+  void OnStrategyCommand(UINT command);
+  // The text as the tooltip of a rectangle of the owner window (empty: no tooltip).
+  void SetTip(const char* text, const CRect& rect);
 
   // The side of the board an x of the grid lies on: 1 left, 0 strike column, 2 right.
   int HitSide(int x) const;
   const FuturesProduct* Product() const { return product; }
   CTGridHeadWnd* Header() const { return header.get(); }
+  CQQClDescWnd* Strip() const { return strip.get(); }
+  CTipCtrl* Tip() const { return tip.get(); }
   CQQIndexPanel* Panel() const { return panel.get(); }
   const TGridColumnLayout& ColumnLayout() const { return columns; }
 
   // ---- Fields.
   std::unique_ptr<CQQIndexPanel> panel;
   std::unique_ptr<CTGridHeadWnd> header;
+  std::unique_ptr<CQQClDescWnd> strip;   // board mode 2
+  std::unique_ptr<CTipCtrl> tip;
   int withPanel = 0;
   short boardMode = 0;
   int productIndex = 0;

@@ -4,7 +4,8 @@
 # icons (821.ico to 861.ico) and the custom T-quote column dialog's item picture (595.ico); and
 # into resources/program/images the start-up's shared pictures: the image-list strips 242..272, the
 # cursors and the icons, the charts' signal icons among them. Also the dialogs' list icons (324, 325,
-# 534, 535, 377) and the help icon (814), the credits' picture and the splash picture (progdir).
+# 534, 535, 377) and the help icon (814), the credits' picture and the splash picture (progdir);
+# and the option strategy strip's pictures (932 to 965, PNG): each strategy's payoff at expiry.
 # Run it after changing a picture here; the files it writes are kept.
 import os
 import shutil
@@ -1140,6 +1141,105 @@ def draw_login_buttons():
         write_bmp(os.path.join(IMAGES, name + ".bmp"), login_button_strip(w, h, top, bottom))
 
 
+def write_png(path, pix):
+    """An 8-bit RGBA PNG of rows of (r, g, b, a)."""
+    import zlib
+    h, w = len(pix), len(pix[0])
+    raw = bytearray()
+    for row in pix:
+        raw.append(0)
+        for px in row:
+            raw += bytes(px)
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
+    png += chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
+    with open(path, "wb") as f:
+        f.write(png)
+
+
+# The strategy strip's pictures: (normal id, current id, payoff points over the price, u and v in
+# 0..1 and -1..1, profit up). Strategies that share a pair in the strip take its first payoff.
+STRATEGY_PICTURES = [
+    (938, 937, [(0, -0.35), (0.45, -0.35), (1, 0.9)]),                 # protective put
+    (934, 949, [(0, -0.9), (0.55, 0.35), (1, 0.35)]),                  # covered call
+    (946, 945, [(0, -0.5), (0.3, -0.5), (0.7, 0.5), (1, 0.5)]),        # collar, bull call spread
+    (932, 933, [(0, -0.4), (0.5, -0.4), (1, 0.9)]),                    # long call
+    (936, 935, [(0, 0.9), (0.5, -0.4), (1, -0.4)]),                    # long put
+    (940, 939, [(0, 0.4), (0.5, 0.4), (1, -0.9)]),                     # short call
+    (942, 941, [(0, 0.9), (0.5, -0.5), (1, 0.9)]),                     # long straddle
+    (944, 943, [(0, -0.9), (0.5, 0.5), (1, -0.9)]),                    # short straddle
+    (948, 947, [(0, 0.5), (0.3, 0.5), (0.7, -0.5), (1, -0.5)]),        # bear put spread
+    (951, 950, [(0, -0.6), (0.35, -0.6), (0.65, 0.4), (1, 0.4)]),      # bull put spread
+    (953, 952, [(0, 0.4), (0.35, 0.4), (0.65, -0.6), (1, -0.6)]),      # bear call spread
+    (964, 963, [(0, 0.1), (0.5, -0.7), (1, 0.6)]),                     # calendars
+    (962, 965, [(0, 0.6), (0.5, -0.7), (1, 0.1)]),
+    (955, 954, [(0, -0.6), (0.5, 0.7), (1, -0.1)]),
+    (957, 956, [(0, -0.1), (0.5, 0.7), (1, -0.6)]),
+    (959, 958, [(0, -0.9), (1, 0.9)]),                                 # reversal
+    (961, 960, [(0, 0.9), (1, -0.9)]),                                 # conversion
+]
+STRATEGY_SIZE = 24
+PROFIT, LOSS, AXIS = (220, 30, 30), (20, 150, 40), (128, 128, 128)
+
+
+def payoff_picture(points, current):
+    """The payoff line over a dotted zero line; the current picture on a white disc."""
+    n, sub = STRATEGY_SIZE, 4
+    pts = [(2 + u * (n - 5), n / 2 - v * (n / 2 - 3)) for u, v in points]
+
+    def near_line(x, y):
+        best = 9e9
+        for (x0, y0), (x1, y1) in zip(pts, pts[1:]):
+            dx, dy = x1 - x0, y1 - y0
+            t = max(0.0, min(1.0, ((x - x0) * dx + (y - y0) * dy) / (dx * dx + dy * dy)))
+            px, py = x0 + t * dx, y0 + t * dy
+            best = min(best, (x - px) ** 2 + (y - py) ** 2)
+        return best
+
+    half = 1.1 if current else 0.8
+    out = []
+    for y in range(n):
+        row = []
+        for x in range(n):
+            hits = [0, 0]
+            for sy in range(sub):
+                for sx in range(sub):
+                    fx, fy = x + (sx + 0.5) / sub, y + (sy + 0.5) / sub
+                    if near_line(fx, fy) <= half * half:
+                        hits[0 if fy < n / 2 else 1] += 1
+            cover = (hits[0] + hits[1]) / (sub * sub)
+            back = None
+            if current:
+                d = ((x + 0.5 - n / 2) ** 2 + (y + 0.5 - n / 2) ** 2) ** 0.5
+                if d <= n / 2 - 0.5:
+                    back = (255, 255, 255)
+            if cover > 0:
+                colour = PROFIT if hits[0] >= hits[1] else LOSS
+                if back:
+                    colour = tuple(round(c * cover + b * (1 - cover)) for c, b in zip(colour, back))
+                    row.append(colour + (255,))
+                else:
+                    row.append(colour + (round(255 * min(1.0, cover * 1.4)),))
+            elif y == n // 2 and x % 2 == 0 and 1 <= x <= n - 2:
+                row.append(AXIS + (255,))
+            elif back:
+                row.append(back + (255,))
+            else:
+                row.append((0, 0, 0, 0))
+        out.append(row)
+    return out
+
+
+def draw_strategy_pictures():
+    for normal, current, points in STRATEGY_PICTURES:
+        write_png(os.path.join(IMAGES, "%d.png" % normal), payoff_picture(points, False))
+        write_png(os.path.join(IMAGES, "%d.png" % current), payoff_picture(points, True))
+
+
 def main():
     write_bmp(os.path.join(IMAGES, "128.bmp"), strip(TOOLBAR + set_pictures(), 16, 15, FACE))
     write_bmp(os.path.join(IMAGES, "240.bmp"), strip(SIDEBAR, 13, 13, GREEN))
@@ -1156,6 +1256,7 @@ def main():
     draw_caption_pictures()
     draw_big_toolbar()
     draw_login_buttons()
+    draw_strategy_pictures()
     return 0
 
 
