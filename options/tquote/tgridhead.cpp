@@ -11,6 +11,7 @@
 #include "datastore/marketclock.h"
 #include "datastore/sync/dshelpers.h"
 #include "options/columns/tgridcols.h"
+#include "options/strategy/qqclrecord.h"
 #include "options/tquote/tgridrect.h"
 #include "options/tquote/tgridunit.h"
 #include "datastore/classify/names.h"
@@ -25,6 +26,7 @@
 #include "toolkit/dropdownbox.h"
 #include "toolkit/memdc.h"
 #include "toolkit/tipctrl.h"
+#include "trade/modulehost.h"
 
 namespace {
 
@@ -237,6 +239,17 @@ void CTGridHeadWnd::ChooseItem(int box, int item) {
   TellOwner();
 }
 
+BOOL CTGridHeadWnd::AddCurrentToMine() {
+  if (CurQQCl.legNum < 1) return FALSE;
+  AddMyCl(CurQQCl);
+  if (g_ModuleEntry.pTFrame_ShowNotify) {
+    CPoint at(0, 0);
+    if (m_hWnd) ClientToScreen(&at);
+    g_ModuleEntry.pTFrame_ShowNotify(m_hWnd, "", ToTradStr("成功加入我的策略"), 2, 0, 3, at.x, at.y, 0);
+  }
+  return TRUE;
+}
+
 void CTGridHeadWnd::TellOwner() {
   if (m_mode == 3) {
     if (m_rectOwner) m_rectOwner->LoadSeries(m_box1Choice);
@@ -291,6 +304,11 @@ void CTGridHeadWnd::Paint() {
                             ToTradStr(kTGridPageNames[std::clamp(m_page, 0, 3)]));
     for (int i = 0; i < 4; ++i) mem.FillSolidRect(73 + i, 12 + i, 7 - 2 * i, 1, c);
   }
+  if (m_mode == 2) {
+    CRect link = LinkRect(w, h);
+    g_DrawToolkit.DrawTextF(&mem, &link, GetSchemeColor(m_linkHover ? kSlotGridName : kSlotChartText),
+                            DT_RIGHT | DT_VCENTER | DT_SINGLELINE, "%s", ToTradStr("加入我的策略"));
+  }
   g_DrawToolkit.RestoreFont(&mem, oldFont);
 }
 
@@ -322,6 +340,13 @@ LRESULT CTGridHeadWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       const BOOL over = m_mode != 3 && cap.PtInRect(CPoint(static_cast<short>(LOWORD(lParam)),
                                                            static_cast<short>(HIWORD(lParam))));
       TrackMouseLeave(m_hWnd);
+      const CRect link = LinkRect(client.Width(), client.Height());
+      const BOOL onLink = m_mode == 2 && link.PtInRect(CPoint(static_cast<short>(LOWORD(lParam)),
+                                                              static_cast<short>(HIWORD(lParam))));
+      if (onLink != m_linkHover) {
+        m_linkHover = onLink;
+        InvalidateRect(&link, FALSE);
+      }
       if (over != m_captionHover) {
         m_captionHover = over;
         if (m_tip) {
@@ -333,6 +358,13 @@ LRESULT CTGridHeadWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     }
     case WM_MOUSELEAVE:
+      if (m_linkHover) {
+        m_linkHover = FALSE;
+        CRect client;
+        GetClientRect(&client);
+        const CRect link = LinkRect(client.Width(), client.Height());
+        InvalidateRect(&link, FALSE);
+      }
       if (m_captionHover) {
         m_captionHover = FALSE;
         if (m_tip) m_tip->RemoveWindowTool(this);
@@ -363,8 +395,7 @@ LRESULT CTGridHeadWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
           menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_LEFTBUTTON, at.x, at.y, this);
         }
       }
-      // Waits for the strategy board, the one owner of a mode-2 header: its "加入我的策略" link
-      // (AddMyCl of the current strategy and the trading frame's notice).
+      if (m_mode == 2 && LinkRect(client.Width(), client.Height()).PtInRect(p)) AddCurrentToMine();
       break;
     }
     case WM_COMMAND: {

@@ -71,6 +71,10 @@ class CTGridHeadWnd : public CWnd {
   // A choice of an item in a box (0 or 1), as the box's notice gives it.
   void ChooseItem(int box, int item);
   static CRect CaptionRect(int height) { return CRect(2, 2, 82, height); }
+  // Mode 2: the "加入我的策略" link at the right.
+  static CRect LinkRect(int width, int height) { return CRect(width - 110, 0, width - 5, height); }
+  // The link's click: the current strategy joins the user's strategies when it has a leg.
+  BOOL AddCurrentToMine();
   // The tip over the caption.
   static const char* CaptionTip() { return "可按TAB键进行切换栏目"; }
 
@@ -94,7 +98,7 @@ class CTGridHeadWnd : public CWnd {
   int m_box1Choice = -1, m_box2Choice = -1;
   int m_month1 = -1, m_month2 = -1;
   int m_page = 0;
-  BOOL m_captionHover = FALSE;
+  BOOL m_captionHover = FALSE, m_linkHover = FALSE;
   int m_selSide = 0, m_selCall = -1, m_selPut = -1;
   CFont m_font;
   std::unique_ptr<CDropDownBox> m_box1, m_box2;
