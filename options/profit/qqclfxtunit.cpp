@@ -29,8 +29,7 @@ BOOL QQCLFXT_UNIT::Create() {
     m_risk.reset();
     return FALSE;
   }
-  // Waits for the program's picture resource 986: the help link is drawn without its icon.
-  return FALSE;
+  return LoadHelpIcon();
 }
 
 void QQCLFXT_UNIT::OnSchemeChanged() {
