@@ -1,17 +1,23 @@
 // The T-quote view and its board over a small 510050 market: the chain of the header's month,
 // the at-the-money strike and the row tints on the picture, clicks on a put and on the strikes,
 // Tab through the pages, the all-months bands that collapse, the header's month items, the
-// requester id of view kind 21 and the layout state.
+// requester id of view kind 21 and the layout state; the strategy strip of the shipped layout
+// (its buttons, pictures, tooltips, help page and more menu) and the header's link.
 #include <gtest/gtest.h>
 
 #include <QImage>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/settings/colorscheme.h"
 #include "app/settings/usersettings.h"
+#include "extlibs/qelimage/qelimage.h"
+#include "info/openers/urlopen.h"
 #include "app/util/tradstr.h"
 #include "datastore/basedata/extralists.h"
 #include "datastore/hqdatamgr.h"
@@ -21,16 +27,24 @@
 #include "options/profit/qqriskdlg.h"
 #include "options/profit/qqypgraphunit.h"
 #include "options/strategy/qqclrecord.h"
+#include "options/tquote/qqcldescwnd.h"
 #include "options/tquote/qqindexpanel.h"
 #include "options/tquote/tgridhead.h"
 #include "options/tquote/tgridunit.h"
 #include "options/tquote/tgridview.h"
 #include "options_fixture.h"
+#include "platform/ctl/menu.h"
+#include "platform/ctl/menutest.h"
 #include "platform/docview/view.h"
+#include "platform/sys/module.h"
+#include "platform/sys/resource.h"
 #include "platform/wnd/wndtest.h"
 #include "tests/common/pictures.h"
 #include "tests/platform_ctl_ctrl/ctltestapp.h"
+#include "toolkit/drawtoolkit.h"
 #include "toolkit/dropdownbox.h"
+#include "toolkit/tipctrl.h"
+#include "trade/modulehost.h"
 #include "comm/requester.h"
 #include "units/comview2.h"
 #include "units/unitmsg.h"
@@ -407,6 +421,252 @@ TEST_F(TGridViewTest, ALowUnitGivesTheGridEverything) {
   m_unit->UnitProc(kUmSetRect, 0, PackUnitSize(kWidth, kHeight));
   EXPECT_TRUE(m_unit->Header()->IsWindowVisible());
   EXPECT_EQ(56, m_unit->unitRect.top);
+}
+
+// ---- The strategy strip ------------------------------------------------------------------------
+
+TEST(QQClDescStrip, ButtonsThatFitLeaveTheRestToTheMoreMenu) {
+  struct Case {
+    int width, last;
+    BOOL wide;
+  };
+  // Up to 1385 pixels the last buttons would pass the edge: the more menu keeps them reachable.
+  const Case cases[] = {{1400, 18, TRUE}, {1386, 18, TRUE}, {1385, 17, FALSE}, {1300, 16, FALSE},
+                        {1200, 15, FALSE}, {500, 6, FALSE},  {60, -1, FALSE}};
+  for (const Case& c : cases) {
+    const QQClDescLayout l = LayoutQQClDesc(c.width);
+    EXPECT_EQ(c.last, l.lastVisible) << c.width;
+    EXPECT_EQ(c.wide, l.wide) << c.width;
+    if (c.last >= 0) {
+      EXPECT_LE(l.buttons[c.last].right + (c.wide ? 0 : 14), c.width) << c.width;
+    }
+  }
+  const QQClDescLayout l = LayoutQQClDesc(1400);
+  const int lefts[] = {51, 107, 163, 255, 311, 367, 423, 515, 571, 627, 683, 739, 820, 901, 982,
+                       1063, 1144, 1225, 1306};
+  for (int i = 0; i < kTGridStrategies; ++i) {
+    EXPECT_EQ(lefts[i], l.buttons[i].left) << i;
+    EXPECT_EQ(i < 11 ? 55 : 80, l.buttons[i].Width()) << i;
+    EXPECT_EQ(kQQClDescHeight, l.buttons[i].Height()) << i;
+  }
+}
+
+class QQClDescTest : public TGridViewTest {
+ protected:
+  void TearDown() override {
+    if (m_layout) m_layout->DestroyWindow();
+    QelMenuTest::Reset();
+    SetBrowserOpeners(nullptr, nullptr);
+    g_ModuleEntry.pNewQelImg = nullptr;
+    g_ModuleEntry.pDeleteQelImg = nullptr;
+    AfxSetResourceHandle(nullptr);
+    if (m_image) FreeLibrary(m_image);
+    if (m_res) FreeLibrary(m_res);
+    TGridViewTest::TearDown();
+  }
+  // The image module and the resource library of the build, as the program loads them.
+  void UseImageModule() {
+    m_res = LoadLibraryA((std::string(QEL_PROGRAM_DIR) + "/Quorvel.dll").c_str());
+    m_image = LoadLibraryA((std::string(QEL_PROGRAM_DIR) + "/QelImage.dll").c_str());
+    ASSERT_TRUE(m_res && m_image);
+    AfxSetResourceHandle(m_res);
+    g_ModuleEntry.pNewQelImg = reinterpret_cast<decltype(g_ModuleEntry.pNewQelImg)>(GetProcAddress(m_image, "NewQelImg"));
+    g_ModuleEntry.pDeleteQelImg =
+        reinterpret_cast<decltype(g_ModuleEntry.pDeleteQelImg)>(GetProcAddress(m_image, "DeleteQelImg"));
+    ASSERT_TRUE(g_ModuleEntry.pNewQelImg && g_ModuleEntry.pDeleteQelImg);
+  }
+  // The shipped strategy layout from the program folder's system layouts.
+  void OpenShippedLayout() {
+    InstallTGridViewHooks();
+    std::filesystem::create_directories(m_root + "funcs");
+    std::filesystem::copy_file(QEL_PROGDIR_SOURCE "/funcs/qqclfx.sp", m_root + "funcs/qqclfx.sp");
+    m_layout = new CComView2;   // destroyed with its window
+    ASSERT_TRUE(m_layout->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, kWidth, kHeight),
+                                 m_wnd.get(), 0xE901, nullptr));
+    m_layout->m_nPadKind = 1;
+    m_layout->m_rcLayout.SetRect(0, 0, kWidth, kHeight);
+    m_layout->Tree().SetLayoutRect(m_layout->m_rcLayout);
+    ASSERT_TRUE(m_layout->LoadLayout("qqclfx"));
+    m_layout->Relayout(3);
+    ASSERT_EQ(3, m_layout->GetUnitCount());
+    m_board = dynamic_cast<TGREPORT_UNIT*>(m_layout->GetUnit(0));
+    m_profit = dynamic_cast<QQYPGRAPH_UNIT*>(m_layout->GetUnit(1));
+    m_risk = dynamic_cast<QQCLFXT_UNIT*>(m_layout->GetUnit(2));
+    ASSERT_TRUE(m_board && m_profit && m_risk);
+    ASSERT_EQ(2, m_board->boardMode);
+    ASSERT_NE(nullptr, m_board->Strip());
+    m_strip = m_board->Strip();
+  }
+  // A point of the layout view inside button i of the strip.
+  LPARAM AtButton(int i, int dx = 30, int dy = 15) const {
+    const CRect& b = m_strip->Layout().buttons[i];
+    return MAKELPARAM(m_strip->GetRect().left + b.left + dx, m_strip->GetRect().top + b.top + dy);
+  }
+
+  HMODULE m_res = nullptr, m_image = nullptr;
+  CComView2* m_layout = nullptr;
+  TGREPORT_UNIT* m_board = nullptr;
+  QQYPGRAPH_UNIT* m_profit = nullptr;
+  QQCLFXT_UNIT* m_risk = nullptr;
+  CQQClDescWnd* m_strip = nullptr;
+};
+
+TEST_F(QQClDescTest, DescriptionsReadAtMostNineteenKeys) {
+  EXPECT_EQ(std::vector<std::string>(kTGridStrategies), ReadQQClDescriptions());   // no file
+  std::string ini = "[QQCLDESC]\r\nnum=25\r\n";
+  for (int i = 1; i <= 25; ++i)
+    ini += "desc" + std::to_string(i) + "=" + (i == 2 ? std::string(400, 'x') : "d" + std::to_string(i)) + "\r\n";
+  WriteBytes(m_root + "idesc.dat", ini);
+  const std::vector<std::string> d = ReadQQClDescriptions();
+  ASSERT_EQ(19u, d.size());
+  EXPECT_EQ("d1", d[0]);
+  EXPECT_EQ("d19", d[18]);
+  EXPECT_EQ(std::string(299, 'x'), d[1]);
+  // The shipped file explains every strategy within the key's size.
+  std::filesystem::copy_file(QEL_PROGDIR_SOURCE "/idesc.dat", m_root + "idesc.dat",
+                             std::filesystem::copy_options::overwrite_existing);
+  for (const std::string& t : ReadQQClDescriptions()) {
+    EXPECT_FALSE(t.empty());
+    EXPECT_LT(t.size(), 299u);
+  }
+}
+
+TEST_F(QQClDescTest, AClickOnAStrategyMakesTheBoardsLegsAndThePictureFollows) {
+  ASSERT_NO_FATAL_FAILURE(UseImageModule());
+  ASSERT_NO_FATAL_FAILURE(OpenShippedLayout());
+  EXPECT_EQ(39, m_strip->PictureCount());
+  EXPECT_NE(nullptr, m_profit->HelpIcon());
+  EXPECT_NE(nullptr, m_risk->HelpIcon());
+  // The strip sits above the board's header, its width the board's.
+  EXPECT_EQ(m_board->GetRect().left, m_strip->GetRect().left);
+  EXPECT_EQ(m_strip->GetRect().top + kQQClDescHeight + kTGridHeadHeight, m_board->GetRect().top);
+  EXPECT_EQ(m_board->GetRect().Width(), m_strip->GetRect().Width());
+  const int last = m_strip->Layout().lastVisible;
+  ASSERT_GE(last, 9);
+  ASSERT_LT(last, 18);
+
+  m_board->UnitProc(WM_LBUTTONDOWN, 0, AtButton(9));   // "温涨"
+  EXPECT_EQ(9, m_strip->Current());
+  EXPECT_EQ(9, m_board->strategy);
+  EXPECT_EQ(109, +CurQQCl.kind);
+  ASSERT_EQ(2, +CurQQCl.legNum);
+  EXPECT_EQ(Ext(8, "10000001"), +CurQQCl.legs[0].index);
+  EXPECT_EQ(Ext(8, "10000003"), +CurQQCl.legs[1].index);
+  ASSERT_NE(nullptr, m_profit->Chart());
+  EXPECT_EQ(1, m_profit->Chart()->calc.breakEvenCount);
+  EXPECT_EQ(2, +m_risk->RiskWindow()->strategy.legNum);
+
+  // The current button in its colour with its current picture (a white disc), the others not.
+  m_board->UnitProc(kUmPaint, 0, 0);
+  const QImage shot = QelTest::RenderWindow(m_wnd->m_hWnd);
+  auto pixel = [&](int i, int dx, int dy) {
+    const CRect& b = m_strip->Layout().buttons[i];
+    return shot.pixel(m_strip->GetRect().left + b.left + dx, m_strip->GetRect().top + b.top + dy) & 0xFFFFFF;
+  };
+  const bool dark = IsDarkColor(GetSchemeColor(kSlotBack));
+  const unsigned current = dark ? 0xC32D23u : 0xFFC8C8u, button = dark ? 0x283C58u : 0xF0FFF0u,
+                 line = dark ? 0x3A5A91u : 0xC0C0C0u;
+  EXPECT_EQ(current, pixel(9, 54, 3));
+  EXPECT_EQ(button, pixel(8, 54, 3));
+  EXPECT_EQ(line, pixel(9, 55, 3));          // the 1-pixel separator
+  EXPECT_EQ(0xFFFFFFu, pixel(9, 12, 2 + 4));  // the current picture's disc
+  EXPECT_EQ(button, pixel(7, 12, 2 + 4));     // a picture's clear part
+
+  // A click beside the buttons keeps the strategy; one on the board's grid leaves the strip.
+  m_board->UnitProc(WM_LBUTTONDOWN, 0, MAKELPARAM(m_strip->GetRect().left + 30, m_strip->GetRect().top + 25));
+  EXPECT_EQ(9, m_board->strategy);
+  m_board->UnitProc(WM_LBUTTONDOWN, 0, MAKELPARAM(m_strip->GetRect().left + 300, m_board->gridRect.bottom - 5));
+  EXPECT_EQ(9, m_strip->Current());
+}
+
+TEST_F(QQClDescTest, TooltipsNameTheStrategyAndItsDescription) {
+  WriteBytes(m_root + "idesc.dat", "[QQCLDESC]\r\nnum=19\r\ndesc10=bull call\r\ndesc1=protect\r\n");
+  ASSERT_NO_FATAL_FAILURE(OpenShippedLayout());   // without the image module: names only
+  EXPECT_EQ(0, m_strip->PictureCount());
+  ASSERT_NE(nullptr, m_board->Tip());
+  auto tipOver = [&](int i) {
+    m_board->UnitProc(WM_MOUSEMOVE, 0, AtButton(i));
+    CString text;
+    m_board->Tip()->GetText(text, m_layout, 206);
+    return std::string(text.GetString());
+  };
+  EXPECT_EQ(std::string(ToTradStr("温涨")) + "\r\nbull call", tipOver(9));
+  EXPECT_EQ(std::string(ToTradStr("保险")) + "\r\nprotect", tipOver(0));
+  EXPECT_EQ(std::string(ToTradStr("大涨")) + "\r\n", tipOver(3));   // no description
+  m_board->UnitProc(WM_MOUSEMOVE, 0, MAKELPARAM(m_strip->GetRect().left + 30, m_strip->GetRect().top + 25));
+  CString none;
+  m_board->Tip()->GetText(none, m_layout, 206);
+  EXPECT_TRUE(none.IsEmpty());
+}
+
+TEST_F(QQClDescTest, TheMoreMenuListsTheHiddenStrategiesAndChoosesOne) {
+  ASSERT_NO_FATAL_FAILURE(OpenShippedLayout());
+  const int last = m_strip->Layout().lastVisible;
+  std::vector<std::pair<UINT, std::string>> items;
+  QelMenuTest::Answer([&](const QelMenuTrackInfo& info) {
+    for (int i = 0; i < GetMenuItemCount(info.hMenu); ++i) {
+      char text[64] = {};
+      GetMenuStringA(info.hMenu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+      items.emplace_back(GetMenuItemID(info.hMenu, i), text);
+    }
+    return kCmdQQClStrategy0 + 18;   // "转换(空)"
+  });
+  const CRect more = m_strip->MoreRect();
+  m_board->UnitProc(WM_LBUTTONDOWN, 0,
+                    MAKELPARAM(m_strip->GetRect().left + more.left + 6, m_strip->GetRect().top + 15));
+  QelTest::Pump();   // the chosen command comes posted
+  ASSERT_EQ(static_cast<size_t>(18 - last), items.size());
+  for (size_t k = 0; k < items.size(); ++k) {
+    const int s = last + 1 + static_cast<int>(k);
+    EXPECT_EQ(kCmdQQClStrategy0 + static_cast<UINT>(s), items[k].first);
+    EXPECT_EQ(std::string(ToTradStr(GetTGridStrategy(s)->name)), items[k].second);
+  }
+  ASSERT_EQ(1u, QelMenuTest::Records().size());
+  EXPECT_EQ(kCmdQQClStrategy0 + 18, QelMenuTest::Records()[0].chosen);
+  EXPECT_FALSE(QelMenuTest::Records()[0].refused);
+  EXPECT_TRUE(QelMenuTest::Records()[0].flags & TPM_RIGHTALIGN);
+  // The command went through the view to the board.
+  EXPECT_EQ(18, m_strip->Current());
+  EXPECT_EQ(18, m_board->strategy);
+  EXPECT_EQ(118, +CurQQCl.kind);
+}
+
+TEST_F(QQClDescTest, TheHelpIconOpensTheStrategyHelpPage) {
+  std::vector<std::string> opened;
+  SetBrowserOpeners(nullptr, [&](HWND, const std::string& url, const std::string&, int, int) {
+    opened.push_back(url);
+    return true;
+  });
+  ASSERT_NO_FATAL_FAILURE(OpenShippedLayout());
+  const LPARAM help = MAKELPARAM(m_strip->GetRect().left + 5, m_strip->GetRect().top + 10);
+  m_board->UnitProc(WM_LBUTTONDOWN, 0, help);
+  EXPECT_TRUE(opened.empty());   // no help host set
+  WriteBytes(UserPath("user.ini"), "[Other]\r\nQQHelpHost=help.example\r\n");
+  m_board->UnitProc(WM_LBUTTONDOWN, 0, help);
+  ASSERT_EQ(1u, opened.size());
+  EXPECT_EQ("https://help.example/qelqhjy/qqyp_help.mht", opened[0]);
+}
+
+TEST_F(QQClDescTest, TheHeadersLinkAddsTheCurrentStrategyToMine) {
+  ASSERT_NO_FATAL_FAILURE(OpenShippedLayout());
+  MyClList.clear();
+  std::memset(&CurQQCl, 0, sizeof CurQQCl);
+  CTGridHeadWnd* head = m_board->Header();
+  CRect client;
+  head->GetClientRect(&client);
+  const LPARAM link = MAKELPARAM(client.right - 40, client.Height() / 2);
+  head->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, link);
+  EXPECT_TRUE(MyClList.empty());   // no legs: nothing added
+  m_board->UnitProc(WM_LBUTTONDOWN, 0, AtButton(9));
+  ASSERT_EQ(2, +CurQQCl.legNum);
+  head->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, link);
+  ASSERT_EQ(1u, MyClList.size());
+  EXPECT_EQ(109, +MyClList[0].kind);
+  EXPECT_EQ(2, +MyClList[0].legNum);
+  // The caption's menu is elsewhere: a click there adds nothing.
+  QelMenuTest::SetDefault([](const QelMenuTrackInfo&) { return 0u; });
+  head->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, client.Height() / 2));
+  EXPECT_EQ(1u, MyClList.size());
 }
 
 TEST(TGridPanel, CommandsPostTheMainWindowsOptionTools) {

@@ -1,0 +1,24 @@
+; The strategy board with its strip beside a profit-and-loss chart over the risk analysis, in one link group.
+[DEAFULTGP]
+Name=期权策略分析
+ShowName=期权策略分析
+CmdNum=1
+UnitNum=3
+[STEP0]
+UnitType=TGREPORT_YP_UNIT
+ShowGpNo=2
+IsCurrent=1
+underlysetcode=1
+underlycode=510050
+[STEP1]
+SplitWhich=0
+HowToSplit=1
+SplitRatio=42
+UnitType=QQYPGRAPH_UNIT
+ShowGpNo=2
+[STEP2]
+SplitWhich=1
+HowToSplit=-1
+SplitRatio=55
+UnitType=QQCLFXT_UNIT
+ShowGpNo=2
