@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "app/editions.h"
-#include "bench/benchcodes.h"
+#include "bench/optionmarket.h"
 #include "bench/ratio_reporter.h"
 #include "comm/wire/wireext.h"
 #include "datastore/basedata/extralists.h"
@@ -43,81 +43,15 @@ void Book(int k, int put, float* bid, float* ask) {
   *ask = mid + 0.002f;
   if (!put && k % 10 == 3) *bid += 0.06f;   // a call bid above the next strikes' asks
 }
-void ContractCode(int k, int put, char code[9]) { std::snprintf(code, 9, "%08d", 10000001 + 2 * k + put); }
+void ContractCode(int k, int put, char code[9]) { COptionBenchMarket::ContractCode(0, k, put, code); }
 
-// A store of 510050 (market 1) with its 100 contracts of month 2606 (market 8), their terms, the
-// product table and the 9,900-row quote table (the month's rows spread among other contracts').
+// The store of 510050 (market 1) with its 100 contracts of month 2606 (market 8), and the 9,900-row
+// quote table (the month's rows spread among other contracts').
 struct Market {
-  std::string dir;
+  COptionBenchMarket store{"qel_arbitrage_bench", kS, {2606}, kStrikes, Strike};
   std::vector<wire::ArbitrageRow> table, copy;
 
   Market() {
-    dir = MakeBenchUserDir("qel_arbitrage_bench");
-    std::filesystem::create_directories(dir + "/K0002/ds_cache");
-    for (int m = 0; m < 2; ++m) {
-      std::vector<StockInfo> records(1);
-      StockInfo& s = records[0];
-      std::memset(&s, 0, sizeof s);
-      std::snprintf(s.Code, sizeof s.Code, m == 0 ? "000001" : "510050");
-      std::snprintf(s.Name, sizeof s.Name, m == 0 ? "平安银行" : "50ETF");
-      s.nMarket = static_cast<BYTE>(m);
-      s.fPrevClose = m == 0 ? 10.0f : kS;
-      s.fVolUnit = 100;
-      WriteBenchCodeTable(dir, m, records);
-    }
-    g_pHqDataMgr = new CHqDataMgr;
-    if (!g_pHqDataMgr->LoadCodeTables(false)) Fail("the code tables did not load");
-    g_pExtraDataLists = new CExtraDataLists;
-
-    g_HasDS = 1;
-    DsMarketInfo info;
-    std::memset(&info, 0, sizeof info);
-    info.nMarket = 8;
-    std::snprintf(info.Name, sizeof info.Name, "M8");
-    info.nDefDecimals = 3;
-    WriteDsMarkets(&info, 1);
-    StockTimeInfo time;
-    std::memset(&time, 0, sizeof time);
-    time.nMarket = 8;
-    time.wOpen[0] = 570;
-    time.wClose[0] = 900;
-    time.wDayEnd = 900;
-    std::ofstream(dir + "/K0002/hq_cache/ds_time.dat", std::ios::binary)
-        .write(reinterpret_cast<const char*>(&time), sizeof time);
-    std::vector<DsCodeRecord> recs;
-    for (int k = 0; k < kStrikes; ++k)
-      for (int put = 0; put < 2; ++put) {
-        DsCodeRecord r;
-        std::memset(&r, 0, sizeof r);
-        r.nType = 12;
-        r.nMarket = 8;
-        char code[9];
-        ContractCode(k, put, code);
-        std::memcpy(r.Code, code, 8);
-        std::memcpy(r.Name, "opt", 3);
-        const float unit = 100;
-        std::memcpy(r.VolUnit, &unit, 4);
-        recs.push_back(r);
-      }
-    std::memset(&g_DsHostHeader, 0, sizeof g_DsHostHeader);
-    std::snprintf(g_DsHostHeader.Text, sizeof g_DsHostHeader.Text, "DS");
-    g_DsHostHeader.lCodeCount = static_cast<LONG>(recs.size());
-    g_DsHostHeader.lTimeCount = 1;
-    if (WriteDsCodeHeader(1) != 1 || AppendDsCodeRecords(static_cast<int>(recs.size()), recs.data()) != 1 ||
-        WriteDsCodeHeader(0) != 1)
-      Fail("the extended code table was not written");
-    g_pHqDataMgr->LoadExtMarkets(FALSE);
-    if (g_pHqDataMgr->GetExtCount() != 2 * kStrikes) Fail("the contracts did not load");
-    for (int k = 0; k < kStrikes; ++k)
-      for (int put = 0; put < 2; ++put) {
-        char code[9];
-        ContractCode(k, put, code);
-        const StockInfo* s = g_pHqDataMgr->FindExtStock(8, code);
-        ExtStockInfo* x = s ? g_pHqDataMgr->GetExtInfoByIndex(s->nRow) : nullptr;
-        if (!x) Fail("a contract is missing");
-        SetOptionContractTerms(x, MakeEtfOptionTerms(put ? 'P' : 'C', Strike(k), 2606));
-      }
-    if (CFuturesProducts::Build() != 1) Fail("the product table was not built");
     ServerDate = kToday;
     ResetQQTlSett(&g_QQTlSett);
 
@@ -142,18 +76,6 @@ struct Market {
       table.push_back(r);
     }
     copy = table;
-  }
-  ~Market() {
-    g_pHqDataMgr->SaveAndFree();
-    delete g_pHqDataMgr;
-    g_pHqDataMgr = nullptr;
-    delete g_pExtraDataLists;
-    g_pExtraDataLists = nullptr;
-    std::filesystem::remove_all(dir);
-  }
-  [[noreturn]] static void Fail(const char* what) {
-    std::fprintf(stderr, "bench: %s\n", what);
-    std::exit(1);
   }
 };
 
