@@ -255,6 +255,10 @@ void TGREPORT_UNIT::SetTip(const char* text, const CRect& rect) {
   if (text && *text) tip->AddWindowTool(ownerWnd, text, &rect, kStripTool);
 }
 
+void TGREPORT_UNIT::RelayTipEvent(MSG* msg) {
+  if (tip && tip->GetSafeHwnd() && msg) tip->RelayEvent(msg);
+}
+
 LRESULT TGREPORT_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case kUmPaint:

@@ -48,6 +48,8 @@ class TGREPORT_UNIT : public CTGridBoard {
   // The board's messages, then the strip's: paint, mouse moves, left clicks; 273 the strip's
   // menu commands.
   LRESULT UnitProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // The view's messages for the strip's tooltip.
+  void RelayTipEvent(MSG* msg) override;
   int GetCurrentSecurity() override;
   int GetColumnPos(int col, int* width) override;
   void DrawCursorRow(CDC* dc) override;
