@@ -121,6 +121,21 @@ class TGridViewTest : public OptionsTest {
     return m_unit->gridRect.top + m_unit->headerHeight + r * m_unit->rowHeight + m_unit->rowHeight / 2;
   }
 
+  // A layout view over the window with a layout loaded (pad kind 0 the user's layouts, 1 the
+  // program's); null when it did not load.
+  CComView2* OpenLayout(const char* name, int padKind) {
+    auto* layout = new CComView2;   // destroyed with its window
+    if (!layout->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, kWidth, kHeight), m_wnd.get(),
+                        0xE901, nullptr))
+      return nullptr;
+    layout->m_nPadKind = padKind;
+    layout->m_rcLayout.SetRect(0, 0, kWidth, kHeight);
+    layout->Tree().SetLayoutRect(layout->m_rcLayout);
+    if (layout->LoadLayout(name)) return layout;
+    layout->DestroyWindow();
+    return nullptr;
+  }
+
   static constexpr int kWidth = 1306, kHeight = 360;   // a grid 1290 wide beside its bar
   std::unique_ptr<CWnd> m_wnd;
   CTGridView* m_view = nullptr;
@@ -301,13 +316,8 @@ TEST_F(TGridViewTest, TheLayoutViewMakesTheBoardsWithTheirRecords) {
              "underlycode=510050\r\nlmonth=2607\r\nrmonth=2607\r\npk=2\r\n"
              "[STEP1]\r\nSplitWhich=0\r\nUnitType=TGREPORT_YP_UNIT\r\nHowToSplit=1\r\nShowGpNo=1\r\n"
              "[STEP2]\r\nSplitWhich=1\r\nUnitType=TGREPORT_BD_UNIT\r\nHowToSplit=1\r\nShowGpNo=1\r\n");
-  auto* layout = new CComView2;   // destroyed with its window
-  ASSERT_TRUE(layout->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, kWidth, kHeight),
-                             m_wnd.get(), 0xE901, nullptr));
-  layout->m_nPadKind = 0;
-  layout->m_rcLayout.SetRect(0, 0, kWidth, kHeight);
-  layout->Tree().SetLayoutRect(layout->m_rcLayout);
-  ASSERT_TRUE(layout->LoadLayout("opt"));
+  CComView2* layout = OpenLayout("opt", 0);
+  ASSERT_NE(nullptr, layout);
   ASSERT_EQ(3, layout->GetUnitCount());
   auto* plain = dynamic_cast<TGREPORT_UNIT*>(layout->GetUnit(0));
   auto* mode2 = dynamic_cast<TGREPORT_UNIT*>(layout->GetUnit(1));
@@ -334,13 +344,8 @@ TEST_F(TGridViewTest, TheStrategyBoardsLegsReachTheProfitAndRiskUnitsOfItsGroup)
              "[STEP0]\r\nUnitType=TGREPORT_YP_UNIT\r\nShowGpNo=1\r\nIsCurrent=1\r\n"
              "[STEP1]\r\nSplitWhich=0\r\nUnitType=QQYPGRAPH_UNIT\r\nHowToSplit=1\r\nShowGpNo=1\r\n"
              "[STEP2]\r\nSplitWhich=1\r\nUnitType=QQCLFXT_UNIT\r\nHowToSplit=0\r\nShowGpNo=1\r\n");
-  auto* layout = new CComView2;   // destroyed with its window
-  ASSERT_TRUE(layout->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, kWidth, kHeight),
-                             m_wnd.get(), 0xE901, nullptr));
-  layout->m_nPadKind = 0;
-  layout->m_rcLayout.SetRect(0, 0, kWidth, kHeight);
-  layout->Tree().SetLayoutRect(layout->m_rcLayout);
-  ASSERT_TRUE(layout->LoadLayout("cl"));
+  CComView2* layout = OpenLayout("cl", 0);
+  ASSERT_NE(nullptr, layout);
   layout->Relayout(3);
   ASSERT_EQ(3, layout->GetUnitCount());
   auto* board = dynamic_cast<TGREPORT_UNIT*>(layout->GetUnit(0));
@@ -480,13 +485,8 @@ class QQClDescTest : public TGridViewTest {
     InstallTGridViewHooks();
     std::filesystem::create_directories(m_root + "funcs");
     std::filesystem::copy_file(QEL_PROGDIR_SOURCE "/funcs/qqclfx.sp", m_root + "funcs/qqclfx.sp");
-    m_layout = new CComView2;   // destroyed with its window
-    ASSERT_TRUE(m_layout->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, kWidth, kHeight),
-                                 m_wnd.get(), 0xE901, nullptr));
-    m_layout->m_nPadKind = 1;
-    m_layout->m_rcLayout.SetRect(0, 0, kWidth, kHeight);
-    m_layout->Tree().SetLayoutRect(m_layout->m_rcLayout);
-    ASSERT_TRUE(m_layout->LoadLayout("qqclfx"));
+    m_layout = OpenLayout("qqclfx", 1);
+    ASSERT_NE(nullptr, m_layout);
     m_layout->Relayout(3);
     ASSERT_EQ(3, m_layout->GetUnitCount());
     m_board = dynamic_cast<TGREPORT_UNIT*>(m_layout->GetUnit(0));
