@@ -6,6 +6,7 @@
 #include "frame/frameclose.h"
 #include "drawing/selfline.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -40,6 +41,7 @@
 #include "panels/bulletfetch.h"
 #include "platform/docview/frame.h"
 #include "platform/docview/view.h"
+#include "platform/docview/winapp.h"
 #include "platform/sys/profile.h"
 #include "platform/wnd/winapi.h"
 #include "datastore/localstkmng.h"
@@ -263,4 +265,13 @@ void CMainFrame::OnClose() {
   // 16.
   g_DebugLog.WriteLog("关闭主框架");
   CMDIFrameWnd::OnClose();
+}
+
+void RequestCloseFromOutside() {
+  if (g_bMainFrameCreated && g_pMainFrame && g_pMainFrame->GetSafeHwnd() && g_uCloseAllClientMsg) {
+    g_pMainFrame->PostMessage(g_uCloseAllClientMsg, 0, 0);
+    return;
+  }
+  QelSetStopRequestHandler(nullptr);
+  std::raise(SIGTERM);
 }

@@ -25,3 +25,8 @@ BOOL DayDataOfferDue(int minute, BOOL tradeDateIsToday, long lastBar, long trade
 // minimised or embedded in the trading host (mode 2), so that the next start uses the default
 // placement; the normal rectangle otherwise.
 RECT SavedFrameRect(BOOL maximised, BOOL minimised, BOOL embedded, const RECT& normal);
+
+// The system's request to end the program (a stop signal): once the main frame is up it is the
+// close request from outside (the frame closes without questions and saves what it saves);
+// before that the program ends at once, as without a handler.
+void RequestCloseFromOutside();

@@ -259,6 +259,7 @@ CQelWApp::CQelWApp() = default;
 BOOL CQelWApp::InitInstance() {
   // Popup menu windows are taken over from the first one on.
   if (!InstallMenuHook()) return FALSE;
+  QelSetStopRequestHandler(&RequestCloseFromOutside);
   for (Step step : kStartSteps) {
     switch ((this->*step)()) {
       case StepResult::Next: break;

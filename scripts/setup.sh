@@ -94,21 +94,52 @@ case "$mode" in
     if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
       shot="$(cd "$build" && pwd)/qelw-screenshot.png"
       echo "No display here: QelW runs under Xvfb, and a screenshot of its main window is saved."
-      rm -f "$shot"
+      # QEL_RUN_RESTART_KEYS: QelW is then closed in order after the first picture (the stop
+      # signal, which it takes as a close from outside: no questions, everything saved), started
+      # again and given these keys; the first picture is kept as qelw-screenshot-1.png.
+      [ -n "${QEL_RUN_RESTART_KEYS:-}" ] && echo "Restart: the picture before it is ${shot%.png}-1.png."
+      rm -f "$shot" "${shot%.png}-1.png"
       rc=0
       xvfb-run -a -s "-screen 0 1600x1000x24" bash -c '
         cd "$1" || exit 3
+        shoot() {   # shoot KEYS QELSHOT OUT: a picture of the main window, after the keys if any
+          if [ -n "$1" ]; then "$2" --keys "$1" --after "${QEL_RUN_AFTER:-8}" "$3"; else "$2" "$3"; fi
+        }
+        stop() {    # stop PID: the stop signal, then at most 120 s for the orderly close
+          kill "$1" 2>/dev/null || return 0
+          for _ in $(seq 1 240); do
+            kill -0 "$1" 2>/dev/null || break
+            sleep 0.5
+          done
+          if kill -0 "$1" 2>/dev/null; then
+            echo "QelW did not close within 120 s: killed." >&2
+            kill -9 "$1" 2>/dev/null
+            wait "$1" 2>/dev/null
+            return 1
+          fi
+          wait "$1" 2>/dev/null
+          echo "QelW closed (exit code $?)."
+        }
         ./QelW "${@:4}" &
         app=$!
-        if [ -n "${QEL_RUN_KEYS:-}" ]; then "$2" --keys "$QEL_RUN_KEYS" --after "${QEL_RUN_AFTER:-8}" "$3"; else "$2" "$3"; fi
+        if [ -n "${QEL_RUN_RESTART_KEYS:-}" ]; then
+          shoot "${QEL_RUN_KEYS:-}" "$2" "${3%.png}-1.png"
+          rc=$?
+          stop $app || rc=4
+          [ "$rc" -eq 0 ] || exit $rc
+          ./QelW "${@:4}" &
+          app=$!
+          shoot "$QEL_RUN_RESTART_KEYS" "$2" "$3"
+        else
+          shoot "${QEL_RUN_KEYS:-}" "$2" "$3"
+        fi
         rc=$?
-        kill $app 2>/dev/null
-        wait $app 2>/dev/null
+        stop $app
         exit $rc' _ "$bin" "$(cd "$build/tools" && pwd)/qelshot" "$shot" "${args[@]}" || rc=$?
       if [ "$rc" -eq 0 ]; then
         echo "Screenshot of the main window: $shot"
       else
-        echo "No screenshot: the main window did not show (qelshot ended with $rc)." >&2
+        echo "No screenshot: the main window did not show or did not close (ended with $rc)." >&2
       fi
       exit "$rc"
     fi

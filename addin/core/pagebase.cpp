@@ -2,6 +2,7 @@
 #include "addin/core/pagebase.h"
 
 #include "addin/core/optionaddin.h"
+#include "addin/res/dialogs.h"
 #include "addin/support/resstrings.h"
 
 namespace {
@@ -11,6 +12,12 @@ bool IsCtlColor(UINT m) { return m >= WM_CTLCOLORMSGBOX && m <= WM_CTLCOLORSTATI
 CWnd* ParentObject(HWND parent) {
   CWnd* p = CWnd::FromHandlePermanent(parent);
   return p ? p : CWnd::FromHandle(parent);
+}
+
+// The page's window from the add-in's own template (the host's resources do not hold them).
+BOOL CreateFromAddinTemplate(CDialog& page, UINT id, CWnd* parent) {
+  page.m_lpszTemplateName = MAKEINTRESOURCE(id);
+  return page.CreateIndirect(AddinDialogTemplate(id), parent);
 }
 }  // namespace
 
@@ -85,8 +92,8 @@ IJelkJob* CFeatureDlg::TakeAnswer(WPARAM handle) {
   return nullptr;
 }
 
-BOOL CFeatureDlg::CreatePage(CWnd* parent, UINT templateId) {
-  return CDialog::Create(templateId ? templateId : m_templateId, parent);
+BOOL CFeatureDlg::CreatePage(CWnd* parent, UINT) {
+  return CreateFromAddinTemplate(*this, m_templateId, parent);
 }
 
 LRESULT CFeatureDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -118,7 +125,7 @@ BOOL CFeatureDlg::PreTranslateMessage(MSG* msg) {
   return CDialog::PreTranslateMessage(msg);
 }
 
-CSettingDlg::CSettingDlg(UINT) {}
+CSettingDlg::CSettingDlg(UINT templateId) : m_templateId(templateId) {}
 CSettingDlg::~CSettingDlg() = default;
 
 void CSettingDlg::Destroy() {
@@ -137,8 +144,8 @@ int CSettingDlg::Create(HWND parent, UINT templateId) {
   return CreatePage(ParentObject(parent), templateId);
 }
 
-BOOL CSettingDlg::CreatePage(CWnd* parent, UINT templateId) {
-  return CDialog::Create(templateId, parent);
+BOOL CSettingDlg::CreatePage(CWnd* parent, UINT) {
+  return CreateFromAddinTemplate(*this, m_templateId, parent);
 }
 
 LRESULT CSettingDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -65,7 +65,8 @@ class CFeatureDlg : public CDialog, public CFeatureObject {
   BOOL PreTranslateMessage(MSG* msg) override;
   void BeginModalState() override { m_modal.Begin(m_hWnd); }
   void EndModalState() override { m_modal.End(m_hWnd); }
-  // Makes the page's window as a modeless child of parent (from its template by default).
+  // Makes the page's window as a modeless child of parent from the add-in's template of the
+  // page (the host's template id is not used).
   virtual BOOL CreatePage(CWnd* parent, UINT templateId);
 
  protected:
@@ -95,10 +96,12 @@ class CSettingDlg : public CDialog, public CFeatureObject, public ISettingPage {
   int Create(HWND parent, UINT templateId) override;
 
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // As CFeatureDlg::CreatePage.
   virtual BOOL CreatePage(CWnd* parent, UINT templateId);
   void BeginModalState() override { m_modal.Begin(m_hWnd); }
   void EndModalState() override { m_modal.End(m_hWnd); }
 
  private:
+  UINT m_templateId;
   CAddinModalState m_modal;
 };

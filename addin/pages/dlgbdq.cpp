@@ -41,13 +41,8 @@ BEGIN_MESSAGE_MAP(CCoverLockPage, CFeatureDlg)
 END_MESSAGE_MAP()
 
 CCoverLockPage::CCoverLockPage(UINT templateId, UINT availableId, UINT confirmId, UINT listTopId)
-    : CFeatureDlg(templateId), m_template(templateId), m_availableId(availableId),
+    : CFeatureDlg(templateId), m_availableId(availableId),
       m_confirmId(confirmId), m_listTopId(listTopId) {}
-
-BOOL CCoverLockPage::CreatePage(CWnd* parent, UINT) {
-  m_lpszTemplateName = MAKEINTRESOURCE(m_template);
-  return CreateIndirect(AddinDialogTemplate(m_template), parent);
-}
 
 void CCoverLockPage::DoDataExchange(CDataExchange* pDX) {
   CFeatureDlg::DoDataExchange(pDX);

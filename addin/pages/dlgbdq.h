@@ -18,7 +18,6 @@ class CCoverLockPage : public CFeatureDlg {
   bool m_lock = false;   // lock (1304, "4") or unlock (1306, "5")
   int m_listMade = 0;
 
-  BOOL CreatePage(CWnd* parent, UINT templateId) override;
   void DoDataExchange(CDataExchange* pDX) override;
   int ListFunction() const { return m_lock ? 1304 : 1306; }
   const char* Operation() const { return m_lock ? "4" : "5"; }
@@ -49,7 +48,7 @@ class CCoverLockPage : public CFeatureDlg {
   CEdit m_codeEdit, m_quantityEdit;
   CHostCtrl m_list{"AddinTList"};
   CHostTypedCtrl<IHostButton> m_all{"ButtonEx"}, m_confirm{"ButtonEx"};
-  UINT m_template, m_availableId, m_confirmId, m_listTopId;
+  UINT m_availableId, m_confirmId, m_listTopId;
   bool m_attached = false;
   DECLARE_MESSAGE_MAP()
 };

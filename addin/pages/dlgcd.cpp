@@ -37,11 +37,6 @@ END_MESSAGE_MAP()
 
 CDlgCD::CDlgCD() : CFeatureDlg(kDlgCancelOrder) {}
 
-BOOL CDlgCD::CreatePage(CWnd* parent, UINT) {
-  m_lpszTemplateName = MAKEINTRESOURCE(kDlgCancelOrder);
-  return CreateIndirect(AddinDialogTemplate(kDlgCancelOrder), parent);
-}
-
 void CDlgCD::DoDataExchange(CDataExchange* pDX) {
   CFeatureDlg::DoDataExchange(pDX);
   if (m_attached) return;

@@ -21,7 +21,6 @@ class CDlgCD : public CFeatureDlg {
   std::vector<std::string> m_errors;   // error answers of the batch
 
   BOOL OnInitDialog() override;
-  BOOL CreatePage(CWnd* parent, UINT templateId) override;
   void DoDataExchange(CDataExchange* pDX) override;
 
   void RequestList();

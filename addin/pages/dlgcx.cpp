@@ -122,11 +122,6 @@ END_MESSAGE_MAP()
 
 CDlgCX::CDlgCX() : CFeatureDlg(kDlgQuery) {}
 
-BOOL CDlgCX::CreatePage(CWnd* parent, UINT) {
-  m_lpszTemplateName = MAKEINTRESOURCE(kDlgQuery);
-  return CreateIndirect(AddinDialogTemplate(kDlgQuery), parent);
-}
-
 void CDlgCX::DoDataExchange(CDataExchange* pDX) {
   CFeatureDlg::DoDataExchange(pDX);
   if (m_attached) return;

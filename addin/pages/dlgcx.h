@@ -35,7 +35,6 @@ class CDlgCX : public CFeatureDlg {
   int m_accountChanged = 0;
 
   BOOL OnInitDialog() override;
-  BOOL CreatePage(CWnd* parent, UINT templateId) override;
   void DoDataExchange(CDataExchange* pDX) override;
 
   void QueryNow();

@@ -22,11 +22,6 @@ END_MESSAGE_MAP()
 
 CDlgFXTXCX::CDlgFXTXCX() : CFeatureDlg(kDlgRiskNotices) {}
 
-BOOL CDlgFXTXCX::CreatePage(CWnd* parent, UINT) {
-  m_lpszTemplateName = MAKEINTRESOURCE(kDlgRiskNotices);
-  return CreateIndirect(AddinDialogTemplate(kDlgRiskNotices), parent);
-}
-
 BOOL CDlgFXTXCX::OnInitDialog() {
   CFeatureDlg::OnInitDialog();
   m_setUp = 1;

@@ -12,7 +12,6 @@ class CDlgFXTXCX : public CFeatureDlg {
 
   int m_setUp = 0;
 
-  BOOL CreatePage(CWnd* parent, UINT templateId) override;
   BOOL OnInitDialog() override;
   LRESULT OnAnswer(WPARAM handle, LPARAM tag);
   LRESULT OnRefresh(WPARAM, LPARAM);

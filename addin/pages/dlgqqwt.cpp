@@ -82,11 +82,6 @@ END_MESSAGE_MAP()
 
 CDlgQQWT::CDlgQQWT() : CFeatureDlg(kDlgOptionOrder) {}
 
-BOOL CDlgQQWT::CreatePage(CWnd* parent, UINT) {
-  m_lpszTemplateName = MAKEINTRESOURCE(kDlgOptionOrder);
-  return CreateIndirect(AddinDialogTemplate(kDlgOptionOrder), parent);
-}
-
 CDlgQQWT::~CDlgQQWT() {
   if (m_hWnd) {
     KillTimer(kTimerQuote);

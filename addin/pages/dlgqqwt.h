@@ -83,7 +83,6 @@ class CDlgQQWT : public CFeatureDlg {
 
   BOOL OnInitDialog() override;
   void DoDataExchange(CDataExchange* pDX) override;
-  BOOL CreatePage(CWnd* parent, UINT templateId) override;
   BOOL PreTranslateMessage(MSG* msg) override;
 
   // The form.

@@ -31,11 +31,6 @@ END_MESSAGE_MAP()
 CDlgXYQS::CDlgXYQS() : CFeatureDlg(kDlgAgreementText) {}
 CDlgXYQS::~CDlgXYQS() = default;
 
-BOOL CDlgXYQS::CreatePage(CWnd* parent, UINT) {
-  m_lpszTemplateName = MAKEINTRESOURCE(kDlgAgreementText);
-  return CreateIndirect(AddinDialogTemplate(kDlgAgreementText), parent);
-}
-
 void CDlgXYQS::DoDataExchange(CDataExchange* pDX) {
   CFeatureDlg::DoDataExchange(pDX);
   DDX_Check(pDX, 3988, m_consent);

@@ -20,7 +20,6 @@ class CDlgXYQS : public CFeatureDlg {
   bool m_layoutReady = false;
   std::unique_ptr<CBrowserCtrl> m_browser;
 
-  BOOL CreatePage(CWnd* parent, UINT templateId) override;
   BOOL OnInitDialog() override;
   void DoDataExchange(CDataExchange* pDX) override;
 

@@ -65,12 +65,7 @@ BEGIN_MESSAGE_MAP(CDlgYYZZ, CFeatureDlg)
 END_MESSAGE_MAP()
 
 CDlgYYZZ::CDlgYYZZ(UINT templateId, bool journal)
-    : CFeatureDlg(templateId), m_journal(journal), m_template(templateId) {}
-
-BOOL CDlgYYZZ::CreatePage(CWnd* parent, UINT) {
-  m_lpszTemplateName = MAKEINTRESOURCE(m_template);
-  return CreateIndirect(AddinDialogTemplate(m_template), parent);
-}
+    : CFeatureDlg(templateId), m_journal(journal) {}
 
 void CDlgYYZZ::DoDataExchange(CDataExchange* pDX) {
   CFeatureDlg::DoDataExchange(pDX);

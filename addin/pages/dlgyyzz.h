@@ -28,7 +28,6 @@ class CDlgYYZZ : public CFeatureDlg {
   std::string m_lastSerial;
 
   BOOL OnInitDialog() override;
-  BOOL CreatePage(CWnd* parent, UINT templateId) override;
   void DoDataExchange(CDataExchange* pDX) override;
 
   void LoadBankList();
@@ -65,7 +64,6 @@ class CDlgYYZZ : public CFeatureDlg {
   void Send(IJelkJob* job, IJelkClient* client, int function, int tag, bool wait = true);
 
   bool m_journal;
-  UINT m_template;
   CComboBox m_directions, m_bankCombo, m_currencies, m_recordBanks;
   CEdit m_amountEdit;
   CHostTypedCtrl<IHostSafeEdit> m_fundEdit{"SafeEdit"}, m_bankEdit{"SafeEdit"};

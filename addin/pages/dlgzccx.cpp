@@ -93,11 +93,6 @@ END_MESSAGE_MAP()
 
 CDlgZCCX::CDlgZCCX() : CFeatureDlg(kDlgAssets) {}
 
-BOOL CDlgZCCX::CreatePage(CWnd* parent, UINT) {
-  m_lpszTemplateName = MAKEINTRESOURCE(kDlgAssets);
-  return CreateIndirect(AddinDialogTemplate(kDlgAssets), parent);
-}
-
 void CDlgZCCX::DoDataExchange(CDataExchange* pDX) {
   CFeatureDlg::DoDataExchange(pDX);
   if (m_attached) return;
@@ -265,11 +260,6 @@ BEGIN_MESSAGE_MAP(CDlgZCCX_Rosvel, CFeatureDlg)
 END_MESSAGE_MAP()
 
 CDlgZCCX_Rosvel::CDlgZCCX_Rosvel() : CFeatureDlg(kDlgAssetsOneBroker) {}
-
-BOOL CDlgZCCX_Rosvel::CreatePage(CWnd* parent, UINT) {
-  m_lpszTemplateName = MAKEINTRESOURCE(kDlgAssetsOneBroker);
-  return CreateIndirect(AddinDialogTemplate(kDlgAssetsOneBroker), parent);
-}
 
 void CDlgZCCX_Rosvel::DoDataExchange(CDataExchange* pDX) {
   CFeatureDlg::DoDataExchange(pDX);

@@ -18,7 +18,6 @@ class CDlgZCCX : public CFeatureDlg {
   int m_accountsChanged = 0;
   int m_listMade = 0;
 
-  BOOL CreatePage(CWnd* parent, UINT templateId) override;
   BOOL OnInitDialog() override;
   void DoDataExchange(CDataExchange* pDX) override;
   void Query(int function);
@@ -65,7 +64,6 @@ class CDlgZCCX_Rosvel : public CFeatureDlg {
   int m_listMade = 0;
   short m_function = 1320;
 
-  BOOL CreatePage(CWnd* parent, UINT templateId) override;
   BOOL OnInitDialog() override;
   void DoDataExchange(CDataExchange* pDX) override;
   void QueryPositions();

@@ -64,11 +64,6 @@ END_MESSAGE_MAP()
 
 CDlgZDXQ::CDlgZDXQ() : CFeatureDlg(kDlgExerciseSettings) {}
 
-BOOL CDlgZDXQ::CreatePage(CWnd* parent, UINT) {
-  m_lpszTemplateName = MAKEINTRESOURCE(kDlgExerciseSettings);
-  return CreateIndirect(AddinDialogTemplate(kDlgExerciseSettings), parent);
-}
-
 void CDlgZDXQ::DoDataExchange(CDataExchange* pDX) {
   CFeatureDlg::DoDataExchange(pDX);
   if (m_attached) return;

@@ -33,7 +33,6 @@ class CDlgZDXQ : public CFeatureDlg {
   int m_pending = 0;
   int m_listMade = 0;
 
-  BOOL CreatePage(CWnd* parent, UINT templateId) override;
   BOOL OnInitDialog() override;
   void DoDataExchange(CDataExchange* pDX) override;
 

@@ -26,11 +26,6 @@ END_MESSAGE_MAP()
 
 CDlgZJHB::CDlgZJHB() : CFeatureDlg(kDlgAccountTransfer) {}
 
-BOOL CDlgZJHB::CreatePage(CWnd* parent, UINT) {
-  m_lpszTemplateName = MAKEINTRESOURCE(kDlgAccountTransfer);
-  return CreateIndirect(AddinDialogTemplate(kDlgAccountTransfer), parent);
-}
-
 void CDlgZJHB::DoDataExchange(CDataExchange* pDX) {
   CFeatureDlg::DoDataExchange(pDX);
   if (m_attached) return;

@@ -15,7 +15,6 @@ class CDlgZJHB : public CFeatureDlg {
   int m_direction = -1;    // 0 into the option account, 1 out of it
   std::string m_amount, m_available, m_funds;
 
-  BOOL CreatePage(CWnd* parent, UINT templateId) override;
   BOOL OnInitDialog() override;
   void DoDataExchange(CDataExchange* pDX) override;
   LRESULT OnAnswer(WPARAM handle, LPARAM tag);

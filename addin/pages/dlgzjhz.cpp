@@ -22,11 +22,6 @@ CDlgZJHZ::CDlgZJHZ() : CFeatureDlg(kDlgTransferRecords) {}
 
 std::string CDlgZJHZ::RecordsKey() { return GetReqFuncName(1336) + "_ZJHZ"; }
 
-BOOL CDlgZJHZ::CreatePage(CWnd* parent, UINT) {
-  m_lpszTemplateName = MAKEINTRESOURCE(kDlgTransferRecords);
-  return CreateIndirect(AddinDialogTemplate(kDlgTransferRecords), parent);
-}
-
 void CDlgZJHZ::DoDataExchange(CDataExchange* pDX) {
   CFeatureDlg::DoDataExchange(pDX);
   if (m_attached) return;

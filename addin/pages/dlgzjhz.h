@@ -16,7 +16,6 @@ class CDlgZJHZ : public CFeatureDlg {
 
   int m_setUp = 0;
 
-  BOOL CreatePage(CWnd* parent, UINT templateId) override;
   BOOL OnInitDialog() override;
   void DoDataExchange(CDataExchange* pDX) override;
   LRESULT OnAnswer(WPARAM handle, LPARAM tag);

@@ -51,11 +51,6 @@ void CExercisePage::KeepContractList(IJelkJob* job) {
   if (port && !job->HasError()) port->SetCachedResult(GetReqFuncName(1296).c_str(), job, 0);
 }
 
-BOOL CExercisePage::CreatePage(CWnd* parent, UINT) {
-  m_lpszTemplateName = MAKEINTRESOURCE(m_templateId);
-  return CreateIndirect(AddinDialogTemplate(m_templateId), parent);
-}
-
 int CExercisePage::Box(const char* text, UINT style) {
   IJelkGUIUtility* gui = Binding().gui;
   return gui ? gui->MessageBox(text, GetResString(kStrHint), style, m_hWnd, 0) : 0;

@@ -13,7 +13,6 @@ class CExercisePage : public CFeatureDlg {
   explicit CExercisePage(UINT templateId) : CFeatureDlg(templateId) {}
 
   // The page from its template of the add-in's own dialogs.
-  BOOL CreatePage(CWnd* parent, UINT templateId) override;
 
   int m_pending = 0;
 

@@ -38,12 +38,7 @@ void SelectText(CComboBox* box, const std::string& gb) {
 }
 
 COrderPage::COrderPage(UINT templateId, int orderButton)
-    : CFeatureDlg(templateId), m_template(templateId), m_orderButton(orderButton) {}
-
-BOOL COrderPage::CreatePage(CWnd* parent, UINT) {
-  m_lpszTemplateName = MAKEINTRESOURCE(m_template);
-  return CreateIndirect(AddinDialogTemplate(m_template), parent);
-}
+    : CFeatureDlg(templateId), m_orderButton(orderButton) {}
 
 void COrderPage::AttachPriceColumn(CDataExchange* pDX) {
   DDX_Control(pDX, 4006, m_priceTypes);

@@ -52,7 +52,6 @@ class COrderPage : public CFeatureDlg {
   CHostTypedCtrl<IMiniQuote>& MiniQuote() { return m_mini; }
 
  protected:
-  BOOL CreatePage(CWnd* parent, UINT templateId) override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   BOOL PreTranslateMessage(MSG* msg) override;
   // Keys of the page's own fields beyond the order column; TRUE when taken.
@@ -149,6 +148,5 @@ class COrderPage : public CFeatureDlg {
   CHostTypedCtrl<IMiniQuote> m_mini{"AddinMiniQuote"};
 
  private:
-  UINT m_template;
   int m_orderButton;
 };

@@ -12,11 +12,6 @@ CFeatureObject* CreateSetOptionGGQQ() { return new CSetOptionGGQQ; }
 
 CSetOptionGGQQ::CSetOptionGGQQ() : CSettingDlg(kDlgSetReminders) {}
 
-BOOL CSetOptionGGQQ::CreatePage(CWnd* parent, UINT) {
-  m_lpszTemplateName = MAKEINTRESOURCE(kDlgSetReminders);
-  return CreateIndirect(AddinDialogTemplate(kDlgSetReminders), parent);
-}
-
 void CSetOptionGGQQ::DoDataExchange(CDataExchange* pDX) {
   CSettingDlg::DoDataExchange(pDX);
   if (!m_attached) {

@@ -11,7 +11,6 @@ class CSetOptionGGQQ : public CSettingDlg {
 
   int m_ratio = 0, m_queryReminder = 0, m_orderBox = 0, m_orderText = 0;
 
-  BOOL CreatePage(CWnd* parent, UINT templateId) override;
   BOOL OnInitDialog() override;
   void DoDataExchange(CDataExchange* pDX) override;
   int Apply(int code) override;

@@ -34,11 +34,6 @@ CFeatureObject* CreateSetOptionKSXD() { return new CSetOptionKSXD; }
 
 CSetOptionKSXD::CSetOptionKSXD() : CSettingDlg(kDlgSetQuickOrder) {}
 
-BOOL CSetOptionKSXD::CreatePage(CWnd* parent, UINT) {
-  m_lpszTemplateName = MAKEINTRESOURCE(kDlgSetQuickOrder);
-  return CreateIndirect(AddinDialogTemplate(kDlgSetQuickOrder), parent);
-}
-
 void CSetOptionKSXD::DoDataExchange(CDataExchange* pDX) {
   CSettingDlg::DoDataExchange(pDX);
   if (!m_attached) {

@@ -16,7 +16,6 @@ class CSetOptionKSXD : public CSettingDlg {
 
   int m_confirm = 0;
 
-  BOOL CreatePage(CWnd* parent, UINT templateId) override;
   BOOL OnInitDialog() override;
   void DoDataExchange(CDataExchange* pDX) override;
   int Apply(int code) override;

@@ -24,6 +24,8 @@
 namespace {
 
 constexpr int kButtonW = 40, kButtonH = 20, kBoxW = 60;
+constexpr int kButtonsFromRight = 135;   // "刷新"'s left edge from the right
+constexpr int kSummaryGap = 6;           // between the summary's end and "刷新"
 const char* const kButtonTexts[3] = {"刷新", "筛选", "加入"};
 
 std::string Range(float from, float to) {
@@ -109,10 +111,12 @@ void CQQClResultDlg::ShowTargetPrice() {
   if (m_box) m_box->SetEditText(FloatToStr(g_QQClChose.targetPrice, m_decimals).GetString());
 }
 
+int QQClSummaryRight(int cx) { return cx - kButtonsFromRight - kSummaryGap; }
+
 void CQQClResultDlg::Layout(int cx) {
   for (int k = 0; k < 3; ++k)
     if (m_buttons[k] && m_buttons[k]->GetSafeHwnd()) {
-      m_buttons[k]->MoveWindow(cx - 135 + 45 * k, 4, kButtonW, kButtonH);
+      m_buttons[k]->MoveWindow(cx - kButtonsFromRight + 45 * k, 4, kButtonW, kButtonH);
       m_buttons[k]->ShowWindow(SW_SHOW);
     }
   if (m_box && m_box->GetSafeHwnd()) {
@@ -124,6 +128,10 @@ void CQQClResultDlg::Layout(int cx) {
 void CQQClResultDlg::DrawSummary(CDC* dc, const CRect& rc) {
   dc->FillSolidRect(&rc, GetSchemeColor(kSlotBack));
   g_DrawToolkit.DrawLineEx(dc, rc.left, rc.bottom - 1, rc.right, rc.bottom - 1, GetSchemeColor(kSlotAxis), PS_SOLID, 1);
+  // The summary ends before the buttons: what does not fit is cut there.
+  const int right = std::max<int>(rc.left, QQClSummaryRight(rc.right));
+  const int savedDc = dc->SaveDC();
+  dc->IntersectClipRect(rc.left, rc.top, right, rc.bottom - 1);
   CFont* old = g_DrawToolkit.SelectFont(dc, 4);
   dc->SetBkMode(TRANSPARENT);
   const COLORREF label = GetSchemeColor(kSlotAxisText), value = GetSchemeColor(kSlotChartText);
@@ -137,6 +145,7 @@ void CQQClResultDlg::DrawSummary(CDC* dc, const CRect& rc) {
     g_DrawToolkit.TextOutF(dc, 10, 6, label, "%s", ToTradStr("请点击右边的【筛选】按钮进行筛选"));
     setBox(FALSE);
     g_DrawToolkit.RestoreFont(dc, old);
+    dc->RestoreDC(savedDc);
     return;
   }
   const float S = QQClUnderlyingPrice(index, &m_decimals);
@@ -154,7 +163,8 @@ void CQQClResultDlg::DrawSummary(CDC* dc, const CRect& rc) {
     x += g_DrawToolkit.TextOutF(dc, x, 6, value, "%s", k == 0 ? pairs[k][1].c_str() : ToTradStr(pairs[k][1].c_str())).cx;
   }
   if (g_QQClChose.mode == 1) {
-    const int left = x + 4;
+    // The box too stays clear of the buttons (over the summary's end when it is long).
+    const int left = std::max(10, std::min(x + 4, right - kBoxW));
     if (left != m_boxLeft && m_box && m_box->GetSafeHwnd()) m_box->MoveWindow(left, 3, kBoxW, kButtonH);
     m_boxLeft = left;
     setBox(TRUE);
@@ -165,6 +175,7 @@ void CQQClResultDlg::DrawSummary(CDC* dc, const CRect& rc) {
   }
   g_DrawToolkit.TextOutF(dc, x, 6, value, "%s", ToTradStr(QQClSummaryCondition(g_QQClChose).c_str()));
   g_DrawToolkit.RestoreFont(dc, old);
+  dc->RestoreDC(savedDc);
 }
 
 void CQQClResultDlg::Paint() {

@@ -23,6 +23,8 @@ constexpr UINT kCmdQQClFilter = 926;
 std::string QQClSummaryRanges(const QQClChoseRecord& c, float S);
 // The condition text after the mode (GB).
 std::string QQClSummaryCondition(const QQClChoseRecord& c);
+// The right edge of the summary line in a panel cx wide: a few pixels before "刷新".
+int QQClSummaryRight(int cx);
 
 class CQQClResultDlg : public CDialog {
  public:

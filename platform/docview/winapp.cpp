@@ -4,9 +4,14 @@
 #include <string>
 #include <vector>
 #include <QApplication>
+#include <QSocketNotifier>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "platform/docview/doctemplate.h"
 #include "platform/sys/codepage.h"
@@ -578,6 +583,42 @@ BOOL AfxOleInit() { return TRUE; }
 void AfxEnableControlContainer() {}
 BOOL AfxInitRichEdit() { return TRUE; }
 BOOL AfxInitRichEdit2() { return TRUE; }
+
+namespace {
+
+// The stop signal reaches the window thread through a pipe: the handler only writes a byte.
+int g_stopPipe[2] = {-1, -1};
+QSocketNotifier* g_stopNotifier = nullptr;
+void (*g_stopHandler)() = nullptr;
+
+void OnStopSignal(int) {
+  const char b = 1;
+  if (g_stopPipe[1] >= 0) (void)!::write(g_stopPipe[1], &b, 1);
+}
+
+}  // namespace
+
+void QelSetStopRequestHandler(void (*fn)()) {
+  g_stopHandler = fn;
+  if (!fn) {
+    std::signal(SIGTERM, SIG_DFL);
+    return;
+  }
+  if (!g_stopNotifier) {
+    if (!QCoreApplication::instance() || ::pipe2(g_stopPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    g_stopNotifier = new QSocketNotifier(g_stopPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(g_stopNotifier, &QSocketNotifier::activated, [] {
+      char b[16];
+      while (::read(g_stopPipe[0], b, sizeof b) > 0) {}
+      if (g_stopHandler) g_stopHandler();
+    });
+  }
+  struct sigaction sa = {};
+  sa.sa_handler = OnStopSignal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  sigaction(SIGTERM, &sa, nullptr);
+}
 
 int AfxWinMain(int argc, char** argv) {
   static int s_argc = 0;  // Qt keeps a reference to the count

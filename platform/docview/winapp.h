@@ -174,6 +174,10 @@ LPCSTR AfxGetAppName();
 // Creates the application's platform objects, then InitApplication and InitInstance; FALSE from
 // InitInstance gives ExitInstance's code, else Run's (which ends with ExitInstance).
 int AfxWinMain(int argc, char** argv);
+// The system's request that the program end (SIGTERM, as a session's end): fn is called on the
+// window thread, from its message loop, to close the program in its own order. Null restores the
+// default, which ends the program at once. Needs the application object (AfxWinMain's).
+void QelSetStopRequestHandler(void (*fn)());
 int AfxMessageBox(LPCSTR lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);
 int AfxMessageBox(UINT nIDPrompt, UINT nType = MB_OK, UINT nIDHelp = (UINT)-1);
 void AfxPostQuitMessage(int nExitCode);

@@ -536,8 +536,14 @@ TEST_F(QuotePanelTest, AgreementSignedOnOnePageIsListedAndCancelledOnTheOther) {
     ::SendMessage(page, kMsgFeatureOpen, 1, 0);
     ASSERT_TRUE(PumpUntil([&] { return ::SendMessage(list, LB_GETCOUNT, 0, 0) == 1 - s.listed; })) << s.feature;
     if (s.listed == 0) {
-      // Cancelling: the signed agreement chosen from the list.
+      // Cancelling: the signed agreement chosen from the list shows the broker's number, which
+      // the cancel names (another number is refused).
       ::SendMessage(page, kMsgListRowChosen, 100, (LPARAM) "0,");
+      std::string number;
+      hosts.store->Exec("SELECT agreement FROM exercise_settings WHERE account='880001' AND target='10009001'", {},
+                        [&](const std::vector<std::string>& r) { number = r[0]; });
+      EXPECT_EQ(number.rfind("XY", 0), 0u);
+      EXPECT_EQ(Gb(::GetDlgItem(page, 4289)), number);
     } else {
       ::SetWindowText(::GetDlgItem(page, 4019), "10009001");
     }

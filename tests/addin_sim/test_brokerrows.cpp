@@ -437,11 +437,29 @@ TEST_F(BrokerRowsTest, ExerciseSettingsKeepTheSentExpiryAndAgreementsNeedNoValue
   hosts.store->Exec("SELECT type FROM exercise_settings WHERE account='880305'", {},
                     [&](const std::vector<std::string>& r) { type = r[0]; });
   EXPECT_EQ(type, "1");
-  // Signed without a value (0), then cancelled.
+  // Signed without a value (0) or a number: the broker numbers it, and lists the number in 1227
+  // (the row text the cancel page sends back as 377) as in 377; the value stays in 292.
   EXPECT_EQ(Outcome(c->Job(1330, {{234, "0", false}, {391, kPut, false}, {113, "0", false},
                                   {377, "", false}, {125, "37", false}})), "");
+  list = c->Job(1332, {});
+  ASSERT_EQ(list.rows.size(), 2u);
+  const int put = list.Get(0, 391) == kPut ? 0 : 1;
+  const std::string number = list.Get(put, 377);
+  EXPECT_EQ(number.rfind("XY", 0), 0u);
+  EXPECT_NE(number, list.Get(1 - put, 377));
+  EXPECT_EQ(list.Get(put, 1227), number);
+  EXPECT_EQ(list.Get(1 - put, 292), "1.5000");
+  EXPECT_EQ(list.Get(1 - put, 1227), list.Get(1 - put, 377));
+  // A change without a number keeps it; a cancel naming another agreement is refused.
+  auto cancel = [&](const char* op, const std::string& n) {
+    return Outcome(c->Job(1330, {{234, "0", false}, {391, kPut, false}, {113, op, false}, {377, n, false},
+                                 {125, "37", false}}));
+  };
+  EXPECT_EQ(cancel("1", ""), "");
+  EXPECT_EQ(c->Job(1332, {}).Get(put, 377), number);
+  EXPECT_EQ(cancel("2", "0.0000"), "协议编号不符");
   EXPECT_EQ(c->Job(1332, {}).rows.size(), 2u);
-  EXPECT_EQ(Outcome(c->Job(1330, {{234, "0", false}, {391, kPut, false}, {113, "2", false}})), "");
+  EXPECT_EQ(cancel("2", number), "");
   EXPECT_EQ(c->Job(1332, {}).rows.size(), 1u);
 }
 

@@ -5,7 +5,11 @@
 
 #include <string>
 #include <vector>
+#include <csignal>
 #include <cstring>
+
+#include <sys/wait.h>
+#include <unistd.h>
 #include "platform/wnd/wndtest.h"
 #include "app/util/tradstr.h"
 #include "platform/ctl/shell.h"
@@ -13,6 +17,7 @@
 #include "app/appdirs.h"
 #include "app/appflags.h"
 #include "app/settings/globalobjects.h"
+#include "frame/frameclose.h"
 #include "frame/framewndproc.h"
 #include "frame/mainframe.h"
 #include "sectors/dialogs/batchopdlg.h"
@@ -77,6 +82,19 @@ TEST_F(FrameWndProcTest, AnOutsideCloseBeforeTheFrameRunsIsIgnored) {
   EXPECT_EQ(0, g_nZstDisplayMode);
   EXPECT_TRUE(frame.HandleFrameMessage(6419, 4, 0, &result));
   EXPECT_EQ(2, g_nZstDisplayMode);
+}
+
+// A stop signal before the frame runs has no frame to close in order: the program ends at once.
+TEST_F(FrameWndProcTest, AStopRequestBeforeTheFrameRunsEndsTheProgram) {
+  g_bMainFrameCreated = 0;
+  pid_t child = ::fork();
+  if (child == 0) {
+    RequestCloseFromOutside();
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
 }
 
 TEST_F(FrameWndProcTest, BlockedFunctionKeysAreSwallowed) {

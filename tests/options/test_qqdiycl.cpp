@@ -306,6 +306,44 @@ TEST_F(DiyClTest, ResultPanelButtonsBoxAndAdding) {
   EXPECT_STREQ(MyClList[0].legs[1].code, "10000003");
 }
 
+// The summary line ends before "刷新" whatever its length: nothing of it is drawn from a few
+// pixels before the buttons to the right edge, while the line itself has ink; in mode 1 the box
+// too stays clear of the buttons.
+TEST_F(DiyClTest, ResultPanelSummaryEndsBeforeItsButtons) {
+  QQDIYCL_UNIT* u = Make(2);
+  CQQClResultDlg* p = u->Panel();
+  ASSERT_NE(p, nullptr);
+  const struct {
+    int width, index;   // index -1: the prompt only
+    short mode;
+  } cases[] = {{300, -1, 0}, {500, 0, 0}, {500, 0, 1}, {420, 0, 1}};
+  for (const auto& c : cases) {
+    g_QQClChose = DefaultQQClChose();
+    g_QQClChose.riseOn = g_QQClChose.fallOn = 1;
+    g_QQClChose.gpIndex = c.index < 0 ? -1 : etf;
+    g_QQClChose.mode = c.mode;
+    std::snprintf(g_QQClChose.clName, sizeof g_QQClChose.clName, "复式-温涨");
+    p->MoveWindow(0, 0, c.width, kQQClPanelHeight);
+    QImage img(c.width, kQQClPanelHeight, QImage::Format_RGB32);
+    img.fill(Qt::black);
+    CDC dc;
+    ASSERT_TRUE(dc.QelAttachImage(&img, QRect(0, 0, c.width, kQQClPanelHeight)));
+    p->DrawSummary(&dc, CRect(0, 0, c.width, kQQClPanelHeight));
+    const int right = QQClSummaryRight(c.width);
+    EXPECT_EQ(right, c.width - 141);
+    const QRgb back = img.pixel(c.width - 1, 1);
+    int inkBefore = 0, inkUnder = 0;
+    for (int y = 0; y < kQQClPanelHeight - 1; ++y)
+      for (int x = 0; x < c.width; ++x) (x < right ? inkBefore : inkUnder) += img.pixel(x, y) != back;
+    EXPECT_GT(inkBefore, 50) << c.width << " " << c.mode;
+    EXPECT_EQ(inkUnder, 0) << c.width << " " << c.mode;
+    if (c.mode == 1) {
+      EXPECT_TRUE(p->BoxShown());
+      EXPECT_LE(p->BoxLeft() + 60, right) << c.width;
+    }
+  }
+}
+
 TEST_F(DiyClTest, EditorAddsAnOwnStrategyThatOutlivesTheUnit) {
   QQDIYCL_UNIT* u = Make(1);
   ASSERT_EQ(u->Count(), 0);

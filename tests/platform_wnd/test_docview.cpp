@@ -1,12 +1,16 @@
 // A small sample frame with two MDI views: the messages each view receives and their order,
 // children that stay maximised, activation and focus, command routing and update-UI, bars laid
 // out by RecalcLayout, timers, posts from worker threads, destroyed windows, the frame's modal
-// state, and AfxWinMain.
+// state, AfxWinMain, and the stop signal turned into a call on the window thread.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <thread>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/docview/docview.h"
 #include "tests/platform_wnd/testapp.h"
@@ -610,6 +614,42 @@ TEST(MainWindowHandle, AWorkerPostsToTheMainWindowTheUiThreadSets) {
   main->DestroyWindow();
   delete main;
   QelPumpMessages();
+}
+
+// A stop signal, from this process or from a worker, is only a call of the handler on the window
+// thread, from its loop (a signal handler may not touch windows); two signals before the loop
+// runs may give one call. Without a handler the default ends the program.
+int g_stopCalls = 0;
+std::thread::id g_stopThread;
+void CountStop() {
+  ++g_stopCalls;
+  g_stopThread = std::this_thread::get_id();
+}
+
+TEST(StopRequest, TheSignalCallsTheHandlerOnTheWindowThreadAndNullRestoresTheDefault) {
+  EnsureQApp();
+  QelSetStopRequestHandler(&CountStop);
+  std::raise(SIGTERM);
+  EXPECT_EQ(g_stopCalls, 0);   // not from the signal handler itself
+  std::thread([] { ::kill(::getpid(), SIGTERM); }).join();
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (g_stopCalls == 0 && std::chrono::steady_clock::now() < until) {
+    QelPumpMessages();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_GE(g_stopCalls, 1);
+  EXPECT_LE(g_stopCalls, 2);
+  EXPECT_EQ(g_stopThread, std::this_thread::get_id());
+  QelSetStopRequestHandler(nullptr);
+  // The default again: a child that inherits it dies of the signal.
+  pid_t child = ::fork();
+  if (child == 0) {
+    std::raise(SIGTERM);
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
 }
 
 }  // namespace

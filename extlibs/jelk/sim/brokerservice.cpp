@@ -1079,6 +1079,15 @@ Answer CBrokerService::SetExercise(const std::string& account, const Request& r)
   m_store->Exec("SELECT 1 FROM exercise_settings WHERE account=? AND method=? AND target=?", {account, m, target},
                 [&](const std::vector<std::string>&) { exists = true; });
   if (op != 0 && !exists) return Error("该设置不存在");
+  // A number sent names the agreement the operation is for: another one's is refused.
+  std::string agreement = FieldOf(r, 377);
+  if (agreement.size() > 32) return Error("协议编号错误");
+  if (op != 0 && !agreement.empty()) {
+    std::string stored;
+    m_store->Exec("SELECT agreement FROM exercise_settings WHERE account=? AND method=? AND target=?",
+                  {account, m, target}, [&](const std::vector<std::string>& x) { stored = x[0]; });
+    if (stored != agreement) return Error("协议编号不符");
+  }
   if (op == 2) {
     if (!m_store->Exec("DELETE FROM exercise_settings WHERE account=? AND method=? AND target=?", {account, m, target}))
       return Error("删除失败");
@@ -1100,15 +1109,19 @@ Answer CBrokerService::SetExercise(const std::string& account, const Request& r)
     return Error("到期日期错误");
   std::string qtyText = FieldOf(r, 144);
   if (!qtyText.empty() && !ParseWhole(qtyText, 0, kMaxQuantity, &qty)) return Error("行权数量错误");
-  std::string agreement = FieldOf(r, 377);
-  if (agreement.size() > 32) return Error("协议编号错误");
-  if (!m_store->Exec("INSERT INTO exercise_settings(account, method, target, strategy, value, qty, day, agreement,"
-                     " type) VALUES(?,?,?,?,?,?,?,?,?) ON CONFLICT(account, method, target) DO UPDATE SET"
-                     " strategy=excluded.strategy, value=excluded.value, qty=excluded.qty, day=excluded.day,"
-                     " agreement=excluded.agreement, type=excluded.type",
-                     {account, m, target, std::to_string(strategy), std::to_string(value), std::to_string(qty),
-                      day, agreement, std::to_string(type)}))
-    return Error("设置失败");
+  // Kept with the broker's number when it comes without one, in one step.
+  bool kept = m_store->Transaction([&] {
+    return m_store->Exec("INSERT INTO exercise_settings(account, method, target, strategy, value, qty, day,"
+                         " agreement, type) VALUES(?,?,?,?,?,?,?,?,?) ON CONFLICT(account, method, target) DO"
+                         " UPDATE SET strategy=excluded.strategy, value=excluded.value, qty=excluded.qty,"
+                         " day=excluded.day, agreement=CASE WHEN excluded.agreement='' THEN agreement ELSE"
+                         " excluded.agreement END, type=excluded.type",
+                         {account, m, target, std::to_string(strategy), std::to_string(value),
+                          std::to_string(qty), day, agreement, std::to_string(type)}) &&
+           m_store->Exec("UPDATE exercise_settings SET agreement=printf('XY%08d', rowid)"
+                         " WHERE account=? AND method=? AND target=? AND agreement=''", {account, m, target});
+  });
+  if (!kept) return Error("设置失败");
   Answer a;
   a.AddRow({{149, ""}});
   return a;
@@ -1128,7 +1141,7 @@ Answer CBrokerService::ExerciseSettings(const std::string& account) {
                   [&](const std::vector<std::string>& n) { underlyingName = n[0]; });
     a.AddRow({{333, x[0]}, {140, underlying}, {141, underlyingName}, {391, x[0] == "1" ? "!" : contract ? x[1] : ""},
               {511, contract ? c.name : ""}, {510, contract ? c.tradingCode : ""}, {234, x[2]},
-              {292, Price(Num(x[3]))}, {1227, Price(Num(x[3]))}, {197, x[4]}, {1199, x[5]}, {377, x[6]}});
+              {292, Price(Num(x[3]))}, {1227, x[6]}, {197, x[4]}, {1199, x[5]}, {377, x[6]}});
   }
   return a;
 }
