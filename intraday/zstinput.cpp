@@ -111,8 +111,7 @@ LRESULT ZST_UNIT::OnKeyDown(UINT key) {
       return 1;
     case VK_RETURN:
       if (shift) return 1;   // waits for the main frame's tree bar pages (2259)
-      // Waits for the keyboard price entry of chart trading (the login's chart-trading switch and
-      // a trading module's chart callbacks): Enter places nothing here.
+      // Waits for chart trading: its keyboard price entry; Enter places nothing here.
       if (m_bCursorOn || InCompositeView() || m_bHistoryDialog) {
         if (m_bCursorOn && m_bCursorDrawn) {
           const int clock = XToClockMinute(m_nCrossX);
@@ -340,10 +339,10 @@ void ZST_UNIT::BreakoutLineCommand(int code) {
   } else if (code >= 2 && code <= 4 &&
              (IsFuturesContractCode(m_pStock) || IsSpecialMarketKind(m_nMarket, TRUE, TRUE))) {
     if (IsCtpJyLogin()) {
-      // Waits for the futures plug-in's real trading (its stand-in never logs in): the line-order
-      // dialog (CLineOrderDlg) and line-order placing with its quantity.
+      // Waits for the futures plug-in's trading (its stand-in never logs in): the line-order dialog
+      // (CLineOrderDlg) and line-order placing with its quantity.
     } else {
-      // Waits for the futures module's display name before the text.
+      // Waits for the futures plug-in's trading: the module's display name before the text.
       ShowMessage(GetRightsDenyText(1111), MB_OK | MB_ICONINFORMATION);
     }
   }
@@ -502,7 +501,8 @@ LRESULT ZST_UNIT::OnMouse(UINT message, UINT flags, CPoint vp) {
         return 1;
       }
       if (m_HotSpots[kZstHotBasicData].PtInRect(p)) {
-        // Waits for the program-wide alternative page option (647 for class-2 securities).
+        // Waits for the program-wide options: the alternative page option (647 for class-2
+        // securities).
         PostFrameCommand(kCmdBasicData);
         return 1;
       }
