@@ -26,12 +26,15 @@
 #include "platform/wnd/winapi.h"
 #include "platform/wnd/wnd.h"
 #include "toolkit/drawtoolkit.h"
+#include "units/padlist.h"
 #include "units/unitmsg.h"
 
 const char* const kZstOfflineText = "请先连接行情主站!";
 
 namespace {
 
+constexpr UINT kCmdOptionBoard = 9270;     // the main window opens the option-board layout
+constexpr UINT kMsgOptionBoardOf = 6066;   // wparam a security index, lparam 1: an underlying
 constexpr UINT kCmdOneDay = 4870;       // 4870..4879: one to ten days
 constexpr UINT kCmdAnalysisChart = 4330;
 constexpr UINT kCmdBack = 4439;
@@ -78,6 +81,21 @@ UINT ZstDayCommand(UINT unitCommand, int pastDays, BOOL multiDay) {
 void ZST_UNIT::PostFrameCommand(UINT command) {
   CWnd* main = AfxGetMainWnd();
   if (main && main->GetSafeHwnd()) main->PostMessage(WM_COMMAND, command, 0);
+}
+
+void ZST_UNIT::PostFrameMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  CWnd* main = AfxGetMainWnd();
+  if (main && main->GetSafeHwnd()) main->PostMessage(message, wParam, lParam);
+}
+
+void ZST_UNIT::OpenOptionBoard() {
+  static const char kLayout[] = "期权Ｔ型报价";
+  if (LayoutFindByName(kLayout, 1) >= 0 || LayoutFindByName(kLayout, 0) >= 0) {
+    PostFrameCommand(kCmdOptionBoard);
+    return;
+  }
+  // lParam 0: the security itself is the option, not an underlying.
+  PostFrameMessage(kMsgOptionBoardOf, static_cast<WPARAM>(m_nGpIndex), 0);
 }
 
 void ZST_UNIT::PostViewCommand(UINT command) {
@@ -515,8 +533,7 @@ LRESULT ZST_UNIT::OnMouse(UINT message, UINT flags, CPoint vp) {
         return 1;
       }
       if (m_HotSpots[kZstHotOptionBoard].PtInRect(p)) {
-        // Waits for the screen layouts' lookup by name: the layout "期权Ｔ型报价" opened, or
-        // message 6066 to the main frame when there is none.
+        OpenOptionBoard();
         return 1;
       }
       if (m_UpperLineRect.PtInRect(p)) {
