@@ -154,6 +154,11 @@ HIMAGELIST GetGlobalImageList(UINT bitmap) {
   return nullptr;
 }
 
+BOOL DrawGlobalImage(UINT bitmap, int index, HDC dc, int x, int y) {
+  HIMAGELIST list = GetGlobalImageList(bitmap);
+  return list && dc ? ImageList_Draw(list, index, dc, x, y, ILD_TRANSPARENT) : FALSE;
+}
+
 HCURSOR GetGlobalCursor(UINT id) {
   for (int i = 0; i < kGlobalCursorNum; ++i)
     if (kGlobalCursorIds[i] == id) return g_hCursors[i];

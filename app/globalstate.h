@@ -47,6 +47,11 @@ extern const GlobalImageListDef kGlobalImageLists[kGlobalImageListNum];
 extern HIMAGELIST g_hGlobalImageLists[kGlobalImageListNum];
 // The list of that bitmap number, or NULL.
 HIMAGELIST GetGlobalImageList(UINT bitmap);
+// Image `index` of that list drawn masked with its top-left corner at (x, y); FALSE without it.
+BOOL DrawGlobalImage(UINT bitmap, int index, HDC dc, int x, int y);
+// The small image list (16 x 16) and its help icon, also the Hong Kong tick mark.
+constexpr UINT kSmallImageList = 270;
+constexpr int kSmallImageHelp = 21;
 
 // The program's cursors and icons (32 x 32), loaded in this order; a missing one stays NULL.
 constexpr int kGlobalCursorNum = 16;

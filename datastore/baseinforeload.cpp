@@ -71,8 +71,9 @@ DWORD BaseInfoThreadProc(LPVOID param) {
   // Done before the main window hears of it: its handler takes the copies over (PublishBaseInfo).
   job->done.store(true, std::memory_order_release);
   PostToMainWnd(kMsgBaseInfoReloaded, 0, 0);
-  // Waits for the open-view registry and the quote grid: with a current view and the grid's
-  // repaint-after-base-reload flag set, message 2132 is posted to the active view here.
+  // Waits for a quote-grid hook (grid/ lies above units/ and datastore/) and the open-view
+  // registry: with a current view and the grid's repaint-after-base-reload flag set, message 2132
+  // is posted to the active view here.
   return 0;
 }
 

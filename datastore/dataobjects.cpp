@@ -96,8 +96,9 @@ void LoadCategoryData() {
   }
   if (ComViewSecurityReset reset = g_comViewReset.load()) reset();
   SetHisStatRecalc();
-  // The grid presets rebuilt (the grid installs the builder). Waits for the grid unit's
-  // remembered selection list: cleared, its five positions set to -1.
+  // The grid presets rebuilt (the grid installs the builder). Waits for a quote-grid hook (grid/
+  // lies above units/ and datastore/): the grid unit's remembered selection list, cleared, its five
+  // positions set to -1.
   if (GridPresetsBuilder build = g_gridPresetsBuilder.load()) build();
   char dsCode[MAX_PATH * 2];
   Join(dsCode, sizeof dsCode, g_UserDir, "hq_cache\\ds_code.dat");

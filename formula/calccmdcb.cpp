@@ -233,7 +233,7 @@ int AddMyStock(const Call& c) {
 int TreeMaximized(const Call&) { return s_treeMaximized && s_treeMaximized() ? 1 : 0; }
 
 int NotifyHome(const Call& c) {
-  // Waits for the home-page views (NotifyHomeViews), which are not built.
+  // Waits for the home-page views (NotifyHomeViews).
   return 0;
 }
 
@@ -394,7 +394,7 @@ int StrategyCommand(const Call& c) {
 }
 
 int BrokerAccount(const Call& c) {
-  // Waits for the embedded broker terminal module (Elvask, not built): its account name.
+  // Waits for the embedded broker terminal module (Elvask): its account name.
   return 0;
 }
 

@@ -300,8 +300,8 @@ int Level2Stats(Req& r) {
   std::memset(r.buf, 0, replay ? 229 : 251);
   L2FlowStat flow{};
   g_pHqDataMgr->GetL2Stat(r.s, nullptr, &flow);
-  // Waits for the intraday chart: its position flag (while set, type 43 answers 0 with the record
-  // left zero).
+  // Waits for a chart hook (kline/ and intraday/ link units/): the intraday chart's position flag
+  // (while set, type 43 answers 0 with the record left zero).
   std::memcpy(r.buf, &flow, sizeof flow);
   if (replay) {
     Put<int16_t>(r.buf, 220, r.s->nMarket);
@@ -738,16 +738,17 @@ int Environment(Req& r) {
   o[0] = stale ? 1 : 0;
   Put<int32_t>(o, 1, g_lCodeTableDate);
   o[5] = ServerDate != 0 ? 1 : 0;
-  // Waits for the login and the user-communication module: the level-2 user name (+6), its mode
-  // and queries (+16 .. +18, +80 .. +86), the level-2 text (+20) and the extended-market rights
-  // (+71).
+  // Waits for the login answer's rights and the user-communication module: the level-2 user name
+  // (+6), its mode and queries (+16 .. +18, +80 .. +86), the level-2 text (+20) and the
+  // extended-market rights (+71).
   o[70] = g_bHostOnline[1] ? 1 : 0;
   Put<int32_t>(o, 72, g_lCurrDate);
   Put<int32_t>(o, 76, Today());
   o[84] = g_nLoginMode == 2 ? 1 : 0;
   o[90] = CalcMainFrame() ? 1 : 0;
   o[94] = IsNearSessionEdge(15) ? 1 : 0;
-  // Waits for the K-line chart: its special display switch (command 5075).
+  // Waits for a chart hook (kline/ and intraday/ link units/): the K-line chart's special display
+  // switch (command 5075).
   o[95] = g_CalcCmdState.bSandbox ? 1 : 0;
   return 1;
 }
@@ -788,8 +789,8 @@ int SecurityByIndex(Req& r) {
 
 int TradeLogin(Req& r) {
   if (r.buf) std::memset(r.buf, 0, 223);
-  // Waits for the login: the trading login record (and the embedded broker terminal's texts)
-  // fill the record while an account is logged in.
+  // Waits for the login answer's rights: the trading login record (and the embedded broker
+  // terminal's texts) fill the record while an account is logged in.
   return 0;
 }
 
@@ -884,8 +885,8 @@ int BasicDescription(Req& r) {
 }
 
 int SignOnText(Req& r) {
-  // Waits for the login: the account's sign-on text (or the embedded terminal's); the type
-  // answers 0 in any case.
+  // Waits for the login answer's rights: the account's sign-on text (or the embedded terminal's);
+  // the type answers 0 in any case.
   return 0;
 }
 

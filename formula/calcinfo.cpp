@@ -170,7 +170,7 @@ void Copy(char* dst, size_t cap, const std::string& s) {
 }
 
 void TellAccountChanged(const char* what) {
-  // Waits for the embedded broker terminal's login (its user id) and the instant-messaging
+  // Waits for the embedded broker terminal module (its login's user id) and the instant-messaging
   // module (URuvek_ExecURL of the text).
   char text[256];
   std::snprintf(text, sizeof text,

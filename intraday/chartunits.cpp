@@ -153,6 +153,7 @@ void InstallChartUnits() {
   LoadZstSharedState();   // the intraday charts' formula names and day count of the settings
   SetChartUnitMaker(&MakeChartUnit);
   SetFormulaNumberLookup(&TechnicalFormulaNumber);
+  SetSpecialChartLookup(&FindFxtSpecialChart);
   SetLayoutChartKeysHook(&ApplyLayoutChartKeys);
   SetLayoutChartListReader(&ReadLayoutChartList);
   SetLayoutChartModeHook(&SetLayoutChartMode);

@@ -172,7 +172,7 @@ void ORDER_UNIT::Draw(CDC* dc) {
     const int L = column * C;
     if (i == m_nFirstRow && !class2) {
       m_rcHelp = RECT{58, y, 73, y + kRowHeight};
-      // Waits for the program's shared image list: its image 21 at (58, y + 1).
+      DrawGlobalImage(kSmallImageList, kSmallImageHelp, dc->GetSafeHdc(), 58, y + 1);
     }
     if (UserSettings.DrawBlue && atNewest && i >= m_nOrderCount - m_nAppended)
       g_DrawToolkit.FillBar(dc, L + 1, y, L + C - 1, y + kRowHeight, 5);

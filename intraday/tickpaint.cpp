@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/globalstate.h"
 #include "app/settings/usersettings.h"
 #include "app/util/numfmt.h"
 #include "app/util/tradstr.h"
@@ -181,9 +182,11 @@ void TICK_UNIT::DrawRow(CDC* dc, const TickRec& t, int x, int y, int rowHeight, 
   // Hong Kong ticks: a trade-type letter in byte 14, the side in byte 15.
   const char hkType = m_bHkStock ? (char)(t.nSide & 0xFF) : 0;
   const int hkSide = m_bHkStock ? (BYTE)(t.nSide >> 8) : -1;
-  if (hkRights && m_nFirstPainted >= 0 && &t == &m_Ticks[(size_t)m_nFirstPainted])
+  if (hkRights && m_nFirstPainted >= 0 && &t == &m_Ticks[(size_t)m_nFirstPainted]) {
     m_rcHkIcon = panel ? RECT{35, y, 53, y + rowHeight} : RECT{38, y, 48, y + rowHeight};
-  // Waits for the program's shared image list: image 21 drawn in the Hong Kong icon's place.
+    DrawGlobalImage(kSmallImageList, kSmallImageHelp, dc->GetSafeHdc(), m_rcHkIcon.left,
+                    m_rcHkIcon.top);
+  }
   // The side class and the trade's second of securities with open interest.
   const bool oi = IsOpenInterest() || (m_pStock && m_pStock->nMarket == 76);
   const int sideClass = oi ? t.nSide / 10000 : t.nSide;

@@ -446,7 +446,7 @@ void TICKZST_UNIT::OnPushed(int security) {
   TickRec t{};
   int minute = 0;
   if (m_bExtSecurity) {
-    // Waits for the extended snapshot's time record: the market's clock stands in.
+    // Waits for the extended snapshot: its time record; the market's clock stands in.
     minute = GetExtMarketNowMinute(m_pExtTime, m_pStock->nMarket);
   } else if (g_bSnapshotTime) {
     const LONG hhmmss = quote.lOpenPosVol;   // the 32-bit field after the last price

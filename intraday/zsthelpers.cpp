@@ -66,8 +66,8 @@ void CZstChart::BuildMineMarks() {
     if (m < 0 || m_nMarks >= kZstMinutes) continue;
     m_Marks[m_nMarks++] = MineMark{(SHORT)m, 1, (SHORT)j, kind};
   }
-  // Waits for the main frame's tree bar pages: message 2259 (with the mark-show flag) and the
-  // information panels (ShowInfoPanels).
+  // Waits for the main frame's tree bar: message 2259 (with the mark-show flag) and the information
+  // panels (ShowInfoPanels).
   Repaint();
 }
 
@@ -126,8 +126,8 @@ int CZstChart::LowerAreaTabs(const char** out, int capacity) const {
   auto add = [&](const char* const* texts, int count) {
     for (int i = 0; i < count && n < capacity; ++i) out[n++] = texts[i];
   };
-  // Waits for the edition flag of the fund-flow text summary (g_bFundFlowTextSummary, not read by
-  // the start-up yet): 6 rows with it, 7 when the host offers no multi-day fund-flow figures.
+  // Waits for the edition switches: the fund-flow text summary (g_bFundFlowTextSummary, not read by
+  // the start-up yet), 6 rows with it, 7 when the host offers no multi-day fund-flow figures.
   const int level2 = s && IsLevel2Gp3(s) ? 8 : 5;   // 13 or 10 tabs with the five of the row
   const bool l2 = HasL2Quote() != 0;
   if (m_bIndex) {

@@ -26,12 +26,15 @@
 #include "platform/wnd/winapi.h"
 #include "platform/wnd/wnd.h"
 #include "toolkit/drawtoolkit.h"
+#include "units/padlist.h"
 #include "units/unitmsg.h"
 
 const char* const kZstOfflineText = "请先连接行情主站!";
 
 namespace {
 
+constexpr UINT kCmdOptionBoard = 9270;     // the main window opens the option-board layout
+constexpr UINT kMsgOptionBoardOf = 6066;   // wparam a security index, lparam 1: an underlying
 constexpr UINT kCmdOneDay = 4870;       // 4870..4879: one to ten days
 constexpr UINT kCmdAnalysisChart = 4330;
 constexpr UINT kCmdBack = 4439;
@@ -80,6 +83,21 @@ void ZST_UNIT::PostFrameCommand(UINT command) {
   if (main && main->GetSafeHwnd()) main->PostMessage(WM_COMMAND, command, 0);
 }
 
+void ZST_UNIT::PostFrameMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  CWnd* main = AfxGetMainWnd();
+  if (main && main->GetSafeHwnd()) main->PostMessage(message, wParam, lParam);
+}
+
+void ZST_UNIT::OpenOptionBoard() {
+  static const char kLayout[] = "期权Ｔ型报价";
+  if (LayoutFindByName(kLayout, 1) >= 0 || LayoutFindByName(kLayout, 0) >= 0) {
+    PostFrameCommand(kCmdOptionBoard);
+    return;
+  }
+  // lParam 0: the security itself is the option, not an underlying.
+  PostFrameMessage(kMsgOptionBoardOf, static_cast<WPARAM>(m_nGpIndex), 0);
+}
+
 void ZST_UNIT::PostViewCommand(UINT command) {
   CWnd* view = GetView();
   if (view && view->GetSafeHwnd()) view->PostMessage(WM_COMMAND, command, 0);
@@ -111,8 +129,7 @@ LRESULT ZST_UNIT::OnKeyDown(UINT key) {
       return 1;
     case VK_RETURN:
       if (shift) return 1;   // waits for the main frame's tree bar pages (2259)
-      // Waits for the keyboard price entry of chart trading (the login's chart-trading switch and
-      // a trading module's chart callbacks): Enter places nothing here.
+      // Waits for chart trading: its keyboard price entry; Enter places nothing here.
       if (m_bCursorOn || InCompositeView() || m_bHistoryDialog) {
         if (m_bCursorOn && m_bCursorDrawn) {
           const int clock = XToClockMinute(m_nCrossX);
@@ -340,10 +357,10 @@ void ZST_UNIT::BreakoutLineCommand(int code) {
   } else if (code >= 2 && code <= 4 &&
              (IsFuturesContractCode(m_pStock) || IsSpecialMarketKind(m_nMarket, TRUE, TRUE))) {
     if (IsCtpJyLogin()) {
-      // Waits for the futures plug-in's real trading (its stand-in never logs in): the line-order
-      // dialog (CLineOrderDlg) and line-order placing with its quantity.
+      // Waits for the futures plug-in's trading (its stand-in never logs in): the line-order dialog
+      // (CLineOrderDlg) and line-order placing with its quantity.
     } else {
-      // Waits for the futures module's display name before the text.
+      // Waits for the futures plug-in's trading: the module's display name before the text.
       ShowMessage(GetRightsDenyText(1111), MB_OK | MB_ICONINFORMATION);
     }
   }
@@ -502,7 +519,8 @@ LRESULT ZST_UNIT::OnMouse(UINT message, UINT flags, CPoint vp) {
         return 1;
       }
       if (m_HotSpots[kZstHotBasicData].PtInRect(p)) {
-        // Waits for the program-wide alternative page option (647 for class-2 securities).
+        // Waits for the program-wide options: the alternative page option (647 for class-2
+        // securities).
         PostFrameCommand(kCmdBasicData);
         return 1;
       }
@@ -515,8 +533,7 @@ LRESULT ZST_UNIT::OnMouse(UINT message, UINT flags, CPoint vp) {
         return 1;
       }
       if (m_HotSpots[kZstHotOptionBoard].PtInRect(p)) {
-        // Waits for the screen layouts' lookup by name: the layout "期权Ｔ型报价" opened, or
-        // message 6066 to the main frame when there is none.
+        OpenOptionBoard();
         return 1;
       }
       if (m_UpperLineRect.PtInRect(p)) {

@@ -85,8 +85,8 @@ std::string ZST_UNIT::MineTitlesText(const MineMark& mark) const {
 }
 
 std::string ZST_UNIT::MineTipAt(CPoint p) const {
-  // The marks come from the information library's titles (ReadMineTitles).
-  // Waits for the program-wide mark-stacking option: marks of kinds 20 to 31 moved down.
+  // The marks come from the information library's titles (ReadMineTitles). Waits for the
+  // program-wide options: the mark-stacking option, marks of kinds 20 to 31 moved down.
   const ZstLayout& L = m_Layout;
   if (!MineMarksShown()) return "";
   for (int k = 0; k < m_nMarks; ++k) {
@@ -220,11 +220,12 @@ void ZST_UNIT::PrepareMenu(int menu, int subMenu, CMenu* popup) {
     // Waits for the formula engine's intraday indicator list: its formulas as 35401 + i (at most
     // 50, a column break every 25) and their names for command 1181.
   } else if (subMenu == kSubHistory) {
-    // Waits for the program-wide market-review option: "当天市场回顾" (9277) added first.
+    // Waits for the program-wide options: the market-review option, "当天市场回顾" (9277) added first.
   } else if (subMenu == kSubChart || subMenu == kSubComposite) {
-    // Waits for chart trading and the quick-order switches of the start-up: the flash-order item,
-    // the one-key, wealth-management and fund items, the pending-order and paste items, the trade
-    // items and the grid-trading pop-up at the top, and the navigator signals for securities that cannot be traded.
+    // Waits for chart trading and the trading hand-over (the quick-order switches of the start-up):
+    // the flash-order item, the one-key, wealth-management and fund items, the pending-order and
+    // paste items, the trade items and the grid-trading pop-up at the top, and the navigator
+    // signals for securities that cannot be traded.
   }
 }
 
@@ -260,8 +261,8 @@ void ZST_UNIT::ShowContextMenu(CPoint p, CPoint viewPoint) {
     return;
   }
   if (m_lShownDay > 0) return;   // the menus below are today's chart's
-  // Waits for chart trading's order marks (the order and pending-order marks' menus 784/2 to
-  // 784/4): they are not hit-tested yet.
+  // Waits for chart trading: its order marks (the order and pending-order marks' menus 784/2 to
+  // 784/4); they are not hit-tested yet.
   if (HitTestSelfLines(p.x, p.y) >= 0) {
     PaintCycle();
     ShowMenu(472, 6, viewPoint, FALSE);

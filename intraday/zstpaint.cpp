@@ -322,8 +322,7 @@ void ZST_UNIT::Paint(CDC* dc) {
   } else {
     PaintAxis(dc, 0, 0, 3, FALSE, 0);
   }
-  // Waits for chart trading (the login's chart-trading switch from the user's products and a trading module's chart callbacks, g_TradeCallbacks):
-  // the line orders of the chart-order table.
+  // Waits for chart trading: the line orders of the chart-order table.
   DrawBreakoutLines(dc);
   // The curves stay inside the plot (an overlay or an entry beyond the range would run over
   // the axes and the time band).
@@ -452,8 +451,7 @@ void ZST_UNIT::DrawGrid(CDC* dc) {
   const ZstAxisSessions& t = m_AxisSessions;
   const COLORREF dot = Scheme(1);
   const bool small = SmallChart();
-  // Horizontal rows. Waits for the keyboard price entry of chart trading (the login's chart-trading switch from the user's products and a trading module's chart callbacks, g_TradeCallbacks),
-  // which hides them.
+  // Horizontal rows. Waits for chart trading: its keyboard price entry, which hides them.
   {
     auto row = [&](int y) {
       if (small)
@@ -617,8 +615,8 @@ void ZST_UNIT::DrawCurves(CDC* dc) {
   if (n > 0 && m_lShownDay <= 0 && m_bWholeDay && !m_bMultiDay && m_Quote.fOpen > 0.0003f &&
       m[0].fPrice > 0.0001f && m[0].dwVolume > 0 && m_Quote.dwStamp > 1)
     Line(dc, L.plotLeft, PriceToPlotY(m_Quote.fOpen), xs[0], PriceToPlotY(m[0].fPrice));
-  // Waits for chart trading (the login's chart-trading switch from the user's products and a trading module's chart callbacks, g_TradeCallbacks):
-  // the order and trade marks of FetchOrderMarks and the eleventh image list.
+  // Waits for chart trading: the order and trade marks of FetchOrderMarks and the eleventh image
+  // list.
   // Average line.
   if (m_Ranges.averageLine && (!m_bMainIndicator || UserSettings.ShowAverage_ZBMain)) {
     g_DrawToolkit.SelectPen(dc, 11);
@@ -751,7 +749,7 @@ void ZST_UNIT::DrawEarlierDays(CDC* dc) {
         Line(dc, xs[(size_t)i], VolumeToY(day[i].dwVolume, true), xs[(size_t)i], L.volumeBottom);
       }
     }
-    // Waits for the IOPV and open-interest series of the day buffers (pens 12 and 9).
+    // Waits for the IOPV series and the open-interest series of the day buffers (pens 12 and 9).
   }
   g_DrawToolkit.RestorePen(dc, old);
 }

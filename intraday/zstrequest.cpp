@@ -121,7 +121,7 @@ void CZstChart::RequestData(bool decode, bool send) {
         LoadMultiDayFromCache(today);
       }
       // Waits for the main frame's information bar (the announcement titles that
-      // "ReReadGGBWMessage" shows there) and the login's chart-trading switch (the order marks).
+      // "ReReadGGBWMessage" shows there) and chart trading (the order marks).
     } else if (send && s && p) {
       if (m_bExtSecurity && (m_nStyle == 50 || m_nStyle == 52 || InCompositeView())) {
         PrepareRequest(kZstSubExtQuote);
@@ -148,9 +148,9 @@ void CZstChart::RequestData(bool decode, bool send) {
       RequestMultiDayMinutes(today);
       m_BulletRing.count = 0;
       AskMineTitles();
-      // Waits for the program-wide comment option (0 to 2; not in the settings yet) before the
-      // comments are pulled, the main frame's information bar ("ReReadGGBWMessage") and the
-      // login's chart-trading switch (the order marks).
+      // Waits for the program-wide options (the comment option, 0 to 2, not in the settings yet)
+      // before the comments are pulled, the main frame's information bar ("ReReadGGBWMessage") and
+      // chart trading (the order marks).
     }
     if (m_nMinuteCount > 0) {
       for (int i = 0; i < m_nMinuteCount; ++i)

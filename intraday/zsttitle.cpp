@@ -48,7 +48,8 @@ bool ZST_UNIT::StatButtonApplies() const {
   const int cls = GetStockClass(s->nMarket, s->Code);
   if ((cls >= 2 && cls <= 5) || (cls >= 13 && cls <= 16)) return false;
   const int type = TypeByte();
-  // Waits for the unit base's no-intraday flag (every security is taken as having its chart).
+  // Waits for the unit base's display flags: the no-intraday flag (every security is taken as
+  // having its chart).
   return type != 4 && type != 5 && type != 11 && type != 13;
 }
 
@@ -69,8 +70,8 @@ void ZST_UNIT::PaintPageButton(CDC* dc, CRect slot) {
   } else if (TypeByte() == 2 && !g_HKF10Url[0] && g_HKF11Url[0]) {
     button(kZstHotBasicData, 5, "图文F10", 3);
   } else if (g_QelCloudAddress_Calc[0] && std::strncmp(s->Code, "880", 3) == 0) {
-    // Waits for the graded-fund pages' option and the unit base's warrant-analysis flag:
-    // "分级基金" and "权证分析" come before this button once they exist.
+    // Waits for the unit base's display flags: the graded-fund pages' option and the
+    // warrant-analysis flag; "分级基金" and "权证分析" come before this button once they exist.
     button(kZstHotPage, 16, "板块详解", 3);
   } else if (m_bArbitrage) {
     if (m_nOverlays > 0) {
@@ -166,7 +167,8 @@ void ZST_UNIT::PaintTitle(CDC* dc) {
     if (!InCompositeView() && m_Ranges.averageLine && !m_bMainIndicator) put(Scheme(13), 4, "均线");
     if (m_bIopv) put(Scheme(14), 4, "IOPV");
     if (!InCompositeView()) {
-      // Waits for the unit base's amount-in-thousands flag: no security carries it yet.
+      // Waits for the unit base's display flags: the amount-in-thousands flag; no security carries
+      // it yet.
       const bool thousands = false;
       if (UserSettings.DiffVolColor) {
         put(Scheme(3), 0, "成");
@@ -215,8 +217,8 @@ void ZST_UNIT::PaintTitle(CDC* dc) {
   }
   if (!InCompositeView() && !m_bHistoryDialog && m_lShownDay <= 0 && m_nSlot == 0 &&
       GetRemainingWidth(x, W) > 200 && CanTradeOnChart(s)) {
-    // Waits for the login's chart-trading switch (the user's products) that lets FetchOrderMarks
-    // ask the trading host: the account name and the position size.
+    // Waits for chart trading: the login's chart-trading switch that lets FetchOrderMarks ask the
+    // trading host; the account name and the position size.
     const int marks = (int)m_Orders.size();
     if (marks == 3000) {
       put(Scheme(3), 4, kZstTooManyOrdersText);

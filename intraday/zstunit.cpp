@@ -200,12 +200,10 @@ LRESULT ZST_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
         count = days > 0 ? days : 1;
         return OnUnitCommand(1153, 0);
       }
-      // Waits for chart trading (the login's chart-trading switch, a trading module's chart
-      // callbacks): the commands 34056 to 34061.
+      // Waits for chart trading: the commands 34056 to 34061.
       return CUnitBase::UnitProc(message, wParam, lParam);
     default:
-      // Waits for chart trading (the login's chart-trading switch, a trading module's chart
-      // callbacks): the commands 34056 to 34061.
+      // Waits for chart trading: the commands 34056 to 34061.
       return CUnitBase::UnitProc(message, wParam, lParam);
   }
 }

@@ -205,6 +205,10 @@ class ZST_UNIT : public CZstChart {
   // What the unit asks of the main frame and the view (commands posted); overridable by tests.
   virtual void PostFrameCommand(UINT command);
   virtual void PostViewCommand(UINT command);
+  virtual void PostFrameMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  // The option-board button: the layout "期权Ｔ型报价" (system layouts, then the user's) opened by
+  // the main window's 9270; without one, message 6066 with the security.
+  void OpenOptionBoard();
   // The context menu (menu, sub-menu), made ready by PrepareMenu, shown at the view point for
   // the main frame (forFrame) or the view; the command chosen, 0 none.
   virtual UINT ShowMenu(int menu, int subMenu, CPoint viewPoint, BOOL forFrame);

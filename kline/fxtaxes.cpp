@@ -478,8 +478,8 @@ void CFxtChart::DrawPriceAxis(CDC* bitmap, int w, int cursorX, int cursorY) {
     g_DrawToolkit.DrawFrameRect(bitmap, &box, line, PS_SOLID, 1);
     g_DrawToolkit.DrawString(bitmap, box.left + 2, box.top + 1, text, marks.tag.c_str());
   }
-  // Waits for the unit base's quote-box flag and the quote-box switch: the quote box at the top
-  // of window 0's axis.
+  // Waits for the unit base's display flags: the quote-box flag and the quote-box switch; the quote
+  // box at the top of window 0's axis.
   if (cursorX >= 0 && cursorX < win.plot.right && cursorY >= win.plot.top && cursorY <= win.plot.bottom) {
     const std::string value = PriceCursorText(w, cursorY);
     g_DrawToolkit.DrawLabelBox(bitmap, 0, cursorY - 16 - top, m_nBand, cursorY - top, value.c_str(), kLabelBrush);

@@ -152,7 +152,7 @@ void CFxtChart::LayoutButtons() {
   const CRect r(m_Rect.left + m_rcUnit.left, m_Rect.top + m_rcUnit.top, m_Rect.right + m_rcUnit.left,
                 m_Rect.bottom + m_rcUnit.top);
   const int width = r.right - r.left, height = r.bottom - r.top;
-  // Waits for the multi-security list (260, 261): its two strips above the chart.
+  // Waits for the multi-security strips (260, 261): the two strips above the chart.
   const bool tall = height >= 19;
   const int h = m_bIndependent ? 19 : kFxtBandHeight;
   if (HasIndicatorTabs()) {

@@ -61,8 +61,8 @@ void CFxtChart::SetPeriod(int period) {
 bool CFxtChart::UsesLocalHistory() const {
   if (CreationMode() != 0) return true;
   if (!IsServerOnline() || m_bLocalIndex || m_bLocalExtern) return true;
-  // Waits for the training mode of the formula engine's commands: its day charts bring the local
-  // day file up to date and read it.
+  // Waits for the frame's sandbox training mode (the formula engine's training command): its day
+  // charts bring the local day file up to date and read it.
   if (m_nGpIndex >= kExtIndexBase) return false;
   return IsDayPeriod(m_nPeriod) && UserSettings.LocalData != 0;
 }
@@ -106,8 +106,8 @@ int CFxtChart::LoadBars(BOOL takeAnswer) {
     if (n < 0 || n > P) n = 0;
     if (n < P) m_bNoMore = 1;
     TakePage(page.data(), n, held);
-    // Waits for the comment ring and the information library: the first page's comments and
-    // mine titles.
+    // Waits for the comment ring and the information library: the first page's comments and mine
+    // titles.
   } else if (takeAnswer || local) {
     // Road B: local history (or the owner window's bars).
     // Waits for the programmatic-trading monitor: the owner window's bars of creation mode 2.

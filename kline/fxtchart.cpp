@@ -142,8 +142,8 @@ CFxtChart::CFxtChart(const UnitCreateInfo* info, BOOL independent, BOOL multiSec
   m_nSelWindow = (SHORT)(m_nWindows - 1);
   // The band's switch bars, children of the view (the compact kinds have none).
   if (!IsCompact(kind)) CreateBand(m_pView, m_pView);
-  // Waits for the unit framework: the tooltip; and for the multi-security strips (260, 261) and
-  // the comment ring.
+  // Waits for the unit framework: the tooltip; and for the multi-security strips (260, 261) and the
+  // comment ring.
 }
 
 CFxtChart::~CFxtChart() {
@@ -278,7 +278,7 @@ void CFxtChart::BuildStandardWindows() {
       current >= 0 && g_pHqDataMgr ? g_pHqDataMgr->GetStockByIndex(current) : m_pStock;
   if (m_bMainShown && !(shown && IsHgOrGlobalIndex(shown))) AddIndicatorByName(0, names[0]);
   for (BYTE k : kWindow0BuiltIns) PlaceIndicator(0, m_Win[0].count, CreateIndicator(k, 0, -1));
-  // Waits for the edition settings: the signal-marks switch that adds the SIGN layer.
+  // Waits for the edition switches: the signal-marks switch that adds the SIGN layer.
   for (int j = 1; j < m_nWindows; ++j) AddIndicatorByName(j, names[j]);
   if (!m_bIndependent) AddExtraIndicators();
 }

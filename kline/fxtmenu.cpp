@@ -493,8 +493,8 @@ LRESULT FXT_UNIT::ChangeLayoutClass(int previousClass) {
 int FXT_UNIT::BreakoutLineCommand(int type) {
   if (!m_pStock || type < 0 || type > 4) return 0;
   if (type >= 2) {
-    // Waits for the trading issue's chart-order confirmation ("畫線下單確認") and a registered
-    // trading account: no order line is started here.
+    // Waits for chart trading: its chart-order confirmation ("畫線下單確認") and a registered trading
+    // account; no order line is started here.
     return 0;
   }
   // The display switch of the breakout lines: asked for until it is once answered Yes.

@@ -11,6 +11,7 @@
 #include "formula/alerts/warnbreak.h"
 #include "formula/formulaglue.h"
 #include "kline/fxtunit.h"
+#include "login/userrights.h"
 #include "platform/docview/winapp.h"
 #include "platform/wnd/winapi.h"
 #include "toolkit/drawtoolkit.h"
@@ -346,9 +347,7 @@ int FXT_UNIT::OnLeftButtonDown(int vx, int vy) {
     Repaint();
   }
   if (HitTestObject(x, y) && (m_bySelKind == kFxtFc || m_bySelKind == kFxtGbbq)) {
-    // Waits for the user rights: the FC marks' message 2258 needs right 105.
-    if (m_bySelKind == kFxtGbbq)
-      if (CWnd* main = AfxGetMainWnd()) main->PostMessage(WM_COMMAND, 33768, 0);
+    PressMarkLayer(m_bySelKind, m_nSelValue);
     return 1;
   }
   // Waits for the chart's two buttons: the view's command 4021 and the main frame's 1928.
@@ -385,7 +384,8 @@ int FXT_UNIT::OnLeftButtonDown(int vx, int vy) {
     m_bSelDragged = 0;
     m_bSelCopy = 0;
     ClipMouse(&m_Rect);
-    // Waits for the program-wide marked bars: Ctrl on the K-line toggles the bar's mark.
+    // Waits for the program-wide options: the marked bars; Ctrl on the K-line toggles the bar's
+    // mark.
     Repaint();
     return 1;
   }
@@ -608,6 +608,15 @@ void FXT_UNIT::SetMoveCursorMode(BOOL on, BOOL keepLast) {
   Repaint();
 }
 
+void FXT_UNIT::PostToMainFrame(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (CWnd* main = AfxGetMainWnd()) main->PostMessage(message, wParam, lParam);
+}
+
+void FXT_UNIT::PressMarkLayer(int kind, int value) {
+  if (kind == kFxtGbbq) PostToMainFrame(WM_COMMAND, 33768, 0);
+  else if (kind == kFxtFc && HasRight105()) PostToMainFrame(2258, static_cast<WPARAM>(value), 0);
+}
+
 int FXT_UNIT::HitTestObject(int x, int y) {
   m_bOutputSelected = 0;
   m_bySelKind = 0;
@@ -675,8 +684,8 @@ int FXT_UNIT::HitTestObject(int x, int y) {
 
 int FXT_UNIT::OnDoubleClick(int vx, int vy) {
   const int x = vx - m_rcUnit.left, y = vy - m_rcUnit.top;
-  // Waits for the mark layers' double clicks (mine marks 2259, the second information layer) and
-  // the price-axis strip's close box and chart switch.
+  // Waits for the mark layers: their double clicks (mine marks 2259, the second information layer)
+  // and the price-axis strip's close box and chart switch.
   const int window = WindowAt(x, y, false);
   if (window >= 1 && !IsCompactStyleOf(m_nStyle)) {
     ToggleTwoWindows(window);

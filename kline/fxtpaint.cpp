@@ -130,7 +130,7 @@ int CFxtChart::PaintWindow(CDC* dc, int w) {
       if (win.ind[j] && win.ind[j]->kind == kFxtTechnical && (win.ind[j]->flags & 0x200)) return true;
     return false;
   }();
-  // Waits for the unit base's second display flag, which keeps the gap bands out.
+  // Waits for the unit base's display flags: the second one, which keeps the gap bands out.
   if (w == 0 && UserSettings.ShowKGap) DrawGapBands(&mem, UserSettings.ShowGapNum);
   for (int s = 0; s < win.count; ++s) {
     const FxtIndicator* ind = win.ind[s];

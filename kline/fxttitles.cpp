@@ -86,7 +86,8 @@ std::vector<FxtTitleItem> CFxtChart::TitleItems(int w, int bar) const {
     }
     if (UserSettings.OnlyTodayMinLine && !IsDayPeriod(m_nPeriod))
       items.push_back({ToTradStr("仅当日数据"), highlight, -1, -1});
-    // Waits for the system indicators' title icons (their pictures and hit areas).
+    // Waits for the resource library's images: the system indicators' title icons (their pictures
+    // and hit areas).
   }
   if (!g_pCalcInterface) return items;
   const int n = m_nLoaded;

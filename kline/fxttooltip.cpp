@@ -50,7 +50,7 @@ int CFxtChart::UpdateBarTooltip(POINT pt) {
   if (w < 0) return 0;
   const FxtWindow& win = m_Win[w];
   const int y = pt.y - win.plot.top;
-  // Waits for the mark layers' icon rows: the mine marks' texts under the point.
+  // Waits for the mark layers: their icon rows, the mine marks' texts under the point.
   for (int s = 0; s < win.count; ++s) {
     const FxtIndicator* ind = win.ind[s];
     if (!ind) continue;

@@ -976,7 +976,8 @@ void FXT_UNIT::FillChartState(FxtChartStateRecord* out) const {
   if (!out) return;
   *out = FxtChartStateRecord{};
   out->period = m_nPeriod;
-  // Waits for the sandbox's next-bar time (2239): the next-bar date stays 0.
+  // Waits for the frame's sandbox training mode: the next-bar time (2239); the next-bar date stays
+  // 0.
   out->shownCount = m_nShown;
   out->securityIndex = m_nGpIndex;
   if (m_pStock) {

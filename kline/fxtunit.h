@@ -150,6 +150,11 @@ class FXT_UNIT : public CFxtChart {
   virtual BOOL ConfirmOrderChange(const char* gbText);
   // The history-day window of the bar (Enter on a day bar).
   virtual INT_PTR RunHisDay(const BarRecord& bar, float reference);
+  // A message posted to the main frame.
+  virtual void PostToMainFrame(UINT message, WPARAM wParam, LPARAM lParam);
+  // A press on a mark layer's icon: the ex-rights marks ask for command 33768, the FC marks for
+  // message 2258 with the mark's value when the user holds right 105.
+  void PressMarkLayer(int kind, int value);
   void ResetMouseState();
 
   static constexpr int kPanDragging = 0x10000;

@@ -12,6 +12,8 @@
 #include "app/util/tradstr.h"
 #include "comm/dsconnect.h"
 #include "datastore/classify/quotemath.h"
+#include "platform/docview/view.h"
+#include "platform/docview/winapp.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/gdiobj.h"
 #include "platform/sys/profile.h"
@@ -22,6 +24,7 @@
 #include "toolkit/drawtoolkit.h"
 #include "units/frameservices.h"
 #include "units/unitmsg.h"
+#include "units/viewmanager.h"
 
 int g_nDeepWarnTab = 0;
 CSize g_DeepWarnSize(0, 0);
@@ -371,6 +374,20 @@ BOOL CDeepWarnDlg::Key(UINT vk) {
   return TRUE;
 }
 
+BOOL ReaddressCodeKey(MSG* msg) {
+  if (!msg || msg->message != WM_KEYDOWN) return FALSE;
+  const WPARAM vk = msg->wParam;
+  const bool code = (vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z') || vk == 0x2E ||
+                    vk == 0x3F || vk == VK_NUMPAD0 || (vk >= 0x61 && vk <= 0x7A);
+  if (!code || !HasCurrentView()) return FALSE;
+  const HWND view = g_ViewManager.m_pActiveView->GetSafeHwnd();
+  if (!view) return FALSE;
+  if (vk == VK_NUMPAD0) msg->wParam = '0';
+  msg->hwnd = view;
+  if (CWnd* main = AfxGetMainWnd()) main->SetFocus();
+  return TRUE;
+}
+
 BOOL CDeepWarnDlg::PreTranslateMessage(MSG* msg) {
   if (msg && msg->message == WM_KEYDOWN) {
     if (msg->wParam == VK_ESCAPE) {
@@ -378,7 +395,7 @@ BOOL CDeepWarnDlg::PreTranslateMessage(MSG* msg) {
       return TRUE;
     }
     if (Key(static_cast<UINT>(msg->wParam))) return TRUE;
-    // Waits for the frame's keyboard wizard: digits and letters re-addressed to the active view.
+    ReaddressCodeKey(msg);
   }
   return CDialog::PreTranslateMessage(msg);
 }

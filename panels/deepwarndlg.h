@@ -32,6 +32,10 @@ int HitTestDeepWarnList(CPoint point, const CRect& rect, int count, const DeepWa
                         int rowHeight, bool hideCurrent, bool noTabs);
 // Up, Page Up, Down, Page Down on a list; TRUE for those keys (consumed, moved or not).
 BOOL DeepWarnListKey(DeepWarnListState* state, int count, UINT vk);
+// A key-down of a code character (a digit, the numeric-pad 0 taken as '0', a letter, 0x2E,
+// 0x3F, 0x61 to 0x7A) re-addressed to the active view's window, so that the keyboard wizard
+// starts there; FALSE, the message unchanged, for other keys or without an active view.
+BOOL ReaddressCodeKey(MSG* msg);
 // The first `bytes` bytes of a display text, not splitting a double-byte character.
 std::string CutDisplayText(const char* text, int bytes);
 

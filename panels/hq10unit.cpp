@@ -168,8 +168,9 @@ void HQ10_UNIT::Rebuild() {
   }
   m_pLastSecurity = m_pStock;
   if (m_pStock) std::memcpy(&m_lastRecord, m_pStock, sizeof(StockInfo));
-  // Waits for the login's own-order marks right (the product list); until then the trading
-  // host is asked whenever it is logged in, and answers nothing otherwise.
+  // Waits for the trading hand-over: its order-mark switch (the login's own-order marks right of
+  // the product list); until then the trading host is asked whenever it is logged in, and answers
+  // nothing otherwise.
   m_nMyOrderCount = 0;
   m_myOrders.clear();
   if (m_pStock && IsTradeLoggedIn()) {
@@ -437,9 +438,9 @@ LRESULT HQ10_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
       OnDoubleClick(POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
       return 1;
     default:
-      // Waits for the quick-order rule's trading switches (CanQuickTrade is false until they
-      // exist) that open the price rows' trade popup of MarketMenuHasTrade on a click: the other
-      // mouse messages go to the base.
+      // Waits for the trading hand-over: the quick-order rule's trading switches (CanQuickTrade is
+      // false until they exist) that open the price rows' trade popup of MarketMenuHasTrade on a
+      // click: the other mouse messages go to the base.
       return CUnitBase::UnitProc(message, wParam, lParam);
   }
 }

@@ -28,6 +28,8 @@
 namespace {
 
 constexpr int kSlotTitle = 7, kSlotText = 9;
+// The bitmap of the 60 x 18 order buttons: 0 open and 1 close a combination, 2 the flash order.
+constexpr UINT kOrderButtons = 272;
 
 float ExtFloat(const ExtQuoteInfo& e, int at) { return hqext::FloatAt(e, at); }
 
@@ -256,7 +258,11 @@ void HQ_UNIT::LayoutExtQuotePanel(CDC* dc, PanelPicture* pic, ExtPanelLayout* la
       BuildCombinationLayout(in, entry, legNames, layout);
       spreadOpenRect = layout->spreadOpen;
       spreadCloseRect = layout->spreadClose;
-      // Waits for the order buttons' images (the 60 x 18 button list): the rectangles take the clicks.
+      // The open and close buttons of the 60 x 18 button list, 20 pixels into their rectangles.
+      if (!spreadOpenRect.IsRectEmpty())
+        pic->images.push_back({kOrderButtons, 0, {spreadOpenRect.left + 20, spreadOpenRect.top - 4}});
+      if (!spreadCloseRect.IsRectEmpty())
+        pic->images.push_back({kOrderButtons, 1, {spreadCloseRect.left + 20, spreadCloseRect.top}});
     } else {
       BuildOtherFuturesLayout(in, GetServerDate(), layout);
     }
@@ -282,12 +288,12 @@ void HQ_UNIT::LayoutExtQuotePanel(CDC* dc, PanelPicture* pic, ExtPanelLayout* la
   } else if (type == 11) {
     BuildRowsLayoutB(in, layout);
   } else if (type == 2) {
-    // Waits for the extended host's login answer: its real-time flag grants the right too.
+    // Waits for the login answer's rights: the extended host's real-time flag grants the right too.
     const bool realTime = g_UserRight.bHKRight || std::strchr(g_szRightLetters, 'H');
     const StockInfo* quota = g_pHqDataMgr ? g_pHqDataMgr->FindStockByCodeInMarket("SHGGT", 71) : nullptr;
     const HkLayoutKind kind = ChooseHkLayout(realTime, m_pStock, quota, g_HGT5MMP, g_HGT5MMPMustJY,
                                              g_PredInputs.szTradeAccount[0] != 0);
-    // Waits for the trading side's extended-trading display (CanShowExtTrade): the delayed
+    // Waits for the trading hand-over: the extended-trading display (CanShowExtTrade); the delayed
     // layout shows the notices of a security it does not hold.
     BuildHkLayout(kind, in, false, layout);
     if (layout->quotaY >= 0) layout->quotaSecurity = quota;
@@ -303,7 +309,8 @@ void HQ_UNIT::LayoutExtQuotePanel(CDC* dc, PanelPicture* pic, ExtPanelLayout* la
     if (fund) std::memcpy(text, fund->Text103, sizeof fund->Text103);
     BuildWarrantLayout(in, text, m_rcLocal.Height(), layout);
     flashOrderRect = layout->flashOrder;
-    // Waits for the order buttons' images: the flash-order rectangle takes the click.
+    if (!flashOrderRect.IsRectEmpty())
+      pic->images.push_back({kOrderButtons, 2, {flashOrderRect.left, flashOrderRect.top}});
   } else {
     layout->items = GenericExtItems(m_pStock, quote, in.values);
   }

@@ -89,7 +89,7 @@ void HQ_UNIT::CalcPanelValues() {
     }
   }
   lastComputed = m_pStock;
-  // Waits for the trading hand-over's order-mark switch; until then the host is asked whenever
+  // Waits for the trading hand-over: its order-mark switch; until then the host is asked whenever
   // it is logged in, and answers nothing otherwise.
   myOrderCount = 0;
   myOrders.clear();

@@ -213,7 +213,7 @@ void HQ_UNIT::OnLeftDown(CPoint pt) {
     dlg.DoModal();
     return;
   }
-  // Waits for the home-page run module's rating query and dialog (no entry of the module host
+  // Waits for the home-page run module: its rating query and dialog (no entry of the module host
   // gives them): its button opens nothing here.
 }
 

@@ -91,8 +91,8 @@ void HQ_UNIT::RequestData(BOOL fromAnswer, BOOL send) {
   const bool ext = m_bExtSecurity != 0;
   if (g_pHqDataMgr) g_pHqDataMgr->GetCurrQuote(m_pStock, &quote, &bookExt, &extQuote);
   level2 = !ext && HasL2Quote() ? 1 : 0;
-  // Waits for the login session's grant of the deep order-book totals: the index panel's market
-  // front measures the first five levels until then.
+  // Waits for the login answer's rights: the deep order-book totals; the index panel's market front
+  // measures the first five levels until then.
   deepTotals = 0;
   if (m_bIndex) CalcMarketTotals(IndexScopeOf(*this), &marketTotals);
   if (!fromAnswer) {
@@ -119,7 +119,8 @@ void HQ_UNIT::RequestData(BOOL fromAnswer, BOOL send) {
     return;
   }
   orderPanelShown = m_nLayoutFamily == 0 ? g_bHqOrderPanelShown : orderPanelShownHere;
-  // Waits for the trading plug-ins' futures order panel (dialog 4072): created and placed here.
+  // Waits for the futures plug-in's trading: the futures order panel (dialog 4072), created and
+  // placed here.
 }
 
 void HQ_UNIT::Paint(WPARAM wParam, LPARAM lParam) {
@@ -152,7 +153,8 @@ LRESULT HQ_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case kUmSetRect:
       CUnitBase::UnitProc(message, wParam, lParam);
-      // Waits for the futures order panel: placed again after the size change.
+      // Waits for the futures plug-in's trading: the futures order panel, placed again after the
+      // size change.
       return 1;
     case kUmPaint:
       Paint(wParam, lParam);

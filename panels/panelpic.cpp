@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "app/globalstate.h"
 #include "app/util/tradstr.h"
 #include "platform/gdi/dc.h"
 #include "toolkit/drawtoolkit.h"
@@ -61,6 +62,8 @@ void DrawPanelPicture(CDC* dc, const PanelPicture& pic) {
     else tk.DrawString(dc, t.x, t.y, t.color, t.text.c_str());
     if (old) tk.RestoreFont(dc, old);
   }
+  for (const PanelImage& m : pic.images)
+    DrawGlobalImage(m.bitmap, m.index, dc->GetSafeHdc(), m.at.x, m.at.y);
 }
 
 std::string NumberText(double value, int decimals, int mode) {

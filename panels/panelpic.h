@@ -25,8 +25,17 @@ struct PanelFill {
   COLORREF color = 0;
 };
 
+// An image of the program's shared image lists (by bitmap number) at its top-left corner.
+struct PanelImage {
+  UINT bitmap;
+  int index;
+  CPoint at;
+  bool operator==(const PanelImage&) const = default;
+};
+
 struct PanelPicture {
   std::vector<PanelText> texts;
+  std::vector<PanelImage> images;
   std::vector<CRect> lines;      // (x1, y, x2, y): horizontal; else a segment top-left to right-bottom
   std::vector<PanelFill> fills;
   std::vector<CRect> boxes;      // value boxes in the gray line colour

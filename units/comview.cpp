@@ -143,7 +143,7 @@ CComView::CComView() : CUnitView(FALSE) {
   BuildRelatedTabs(m_nRelatedKind);
   SwitchStyleClass(TRUE, TRUE, m_nStyleClass, -1);
   m_nSideItems = 8;
-  // Waits for the login: bit 8 of the login answer's option byte reduces the lower bar to 2.
+  // Waits for the login answer's rights: bit 8 of the option byte reduces the lower bar to 2.
   m_nLowerItems = IsQsEdition20() ? 5 : 4;
 }
 
@@ -193,6 +193,7 @@ BOOL CComView::SetUnitSecurity(int slot, int security) {
 namespace {
 ChartUnitMaker g_pfnChartUnitMaker = nullptr;
 FormulaNumberLookup g_pfnFormulaNumber = nullptr;
+SpecialChartLookup g_pfnSpecialChart = nullptr;
 }  // namespace
 
 void SetChartUnitMaker(ChartUnitMaker maker) { g_pfnChartUnitMaker = maker; }
@@ -202,6 +203,20 @@ int LookupFormulaNumber(const char* name) {
   if (!g_pfnFormulaNumber || !name || !name[0]) return -1;
   const int n = g_pfnFormulaNumber(name);
   return n >= 0 ? n : -1;
+}
+
+void SetSpecialChartLookup(SpecialChartLookup lookup) { g_pfnSpecialChart = lookup; }
+BOOL CommonIndicatorMessage(const char* name, UINT* message, WPARAM* number) {
+  if (const int n = LookupFormulaNumber(name); n >= 0) {
+    *message = kUmSpecialIndexA;
+    *number = static_cast<WPARAM>(n);
+    return TRUE;
+  }
+  const int special = g_pfnSpecialChart && name && name[0] ? g_pfnSpecialChart(name) : -1;
+  if (special < 0) return FALSE;
+  *message = kUmSpecialIndexB;
+  *number = static_cast<WPARAM>(special);
+  return TRUE;
 }
 
 CUnitBase* CComView::MakeUnit(int slot, int type, int style, UnitCreateInfo& info) {
@@ -240,7 +255,7 @@ CUnitBase* CComView::MakeUnit(int slot, int type, int style, UnitCreateInfo& inf
       return MakeWebUnit(info, setup);
     }
     case kMakeScriptHost:
-      // Waits for the trading and plug-ins: the script-component feature (type 49); off here.
+      // Waits for the trading hand-over: the script-component feature (type 49); off here.
       return nullptr;
     case kMakePluginZjStat:
       return MakePluginUnit(slot, "ZJStat", info);
@@ -563,8 +578,9 @@ void CComView::CollectQuoteSecurities(std::vector<const StockInfo*>* home,
     // Waits for the arbitrage screens: the multi-security list of the related tab of kind 5.
   }
   if (m_nTrailingGp >= 0 && m_nTrailingSlot >= 0 && home->size() < 50) add(m_nTrailingGp);
-  // Waits for the intraday and K-line charts: their overlay securities, and the base view's
-  // related index securities on every sixth first pass; and the usage events of the active view.
+  // Waits for a chart hook (kline/ and intraday/ link units/): the intraday and K-line charts'
+  // overlay securities, and the base view's related index securities on every sixth first pass; and
+  // the usage events of the active view.
 }
 
 void CComView::OnInitialUpdate() {
@@ -601,7 +617,7 @@ void CComView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeac
     m_bInMulti = m_bPageFilling = 0;
   } else if (!m_bDestroying) {
     NotifyScreenKind();
-    // Waits for the caption status text: the main frame's current-function note ("Com", "组合图").
+    // Waits for the main frame's current-function record: the caption status text ("Com", "组合图").
   }
 }
 

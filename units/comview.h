@@ -25,6 +25,13 @@ using FormulaNumberLookup = int (*)(const char* name);
 void SetFormulaNumberLookup(FormulaNumberLookup lookup);
 // The installed lookup's number of a formula by name; -1 without a lookup or a formula.
 int LookupFormulaNumber(const char* name);
+// The number of a special chart by name ("EQUVOL" ... "TOW"), negative when it is none; the
+// K-line chart links the views and installs it with the chart units.
+using SpecialChartLookup = int (*)(const char* name);
+void SetSpecialChartLookup(SpecialChartLookup lookup);
+// A common indicator's message to its view: 1133 with the formula's number when the engine holds
+// the name, else 1134 with the special chart's number; FALSE when the name is neither.
+BOOL CommonIndicatorMessage(const char* name, UINT* message, WPARAM* number);
 
 // The comment strip under the chart and its settings live in the panels above the views, which
 // install them with the chart units: the strip made as a child of the view (null when it could

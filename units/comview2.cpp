@@ -297,7 +297,8 @@ int CComView2::SetUnitSecurity(CUnitBase* unit, int security, int force) {
 }
 
 int CComView2::HasPlainGridUnit() {
-  // Waits for HQGRID_UNIT's grid mode (a plain list is mode 0): the unit keeps no grid mode.
+  // Waits for a quote-grid hook (grid/ lies above units/ and datastore/): HQGRID_UNIT's grid mode
+  // (a plain list is mode 0); the unit keeps no grid mode.
   return 0;
 }
 
@@ -820,8 +821,9 @@ LRESULT CComView2::OnLayoutAnswer(WPARAM wParam, LPARAM lParam) {
   const CurAnswer head = g_CurAnswer[conn];
   BOOL taken = FALSE;
   if (head.answerKind == wire::kKindPush) {
-    // Pushed data (the option boards' quotes): every option board takes it, whatever its
-    // requester id. Waits for the quote grid's push handler: the grids take none.
+    // Pushed data (the option boards' quotes): every option board takes it, whatever its requester
+    // id. Waits for a quote-grid hook (grid/ lies above units/ and datastore/): its push handler;
+    // the grids take none.
     const LayoutOptionHooks& hooks = GetLayoutOptionHooks();
     for (int i = 0; i < m_Slots.nCount; ++i)
       if (m_Slots.pUnit[i] && IsOptionBoardType(m_nUnitType[i]) && hooks.answer)

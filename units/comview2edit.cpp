@@ -383,7 +383,8 @@ void CComView2::OnKlineAxisMode(UINT id) {
 void CComView2::OnRelatedListDblClick() {
   const int a = m_nActiveUnit;
   if (a < 0 || a >= m_Slots.nCount || m_nUnitType[a] != 22) return;
-  // The flag is kept and saved with the layout. Waits for GLHQ_UNIT: the list is told.
+  // The flag is kept and saved with the layout. Waits for a quote-grid hook (grid/ lies above
+  // units/ and datastore/): GLHQ_UNIT's list is told.
   m_nGlhqToZst[a] = m_nGlhqToZst[a] ? 0 : 1;
 }
 
@@ -487,7 +488,8 @@ void CComView2::FinishEditing(int flag) {
   }
   if (g_bMainFrameCreated) {
     UpdateTitle();
-    // Waits for the main frame's layout menus and the home views: both are told the list changed.
+    // Waits for the home-page views and the main frame's layout menus: both are told the list
+    // changed.
   }
   Relayout(1);
   if (GetSafeHwnd()) Invalidate(FALSE);
@@ -557,7 +559,8 @@ void CComView2::OnDeleteLayout() {
   m_szName[0] = m_szShowName[0] = 0;
   m_strLoadName.clear();
   m_bNoSave = 1;
-  // Waits for the main frame's layout menus and the home views: both are told the list changed.
+  // Waits for the home-page views and the main frame's layout menus: both are told the list
+  // changed.
   if (GetSafeHwnd()) SendMessage(kMsgRefreshPadBars, 0, 0);
   const int initial = UserSettings.UserDef_CudPad[0] ? LayoutFindByName(UserSettings.UserDef_CudPad, 0) : -1;
   if (initial >= 0) {

@@ -539,7 +539,7 @@ BOOL CComView2::HandleProgramMessage(UINT message, WPARAM wParam, LPARAM lParam,
     return TRUE;
   }
   if (message == kMsgOpenLinkEntry) {
-    // Waits for the configured link list of the cloud layouts.
+    // Waits for the cloud layouts: their configured link list.
     return TRUE;
   }
   if (message == kMsgFrameQuotes) {

@@ -191,8 +191,9 @@ int CComView2::ChangeSecurity(int security, int force, int wait, int renewId) {
     }
     if (!any) OpenInSingleView(a, security);
   }
-  // Waits for the grid units' member-list form of message 9025: the member list of a sector index
-  // to the grids of group g + 1.
+  // Waits for a quote-grid hook (grid/ lies above units/ and datastore/): the grid units'
+  // member-list form of message 9025, the member list of a sector index to the grids of group g +
+  // 1.
   if (g == kGroupFirstLinked && m_nRelType > 0) {
     // Kind 2 is the security's index; the A/H pair (1), the industry index (3) and an option's
     // underlying (4) wait for their related-security services: group 26 gets nothing for them.
@@ -238,9 +239,9 @@ void CComView2::LinkFromUnit(int index, int wait, int x, int y, int renewId) {
   const CHqDataMgr* store = g_pHqDataMgr;
   if (store && store->GetStockByIndex(security)) {
     // A click links from a grid or a composite ranking only on an entry, from a big-order panel
-    // only below its tab strip (more than 18 px under its top). Waits for the grid's
-    // linked-listing column (the paired listing, FindDualListedStock of the base data) and for
-    // RADAR_UNIT (type 15) and its hit test.
+    // only below its tab strip (more than 18 px under its top). Waits for the relation entries of
+    // the base data (FindDualListedStock): the grid's linked-listing column (the paired listing);
+    // and for RADAR_UNIT (type 15) and its hit test.
     if (x > 0 && y > 0 && m_nUnitType[index] == 8) {
       IListUnit* grid = m_Slots.pUnit[index]->AsListUnit();
       if (!grid || !grid->HitRow(x, y)) return;

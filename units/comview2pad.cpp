@@ -281,7 +281,8 @@ void CComView2::ApplyPostCreationKeys(const char* file, int n, int position) {
       setup.autoRefreshMin = GetProfileIntKey(file, s, "AutoRefreshMin", 0);
       // The cloud layout "WEBPAD" shows the address its internal command handed over.
       if (m_nPadKind == 2 && strcasecmp(m_strLoadName.c_str(), "WEBPAD") == 0) setup.pendingUrl = 1;
-      // Waits for the edition's broker name: the "Golvask" service pages of the layout "RUDA".
+      // Waits for the edition switches: the broker name, the "Golvask" service pages of the layout
+      // "RUDA".
       if (setup.url.empty() && !setup.pendingUrl) break;
       SetWebUnitUrl(unit, setup);
       break;
@@ -690,7 +691,7 @@ void CComView2::FillPadTabs(int sel) {
       if (m_strLoadName == p.stem) remembered = pos;
     }
   }
-  // Waits for the cloud-data feature list: the tabs of the cloud layouts (kind 2, message 2242).
+  // Waits for the cloud layouts: the cloud-data feature list's tabs (kind 2, message 2242).
   m_pPadBar->SetCurSel(sel != -1 ? sel : (remembered >= 0 ? remembered : kSwitchNoSel));
   m_pPadBar->RecalcLayout();
   m_pPadBar->Invalidate(FALSE);

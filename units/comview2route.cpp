@@ -258,7 +258,8 @@ BOOL CComView2::UpdateRoutedCommand(CCmdUI* ui) {
     const BOOL option = t == 37 || (t >= 39 && t <= 45);
     BOOL on = FALSE;
     if (activeGrid) {
-      // Waits for the grid's user-sector test: the list edits are enabled with rows, as "打开".
+      // Waits for a quote-grid hook (grid/ lies above units/ and datastore/): the grid's
+      // user-sector test; the list edits are enabled with rows, as "打开".
       int row = 0;
       on = m_Slots.pUnit[a]->AsListUnit()->GetList(&row, 1) > 0;
     } else if (option) {

@@ -79,8 +79,9 @@ void CComView2::CollectShownSecurities(std::vector<const StockInfo*>* home,
     const int style = m_nUnitStyle[i];
     if (!IsViewSecurity(security) || style == 63 || style == 121) add(security);
   }
-  // 4. Waits for the charts' overlay securities (the K-line indicators' index securities and
-  // the intraday overlays): every extended pass and every sixth home pass.
+  // 4. Waits for a chart hook (kline/ and intraday/ link units/): the charts' overlay securities
+  // (the K-line indicators' index securities and the intraday overlays): every extended pass and
+  // every sixth home pass.
   if (!extendedPass) ++g_nCollectCount;
 }
 
@@ -132,8 +133,8 @@ void CComView2::GetUnitAreaRect(CRect* rect) {
   if (!rect) return;
   CRect client;
   if (GetSafeHwnd()) GetClientRect(&client);
-  // Waits for the edition's interface settings: the layout tab bar (28 pixels at the top or
-  // 80 at the left) of the market pages.
+  // Waits for the edition's interface settings (EditionInterfaceSettings): the layout tab bar (28
+  // pixels at the top or 80 at the left) of the market pages.
   const int mode = GetPadBarMode();
   const int h = std::min(m_nPadBarHeight, client.Height());
   if (mode == 1) client.top += h;

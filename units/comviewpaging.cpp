@@ -441,8 +441,8 @@ void CComView::SixCellsShow(int security, int requestFlag, UINT key) {
 }
 
 int CComView::CyclePeriods(BOOL reverse) {
-  // Waits for the K-line chart's loading state: a chart still loading while the main
-  // connection is busy would keep the cycle.
+  // Waits for a chart hook (kline/ and intraday/ link units/): the K-line chart's loading state; a
+  // chart still loading while the main connection is busy would keep the cycle.
   if (!m_bSixPeriod) {
     for (int i = 0; i < m_Slots.nCount; ++i)
       if (CUnitBase* u = GetUnit(i)) u->UnitProc(kUmKeyDown, VK_F8, reverse ? 1 : 0);

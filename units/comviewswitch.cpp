@@ -352,14 +352,14 @@ void CComView::OnShowFunction(int f) {
     return;
   }
   if ((f == 16 || f == 17 || f == 30) && IsChartScreen(kind)) {
-    // Waits for the information mines, the investment diary (frame command 32977) and the
-    // quote panel's linked-security switch (2263).
+    // Waits for the information library (its mines), the investment diary (frame command 32977) and
+    // the quote panel's linked-security switch (2263).
     if (f == 16 && GetUnit(0) && GetUnit(1)) GetUnit(0)->UnitProc(kUmInfoMineView, 0, 0);
     return;
   }
   if (f >= 801 && f <= 825) {
-    // Waits for the K-line analysis chart: the period table's entry n (Part of the K-line
-    // subsystem) and the period bar; the K-line screen is opened for it.
+    // Waits for a chart hook (kline/ and intraday/ link units/): the K-line chart's period table
+    // entry n and its period bar; the K-line screen is opened for it.
     if (kind != kScreenMultiKline) EnsureKlineScreen();
     return;
   }

@@ -93,9 +93,9 @@ int GetCurGpIndex() {
   CView* v = g_ViewManager.m_pActiveView;
   if (v->IsKindOf(RUNTIME_CLASS(CUnitView))) return static_cast<CUnitView*>(v)->GetCurrentSecurity();
   if (g_pfnViewCurGp) return g_pfnViewCurGp(v);
-  // Waits for the other quote grids (CTGridView), the text views (CTxtView, CF11View) and the
-  // data views (CF9View ...): their current security. The page views (browser, information,
-  // home page) answer -1.
+  // Waits for a main-frame hook (frame/ lies above the views): the current security of the other
+  // quote grids (CTGridView), the text views (CTxtView, CF11View) and the data views (CF9View ...).
+  // The page views (browser, information, home page) answer -1.
   return -1;
 }
 

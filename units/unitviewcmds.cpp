@@ -177,11 +177,13 @@ void CUnitView::OnKlineCommand(UINT id) {
       if (ActiveIsKind(kKindTickZst)) ToActive(kUmTickZstReset, 0, 0);
       return;
     case 32977:
-      // Waits for the main frame's assistant bar (ShowAssistBarPage 1) when no chart is active.
+      // Waits for a main-frame hook (frame/ lies above the views): the assistant bar
+      // (ShowAssistBarPage 1) when no chart is active.
       if (chart || ActiveIsKind(14)) ToActive(RegisterWindowMessage("ReReadGGBWMessage"), 1, 0);
       return;
     case 33176:
-      // Waits for the main frame's assistant bar (ShowAssistBarPage 0) when no chart is active.
+      // Waits for a main-frame hook (frame/ lies above the views): the assistant bar
+      // (ShowAssistBarPage 0) when no chart is active.
       if (chart || ActiveIsKind(14)) ToActive(kUmInfoMineView, 0, 0);
       return;
     default:
@@ -286,10 +288,11 @@ void CUnitView::OnApplyTemplate(UINT id) {
 void CUnitView::OnCommonIndicator(UINT id) {
   const int i = static_cast<int>(id - 34160);
   if (i < 0 || i >= UserSettings.nOftenUseZb || i >= kMaxOftenUseZb) return;
-  const int number = LookupFormulaNumber(UserSettings.OftenUseZb[i]);
-  // Waits for the keyboard wizard's special indicators (FindSpecialIndex): 1134 for a name the
-  // engine does not hold.
-  if (number >= 0) PostMessage(kUmSpecialIndexA, static_cast<WPARAM>(number), 0);
+  char name[sizeof UserSettings.OftenUseZb[i] + 1] = {};
+  std::memcpy(name, UserSettings.OftenUseZb[i], sizeof UserSettings.OftenUseZb[i]);
+  UINT message = 0;
+  WPARAM number = 0;
+  if (CommonIndicatorMessage(name, &message, &number)) PostMessage(message, number, 0);
 }
 
 void CUnitView::OnZstEntry(UINT id) {

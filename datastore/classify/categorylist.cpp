@@ -544,8 +544,8 @@ int SourceList(int listType, int* out, int maxCount, int signalArg, int sectorKi
     case 24:
     case 26: return FundFlowList(listType, out, maxCount);
     default:
-      // Waits for the Hong Kong warrant data (list 35, GetHkWarrantGp) and the decision engine
-      // (23, 30, 31, 32).
+      // Waits for the decision engine (23, 30, 31, 32) and the Hong Kong warrant data (list 35,
+      // GetHkWarrantGp).
       return 0;
   }
 }

@@ -182,7 +182,7 @@ int GetExtCurMinuteIndex(const StockTimeInfo* timeRec, int market, BOOL wholeDay
     t.sTime[k][1] = static_cast<short>(pairs[k][1]);
   }
   if (wholeDay) return GetTotalTradeMinutes(t);
-  // Waits for the extended quotes: a positive time in seconds carried by the quote replaces the
+  // Waits for the extended snapshot: a positive time in seconds carried by the quote replaces the
   // clock here.
   return MinuteToIndex(GetExtMarketNowMinute(timeRec, market), t);
 }

@@ -86,9 +86,9 @@ bool LocalCode(const StockInfo* info, const char* prefix) {
 
 // Steps 3 to 5 of the quick-order rule apply only while trading may take the order.
 BOOL TradingTakesQuickOrders() {
-  // Waits for the start-up's trading switches and the unified login window: the edition's trading
-  // switch on, the two order-window mode switches off and the login hand-over state clear. Until
-  // they exist trading takes no quick order.
+  // Waits for the trading hand-over (the start-up's trading switches and the unified login window):
+  // the edition's trading switch on, the two order-window mode switches off and the login hand-over
+  // state clear. Until they exist trading takes no quick order.
   return FALSE;
 }
 

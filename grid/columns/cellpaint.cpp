@@ -66,8 +66,8 @@ void CHqGrid::PaintCellOf(CDC* dc, int slot, int pos, int decimals, const CellDa
       if (s->nMarket > 1 && IsUserBlockType(m_nListType, m_nListCode) && !g_bHostOnline[kExtHost].load())
         c = 0xD0D0D0;
       DrawCellText(dc, slot, pos, 0, o.text, c, TRUE, FALSE, s);
-      // Waits for the information library and the main frame's information-mark table (the
-      // news mark), and for the grid image lists: image 12 of a concept sector index
+      // Waits for the information library (the main frame's information-mark table, the news mark)
+      // and for the resource library's images: image 12 of a concept sector index
       // (IsConceptBlockIndex) while QelCloudAddress_Calc is set.
       break;
     }
@@ -265,7 +265,7 @@ void CHqGrid::PaintPairCell(CDC* dc, int slot, int pos, int decimals, const Stoc
     }
     double converted = m_bDualB ? theirs * UserSettings.USD_RATE / UserSettings.HKD_RATE
                                 : theirs * UserSettings.HKD_RATE;
-    // Waits for the category configuration's conversion ratios (the ADR ratio counts as 1).
+    // Waits for the category configuration: its conversion ratios (the ADR ratio counts as 1).
     double v = id == 137 ? mine - converted : (mine - converted) * 100.0 / converted;
     char text[32];
     CHqGrid::FormatCellNumber(text, sizeof text, v, id == 137 ? 3 : 2, 0);

@@ -591,8 +591,8 @@ void InitGridColumnLists() {
 
 ColumnList GetUserColumnSet(int n) {
   EnsureFixed();
-  // The 3-, 5- and 10-day columns of sets 1 and 2 need the multi-day fund flow. Waits for the
-  // login answer's extended fund-flow flag and the DDE-support option, its other source.
+  // The 3-, 5- and 10-day columns of sets 1 and 2 need the multi-day fund flow. Waits for the login
+  // answer's rights: the extended fund-flow flag, and the DDE-support option, its other source.
   const bool multiDay = g_bMultiDayFundFlow != 0;
   switch (n) {
     case 1: return FromFixed(kFundFlowSet, multiDay ? -1 : 17);
@@ -643,8 +643,8 @@ ColumnList GetKindColumnList(const ColumnKindInput& in) {
     case 5: return own(FromFixed(kKind5), 7, WideName());
     case 6:
       if (t == 113 || t == 114) return own(FromFixed(kKind6Options), 8, 30);
-      // Waits for the interface customisation: its switch for extended market 45 (list type 95)
-      // selects kKind6Type95.
+      // Waits for the edition's interface settings (EditionInterfaceSettings): its switch for
+      // extended market 45 (list type 95) selects kKind6Type95.
       return own(FromFixed(kKind6), 7, WideName());
     case 7: return own(FromFixed(kKind7), 9, 16);
     case 8: {

@@ -286,7 +286,8 @@ double CHqGrid::GetColumnValueOf(int id, const CellData& d) const {
     case 41: {
       if (index < 0 || index > 19899) return 0;
       if (s->nMark >= 1) return 100000 + s->nMark;
-      // Waits for the main frame's information-mark table: its entry counts 0 here.
+      // Waits for the information library (the main frame's information-mark table): its entry
+      // counts 0 here.
       const int sector = GetGpColorBlockNo(s);
       return sector >= 0 ? sector * 10000.0 : 0;
     }
@@ -459,7 +460,7 @@ double CHqGrid::GetColumnValueOf(int id, const CellData& d) const {
       // Waits for the external data series by number (the store finds its signals by date).
       return 0;
     case 166: case 196:
-      // Waits for the strategy signals and the decision data.
+      // Waits for the decision engine: the strategy signals and the decision data.
       return id == 196 ? kNone : 0;
     case 167: return ExtF(x, kExtPremium);
     case 168: case 172: return d.market == 45 ? static_cast<double>(q.dwOpenInterest) : q.fNow;
@@ -477,7 +478,7 @@ double CHqGrid::GetColumnValueOf(int id, const CellData& d) const {
       return kNone;
     }
     case 190: case 191: case 192: case 193: case 194: case 195:
-      // Waits for the sample statistics of the category configuration (FindSampleStat).
+      // Waits for the category configuration: its sample statistics (FindSampleStat).
       return kNone;
     case 198: return 1;   // no other listing: the conversion ratio 1
     case 199: {

@@ -446,8 +446,8 @@ BOOL BuildGridRowMenu(CMenu* menu, BOOL tabBarGrouped) {
 
 void AddGridRowTradeItems(CMenu* menu, const StockInfo* s) {
   if (!menu || !s) return;
-  // Waits for the flash-order switches: "闪电下单\t28" (4835) for the futures markets and
-  // markets 4-9, 24 and 26, "闪电下单" for market 63, in place of the quick-trade items.
+  // Waits for the trading hand-over: the flash-order switches, "闪电下单\t28" (4835) for the futures
+  // markets and markets 4-9, 24 and 26, "闪电下单" for market 63, in place of the quick-trade items.
   if (!CanQuickTrade(s)) return;
   // Inserted at the top one by one: the last inserted stands first.
   auto top = [menu](UINT id, const char* text) {

@@ -335,7 +335,7 @@ void CHqGrid::SetupSort(BOOL explicitSort, int columnId, BOOL desc, BOOL clear) 
     sortBy(columnId, desc);
   } else if (m_nRankPreset != 0 ||
              (Is(t, {18, 23, 24, 26, 32, 33, 36, 37, 38}) && setUnchanged)) {
-    // Waits for the sub-tab strip: type 18 keeps no preset while its sixth sub-tab is shown.
+    // Waits for the grid's sub-tab strip: type 18 keeps no preset while its sixth sub-tab is shown.
     switch (m_nRankPreset) {
       case 0:
         if (m_nSortPos == 0 && Is(t, {18, 33, 36, 37, 38})) sortBy(riseColumn(), TRUE);

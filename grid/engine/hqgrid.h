@@ -333,6 +333,10 @@ class CHqGrid {
   // Paints onto the owner window's client DC (or dc when given).
   void PaintByMode(CDC* dc);
   void PaintGrid(CDC* dc, BOOL full);
+  // The icon of the corner cell and its x: 9167 on the my-stocks list with my-stocks
+  // synchronisation, 9168 on list type 20, 1024 on list 3337, else 9108; 0 without the
+  // number column.
+  UINT CornerIcon(int* x) const;
   void CalcMetrics(CDC* dc);
   void CalcVisibleRows();
   void CalcVisibleCols();

@@ -512,7 +512,7 @@ void CHqGrid::OnLButtonDown(int x, int y, UINT keys) {
       return;
     }
   }
-  // Waits for the row drag (a security dragged to another place or view).
+  // Waits for the grid's row drag (a security dragged to another place or view).
   ShowCornerMenu(FALSE, x, y);
 }
 
@@ -559,6 +559,7 @@ void CHqGrid::OnLButtonUp(int, int y) {
   m_bBorderDrag = FALSE;
   const BOOL drop = m_bRowDragging;
   m_bRowDragArmed = m_bRowDragging = FALSE;
-  // Waits for the analysis views' drop: a drag ending over another view hands the security on.
+  // Waits for the grid's row drag onto the analysis views: a drag ending over another view hands
+  // the security on.
   if (drop) DropRow(m_nDragSecurity, y);
 }

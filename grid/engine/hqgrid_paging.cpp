@@ -358,8 +358,8 @@ void CHqGrid::QueueFundFlowRefresh(BOOL timer) {
   } else {
     RefreshAllQuotesIfDue(120, FALSE);
     if (l2) RefreshStatDataIfDue(120);
-    // Waits for the history statistics of the chosen interval (RecalcHisStatInterval) with the
-    // second analysis mode.
+    // Waits for the interval history statistics (RecalcHisStatInterval) with the second analysis
+    // mode.
   }
 }
 
@@ -370,7 +370,8 @@ void CHqGrid::OnRefreshDone(UINT message) {
       break;
     case kMsgRefreshSorted:
     case kMsgL2StatsDone:
-      // Waits for the interval history statistics (4079 with the second analysis mode).
+      // Waits for the interval history statistics (RecalcHisStatInterval): 4079 with the second
+      // analysis mode.
       if (IsSorted()) LocalSort();
       RepaintFull();
       break;

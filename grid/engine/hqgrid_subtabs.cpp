@@ -1,5 +1,6 @@
 // The sub-tab strip of the quote grid: its items and links by list type, rebuilt at every list
 // switch, and the clicks on them, which change a program-wide filter and reload the list.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -13,6 +14,7 @@
 #include "grid/engine/hqgrid.h"
 #include "platform/docview/winapp.h"
 #include "platform/wnd/winapi.h"
+#include "sectors/dialogs/blockindexsetdlg.h"
 #include "toolkit/tradedatepickdlg.h"
 #include "trade/optmodules.h"
 
@@ -188,7 +190,16 @@ BOOL CHqGrid::OnSubTabClick(int lx, int ly) {
   }
   if (!m_rcSubBtn1.IsRectEmpty() && m_rcSubBtn1.PtInRect(p)) {
     if (t == 18 || t == 33) {
-      // Waits for the sector-index settings dialog of the sectors ("板塊指數設置").
+      CBlockIndexSetDlg dlg(m_pOwnerWnd);
+      dlg.m_nIndustry = UserSettings.SpecialUseHY > 2 ? 0 : UserSettings.SpecialUseHY;
+      dlg.m_nRiseMode = UserSettings.SpecIndexUseJZAF ? 1 : 0;
+      if (dlg.DoModal() != IDOK) return TRUE;
+      const int hy = std::clamp(dlg.m_nIndustry, 0, 2);
+      UserSettings.SpecialUseHY = static_cast<BYTE>(hy);
+      UserSettings.SpecIndexUseJZAF = dlg.m_nRiseMode ? 1 : 0;
+      if (t == 18 && m_nSubTabCount > 1)
+        std::snprintf(m_SubTabs[1].name, sizeof m_SubTabs[1].name, "%s", kIndustryNames[hy]);
+      if (m_pOwner) m_pOwner->RunUnitCommand(t == 18 ? 32863 : 32878);
       return TRUE;
     }
     CTradeDatePickDlg dlg(m_pOwnerWnd);

@@ -292,8 +292,9 @@ BOOL HQGRID_UNIT::ShowXmlItem(const char* fileName) {
   if (!m_pXmlFunc || !fileName || !*fileName || std::strchr(fileName, '\\') ||
       std::strchr(fileName, '/') || std::strstr(fileName, ".."))
     return FALSE;
-  // Waits for the data-update dialog (CDataUpdateDlg, the main window's command 33659) that
-  // fetches "xml/" and the name when the cached file is not recent: the cached file is shown.
+  // Waits for the utility library's recent-file test: with it the main window's download (command
+  // 33659) fetches "xml/" and the name when the cached file is not recent; the cached file is
+  // shown.
   const std::string path = std::string(g_UserDir) + "xml_cache\\" + fileName;
   m_bXmlMode = TRUE;
   m_pXmlGrid = m_pXmlFunc;
@@ -448,7 +449,8 @@ int HQGRID_UNIT::NextInList(int security, BOOL forward) const {
 }
 
 BOOL ListShowsRelated(int listType) {
-  // Waits for the sector-map edition flag (type 18) and the broker edition 2 (type 28).
+  // Waits for the edition switches: the sector-map edition flag (type 18) and the broker edition 2
+  // (type 28).
   switch (listType) {
     case 20: case 22: case 33: case 36: case 37: case 38: return TRUE;
     default: return FALSE;
@@ -471,7 +473,7 @@ std::vector<GridUnitTimer> GetGridUnitTimers(int colSetKind, int listType) {
       {3, k == 0 || k == 3 || k == 12 ? 600u : 2000u},
       {4, k == 34 || k == 35 ? 40000u : 0u},
       {5, k >= 31 && k <= 33 ? 40000u : 0u}};
-  // Waits for the decision model: 5,000 ms for list type 23 once it is started.
+  // Waits for the decision engine: 5,000 ms for list type 23 once it is started.
   if (k == 37) out.push_back({6, 120000});
   return out;
 }
@@ -491,8 +493,8 @@ void HQGRID_UNIT::OnTimer(UINT_PTR id) {
   switch (id) {
     case 1:
       if (g_RefreshBusy.bDataDownload || g_RefreshBusy.bDayFileDownload) return;
-      // Waits for the edition switch that restricts Hong Kong quotes (none of the edition flags
-      // says so): then kind 2 skips the refresh without the user's Hong Kong right.
+      // Waits for the edition switches: one that restricts Hong Kong quotes (none of the edition
+      // flags says so); then kind 2 skips the refresh without the user's Hong Kong right.
       m_pGrid->TimerRefresh();
       break;
     case 2:
@@ -508,7 +510,7 @@ void HQGRID_UNIT::OnTimer(UINT_PTR id) {
       PushRelatedSecurity();
       break;
     default:
-      // Waits for the decision model (6).
+      // Waits for the decision engine (6).
       break;
   }
   if (m_pRelated && m_bShowRelated) m_pRelated->UnitProc(kUmTimer, id, 0);

@@ -200,7 +200,8 @@ void HQGRID_UNIT::OnFunction(int n) {
   const int market = MarketListOfFunction(n);
   if (market != -2) {
     m_bAnaMode1 = m_bAnaMode2 = m_bAnaMode3 = FALSE;
-    // Waits for the Hong Kong connect right: 671 then shows the connect group (3500 + index).
+    // Waits for the login answer's rights: the Hong Kong connect right; 671 then shows the connect
+    // group (3500 + index).
     sorted(market, kColRise, TRUE);
     return;
   }
@@ -267,7 +268,8 @@ void HQGRID_UNIT::BackToStart() {
 
 void HQGRID_UNIT::OpenCurrent(BOOL bEnter, BOOL bPartner) {
   int index = GetCurrentIndex();
-  // Waits for the dual listings: the partner of the cursor security with bPartner.
+  // Waits for the relation entries of the base data (FindDualListedStock): the partner of the
+  // cursor security with bPartner.
   (void)bPartner;
   const StockInfo* s = g_pHqDataMgr ? g_pHqDataMgr->GetStockByIndex(index) : nullptr;
   if (!s) return;

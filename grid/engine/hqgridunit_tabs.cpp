@@ -408,9 +408,9 @@ BOOL HQGRID_UNIT::ChoosePreset(int mode, int item, int entry) {
   m_nPresetSubItem = entry;
   const BOOL xml = e.fromFile == 1;
   if (!xml && m_bXmlMode) LeaveXmlMode();
-  // An ordinary preset runs its view mode first (which clears the caption and may switch the
-  // list); kinds 7..26 open the edition's page of the preset. Waits for the edition's URL table
-  // of the extra presets (none configured).
+  // An ordinary preset runs its view mode first (which clears the caption and may switch the list);
+  // kinds 7..26 open the edition's page of the preset. Waits for the edition switches: the URL
+  // table of the extra presets (none configured).
   if (!xml && e.kind >= 1 && e.kind <= 6) OnCommand(kViewModeOfKind[e.kind]);
   // The view mode's list switch may have rebuilt the bars for another market mode.
   m_nPresetItem = item;
@@ -439,8 +439,8 @@ BOOL HQGRID_UNIT::ChoosePreset(int mode, int item, int entry) {
     std::memcpy(code, e.code, kMorlCodeSize);
     char name[48];
     std::snprintf(name, sizeof name, "morl_qs_%s.xml", code);
-    // Waits for the utility library's recent-file test and the main window's download (33659):
-    // the cached file is shown as it is.
+    // Waits for the utility library's recent-file test: with it the main window's download (command
+    // 33659) fetches the file when it is not recent; the cached file is shown as it is.
     if (IsMorlCode(code)) ShowXmlItem(name);
   }
   return TRUE;

@@ -172,7 +172,7 @@ LRESULT CJJView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_TIMER:
       if (wParam == 1 && autoPage && !g_RefreshBusy.bDataDownload && !g_RefreshBusy.bDayFileDownload) {
-        // Waits for the trading hand-over's busy state, which also holds the paging.
+        // Waits for the trading hand-over: its busy state, which also holds the paging.
         CClientDC dc(this);
         platform->AutoPageStep(&dc);
         Invalidate(FALSE);

@@ -108,7 +108,7 @@ std::string CHkSeatTrackDlg::CachePath(const char* name) const {
 
 BOOL CHkSeatTrackDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  // Waits for the resources' icon 812.
+  // Waits for the resource library's images: icon 812.
   m_BuyLabel.SubclassDlgItem(kBuyLabel, this);
   m_SellLabel.SubclassDlgItem(kSellLabel, this);
   m_BuyLabel.SetTextColor(RGB(0, 128, 0));

@@ -70,8 +70,8 @@ void CHqGrid::DrawCellText(CDC* dc, int slot, int pos, int vmode, const char* te
   if (stock) {
     // The user mark right after the name.
     DrawGpMark(dc, stock, (left ? x + 5 : x) + e.cx, y, m_rcUnit.left, m_rcUnit.top, m_pOwnerWnd);
-    // Waits for the grid image lists 3 and 10: the condition-alert, margin-trading and Hong Kong
-    // marks at the cell's right end.
+    // Waits for the resource library's images: the grid image lists 3 and 10, the condition-alert,
+    // margin-trading and Hong Kong marks at the cell's right end.
   }
 }
 
@@ -176,7 +176,7 @@ void CHqGrid::DrawCellBoxedNumber(CDC* dc, int slot, int pos, double value, int 
 }
 
 void CHqGrid::DrawCellImage(CDC* dc, int slot, int pos, int image) {
-  // Waits for the grid image list 9 of the resource library.
+  // Waits for the resource library's images: the grid image list 9.
   (void)dc;
   (void)slot;
   (void)pos;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/embui.h"
+#include "app/globalstate.h"
 #include "app/editions.h"
 #include "app/settings/colorscheme.h"
 #include "app/settings/usersettings.h"
@@ -21,6 +22,7 @@
 #include "grid/engine/gridexport.h"
 #include "grid/engine/hqgrid.h"
 #include "platform/gdi/gdi.h"
+#include "platform/wnd/winapi.h"
 #include "platform/wnd/windc.h"
 #include "toolkit/drawmodule.h"
 #include "toolkit/drawtoolkit.h"
@@ -181,6 +183,16 @@ void CHqGrid::RequestShownPage() {
   else PaintByMode(nullptr);
 }
 
+UINT CHqGrid::CornerIcon(int* x) const {
+  if (UserSettings.NoXHCol) return 0;
+  *x = 4;
+  if (m_nListType == 15 && EmbUiSettings.CanUpDownZXG) return 9167;
+  if (m_nListType == 20) return 9168;
+  if (m_nListCode == 3337) return 1024;
+  *x = 12;
+  return 9108;
+}
+
 void CHqGrid::PaintGrid(CDC* dc, BOOL full) {
   ++m_nGridPaints;
   m_rcPaint = m_rcUnit;
@@ -246,7 +258,11 @@ void CHqGrid::PaintGrid(CDC* dc, BOOL full) {
 
   if (full || (m_nColSetKind >= 31 && m_nColSetKind <= 35)) PaintRows(&mem, TRUE);
 
-  // Waits for the resource library's grid icons (9108, 9167, 9168, 1024) in the corner cell.
+  int iconX = 0;
+  if (const UINT id = CornerIcon(&iconX))
+    if (HICON icon = GetGlobalIcon(id))
+      DrawIconEx(mem.GetSafeHdc(), iconX, m_nBandH + 1 + (m_bTwoLineHeader ? m_nHeaderH / 4 : 0),
+                 icon, 16, 16, 0, nullptr, DI_NORMAL);
 
   if (m_nMarkerW > 3) {
     for (int k = 0; k < m_nPageRowsReq && m_nTopRow + k < m_nRowCount; ++k) {
@@ -427,7 +443,8 @@ void CHqGrid::PaintHeader(CDC* dc, COLORREF lineL) {
       } else {
         g_DrawToolkit.DrawString(dc, x + 4, textY, tc, shown.c_str());
       }
-      // Waits for the grid image list 9: the lock mark after the name while fixed columns scroll.
+      // Waits for the resource library's images: the grid image list 9, the lock mark after the
+      // name while fixed columns scroll.
     } else {
       closeGroup(w);
     }
@@ -471,8 +488,8 @@ void CHqGrid::PaintBand(CDC* dc, COLORREF lineL) {
                                        ToTradStr("基于分析模型电脑自动计算,据此操作,风险自担"));
     e = s.cx + 17;
   }
-  // Waits for the grid's sub-tab strip and the decision data: the sub-tabs, the trading day,
-  // the help icon and the state icon of the band.
+  // Waits for the grid's sub-tab strip and the decision engine: the sub-tabs, the trading day, the
+  // help icon and the state icon of the band.
   for (int i = 0; i < m_nSubTabCount && i < 8; ++i) {
     GridSubTab& tab = m_SubTabs[i];
     COLORREF c = tab.bSelected ? (g_DrawToolkit.IsDarkBack() ? Slot(kSlotDownCandle) : Slot(kSlotUp))

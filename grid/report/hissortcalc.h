@@ -116,7 +116,7 @@ class CHisSortRun {
   // Workers stop between positions.
   void Stop() { m_stop = true; }
   BOOL Stopped() const { return m_stop.load(); }
-  // Waits for every thread.
+  // Joins every thread.
   void Join();
   // After Join: the positions no worker reached get the no-value marker; their count.
   int MarkNotReached();

@@ -436,6 +436,5 @@ void CIntervalAnalyGrid::OnLButtonDown(CDC* dc, CPoint p) {
 
 void CIntervalAnalyGrid::OnRButtonDown(CDC* dc, CPoint p) {
   ClickRow(dc, p.x, p.y, TRUE);
-  // Waits for the menu resources of the report view: menu 340, sub-menu 2 ("<QJ_REPORT>"),
-  // tracked for the main window.
+  // The report view then pops menu 340, sub-menu 2 ("<QJ_REPORT>"), for the main window.
 }

@@ -30,6 +30,7 @@
 #include "platform/wnd/winapi.h"
 #include "sectors/blocks/blockcache.h"
 #include "toolkit/drawtoolkit.h"
+#include "toolkit/securitypickdlg.h"
 
 namespace {
 
@@ -172,6 +173,15 @@ void CStrongAnalyGrid::SetBase(int security) {
 void CStrongAnalyGrid::SetBaseFromCursor(int flag) {
   if (flag == 0) SetBase(-1);
   else SetBase(curRow >= 0 && curRow < rowCount ? rows[curRow] : -1);
+}
+
+BOOL CStrongAnalyGrid::PickBase(CWnd* parent) {
+  CSecurityPickDlg dlg(parent);
+  dlg.m_bSingle = TRUE;
+  dlg.m_nFilter = kPickGeneral;
+  if (dlg.DoModal() != IDOK || dlg.GetFirstIndex() < 0) return FALSE;
+  SetBase(dlg.GetFirstIndex());
+  return TRUE;
 }
 
 // ---- Sorting ------------------------------------------------------------------------------------

@@ -30,6 +30,8 @@ class CStrongAnalyGrid : public CReportGrid {
   void SetBase(int security);
   // 0 no base; 1 the cursor row's security.
   void SetBaseFromCursor(int flag);
+  // The security picker; its first chosen security becomes the base. FALSE when none was chosen.
+  BOOL PickBase(CWnd* parent);
   void Sort();
   void Paint(CDC* dc);
   void OnLButtonDown(CDC* dc, CPoint point);

@@ -65,7 +65,8 @@ int CGridUnit::Create(int embeddedFlag, CWnd* host, int left, int top, int right
   vScrollBar = std::make_unique<CSkinScrollBar>();
   if (!vScrollBar->Create("Vesk_ScrollBar", "", style, CRect(), host, kIdGridUnitVScroll)) return 0;
   vScrollBar->SetOwner(0, host, kMsgGridUnitVScroll, scrollParam);
-  // Waits for the broker number of the configuration: style 5 and the broker's dark look.
+  // Waits for the edition switches: the broker number of the configuration, style 5 and the
+  // broker's dark look.
   tabBar = std::make_unique<CSwitchEx>(0, host);
   if (!tabBar->Create("Vesk_SwitchEx", "", style, CRect(), host, kIdGridUnitTabs)) return 0;
   ApplyLook();

@@ -476,8 +476,7 @@ void CHisView::OnReportCommand(UINT id) {
       if (page == 2) strongGrid->SetBaseFromCursor(id == 33076 ? 1 : 0);
       break;
     case 33077:
-      // Waits for the security chooser of the report view: its first security becomes the base
-      // (CStrongAnalyGrid::SetBase).
+      if (page == 2) strongGrid->PickBase(this);
       break;
     case 33069:
       DynamicPool() = !DynamicPool();

@@ -1,6 +1,7 @@
 // The fixture of the history, base-data, rules and category-list tests (see store2_fixture.h).
 #include "store2_fixture.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -149,7 +150,12 @@ void Store2Test::WriteExtCodes(const std::vector<DsCodeRecord>& recs) {
 
 void Store2Test::LoadExtended(const std::vector<ExtDef>& defs) {
   g_HasDS = 1;
-  const int numbers[] = {8, 9, 10, 11, 12, 13, 27, 28, 29, 30, 31, 32, 33, 34, 42, 44, 47, 48, 49, 70, 71, 74};
+  std::vector<int> numbers = {8,  9,  10, 11, 12, 13, 27, 28, 29, 30, 31,
+                              32, 33, 34, 42, 44, 47, 48, 49, 70, 71, 74};
+  // A market of the definitions outside the usual ones is described too.
+  for (const ExtDef& d : defs)
+    if (std::find(numbers.begin(), numbers.end(), d.market) == numbers.end())
+      numbers.push_back(d.market);
   std::vector<DsMarketInfo> markets;
   for (int m : numbers) {
     DsMarketInfo info;

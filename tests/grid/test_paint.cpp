@@ -14,6 +14,8 @@
 #include "app/settings/sectorlist.h"
 #include "app/settings/usersettings.h"
 #include "app/appdirs.h"
+#include "app/embui.h"
+#include "app/globalstate.h"
 #include "app/util/tradstr.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/marketclock.h"
@@ -160,6 +162,45 @@ TEST_F(GridPaintTest, RowsAndColumnsOfThePage) {
   EXPECT_EQ(0, m_grid->GetColumnPixelWidth(14));
   m_grid->m_pColWidths[14] = 1.0f;
   EXPECT_EQ(m_grid->m_nDigitW + 4, m_grid->GetColumnPixelWidth(14));
+}
+
+// The corner cell's icon by the list, left out with the number column; painted at the top of
+// the header once the program's pictures are loaded.
+TEST_F(GridPaintTest, TheCornerIconByTheList) {
+  LoadShares(20);
+  const int sync = EmbUiSettings.CanUpDownZXG, noNumbers = UserSettings.NoXHCol;
+  struct Case {
+    int type, code, sync, noNumbers;
+    UINT icon;
+    int x;
+  } cases[] = {{15, 0, 1, 0, 9167, 4}, {15, 0, 0, 0, 9108, 12}, {20, 0, 0, 0, 9168, 4},
+               {6, 3337, 0, 0, 1024, 4}, {6, 0, 1, 0, 9108, 12},  {20, 0, 0, 1, 0, -1}};
+  for (const Case& c : cases) {
+    m_grid->m_nListType = c.type;
+    m_grid->m_nListCode = c.code;
+    EmbUiSettings.CanUpDownZXG = c.sync;
+    UserSettings.NoXHCol = c.noNumbers;
+    int x = -1;
+    EXPECT_EQ(c.icon, m_grid->CornerIcon(&x)) << c.type << " " << c.code;
+    EXPECT_EQ(c.x, x) << c.type << " " << c.code;
+  }
+  EmbUiSettings.CanUpDownZXG = sync;
+  UserSettings.NoXHCol = noNumbers;
+
+  m_grid->m_nListType = 6;
+  m_grid->m_nListCode = 0;
+  const QImage plain = PaintPicture(600, 300);
+  ASSERT_EQ(1, InitGlobalData());
+  const QImage marked = PaintPicture(600, 300);
+  FreeGlobalData();
+  const int top = m_grid->GetBandH() + 1;
+  int inside = 0, outside = 0;
+  for (int y = 0; y < 300; ++y)
+    for (int x = 0; x < 600; ++x)
+      if (PixelAt(plain, x, y) != PixelAt(marked, x, y))
+        ++(x >= 12 && x < 28 && y >= top && y < top + 16 ? inside : outside);
+  EXPECT_GT(inside, 10);
+  EXPECT_EQ(0, outside);
 }
 
 TEST_F(GridPaintTest, ASmallGridIsOnlyItsBackground) {

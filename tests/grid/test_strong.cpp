@@ -8,6 +8,8 @@
 
 #include "app/settings/usersettings.h"
 #include "grid/report/strongrid.h"
+#include "platform/ctl/commonctl.h"
+#include "toolkit/securitypickdlg.h"
 #include "platform/ctl/ctltest.h"
 #include "tests/common/resourcelib.h"
 #include "tests/grid/grid_fixture.h"
@@ -106,6 +108,31 @@ TEST_F(StrongGridTest, TheBaseRowReadsZeroAndCancellingRestoresTheFigures) {
   EXPECT_FLOAT_EQ(5.0f, m_g->Figures(0).v[0]);
   EXPECT_FLOAT_EQ(-2.0f, m_g->Figures(1).v[0]);
   EXPECT_FLOAT_EQ(1.0f, m_g->Figures(0).v[1]);
+}
+
+// "選擇基準品種": the picker's first choice becomes the base; a cancelled pick keeps the base.
+TEST_F(StrongGridTest, ThePickedSecurityBecomesTheBase) {
+  ASSERT_TRUE(UseTestResourceLibrary());
+  int picked = -1;
+  {
+    QelCtlTest::Scope scope;
+    scope.AnswerDialog(kSecurityPickDlgId, [&](CWnd* d) {
+      auto* list = static_cast<CListBox*>(d->GetDlgItem(CSecurityPickDlg::kSingleListId));
+      ASSERT_NE(nullptr, list);
+      list->SetCurSel(2);
+      picked = static_cast<int>(list->GetItemData(2));
+      QelCtlTest::Press(d, IDOK);
+    });
+    EXPECT_TRUE(m_g->PickBase(nullptr));
+  }
+  ASSERT_GE(picked, 0);
+  EXPECT_EQ(picked, m_g->m_nBaseIndex);
+  {
+    QelCtlTest::Scope scope;
+    scope.AnswerDialog(kSecurityPickDlgId, IDCANCEL);
+    EXPECT_FALSE(m_g->PickBase(nullptr));
+  }
+  EXPECT_EQ(picked, m_g->m_nBaseIndex);
 }
 
 TEST_F(StrongGridTest, SortingKeepsRowsWithoutAValueLast) {

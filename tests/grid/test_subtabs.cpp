@@ -11,6 +11,9 @@
 #include "datastore/hqdatamgr.h"
 #include "grid/engine/gridsubtabs.h"
 #include "grid/engine/hqgrid.h"
+#include "sectors/dialogs/blockindexsetdlg.h"
+#include "platform/ctl/ctltest.h"
+#include "tests/common/resourcelib.h"
 #include "tests/grid/grid_fixture.h"
 
 namespace {
@@ -112,6 +115,50 @@ TEST_F(SubTabTest, ClickingTheSelectedSectorItemSendsNothingAnotherReloadsTheLis
   EXPECT_EQ((std::vector<int>{0, 0, 0, 0, 1, 0}), Selected());
   // Below the band nothing is a sub-tab.
   EXPECT_FALSE(m_grid->OnSubTabClick(10, m_grid->GetBandH() + 5));
+}
+
+// The settings link of the sector lists opens "板塊指數設置" on the two options; OK stores them,
+// names item 1 after the chosen classification and reloads the list; Cancel changes nothing.
+TEST_F(SubTabTest, TheSectorSettingsLinkStoresTheIndexOptions) {
+  ASSERT_TRUE(UseTestResourceLibrary());
+  const BYTE hy = UserSettings.SpecialUseHY;
+  const int rise = UserSettings.SpecIndexUseJZAF;
+  UserSettings.SpecialUseHY = 1;
+  UserSettings.SpecIndexUseJZAF = 0;
+  struct Case {
+    int list;
+    UINT answer;
+    UINT command;
+  } const cases[] = {{18, IDOK, 32863}, {18, IDCANCEL, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.list);
+    Show(c.list);
+    const CRect link = m_grid->m_rcSubBtn1;
+    ASSERT_FALSE(link.IsRectEmpty());
+    const std::string item1 = m_grid->GetSubTabCount() > 1 ? m_grid->GetSubTab(1).name : "";
+    m_own.commands.clear();
+    UserSettings.SpecialUseHY = 1;
+    UserSettings.SpecIndexUseJZAF = 0;
+    QelCtlTest::Scope scope;
+    int shownIndustry = -1;
+    scope.AnswerDialog(CBlockIndexSetDlg::IDD, [&](CWnd* d) {
+      for (int i = 0; i < 3; ++i)
+        if (d->IsDlgButtonChecked(CBlockIndexSetDlg::kIndustry0 + i) == BST_CHECKED) shownIndustry = i;
+      d->CheckRadioButton(1373, 1375, 1375);
+      d->CheckRadioButton(1376, 1377, 1377);
+      QelCtlTest::Press(d, c.answer);
+    });
+    EXPECT_TRUE(m_grid->OnSubTabClick(link.CenterPoint().x, link.CenterPoint().y));
+    EXPECT_EQ(1, shownIndustry);
+    const bool ok = c.answer == IDOK;
+    EXPECT_EQ(ok ? 2 : 1, UserSettings.SpecialUseHY);
+    EXPECT_EQ(ok ? 1 : 0, UserSettings.SpecIndexUseJZAF);
+    EXPECT_EQ(ok ? std::vector<UINT>{c.command} : std::vector<UINT>{}, m_own.commands);
+    ASSERT_GT(m_grid->GetSubTabCount(), 1);
+    EXPECT_EQ(ok ? std::string("申万行业") : item1, m_grid->GetSubTab(1).name);
+  }
+  UserSettings.SpecialUseHY = hy;
+  UserSettings.SpecIndexUseJZAF = rise;
 }
 
 TEST_F(SubTabTest, AStrategyItemIsExclusiveAndTheSignalItemsToggle) {

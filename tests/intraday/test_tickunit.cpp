@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/globalstate.h"
 #include "app/rightsrecord.h"
 #include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"
@@ -397,6 +398,19 @@ TEST_F(TickUnit, AHongKongTicksSeatNearThePanelsRightEdge) {
   EXPECT_EQ(0, u.m_nFirstPainted);
   EXPECT_EQ("", u.TipTextAt(POINT{300, 18 + 5}));   // not near the right edge
   EXPECT_EQ("", u.TipTextAt(POINT{390, 36 + 5}));
+  // With the program's pictures loaded the mark (image 21 of the small list) fills the place.
+  ASSERT_EQ(1, InitGlobalData());
+  Canvas marked(400, 300);
+  marked.dc.SetBkMode(TRANSPARENT);
+  u.Draw(&marked.dc);
+  FreeGlobalData();
+  int changed = 0, outside = 0;
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 400; ++x)
+      if (marked.At(x, y) != img.At(x, y))
+        ++(x >= 35 && x < 51 && y >= 1 && y < 17 ? changed : outside);
+  EXPECT_GT(changed, 20);
+  EXPECT_EQ(0, outside);
   g_szRightLetters[0] = 0;
   EXPECT_EQ("", u.TipTextAt(POINT{390, 18 + 5}));
   // The fund-flow note over its summary.

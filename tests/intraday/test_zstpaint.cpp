@@ -27,6 +27,7 @@
 #include "tests/intraday/zsttest.h"
 #include "tests/toolkit/toolkit_canvas.h"
 #include "toolkit/drawtoolkit.h"
+#include "units/padlist.h"
 #include "units/unitmsg.h"
 
 namespace {
@@ -54,6 +55,14 @@ class PaintUnit : public ZST_UNIT {
   }
   void PostFrameCommand(UINT c) override { frame.push_back(c); }
   void PostViewCommand(UINT c) override { view.push_back(c); }
+  void PostFrameMessage(UINT m, WPARAM w, LPARAM l) override { frameMessages.push_back({m, w, l}); }
+  struct Posted {
+    UINT message;
+    WPARAM w;
+    LPARAM l;
+    bool operator==(const Posted&) const = default;
+  };
+  std::vector<Posted> frameMessages;
   UINT ShowMenu(int menu, int sub, CPoint, BOOL toFrame) override {
     menus.push_back({menu, sub});
     menuForFrame.push_back(toFrame);
@@ -370,7 +379,7 @@ TEST_F(ZstPaint, PageButtonsShareOneSlot) {
   } cases[] = {
       {&board, 0, kZstHotBasicData, 20, "点击查看基本资料", 622},
       {&hk, 0, kZstHotBasicData, 5, "点击查看基本资料", 622},
-      {&option, 0, kZstHotOptionBoard, 26, "点击打开期权报价版面", 0},
+      {&option, 0, kZstHotOptionBoard, 26, "点击打开期权报价版面", 0},   // 6066 below
       {&arb, 1, kZstHotArbitrage, 0, "点击设置套利参数", 9062},
   };
   for (const Case& k : cases) {
@@ -390,6 +399,24 @@ TEST_F(ZstPaint, PageButtonsShareOneSlot) {
     u.UnitProc(WM_LBUTTONDOWN, 0, MAKELPARAM(p.x, p.y));
     EXPECT_EQ(k.frameCommand ? std::vector<UINT>{k.frameCommand} : std::vector<UINT>{}, u.frame)
         << k.s->Code;
+    if (k.spot == kZstHotOptionBoard) {
+      // No layout "期权Ｔ型报价": the main window is asked for the board of this option.
+      using Posted = PaintUnit::Posted;
+      EXPECT_EQ((std::vector<Posted>{{6066, (WPARAM)u.m_nGpIndex, 0}}), u.frameMessages);
+      // With a user layout of that name the main window's 9270 opens it.
+      const std::vector<PadInfo> pads = PadList;
+      const int sys = PadSysCount, cloud = PadCloudCount;
+      PadSysCount = PadCloudCount = 0;
+      PadInfo pad{};
+      std::snprintf(pad.name, sizeof pad.name, "%s", "期权Ｔ型报价");
+      PadList.assign(1, pad);
+      u.UnitProc(WM_LBUTTONDOWN, 0, MAKELPARAM(p.x, p.y));
+      EXPECT_EQ((std::vector<UINT>{9270}), u.frame);
+      EXPECT_EQ(1u, u.frameMessages.size());
+      PadList = pads;
+      PadSysCount = sys;
+      PadCloudCount = cloud;
+    }
     // Not in the history dialog.
     u.m_bHistoryDialog = 1;
     u.PaintPicture(&c.dc);

@@ -13,6 +13,7 @@
 #include "formula/alerts/warnbreak.h"
 #include "kline/fxtintervaldlg.h"
 #include "kline/fxtunit.h"
+#include "app/editions.h"
 #include "trade/chartorders.h"
 #include "platform/wnd/wndimpl.h"
 #include "tests/kline/fxttest.h"
@@ -44,12 +45,13 @@ class Unit : public FXT_UNIT {
     return IDOK;
   }
   void RunIntervalStat(CIntervalStatDlg* dlg) override { intervals.push_back({dlg->m_nStart, dlg->m_nEnd}); }
+  void PostToMainFrame(UINT m, WPARAM w, LPARAM) override { posted.push_back({m, w}); }
   int SentCount(UINT m) const {
     return (int)std::count_if(sent.begin(), sent.end(), [m](auto& p) { return p.first == m; });
   }
   // The x of a bar's centre in the unit.
   int X(int bar) const { return m_Win[0].plot.left + BarToPoint(bar - m_nFirst).x; }
-  std::vector<std::pair<UINT, WPARAM>> procs, sent;
+  std::vector<std::pair<UINT, WPARAM>> procs, sent, posted;
   std::vector<std::pair<LONG, float>> hisDays;
   std::vector<std::pair<int, int>> intervals;
 };
@@ -451,4 +453,30 @@ TEST_F(FxtMouse, ThePanCommandSwitchesPanModeAndKeepsThePannedBars) {
   u.SetMoveCursorMode(TRUE, FALSE);
   u.SetMoveCursorMode(FALSE, FALSE);
   EXPECT_EQ(newest, u.m_nLast);
+}
+
+// A press on the mark icons: the ex-rights marks ask the main frame for command 33768 in any
+// case; the FC marks open their topic page (2258 with the mark's value) only with right 105.
+TEST_F(FxtMouse, MarkLayerPressesPostTheFrameOnlyWithTheirRight) {
+  Unit& u = Make({"VOL"});
+  struct Case {
+    int kind, right;
+    std::vector<std::pair<UINT, WPARAM>> posted;
+  };
+  const Case cases[] = {
+      {kFxtGbbq, 0, {{WM_COMMAND, 33768}}},
+      {kFxtGbbq, 1, {{WM_COMMAND, 33768}}},
+      {kFxtFc, 0, {}},
+      {kFxtFc, 1, {{2258, 17}}},
+      {kFxtGgbw, 1, {}},
+  };
+  const int saved = g_HasQELF11;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.kind << " right " << c.right);
+    g_HasQELF11 = c.right;
+    u.posted.clear();
+    u.PressMarkLayer(c.kind, 17);
+    EXPECT_EQ(c.posted, u.posted);
+  }
+  g_HasQELF11 = saved;
 }

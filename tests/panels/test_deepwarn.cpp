@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/appdirs.h"
+#include "app/appflags.h"
 #include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"
 #include "panels/deepwarn.h"
@@ -16,6 +17,8 @@
 #include "platform/win/winuser.h"
 #include "records/stockrecs.h"
 #include "tests/common/testfolders.h"
+#include "platform/docview/view.h"
+#include "units/viewmanager.h"
 
 namespace {
 
@@ -226,3 +229,54 @@ TEST(DeepWarnListView, NamesCutOnCharacterBoundaries) {
 }
 
 }  // namespace
+
+namespace {
+struct BareView : CView {
+  void OnDraw(CDC*) override {}
+};
+}  // namespace
+
+// A code typed over the event window goes to the active view (the keyboard wizard opens there);
+// list keys, function keys and a program without an active view keep the message as it was.
+TEST(DeepWarnListView, CodeKeysGoToTheActiveView) {
+  const HWND self = reinterpret_cast<HWND>(0x51), view = reinterpret_cast<HWND>(0x52);
+  BareView active;
+  active.m_hWnd = view;
+  const int created = g_bMainFrameCreated;
+  struct Case {
+    WPARAM vk;
+    bool withView, moved;
+    WPARAM sent;
+  };
+  const Case cases[] = {
+      {'6', true, true, '6'},          {'Z', true, true, 'Z'},
+      {VK_NUMPAD0, true, true, '0'},   {0x61, true, true, 0x61},
+      {0x7A, true, true, 0x7A},        {0x2E, true, true, 0x2E},
+      {0x3F, true, true, 0x3F},        {0x7B, true, false, 0x7B},
+      {0x60 - 1, true, false, 0x5F},   {'@', true, false, '@'},
+      {VK_SPACE, true, false, VK_SPACE}, {'6', false, false, '6'},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "vk " << c.vk << (c.withView ? " with view" : ""));
+    g_bMainFrameCreated = c.withView ? 1 : 0;
+    g_ViewManager.m_views.assign(1, &active);
+    g_ViewManager.m_pActiveView = &active;
+    MSG m{};
+    m.hwnd = self;
+    m.message = WM_KEYDOWN;
+    m.wParam = c.vk;
+    EXPECT_EQ(c.moved ? TRUE : FALSE, ReaddressCodeKey(&m));
+    EXPECT_EQ(c.moved ? view : self, m.hwnd);
+    EXPECT_EQ(c.sent, m.wParam);
+  }
+  MSG ch{};
+  ch.hwnd = self;
+  ch.message = WM_CHAR;
+  ch.wParam = '6';
+  g_bMainFrameCreated = 1;
+  EXPECT_FALSE(ReaddressCodeKey(&ch)) << "only key-downs";
+  g_ViewManager.m_pActiveView = nullptr;
+  g_ViewManager.m_views.clear();
+  g_bMainFrameCreated = created;
+  active.m_hWnd = nullptr;
+}

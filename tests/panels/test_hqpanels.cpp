@@ -1210,6 +1210,31 @@ TEST_F(ExtContractLayouts, CompactStockWarrantAndFuturesRows) {
   EXPECT_TRUE(l.items.empty());
 }
 
+// The warrant layout of market 63 draws the flash-order button (image 2 of the 60 x 18 button
+// list) where its rectangle takes the click; a layout without the button draws no image.
+TEST_F(ExtTitleTest, TheFlashOrderButtonIsDrawnOnItsRectangle) {
+  LoadStore({Stock("000001", "A1", 0)}, {Stock("600000", "A2", 1)});
+  LoadExtended({{0, 63, "10001", "W1"}, {3, 47, "IF2601", "F1"}});
+  const StockInfo* w = g_pHqDataMgr->FindExtStock(63, "10001");
+  ASSERT_NE(nullptr, w);
+  HQ_UNIT u(TestUnitInfo(0, 1), FALSE);
+  u.UnitProc(kUmSetSecurity, (WPARAM)w->nRow, 0);
+  u.UnitProc(kUmSetRect, 0, 200 | (400 << 16));
+  PanelPicture pic;
+  ExtPanelLayout layout;
+  u.LayoutExtQuotePanel(nullptr, &pic, &layout);
+  ASSERT_EQ(CRect(3, 400 - 25, 103, 400), u.flashOrderRect);
+  EXPECT_EQ((std::vector<PanelImage>{{272, 2, CPoint(3, 400 - 25)}}), pic.images);
+
+  const StockInfo* f = g_pHqDataMgr->FindExtStock(47, "IF2601");
+  ASSERT_NE(nullptr, f);
+  u.UnitProc(kUmSetSecurity, (WPARAM)f->nRow, 0);
+  PanelPicture other;
+  u.LayoutExtQuotePanel(nullptr, &other, &layout);
+  EXPECT_TRUE(u.flashOrderRect.IsRectEmpty());
+  EXPECT_TRUE(other.images.empty());
+}
+
 TEST_F(ExtTitleTest, AConnectStockTakesItsLayoutAndTheQuotaStrip) {
   LoadStore({Stock("000001", "A1", 0)}, {Stock("600000", "A2", 1)});
   LoadExtended({{2, 71, "00700", "H1"}, {2, 71, "SHGGT", "Q1"}, {13, 74, "AAPL", "U1"}});

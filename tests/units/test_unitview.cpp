@@ -2,9 +2,11 @@
 // messages it forwards to live, removed, K-line and other units.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "comm/requester.h"
+#include "units/comview.h"
 #include "units/unitmsg.h"
 #include "units/unitview.h"
 
@@ -147,3 +149,40 @@ TEST(UnitViewForwarding, KlineMessagesGoToTheActiveKlineOrToEveryKline) {
 }
 
 }  // namespace
+
+namespace {
+int EngineNumber(const char* name) { return std::strcmp(name, "MACD") == 0 ? 7 : -1; }
+int SpecialNumber(const char* name) {
+  if (std::strcmp(name, "TOW") == 0) return 7;
+  return std::strcmp(name, "EQUVOL") == 0 ? 0 : -1;
+}
+}  // namespace
+
+// A common indicator the engine holds goes to the view as 1133; a name it lacks as a special
+// chart's 1134 (the first special chart is number 0); a name of neither, or no special lookup,
+// sends nothing.
+TEST(UnitViewCommands, CommonIndicatorsByEngineNumberOrSpecialChart) {
+  SetFormulaNumberLookup(&EngineNumber);
+  SetSpecialChartLookup(&SpecialNumber);
+  const struct {
+    const char* name;
+    BOOL sent;
+    UINT message;
+    WPARAM number;
+  } cases[] = {{"MACD", TRUE, kUmSpecialIndexA, 7}, {"TOW", TRUE, kUmSpecialIndexB, 7},
+               {"EQUVOL", TRUE, kUmSpecialIndexB, 0}, {"NOSUCH", FALSE, 0, 0}, {"", FALSE, 0, 0}};
+  for (const auto& c : cases) {
+    UINT message = 0;
+    WPARAM number = 99;
+    EXPECT_EQ(c.sent, CommonIndicatorMessage(c.name, &message, &number)) << c.name;
+    if (c.sent) {
+      EXPECT_EQ(c.message, message) << c.name;
+      EXPECT_EQ(c.number, number) << c.name;
+    }
+  }
+  SetSpecialChartLookup(nullptr);
+  UINT message = 0;
+  WPARAM number = 0;
+  EXPECT_FALSE(CommonIndicatorMessage("TOW", &message, &number));
+  SetFormulaNumberLookup(nullptr);
+}
