@@ -46,6 +46,28 @@ bool PanelPicture::HasLineAt(int y) const {
   return false;
 }
 
+void AddPanelIcon(PanelPicture* pic, int image, int x, int y) {
+  int slot = 7;
+  switch (image) {
+    case 11: slot = 3; break;    // short selling: the up colour
+    case 20: slot = 7; break;    // Stock Connect: the title colour
+    case 23: slot = 3; break;    // subscriptions: the up colour
+    case 24: slot = 18; break;   // listings: the volume colour
+    default: return;
+  }
+  // The marks sit in 10-px halves of a 16-px cell; the notice icons take the whole cell.
+  const bool notice = image == 23 || image == 24;
+  const CRect r = notice ? CRect(x + 1, y + 2, x + 13, y + 14) : CRect(x + 1, y + 1, x + 15, y + 9);
+  pic->fills.push_back({r, -1, SlotColor(slot)});
+}
+
+void AddOrderButton(PanelPicture* pic, int image, int x, int y) {
+  if (image < 0 || image > 2) return;
+  static const int kSlots[3] = {3, 6, 7};   // open up, close down, flash in the title colour
+  pic->boxes.push_back(CRect(x, y, x + 60, y + 18));
+  pic->fills.push_back({CRect(x + 1, y + 1, x + 59, y + 17), -1, SlotColor(kSlots[image])});
+}
+
 void DrawPanelPicture(CDC* dc, const PanelPicture& pic) {
   CDrawToolkit& tk = g_DrawToolkit;
   for (const PanelFill& f : pic.fills) {

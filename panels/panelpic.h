@@ -49,6 +49,12 @@ struct PanelPicture {
 
 void DrawPanelPicture(CDC* dc, const PanelPicture& pic);
 
+// The panel's own pictures of its 16 x 16 icons at (x, y): 11 short selling, 20 Stock Connect,
+// 23 new-share subscriptions, 24 new-share listings.
+void AddPanelIcon(PanelPicture* pic, int image, int x, int y);
+// The 60 x 18 order buttons at (x, y): 0 two-leg open, 1 two-leg close, 2 flash order.
+void AddOrderButton(PanelPicture* pic, int image, int x, int y);
+
 // Number texts and colours as the toolkit's number drawing makes them: the value with the
 // decimals (mode 1 appends "%") and the up, flat or down slot colour against the reference.
 std::string NumberText(double value, int decimals, int mode = 0);
