@@ -617,7 +617,15 @@ TEST(ExtPanel, DerivedValuesAndTheGenericLayout) {
   EXPECT_EQ(kNoValueMark, (DWORD)items[25].GetInt());   // no last price: the label alone
 }
 
-class ExtTitleTest : public Store2Test {};
+class ExtTitleTest : public Store2Test {
+ protected:
+  // The unit on the security at w x h, its extended panel laid out.
+  static void LayOut(HQ_UNIT& u, const StockInfo* s, int w, int h, PanelPicture* pic, ExtPanelLayout* layout) {
+    u.UnitProc(kUmSetSecurity, (WPARAM)s->nRow, 0);
+    u.UnitProc(kUmSetRect, 0, w | (h << 16));
+    u.LayoutExtQuotePanel(nullptr, pic, layout);
+  }
+};
 
 TEST_F(ExtTitleTest, TheTitleLineByMarketAndTheFirstRow) {
   LoadStore({Stock("000001", "A1", 0)}, {Stock("600000", "A2", 1)});
@@ -1289,11 +1297,9 @@ TEST_F(ExtTitleTest, HongKongNewShareNoticeOnHsi) {
   } cases[] = {{hsi, 200, true}, {hsi, 181, true}, {hsi, 180, false}, {other, 200, false}};
   for (const Case& c : cases) {
     HQ_UNIT u(TestUnitInfo(0, 1), FALSE);
-    u.UnitProc(kUmSetSecurity, (WPARAM)c.s->nRow, 0);
-    u.UnitProc(kUmSetRect, 0, c.width | (500 << 16));
     PanelPicture pic;
     ExtPanelLayout layout;
-    u.LayoutExtQuotePanel(nullptr, &pic, &layout);
+    LayOut(u, c.s, c.width, 500, &pic, &layout);
     EXPECT_EQ(c.shown ? CRect(c.width - 48, 6, c.width, 22) : CRect(), u.noticeRect) << c.width;
     if (!c.shown) continue;
     auto count = [&](const char* text) -> const PanelText* {
@@ -1321,11 +1327,9 @@ TEST_F(ExtTitleTest, HongKongNewShareNoticeOnHsi) {
                             CRect(0, 0, 600, 400), nullptr, 0));
   app.m_pMainWnd = &main;
   HQ_UNIT u(TestUnitInfo(0, 1), FALSE);
-  u.UnitProc(kUmSetSecurity, (WPARAM)hsi->nRow, 0);
-  u.UnitProc(kUmSetRect, 0, 200 | (500 << 16));
   PanelPicture pic;
   ExtPanelLayout layout;
-  u.LayoutExtQuotePanel(nullptr, &pic, &layout);
+  LayOut(u, hsi, 200, 500, &pic, &layout);
   g_WebPageMenu[0].count = 0;
   u.UnitProc(513, 0, 160 | (10 << 16));
   EXPECT_TRUE(opened.empty());
@@ -1353,11 +1357,9 @@ TEST_F(ExtTitleTest, AConnectStockTakesItsLayoutAndTheQuotaStrip) {
   const StockInfo* s = g_pHqDataMgr->FindExtStock(71, "00700");
   ASSERT_NE(nullptr, s);
   HQ_UNIT u(TestUnitInfo(0, 1), FALSE);
-  u.UnitProc(kUmSetSecurity, (WPARAM)s->nRow, 0);
-  u.UnitProc(kUmSetRect, 0, 200 | (500 << 16));
   PanelPicture pic;
   ExtPanelLayout layout;
-  u.LayoutExtQuotePanel(nullptr, &pic, &layout);
+  LayOut(u, s, 200, 500, &pic, &layout);
   EXPECT_EQ(33u, layout.items.size());
   const PanelText* strip = pic.Find(T("港股通"));
   ASSERT_NE(nullptr, strip);
