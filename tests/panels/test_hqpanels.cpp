@@ -5,6 +5,7 @@
 // detail panel's limit prices, pivot levels and market statistics.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -1344,6 +1345,31 @@ TEST_F(ExtTitleTest, HongKongNewShareNoticeOnHsi) {
   g_pBlockCfgData = nullptr;
   g_HKVersion = hk;
   SetLocalTimeSource(nullptr);
+}
+
+// A market-63 warrant's flash-order button: its 60 x 18 picture at (3, h - 25) inside the click
+// rectangle; another security's layout leaves neither.
+TEST_F(ExtTitleTest, FlashOrderButtonDrawnWhereItTakesTheClick) {
+  LoadStore({Stock("000001", "A1", 0)}, {Stock("600000", "A2", 1)});
+  LoadExtended({{0, 47, "W0001", "W1"}, {3, 47, "IF2601", "F1"}});
+  const StockInfo* f = g_pHqDataMgr->FindExtStock(47, "IF2601");
+  const StockInfo* found = g_pHqDataMgr->FindExtStock(47, "W0001");
+  ASSERT_TRUE(found && f);
+  // The fixture's market table has no market 63: the record is moved there in memory.
+  StockInfo* w = g_pHqDataMgr->GetExtStockInternal(found->nRow);
+  ASSERT_EQ(found, w);
+  w->nMarket = 63;
+  HQ_UNIT u(TestUnitInfo(0, 1), FALSE);
+  PanelPicture pic;
+  ExtPanelLayout layout;
+  LayOut(u, w, 200, 400, &pic, &layout);
+  EXPECT_EQ(CRect(3, 375, 103, 400), u.flashOrderRect);
+  const CRect button(3, 375, 63, 393);
+  EXPECT_NE(pic.boxes.end(), std::find(pic.boxes.begin(), pic.boxes.end(), button));
+  PanelPicture other;
+  LayOut(u, f, 200, 400, &other, &layout);
+  EXPECT_TRUE(u.flashOrderRect.IsRectEmpty());
+  EXPECT_EQ(other.boxes.end(), std::find(other.boxes.begin(), other.boxes.end(), button));
 }
 
 TEST_F(ExtTitleTest, AConnectStockTakesItsLayoutAndTheQuotaStrip) {
