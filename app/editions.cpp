@@ -48,6 +48,7 @@ int g_HasBatchZQ;
 int g_HasBatchXY;
 int g_HasZCAnaly;
 int g_bHkWarrantModule;
+int g_bExtTradeDisplay;
 int g_AutoupInfoUrgent;
 char g_QelCloudAddress_Calc[256];
 char g_QelCloudAddress_HkCalc[256] = "127.0.0.1:7721";

@@ -34,6 +34,8 @@ extern int g_bRuvekModule;           // its companion flag, cleared with it
 extern int g_bRuvekInConfig;         // HasRuvek as Connect.cfg gives it (gates the [EMBUI] Ruvek keys)
 // The Hong Kong warrant analysis is present (set when the grids install their hooks, not a key).
 extern int g_bHkWarrantModule;
+// The edition shows the extended-market trading notices (CanShowExtTrade); no key sets it: off.
+extern int g_bExtTradeDisplay;
 
 // ---- Connect.cfg [Version] ----------------------------------------------------------------------
 extern int g_HKVersion;

@@ -375,6 +375,7 @@ int Sandbox(const Call& c) {
     if (date == 0) return 1;
   }
   g_CalcCmdState.lSandboxDate = date;
+  g_CalcCmdState.lSandboxSeconds = 0;
   g_CalcCmdState.bSandbox = g_CalcCmdState.lSandboxDate >= 1;
   g_CalcCmdState.bSandboxStart = g_CalcCmdState.bSandbox && c.arg >= 1;
   if (HWND view = s_klineScreen ? s_klineScreen() : nullptr) PostMessage(view, kUmLockDates, 0, 0);

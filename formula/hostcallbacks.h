@@ -77,7 +77,8 @@ struct CalcCmdState {
   std::vector<int> extraDomestic;  // command 39, at most 50
   std::vector<int> extraExt;       // command 59, at most 50
   BOOL changeFlags[4];           // sector caches changed; read and cleared by command 21
-  LONG lSandboxDate;             // command 70
+  LONG lSandboxDate;             // command 70: the next-bar date the K-line chart advances (2239)
+  LONG lSandboxSeconds;          // the next-bar time of minute periods, seconds of day (0 unset)
   BOOL bSandbox;
   BOOL bSandboxStart;
 };

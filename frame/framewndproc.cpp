@@ -24,6 +24,7 @@
 #include "app/applogs.h"
 #include "units/comview.h"
 #include "units/comview2.h"
+#include "units/frameservices.h"
 #include "units/unitmsg.h"
 #include "units/viewmanager.h"
 
@@ -137,6 +138,12 @@ BOOL CMainFrame::HandleFrameMessage(UINT message, WPARAM wParam, LPARAM lParam, 
   }
   if (message == 6043) {   // the index contribution dialog on tab wparam
     OnIndexContrib(wParam);
+    return TRUE;
+  }
+  if (message == kMsgShowCurrentAgain) {
+    const int index = GetCurGpIndex();
+    const StockInfo* s = index >= 0 && g_pHqDataMgr ? g_pHqDataMgr->GetStockByIndex(index) : nullptr;
+    if (s) ShowGpInCurView(s->Code, s->nMarket, 0, 0);
     return TRUE;
   }
   if (message == WM_NCMBUTTONDOWN && ReleaseModelessDialog(wParam)) return TRUE;

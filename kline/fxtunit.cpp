@@ -26,12 +26,15 @@
 #include "units/chartshared.h"
 #include "units/comview.h"
 #include "datastore/classify/quotemath.h"
+#include "datastore/hisperiod.h"
 #include "datastore/datacache.h"
 #include "datastore/hqdatamgr.h"
 #include "platform/docview/winapp.h"
 #include "platform/wnd/winapi.h"
 #include "formula/calcrecords.h"
 #include "formula/formulaglue.h"
+#include "formula/hostcallbacks.h"
+#include "extlibs/umbrel/umbrel.h"
 #include "app/appdirs.h"
 #include "platform/sys/files.h"
 #include "trade/optmodules.h"
@@ -972,12 +975,46 @@ void FXT_UNIT::RefreshFromEngine(FxtIndicator* ind) {
   Repaint();
 }
 
+void AdvanceNextBarTime(LONG* date, LONG* seconds, int period, const SessionTable& t,
+                        BOOL extended, BOOL hasBars, int lastBarMinutes) {
+  if (!date || !seconds || *date <= 0) return;
+  if (hisperiod::IsDay(period)) {
+    *date = AddLongTime_ExceptWeekend(*date, 1);
+    return;
+  }
+  if (!hisperiod::IsMinute(period) || !hasBars) return;
+  const int n = GetSessionCount(t);
+  if (n <= 0) return;
+  const bool fixed = (period >= hisperiod::kMin5 && period <= hisperiod::kMin60) || period == hisperiod::kMin1;
+  const int perBar = fixed ? hisperiod::Minutes(period) : std::max(1, GetPeriodMultiple(period));
+  const auto open = [&](int k) { return LONG{t.sTime[k][0]}; };
+  const auto close = [&](int k) { return LONG{t.sTime[k][1]}; };
+  if (*seconds > 0 && *seconds < close(n - 1) * 60) {
+    // At a session's end (or in the break after it): the next session's first bar.
+    for (int k = std::min(2, n - 2); k >= 0; --k) {
+      if (*seconds >= close(k) * 60 && *seconds < open(k + 1) * 60) {
+        *seconds = (open(k + 1) + perBar) * 60;
+        return;
+      }
+    }
+    if (!extended) {
+      const int index = MinuteToBarIndex(lastBarMinutes, period, t, GetPeriodMultiple(period));
+      *seconds = BarIndexToMinute(index - 1, perBar, t) * 60L;
+    } else {
+      *seconds = (lastBarMinutes + perBar) * 60L;
+    }
+    return;
+  }
+  // Unset or past the last session: the next weekday's first bar.
+  *date = AddLongTime_ExceptWeekend(*date, 1);
+  *seconds = (open(0) + perBar) * 60;
+}
+
 void FXT_UNIT::FillChartState(FxtChartStateRecord* out) const {
   if (!out) return;
   *out = FxtChartStateRecord{};
   out->period = m_nPeriod;
-  // Waits for the frame's sandbox training mode: the next-bar time (2239); the next-bar date stays
-  // 0.
+  out->nextBarDate = g_CalcCmdState.lSandboxDate;
   out->shownCount = m_nShown;
   out->securityIndex = m_nGpIndex;
   if (m_pStock) {
@@ -1021,6 +1058,13 @@ LRESULT FXT_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return CUnitBase::UnitProc(message, wParam, lParam);
   }
   if (message == kUmChartCmd1182 && m_pListStrip) return SwitchToListEntry();
+  if (message == kUmBroadcast2239) {
+    const BOOL hasBars = m_nLoaded > 0 && Bars();
+    AdvanceNextBarTime(&g_CalcCmdState.lSandboxDate, &g_CalcCmdState.lSandboxSeconds, m_nPeriod,
+                       Sessions(), m_pStock && m_pStock->nMarket >= 2, hasBars,
+                       hasBars ? Bars()[m_nLoaded - 1].t.wMinutes : 0);
+    return CUnitBase::UnitProc(message, wParam, lParam);
+  }
   // 6065, indicator trading: waits for the strategy run window's opener (main window, security,
   // period, indicator name); the chooser and the replaced main indicator follow its answer.
   if (message == kUmTrainingTool) return 1;

@@ -51,6 +51,12 @@ constexpr UINT kCmdMainIndicator = 1126, kCmdWindowIndicator = 1129, kCmdSelecte
 constexpr UINT kCmdChooseMain = 33252, kCmdAddMain = 33253, kCmdChooseExpert = 33035, kCmdChooseColorK = 33036;
 constexpr UINT kCmdCommonFirst = 33996, kCmdSubIndicatorMain = 34018, kCmdAddSub = 34019, kCmdChooseSub = 34020;
 
+// The shared next-bar time one bar of the period further (message 2239): day periods the next
+// weekday; minute periods with bars from the sessions and the last bar's minutes (extended
+// securities count on from it). Date 0 (no sandbox) stays.
+void AdvanceNextBarTime(LONG* date, LONG* seconds, int period, const SessionTable& sessions,
+                        BOOL extended, BOOL hasBars, int lastBarMinutes);
+
 class FXT_UNIT : public CFxtChart {
  public:
   // independent: unit type 14; multiSecurity: sub-style 121; barWidths: the view's bar-width

@@ -164,7 +164,6 @@ void HQ_UNIT::LayoutCompactPanel(CDC* dc, PanelPicture* pic, ExtPanelLayout* lay
   ExtStockInfo info{};
   const bool hasInfo = g_pHqDataMgr && g_pHqDataMgr->GetExtQuote(m_pStock, &quote, &bookExt, &extQuote, &info);
   LayoutExtTitle(dc, pic, 6, true);
-  // Waits for the Hong Kong layouts: the southbound marks (margin and constituent icons).
   pic->HLine(0, m_rcLocal.Width(), 28);
   LayoutOrderPanel(31, FALSE);
   ExtLayoutInput in;

@@ -18,6 +18,7 @@
 #include "panels/hqunit.h"
 #include "sectors/blocks/blockcache.h"
 #include "toolkit/drawtoolkit.h"
+#include "trade/handover.h"
 #include "toolkit/storepaint.h"
 #include "app/editions.h"
 #include "app/embui.h"
@@ -28,8 +29,7 @@
 namespace {
 
 constexpr int kSlotTitle = 7, kSlotText = 9;
-// The bitmap of the 60 x 18 order buttons: 0 open and 1 close a combination, 2 the flash order.
-constexpr UINT kOrderButtons = 272;
+constexpr int kFontNotice = 14;
 
 float ExtFloat(const ExtQuoteInfo& e, int at) { return hqext::FloatAt(e, at); }
 
@@ -192,7 +192,36 @@ void HQ_UNIT::LayoutExtTitle(CDC* dc, PanelPicture* pic, int y, bool compactPane
   char name[64];
   GetStockName(name, sizeof name, m_pStock);
   pic->Text(20 + codeWidth, y, GetGpBlockColor(m_pStock, SlotColor(kSlotTitle), -1), name);
-  pic->markAt = CPoint(20 + codeWidth + PanelTextWidth(dc, -1, name), y - 3);
+  const int nameWidth = PanelTextWidth(dc, -1, name);
+  pic->markAt = CPoint(20 + codeWidth + nameWidth, y - 3);
+  // The southbound marks right of the name: short selling above, Stock Connect below.
+  marginRect = constituentRect = noticeRect = CRect();
+  if (m_byTfz3) {
+    const int x = 21 + codeWidth + nameWidth;
+    const ExtStockInfo* info = g_pHqDataMgr ? g_pHqDataMgr->GetExtInfoByIndex(m_pStock->nRow) : nullptr;
+    if (g_HKVersion && info && info->cLinkFlag1 == 'Y') {
+      marginRect = CRect(x, 1, x + 16, 11);
+      AddPanelIcon(pic, 11, x, 1);
+    }
+    constituentRect = CRect(x, 11, x + 16, 21);
+    AddPanelIcon(pic, 20, x, 11);
+  }
+  // The Hong Kong new-share notice on HSI's panel.
+  const int w = m_rcLocal.Width();
+  if (!compactPanel && w > 180 && std::strcmp(m_pStock->Code, "HSI") == 0 && g_pBlockCfgData) {
+    const int counts[2] = {g_pBlockCfgData->GetHkSubscribeCount(), g_pBlockCfgData->GetHkListCount()};
+    if (counts[0] > 0 || counts[1] > 0) {
+      noticeRect = CRect(w - 48, 6, w, 22);
+      int x = noticeRect.left;
+      for (int i = 0; i < 2; ++i) {
+        if (counts[i] < 1) continue;
+        AddPanelIcon(pic, i == 0 ? 23 : 24, x, 6);
+        const std::string text = std::to_string(counts[i]);
+        pic->Text(x + 15, 7, SlotColor(kSlotText), text, kFontNotice);
+        x += PanelTextWidth(dc, kFontNotice, text) + 15;
+      }
+    }
+  }
 }
 
 void HQ_UNIT::LayoutExtQuotePanel(CDC* dc, PanelPicture* pic, ExtPanelLayout* layout) {
@@ -218,7 +247,6 @@ void HQ_UNIT::LayoutExtQuotePanel(CDC* dc, PanelPicture* pic, ExtPanelLayout* la
   const int m = m_pStock->nMarket;
   const int y = m == 44 ? 5 : 6;
   LayoutExtTitle(dc, pic, y, false);
-  // Waits for the Hong Kong layouts: the southbound marks and the Hong Kong new-share notice.
   const int line = y + (m == 44 ? 20 : 22);
   pic->HLine(0, w, line);
   ExtLayoutInput in;
@@ -258,11 +286,10 @@ void HQ_UNIT::LayoutExtQuotePanel(CDC* dc, PanelPicture* pic, ExtPanelLayout* la
       BuildCombinationLayout(in, entry, legNames, layout);
       spreadOpenRect = layout->spreadOpen;
       spreadCloseRect = layout->spreadClose;
-      // The open and close buttons of the 60 x 18 button list, 20 pixels into their rectangles.
-      if (!spreadOpenRect.IsRectEmpty())
-        pic->images.push_back({kOrderButtons, 0, {spreadOpenRect.left + 20, spreadOpenRect.top - 4}});
-      if (!spreadCloseRect.IsRectEmpty())
-        pic->images.push_back({kOrderButtons, 1, {spreadCloseRect.left + 20, spreadCloseRect.top}});
+      if (!spreadOpenRect.IsRectEmpty()) {
+        AddOrderButton(pic, 0, w - 80, layout->firstRow - 4);
+        AddOrderButton(pic, 1, w - 80, layout->firstRow + 22);
+      }
     } else {
       BuildOtherFuturesLayout(in, GetServerDate(), layout);
     }
@@ -293,9 +320,7 @@ void HQ_UNIT::LayoutExtQuotePanel(CDC* dc, PanelPicture* pic, ExtPanelLayout* la
     const StockInfo* quota = g_pHqDataMgr ? g_pHqDataMgr->FindStockByCodeInMarket("SHGGT", 71) : nullptr;
     const HkLayoutKind kind = ChooseHkLayout(realTime, m_pStock, quota, g_HGT5MMP, g_HGT5MMPMustJY,
                                              g_PredInputs.szTradeAccount[0] != 0);
-    // Waits for the trading hand-over: the extended-trading display (CanShowExtTrade); the delayed
-    // layout shows the notices of a security it does not hold.
-    BuildHkLayout(kind, in, false, layout);
+    BuildHkLayout(kind, in, CanShowExtTrade(m_pStock) != 0, layout);
     if (layout->quotaY >= 0) layout->quotaSecurity = quota;
   } else if (type == 13) {
     BuildUsLayout(in, layout);
@@ -309,8 +334,7 @@ void HQ_UNIT::LayoutExtQuotePanel(CDC* dc, PanelPicture* pic, ExtPanelLayout* la
     if (fund) std::memcpy(text, fund->Text103, sizeof fund->Text103);
     BuildWarrantLayout(in, text, m_rcLocal.Height(), layout);
     flashOrderRect = layout->flashOrder;
-    if (!flashOrderRect.IsRectEmpty())
-      pic->images.push_back({kOrderButtons, 2, {flashOrderRect.left, flashOrderRect.top}});
+    AddOrderButton(pic, 2, 3, m_rcLocal.Height() - 25);
   } else {
     layout->items = GenericExtItems(m_pStock, quote, in.values);
   }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/editions.h"
+#include "app/settings/brokerpages.h"
 #include "app/util/appmsgbox.h"
 #include "app/util/tradstr.h"
 #include "datastore/basedata/basedataloader.h"
@@ -23,10 +24,16 @@
 #include "platform/docview/winapp.h"
 #include "platform/wnd/winapi.h"
 #include "toolkit/tipctrl.h"
+#include "trade/handover.h"
+#include "units/frameservices.h"
+#include "units/unitmsg.h"
 
 namespace {
 
 constexpr UINT kTipToolId = 206;
+constexpr UINT kCmdNewShareList = 693;   // the new-share list in the quote grid
+constexpr const char* kHkNewShareUrl =
+    "http://www.treeid/inhttp://##qelcloudaddress_tp##/site/hkstock/ipoyl.htm?ispc=1";
 constexpr int kLegSize = 104;
 
 void PutI16(unsigned char* p, int v) {
@@ -159,12 +166,12 @@ std::string HQ_UNIT::TipAt(CPoint pt, CRect* hit) const {
   if (in(ratingRect)) return "点击查看个股的机构评级和诊断";
   if (in(marginRect)) {
     if (g_HKVersion && m_bHgt) return "此品种为沪股通品种";
-    if (g_HKVersion && m_bExtSecurity && m_byTfz2) return "此品种可做空";
+    if (g_HKVersion && m_bExtSecurity && m_byTfz3) return "此品种可做空";
     if (m_bHgBond) return "此品种为面向合格投资者的公司债券";
     return "此品种可融资融券";
   }
   if (in(constituentRect))
-    return m_bExtSecurity && m_byTfz2 ? "此品种为港股通品种" : "此品种是沪深300的成份股";
+    return m_bExtSecurity && m_byTfz3 ? "此品种为港股通品种" : "此品种是沪深300的成份股";
   if (in(noticeRect)) return NewShareNoticeText(m_bExtSecurity != 0);
   if (m_bIndex && frontBarShown && in(frontBarRect))
     return FrontBarTipText(deepTotals != 0, IndexScopeOf(*this) == 2);
@@ -215,6 +222,14 @@ void HQ_UNIT::OnLeftDown(CPoint pt) {
   }
   // Waits for the home-page run module: its rating query and dialog (no entry of the module host
   // gives them): its button opens nothing here.
+  if (!noticeRect.IsRectEmpty() && noticeRect.PtInRect(pt)) {
+    if (!m_bExtSecurity)
+      main->PostMessage(WM_COMMAND, kCmdNewShareList, 0);
+    else if (g_WebPageMenu[0].count > 0)
+      OpenLinkByHook(main->GetSafeHwnd(), kHkNewShareUrl, 1, 0, 0);
+    return;
+  }
+  if (CanShowExtTrade(m_pStock)) main->PostMessage(kMsgShowCurrentAgain, 0, 0);
 }
 
 void HQ_UNIT::OnSpreadOrder(bool open) {

@@ -47,6 +47,18 @@ bool PanelPicture::HasLineAt(int y) const {
   return false;
 }
 
+void AddPanelIcon(PanelPicture* pic, int image, int x, int y) {
+  // Images of the 16 x 16 list: 11 short selling, 20 Stock Connect, 23 subscriptions, 24 listings.
+  if (image != 11 && image != 20 && image != 23 && image != 24) return;
+  pic->images.push_back({270, image, CPoint(x, y)});
+}
+
+void AddOrderButton(PanelPicture* pic, int image, int x, int y) {
+  // The 60 x 18 list: 0 and 1 open and close a combination, 2 the flash order.
+  if (image < 0 || image > 2) return;
+  pic->images.push_back({272, image, CPoint(x, y)});
+}
+
 void DrawPanelPicture(CDC* dc, const PanelPicture& pic) {
   CDrawToolkit& tk = g_DrawToolkit;
   for (const PanelFill& f : pic.fills) {

@@ -58,6 +58,12 @@ struct PanelPicture {
 
 void DrawPanelPicture(CDC* dc, const PanelPicture& pic);
 
+// Image n of the start-up 16 x 16 list (270) at (x, y): 11 short selling, 20 Stock Connect,
+// 23 new-share subscriptions, 24 new-share listings.
+void AddPanelIcon(PanelPicture* pic, int image, int x, int y);
+// Image n of the 60 x 18 button list (272) at (x, y): 0 two-leg open, 1 two-leg close, 2 flash order.
+void AddOrderButton(PanelPicture* pic, int image, int x, int y);
+
 // Number texts and colours as the toolkit's number drawing makes them: the value with the
 // decimals (mode 1 appends "%") and the up, flat or down slot colour against the reference.
 std::string NumberText(double value, int decimals, int mode = 0);

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "app/editions.h"
+#include "app/rightsrecord.h"
 #include "extlibs/jelk/jelklogin.h"
 #include "records/stockrecs.h"
 #include "trade/modulehost.h"
@@ -46,6 +48,13 @@ BOOL IsTradeLoggedIn() {
   const ModuleEntryPointers& e = g_ModuleEntry;
   return e.pJelk_GetJyStatus != nullptr && e.pJelk_DoBrannokGN != nullptr &&
          (e.pJelk_GetJyStatus(nullptr, nullptr, 0) & JELK_STATUS_LOGGED_IN) != 0;
+}
+
+BOOL CanShowExtTrade(const StockInfo* sec) {
+  if (!sec || sec->nType != 2 || sec->nMarket == 71 || !g_bExtTradeDisplay) return FALSE;
+  // Waits for the extended host's login answer: its real-time flag is a right too.
+  if (g_UserRight.bHKRight || std::strchr(g_szRightLetters, 'H')) return FALSE;
+  return !IsTradeLoggedIn();
 }
 
 BOOL QueryTodayOrders(int flag, const StockInfo* sec, int* count, JelkOrderRecord* out) {

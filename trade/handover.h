@@ -38,3 +38,6 @@ BOOL QueryPositionList(int flag, int* count, PositionListEntry* out);
 int GetTradeAccountId(char* out, int size);
 // Nonzero when the trading host is loaded and an account is logged in.
 BOOL IsTradeLoggedIn();
+// 1 for a Hong Kong security (type 2) outside market 71 while the edition shows extended trading,
+// the user holds no Hong Kong real-time right and no trading account is logged in.
+BOOL CanShowExtTrade(const StockInfo* sec);

@@ -75,6 +75,8 @@ constexpr UINT kUmChartQuery = 5097;         // K-line query; the view returns i
 constexpr UINT kUmExportText = 5138;
 // To a K-line unit: wparam an FxtChartStateRecord to fill with the chart's state.
 constexpr UINT kUmChartState = 5098;
+// To the main frame: the current security shown again in the active view.
+constexpr UINT kMsgShowCurrentAgain = 2250;
 constexpr UINT kUmDataWindow = 5136;         // wparam 1 view deactivated; lparam slot + 1 or 0
 constexpr UINT kUmSubKindCmd = 5444;         // command offset, units of kind 22
 constexpr UINT kUmComponentNotice = 5424;    // a component's notice to its view (lparam slot)

@@ -340,7 +340,14 @@ BOOL CUnitView::ForwardToUnits(UINT m, WPARAM w, LPARAM l, LRESULT* pResult) {
       for (int i = 0; i < n; ++i)
         if (m_Slots.pUnit[i]) m_Slots.pUnit[i]->UnitProc(m, w, 0);
       return TRUE;
-    case kUmBroadcast2239:
+    case kUmBroadcast2239: {
+      // The next-bar time is shared: one K-line unit advances it, the active one or else the first.
+      int k = IsKlineKind(a) ? a : -1;
+      for (int i = 0; k < 0 && i < n; ++i)
+        if (IsKlineKind(i)) k = i;
+      if (k >= 0) m_Slots.pUnit[k]->UnitProc(m, 0, 0);
+      return TRUE;
+    }
     case kUmDisplayOptions:
     case kUmLockDates:
       for (int i = 0; i < n; ++i)

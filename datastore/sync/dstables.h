@@ -79,7 +79,6 @@ BOOL IsClassChar2345(int market);
 BOOL IsClassCharSet(int market);
 // An extended security whose name is longer than 8 bytes or whose type byte is 12.
 BOOL IsLongNameExtStock(int index);
-// CanShowExtTrade and CanShowExtTradeForClass wait for the trading side: the extended-trading
-// display option, the restriction flag of the user-rights record and the trading login.
+// CanShowExtTrade is the trading side's (trade/handover.h).
 // FindDualListedStock waits for the base data (relation entries) and the category configuration
 // (the pair list).

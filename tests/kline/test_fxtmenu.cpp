@@ -13,6 +13,8 @@
 #include "app/settings/periodtable.h"
 #include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"
+#include "datastore/hisperiod.h"
+#include "formula/hostcallbacks.h"
 #include "kline/fxtband.h"
 #include "kline/fxttemplatedlg.h"
 #include "kline/fxttemplates.h"
@@ -473,6 +475,55 @@ TEST_F(FxtMenu, ChartStateDescribesTheChart) {
   u.UnitProc(kUmChartState, reinterpret_cast<WPARAM>(&rec), 0);
   EXPECT_EQ(0.0f, +rec.lastClose);
   EXPECT_EQ(0, rec.lastTime[0] | rec.lastTime[1]);
+}
+
+// 2239: the shared next-bar time one bar further, by period and sessions.
+TEST(FxtNextBar, AdvancesOneBarOfThePeriod) {
+  const SessionTable home{{{570, 690}, {780, 900}, {0, 0}, {0, 0}}};
+  const SessionTable night{{{540, 615}, {630, 690}, {810, 900}, {1260, 1380}}};
+  struct Case {
+    const char* what;
+    int period;
+    const SessionTable* t;
+    BOOL extended, hasBars;
+    int lastMinutes;
+    LONG date, seconds, wantDate, wantSeconds;
+  } cases[] = {
+      {"day: next weekday", hisperiod::kDay, &home, FALSE, TRUE, 0, 20261231, 0, 20270101, 0},
+      {"day: Friday to Monday", hisperiod::kWeek, &home, FALSE, FALSE, 0, 20261225, 0, 20261228, 0},
+      {"no sandbox date", hisperiod::kDay, &home, FALSE, TRUE, 0, 0, 0, 0, 0},
+      {"5 min inside a session", hisperiod::kMin5, &home, FALSE, TRUE, 600, 20261231, 36000, 20261231, 605 * 60},
+      {"60 min to the session's close", hisperiod::kMin60, &home, FALSE, TRUE, 630, 20261231, 37800, 20261231, 690 * 60},
+      {"first session's end", hisperiod::kMin5, &home, FALSE, TRUE, 690, 20261231, 690 * 60, 20261231, 785 * 60},
+      {"in the break", hisperiod::kMin15, &home, FALSE, TRUE, 690, 20261231, 700 * 60, 20261231, 795 * 60},
+      {"third session's end", hisperiod::kMin5, &night, TRUE, TRUE, 900, 20261231, 900 * 60, 20261231, 1265 * 60},
+      {"second session's end", hisperiod::kMin5, &night, TRUE, TRUE, 690, 20261231, 690 * 60, 20261231, 815 * 60},
+      {"extended counts on from the bar", hisperiod::kMin15, &night, TRUE, TRUE, 600, 20261231, 600 * 60, 20261231, 615 * 60},
+      {"past the last session", hisperiod::kMin5, &home, FALSE, TRUE, 900, 20261225, 900 * 60, 20261228, 575 * 60},
+      {"time unset", hisperiod::kMin1, &home, FALSE, TRUE, 900, 20261231, 0, 20270101, 571 * 60},
+      {"minutes without bars", hisperiod::kMin5, &home, FALSE, FALSE, 0, 20261231, 36000, 20261231, 36000},
+      {"second periods", hisperiod::kSec5, &home, FALSE, TRUE, 600, 20261231, 36000, 20261231, 36000},
+  };
+  for (const Case& c : cases) {
+    LONG date = c.date, seconds = c.seconds;
+    AdvanceNextBarTime(&date, &seconds, c.period, *c.t, c.extended, c.hasBars, c.lastMinutes);
+    EXPECT_EQ(c.wantDate, date) << c.what;
+    EXPECT_EQ(c.wantSeconds, seconds) << c.what;
+  }
+}
+
+// The chart advances the shared date on 2239 and publishes it with its state.
+TEST_F(FxtMenu, NextBarDateAdvancedAndPublished) {
+  const CalcCmdState saved = g_CalcCmdState;
+  Unit& u = Make({"MACD"}, 40);
+  ASSERT_TRUE(hisperiod::IsDay(u.m_nPeriod));
+  g_CalcCmdState.lSandboxDate = 20261225;
+  u.UnitProc(kUmBroadcast2239, 0, 0);
+  EXPECT_EQ(20261228, g_CalcCmdState.lSandboxDate);
+  FxtChartStateRecord rec{};
+  u.UnitProc(kUmChartState, reinterpret_cast<WPARAM>(&rec), 0);
+  EXPECT_EQ(20261228, +rec.nextBarDate);
+  g_CalcCmdState = saved;
 }
 
 // The breakout question is asked until it is answered Yes once; No leaves the chart as it was.

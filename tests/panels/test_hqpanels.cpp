@@ -5,6 +5,7 @@
 // detail panel's limit prices, pivot levels and market statistics.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -21,6 +22,11 @@
 #include "panels/detailunit.h"
 #include "options/contracts/optionterms.h"
 #include "panels/hqunit.h"
+#include "app/settings/brokerpages.h"
+#include "platform/docview/winapp.h"
+#include "platform/wnd/wnd.h"
+#include "toolkit/ctlcommon.h"
+#include "units/frameservices.h"
 #include "toolkit/drawtoolkit.h"
 #include "tests/common/unitinfo.h"
 #include "tests/datastore/datastore_fixture.h"
@@ -612,7 +618,15 @@ TEST(ExtPanel, DerivedValuesAndTheGenericLayout) {
   EXPECT_EQ(kNoValueMark, (DWORD)items[25].GetInt());   // no last price: the label alone
 }
 
-class ExtTitleTest : public Store2Test {};
+class ExtTitleTest : public Store2Test {
+ protected:
+  // The unit on the security at w x h, its extended panel laid out.
+  static void LayOut(HQ_UNIT& u, const StockInfo* s, int w, int h, PanelPicture* pic, ExtPanelLayout* layout) {
+    u.UnitProc(kUmSetSecurity, (WPARAM)s->nRow, 0);
+    u.UnitProc(kUmSetRect, 0, w | (h << 16));
+    u.LayoutExtQuotePanel(nullptr, pic, layout);
+  }
+};
 
 TEST_F(ExtTitleTest, TheTitleLineByMarketAndTheFirstRow) {
   LoadStore({Stock("000001", "A1", 0)}, {Stock("600000", "A2", 1)});
@@ -1235,6 +1249,154 @@ TEST_F(ExtTitleTest, TheFlashOrderButtonIsDrawnOnItsRectangle) {
   EXPECT_TRUE(other.images.empty());
 }
 
+// The southbound marks right of the name (short selling only in the Hong Kong edition with the
+// information record's 'Y'), in both panel forms, and their tips.
+TEST_F(ExtTitleTest, SouthboundMarksBesideTheName) {
+  LoadStore({Stock("000001", "A1", 0)}, {Stock("600000", "A2", 1)});
+  LoadExtended({{2, 31, "00700", "H1"}});
+  const int hk = g_HKVersion;
+  const StockInfo* s = g_pHqDataMgr->FindExtStock(31, "00700");
+  ASSERT_NE(nullptr, s);
+  g_pHqDataMgr->GetExtInfoByIndex(s->nRow)->cLinkFlag1 = 'Y';
+  // Byte 3 of the flag record is the Hong Kong-connect membership; byte 2 marks an option's
+  // underlying and shows nothing here.
+  struct Case {
+    BYTE southbound, underlying;
+    int hkVersion;
+    bool margin, constituent;
+  } cases[] = {{1, 0, 1, true, true}, {1, 0, 0, false, true}, {0, 0, 1, false, false},
+               {0, 1, 1, false, false}};
+  for (const Case& c : cases) {
+    g_pHqDataMgr->GetTfzByIndex(s->nRow)->Flag[3] = c.southbound;
+    g_pHqDataMgr->GetTfzByIndex(s->nRow)->Flag[2] = c.underlying;
+    g_HKVersion = c.hkVersion;
+    for (BOOL compact : {FALSE, TRUE}) {
+      HQ_UNIT u(TestUnitInfo(0, 1), compact);
+      u.UnitProc(kUmSetSecurity, (WPARAM)s->nRow, 0);
+      u.UnitProc(kUmSetRect, 0, 200 | (500 << 16));
+      u.marginRect = u.constituentRect = CRect(0, 0, 5, 5);   // left from before
+      PanelPicture pic;
+      ExtPanelLayout layout;
+      if (compact) u.LayoutCompactPanel(nullptr, &pic, &layout);
+      else u.LayoutExtQuotePanel(nullptr, &pic, &layout);
+      const int x = pic.markAt.x + 1;
+      EXPECT_EQ(c.margin ? CRect(x, 1, x + 16, 11) : CRect(), u.marginRect) << c.hkVersion << compact;
+      EXPECT_EQ(c.constituent ? CRect(x, 11, x + 16, 21) : CRect(), u.constituentRect) << +c.southbound;
+      if (c.margin) EXPECT_EQ("此品种可做空", u.TipAt(CPoint(x + 2, 5), nullptr));
+      if (c.constituent) EXPECT_EQ("此品种为港股通品种", u.TipAt(CPoint(x + 2, 15), nullptr));
+    }
+  }
+  g_HKVersion = hk;
+}
+
+// HSI's panel shows today's Hong Kong new-share counts when wider than 180 px; a click opens the
+// broker's page when the configuration has web pages.
+TEST_F(ExtTitleTest, HongKongNewShareNoticeOnHsi) {
+  LoadStore({Stock("000001", "A1", 0)}, {Stock("600000", "A2", 1)});
+  LoadExtended({{5, 27, "HSI", "HS"}, {2, 31, "00700", "H1"}});
+  const int hk = g_HKVersion;
+  const int pages = g_WebPageMenu[0].count;
+  g_HKVersion = 1;
+  SetLocalTimeSource([](SYSTEMTIME* t) {
+    *t = SYSTEMTIME{};
+    t->wYear = 2024;
+    t->wMonth = 1;
+    t->wDay = 5;
+  });
+  WriteBytes(m_root + "incon.dat", "");
+  WriteBytes(UserPath("hq_cache\\hkxgsg.cfg"),
+             "1|A1|x|20240103|20240108|20240120\r\n"     // in subscription
+             "2|A2|x|20240105|0|20240120\r\n"            // subscription starts today
+             "3|A3|x|20231201|20231205|20240105\r\n");   // lists today
+  CBlockCfgData cfg;
+  g_pBlockCfgData = &cfg;
+  cfg.LoadCategoryFiles();
+  ASSERT_EQ(2, cfg.GetHkSubscribeCount());
+  ASSERT_EQ(1, cfg.GetHkListCount());
+  const StockInfo* hsi = g_pHqDataMgr->FindExtStock(27, "HSI");
+  const StockInfo* other = g_pHqDataMgr->FindExtStock(31, "00700");
+  ASSERT_TRUE(hsi && other);
+  struct Case {
+    const StockInfo* s;
+    int width;
+    bool shown;
+  } cases[] = {{hsi, 200, true}, {hsi, 181, true}, {hsi, 180, false}, {other, 200, false}};
+  for (const Case& c : cases) {
+    HQ_UNIT u(TestUnitInfo(0, 1), FALSE);
+    PanelPicture pic;
+    ExtPanelLayout layout;
+    LayOut(u, c.s, c.width, 500, &pic, &layout);
+    EXPECT_EQ(c.shown ? CRect(c.width - 48, 6, c.width, 22) : CRect(), u.noticeRect) << c.width;
+    if (!c.shown) continue;
+    auto count = [&](const char* text) -> const PanelText* {
+      for (const PanelText& t : pic.texts)
+        if (t.y == 7 && t.x >= c.width - 48 && t.text == text) return &t;
+      return nullptr;
+    };
+    const PanelText* subscribed = count("2");
+    const PanelText* listed = count("1");
+    ASSERT_TRUE(subscribed && listed);
+    EXPECT_EQ(CPoint(c.width - 48 + 15, 7), CPoint(subscribed->x, subscribed->y));
+    EXPECT_GT(listed->x, subscribed->x + 15);   // the listing icon after the first count
+    EXPECT_EQ("今日港股市场有2只新股申购,1只新股上市,点击查看", u.TipAt(CPoint(c.width - 40, 10), nullptr));
+  }
+  // The click: the broker's page through the link opener only with web pages configured.
+  static std::vector<std::string> opened;
+  opened.clear();
+  SetLinkOpenerHook([](HWND, const char* url, int mode, int, int) {
+    opened.push_back(std::string(url) + "|" + std::to_string(mode));
+    return TRUE;
+  });
+  CWinApp app;
+  CWnd main;
+  ASSERT_TRUE(main.CreateEx(0, RegisterToolkitClass("HkNoticeMain"), "main", WS_OVERLAPPEDWINDOW,
+                            CRect(0, 0, 600, 400), nullptr, 0));
+  app.m_pMainWnd = &main;
+  HQ_UNIT u(TestUnitInfo(0, 1), FALSE);
+  PanelPicture pic;
+  ExtPanelLayout layout;
+  LayOut(u, hsi, 200, 500, &pic, &layout);
+  g_WebPageMenu[0].count = 0;
+  u.UnitProc(513, 0, 160 | (10 << 16));
+  EXPECT_TRUE(opened.empty());
+  g_WebPageMenu[0].count = 1;
+  u.UnitProc(513, 0, 160 | (10 << 16));
+  ASSERT_EQ(1u, opened.size());
+  EXPECT_EQ("http://www.treeid/inhttp://##qelcloudaddress_tp##/site/hkstock/ipoyl.htm?ispc=1|1", opened[0]);
+  SetLinkOpenerHook(nullptr);
+  app.m_pMainWnd = nullptr;
+  main.DestroyWindow();
+  g_WebPageMenu[0].count = pages;
+  g_pBlockCfgData = nullptr;
+  g_HKVersion = hk;
+  SetLocalTimeSource(nullptr);
+}
+
+// A market-63 warrant's flash-order button: its 60 x 18 picture at (3, h - 25) inside the click
+// rectangle; another security's layout leaves neither.
+TEST_F(ExtTitleTest, FlashOrderButtonDrawnWhereItTakesTheClick) {
+  LoadStore({Stock("000001", "A1", 0)}, {Stock("600000", "A2", 1)});
+  LoadExtended({{0, 47, "W0001", "W1"}, {3, 47, "IF2601", "F1"}});
+  const StockInfo* f = g_pHqDataMgr->FindExtStock(47, "IF2601");
+  const StockInfo* found = g_pHqDataMgr->FindExtStock(47, "W0001");
+  ASSERT_TRUE(found && f);
+  // The fixture's market table has no market 63: the record is moved there in memory.
+  StockInfo* w = g_pHqDataMgr->GetExtStockInternal(found->nRow);
+  ASSERT_EQ(found, w);
+  w->nMarket = 63;
+  HQ_UNIT u(TestUnitInfo(0, 1), FALSE);
+  PanelPicture pic;
+  ExtPanelLayout layout;
+  LayOut(u, w, 200, 400, &pic, &layout);
+  EXPECT_EQ(CRect(3, 375, 103, 400), u.flashOrderRect);
+  const PanelImage button{272, 2, CPoint(3, 375)};
+  EXPECT_NE(pic.images.end(), std::find(pic.images.begin(), pic.images.end(), button));
+  PanelPicture other;
+  LayOut(u, f, 200, 400, &other, &layout);
+  EXPECT_TRUE(u.flashOrderRect.IsRectEmpty());
+  EXPECT_EQ(other.images.end(), std::find(other.images.begin(), other.images.end(), button));
+}
+
 TEST_F(ExtTitleTest, AConnectStockTakesItsLayoutAndTheQuotaStrip) {
   LoadStore({Stock("000001", "A1", 0)}, {Stock("600000", "A2", 1)});
   LoadExtended({{2, 71, "00700", "H1"}, {2, 71, "SHGGT", "Q1"}, {13, 74, "AAPL", "U1"}});
@@ -1246,11 +1408,9 @@ TEST_F(ExtTitleTest, AConnectStockTakesItsLayoutAndTheQuotaStrip) {
   const StockInfo* s = g_pHqDataMgr->FindExtStock(71, "00700");
   ASSERT_NE(nullptr, s);
   HQ_UNIT u(TestUnitInfo(0, 1), FALSE);
-  u.UnitProc(kUmSetSecurity, (WPARAM)s->nRow, 0);
-  u.UnitProc(kUmSetRect, 0, 200 | (500 << 16));
   PanelPicture pic;
   ExtPanelLayout layout;
-  u.LayoutExtQuotePanel(nullptr, &pic, &layout);
+  LayOut(u, s, 200, 500, &pic, &layout);
   EXPECT_EQ(33u, layout.items.size());
   const PanelText* strip = pic.Find(T("港股通"));
   ASSERT_NE(nullptr, strip);

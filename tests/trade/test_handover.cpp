@@ -17,6 +17,7 @@
 #include "app/appdirs.h"
 #include "app/appflags.h"
 #include "app/editions.h"
+#include "app/rightsrecord.h"
 #include "platform/ctl/ctltest.h"
 #include "platform/sys/codepage.h"
 #include "platform/win/winuser.h"
@@ -617,4 +618,40 @@ TEST_F(HandOverTest, OrderBoxLegsReachTheSimulatorOneByOne) {
   const StockInfo put = Option("10009002");
   ASSERT_TRUE(QueryTodayOrders(1, &put, &count, today.data()));
   EXPECT_EQ(count, 1);   // the third leg was not sent
+}
+
+// The extended trading notices: a Hong Kong security outside market 71, the edition's display on,
+// no Hong Kong real-time right and no trading login.
+TEST_F(HandOverTest, ExtendedTradeShownOnlyWithoutRightOrLogin) {
+  const int display = g_bExtTradeDisplay;
+  const std::string letters = g_szRightLetters;
+  auto hk = [](int type, int market) {
+    StockInfo s{};
+    s.nType = static_cast<short>(type);
+    s.nMarket = static_cast<short>(market);
+    std::snprintf(s.Code, sizeof s.Code, "%s", "00700");
+    return s;
+  };
+  struct Case {
+    int type, market, display, right;
+    const char* letters;
+    BOOL shown;
+  } cases[] = {{2, 31, 1, 0, "", TRUE},   {2, 71, 1, 0, "", FALSE}, {13, 74, 1, 0, "", FALSE},
+               {2, 31, 0, 0, "", FALSE},  {2, 31, 1, 1, "", FALSE}, {2, 31, 1, 0, "AH", FALSE}};
+  for (const Case& c : cases) {
+    g_bExtTradeDisplay = c.display;
+    g_UserRight.bHKRight = c.right;
+    std::snprintf(g_szRightLetters, sizeof g_szRightLetters, "%s", c.letters);
+    const StockInfo s = hk(c.type, c.market);
+    EXPECT_EQ(c.shown, CanShowExtTrade(&s)) << c.type << " " << c.market << " " << c.letters;
+  }
+  EXPECT_FALSE(CanShowExtTrade(nullptr));
+  g_UserRight.bHKRight = 0;
+  g_szRightLetters[0] = 0;
+  g_bExtTradeDisplay = 1;
+  ASSERT_TRUE(Login("login-pw"));
+  const StockInfo s = hk(2, 31);
+  EXPECT_FALSE(CanShowExtTrade(&s));   // logged in to trading
+  g_bExtTradeDisplay = display;
+  std::snprintf(g_szRightLetters, sizeof g_szRightLetters, "%s", letters.c_str());
 }

@@ -148,6 +148,28 @@ TEST(UnitViewForwarding, KlineMessagesGoToTheActiveKlineOrToEveryKline) {
   EXPECT_EQ(77, r);
 }
 
+// 2239 moves the shared next-bar time: one K-line unit takes it, never each of them.
+TEST(UnitViewForwarding, NextBarTimeAdvancedByOneKlineUnit) {
+  CTestView v;
+  v.Fill({1, 2, 14, 0});
+  LRESULT r = 0;
+  struct Case {
+    int active;
+    std::vector<int> slots;
+  } cases[] = {{2, {2}}, {1, {0}}, {0, {0}}};
+  for (const Case& c : cases) {
+    v.log.clear();
+    v.m_nActiveUnit = c.active;
+    v.ForwardToUnits(kUmBroadcast2239, 0, 0, &r);
+    EXPECT_EQ(c.slots, SlotsOf(v.log, kUmBroadcast2239)) << c.active;
+  }
+  v.log.clear();
+  v.m_bRemoved[0] = 1;   // a removed unit is not live: the next K-line unit
+  v.m_nActiveUnit = 1;
+  v.ForwardToUnits(kUmBroadcast2239, 0, 0, &r);
+  EXPECT_EQ((std::vector<int>{2}), SlotsOf(v.log, kUmBroadcast2239));
+}
+
 }  // namespace
 
 namespace {
