@@ -92,8 +92,21 @@ int Login(const void* block, int len, void* answer, int* answerLen) {
   link->SetOptions(options);
   jobwire::Answer login;
   std::string error;
-  if (!link->Open(host, port, account, std::move(password), &login, &error)) {
+  const bool opened = link->Open(host, port, account, password, &login, &error);
+  jobwire::Wipe(&password);
+  if (!opened) {
     WriteRefusal(answer, answerLen, error.empty() ? "期货交易服务器拒绝登录" : error);
+    return 0;
+  }
+  // The account must be a futures account: its funds answer. A refused one leaves the link
+  // logged in before it as it was.
+  jobwire::Request funds;
+  funds.function = jobwire::kFnFuturesFunds;
+  funds.fields.push_back({121, account, false});
+  jobwire::Answer a = link->Await(std::move(funds), kAnswerWaitSeconds, "期货交易服务器应答超时");
+  if (a.error) {
+    link->Close();
+    WriteRefusal(answer, answerLen, a.errorText);
     return 0;
   }
   std::shared_ptr<CBrokerLink> old;
@@ -104,17 +117,6 @@ int Login(const void* block, int len, void* answer, int* answerLen) {
     g_account = account;
   }
   if (old) old->Close();
-  // The account must be a futures account: its funds answer.
-  jobwire::Answer funds = Call(jobwire::kFnFuturesFunds, {});
-  if (funds.error) {
-    {
-      std::lock_guard<std::mutex> hold(g_lock);
-      old = std::move(g_link);
-    }
-    old->Close();
-    WriteRefusal(answer, answerLen, funds.errorText);
-    return 0;
-  }
   return 1;
 }
 

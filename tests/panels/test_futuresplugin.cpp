@@ -115,6 +115,10 @@ TEST_F(FuturesPluginTest, LogsInWithAFuturesAccountOnly) {
   ASSERT_TRUE(QueryCtpFunds(fn, &available, &floating));
   EXPECT_DOUBLE_EQ(available, 100000);
   EXPECT_DOUBLE_EQ(floating, 0);
+  // A refused second login leaves the first one as it was.
+  EXPECT_EQ(Login("880001", "login-pw", &text), 0);
+  EXPECT_EQ(status(0, 0, 0), 1);
+  EXPECT_TRUE(QueryCtpFunds(fn, &available, &floating));
 }
 
 TEST_F(FuturesPluginTest, MarginOfAnOptionContractIsTheExchangeFormula) {
