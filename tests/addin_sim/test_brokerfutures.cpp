@@ -135,6 +135,25 @@ TEST_F(FuturesDeskTest, AWaitingLimitFillsWhenTheQuoteReachesIt) {
   EXPECT_EQ(Order("IF2401", 0, 1, 0, "3700", 1).errorText, "可平仓数量不足");
 }
 
+TEST_F(FuturesDeskTest, WaitingOrdersNeverOverdrawTheAccount) {
+  // Each passes the check alone (3 x 136800 of 500000); filled together they would not fit.
+  const std::string first = Order("IF2401", 1, 0, 0, "3830", 3).Get(0, jobwire::kFieldFutOrderNo);
+  const std::string second = Order("IF2401", 1, 0, 0, "3830", 3).Get(0, jobwire::kFieldFutOrderNo);
+  ASSERT_FALSE(first.empty());
+  ASSERT_FALSE(second.empty());
+  hosts.scripted->SetFull("IF2401", 3832, 3831, 3833, 3800);
+  hosts.service->FillPending();
+  EXPECT_DOUBLE_EQ(Funds(jobwire::kFieldFutMargin), 410400);
+  std::string status, reason;
+  hosts.store->Exec("SELECT status, reason FROM futures_orders WHERE order_no=?", {second},
+                    [&](const std::vector<std::string>& r) {
+                      status = r[0];
+                      reason = r[1];
+                    });
+  EXPECT_EQ(status, "4");
+  EXPECT_EQ(reason, "可用资金不足");
+}
+
 TEST_F(FuturesDeskTest, RefusalsChangeNothing) {
   hosts.scripted->SetFull("IH2401", 2500, 0, 0, 2500);   // no book at all
   struct Case {
