@@ -1,8 +1,10 @@
 // The host's broker connection.
 #include "extlibs/jelk/brokerlink.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 
 #include "extlibs/jelk/jobtls.h"
 #include "platform/net/tcp.h"
@@ -115,6 +117,19 @@ bool CBrokerLink::Open(const std::string& host, int port, const std::string& acc
   m_open = true;
   m_worker = std::thread([this] { Run(); });
   return true;
+}
+
+jobwire::Answer CBrokerLink::Await(jobwire::Request request, int waitSeconds, const char* lateText) {
+  auto done = std::make_shared<std::promise<jobwire::Answer>>();
+  std::future<jobwire::Answer> answer = done->get_future();
+  // The link answers every job it runs, with an error when the connection is lost; a job
+  // queued while the link was being closed is given up after the wait.
+  Post(std::move(request), [done](const jobwire::Answer& x) { done->set_value(x); });
+  if (answer.wait_for(std::chrono::seconds(waitSeconds)) == std::future_status::ready) return answer.get();
+  jobwire::Answer late;
+  late.error = true;
+  late.errorText = lateText;
+  return late;
 }
 
 void CBrokerLink::Post(jobwire::Request request, Done done) {

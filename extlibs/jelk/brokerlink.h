@@ -41,6 +41,9 @@ class CBrokerLink {
   // Queues a job; done runs on the worker thread (with an error answer when the link is lost).
   // An order (1294 with a contract) is given a reference of its own (field kFieldOrderRef).
   void Post(jobwire::Request request, Done done);
+  // Posts a job and waits at most waitSeconds for its answer (an error answer with lateText
+  // after that).
+  jobwire::Answer Await(jobwire::Request request, int waitSeconds, const char* lateText);
   void Close();
   // Logged in (and, after a loss, trying to connect again).
   bool IsOpen() const { return m_open; }

@@ -90,17 +90,7 @@ jobwire::Answer Call(uint16_t function, std::vector<jobwire::Field> fields) {
   r.function = function;
   r.fields.push_back({121, account, false});
   for (auto& f : fields) r.fields.push_back(std::move(f));
-  auto done = std::make_shared<std::promise<jobwire::Answer>>();
-  std::future<jobwire::Answer> answer = done->get_future();
-  // The link answers every job it runs, with an error when the connection is lost; a job
-  // queued while the link was being closed is given up after the link's own answer time.
-  link->Post(std::move(r), [done](const jobwire::Answer& x) { done->set_value(x); });
-  if (answer.wait_for(std::chrono::seconds(kAnswerWaitSeconds)) != std::future_status::ready) {
-    a.error = true;
-    a.errorText = "交易服务器应答超时";
-    return a;
-  }
-  return answer.get();
+  return link->Await(std::move(r), kAnswerWaitSeconds, "交易服务器应答超时");
 }
 
 bool Matches(const JelkSecurityKey* key, int market, const std::string& code) {

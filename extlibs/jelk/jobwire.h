@@ -30,6 +30,19 @@ constexpr uint32_t kFieldPhoneTicket = 9510, kFieldMaskedPhone = 9511;
 constexpr uint16_t kFnPutMyStocks = 1360, kFnGetMyStocks = 1362;
 constexpr uint32_t kFieldMyStocks = 9601, kFieldMyStocksSite = 9602;
 constexpr size_t kMaxMyStocks = 1u << 20;
+// The futures account's jobs: 1380 the futures contracts (rows of 140 code, 9715 name, 9701
+// market, 9707 multiplier, 9716 margin rate in 1/10000); 1382 the margin of one contract (140,
+// 9701) in 9708; 1384 an order (140, 9701, 9702 side 0 buy 1 sell, 9703 0 open 1 close, 9704
+// price type 0 limit or else at the other side's best price, 9705 price, 9706 quantity)
+// answered with 9712 its number, 234 its status and 9714 the fill price; 1386 the funds: 9711
+// balance, 9708 margin, 9709 available, 9710 floating profit and loss. Money as yuan text.
+constexpr uint16_t kFnFuturesContracts = 1380, kFnFuturesMargin = 1382, kFnFuturesOrder = 1384,
+                   kFnFuturesFunds = 1386;
+constexpr uint32_t kFieldFutMarket = 9701, kFieldFutSide = 9702, kFieldFutClose = 9703,
+                   kFieldFutPriceType = 9704, kFieldFutPrice = 9705, kFieldFutQty = 9706,
+                   kFieldFutMultiplier = 9707, kFieldFutMargin = 9708, kFieldFutAvailable = 9709,
+                   kFieldFutFloating = 9710, kFieldFutBalance = 9711, kFieldFutOrderNo = 9712,
+                   kFieldFutFillPrice = 9714, kFieldFutName = 9715, kFieldFutMarginRate = 9716;
 // An order's status (field 234 of 1310 and 1312).
 enum OrderStatus { kOrderPending = 0, kOrderFilled = 2, kOrderCancelled = 3, kOrderRefused = 4 };
 

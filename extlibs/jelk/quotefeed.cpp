@@ -108,6 +108,7 @@ bool CQuoteFeed::Quote(int market, const std::string& code, SimQuote* out) {
   out->last = c.fNow;
   out->bid = c.fBuyPrice[0];
   out->ask = c.fSellPrice[0];
+  out->prevClose = c.fPrevClose;
   return true;
 }
 

@@ -9,6 +9,7 @@
 
 struct SimQuote {
   double last = 0, bid = 0, ask = 0;
+  double prevClose = 0;
 };
 
 // What the broker reads of the quote host.

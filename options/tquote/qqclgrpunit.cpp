@@ -153,16 +153,27 @@ int QQCLGRP_UNIT::GetCurrentSecurity() {
   return leg.cp == kLegUnderlying ? +strategy.index : +leg.index;   // packed fields by value
 }
 
-std::string QQCLGRP_UNIT::CellText(int row, int col, COLORREF* color) const {
-  if (row < 0 || row >= rowCount || !g_pHqDataMgr) return "";
+bool ReadQQLegSnapshot(const QQClRecord& strategy, int row, QQLegSnapshot* out) {
+  if (!out || row < 0 || row >= std::min<int>(strategy.legNum, kMaxClLegs) || !g_pHqDataMgr) return false;
   const QQClLeg& leg = strategy.legs[row];
-  const bool underlying = leg.cp == kLegUnderlying;
-  const StockInfo* s = g_pHqDataMgr->GetStockByIndex(underlying ? strategy.index : leg.index);
-  if (!s) return "";
-  CurrQuote q{};
-  ExtQuoteInfo x{};
-  if (!underlying || s->nMarket > 1) g_pHqDataMgr->GetExtQuote(s, &q, nullptr, &x, nullptr);
-  else g_pHqDataMgr->GetCurrQuote(s, &q, nullptr, nullptr);
+  *out = QQLegSnapshot{};
+  out->underlying = leg.cp == kLegUnderlying;
+  out->security = g_pHqDataMgr->GetStockByIndex(out->underlying ? strategy.index : leg.index);
+  if (!out->security) return false;
+  if (!out->underlying || out->security->nMarket > 1)
+    g_pHqDataMgr->GetExtQuote(out->security, &out->quote, nullptr, &out->ext, nullptr);
+  else
+    g_pHqDataMgr->GetCurrQuote(out->security, &out->quote, nullptr, nullptr);
+  return true;
+}
+
+std::string QQLegCellText(const QQClRecord& strategy, int row, const QQLegSnapshot& snap, int col,
+                          COLORREF* color) {
+  const StockInfo* s = snap.security;
+  if (!s || row < 0 || row >= kMaxClLegs) return "";
+  const QQClLeg& leg = strategy.legs[row];
+  const bool underlying = snap.underlying;
+  const CurrQuote& q = snap.quote;
   const int dec = GetPriceDecimals(s);
   COLORREF c = GetSchemeColor(kSlotChartText);
   std::string t;
@@ -209,7 +220,7 @@ std::string QQCLGRP_UNIT::CellText(int row, int col, COLORREF* color) const {
     default: {
       float g[5] = {};
       if (underlying) g[0] = 1;
-      else CalcQQGreeks(s, &q, &x, nullptr, &g[0], &g[1], &g[2], &g[3], &g[4], nullptr);
+      else CalcQQGreeks(s, &q, &snap.ext, nullptr, &g[0], &g[1], &g[2], &g[3], &g[4], nullptr);
       const float v = g[col - 10];
       t = Gb(FloatToStr(v, 3));
       c = GetPriceColor(v, 0, FALSE, 3);
@@ -218,6 +229,13 @@ std::string QQCLGRP_UNIT::CellText(int row, int col, COLORREF* color) const {
   }
   if (color) *color = c;
   return t;
+}
+
+std::string QQCLGRP_UNIT::CellText(int row, int col, COLORREF* color) const {
+  if (row < 0 || row >= rowCount) return "";
+  QQLegSnapshot snap;
+  if (!ReadQQLegSnapshot(strategy, row, &snap)) return "";
+  return QQLegCellText(strategy, row, snap, col, color);
 }
 
 void QQCLGRP_UNIT::DrawGrid(CDC* target) {

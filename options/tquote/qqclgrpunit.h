@@ -3,8 +3,11 @@
 // on each 5446, refreshes the legs' quotes on the view's timers and then the linked option units.
 #pragma once
 
+#include <string>
+
 #include "grid/units/gridunit.h"
 #include "options/strategy/qqclrecord.h"
+#include "records/stockrecs.h"
 
 class CComView2;
 
@@ -16,6 +19,21 @@ struct QQCLGRP_COLUMN {
   float width;      // half character widths
 };
 const QQCLGRP_COLUMN& GetQQClGrpColumn(int col);
+
+// A leg row's contract and its snapshot: the underlying leg of a Shenzhen or Shanghai security
+// through the main quote, every other leg through the extended one.
+struct QQLegSnapshot {
+  const StockInfo* security = nullptr;
+  CurrQuote quote{};
+  ExtQuoteInfo ext{};
+  bool underlying = false;
+};
+// False when the row has no leg or its contract is unknown.
+bool ReadQQLegSnapshot(const QQClRecord& strategy, int row, QQLegSnapshot* out);
+// The text and colour of a leg row's cell of the 15 columns (GB; the code and name as kept),
+// empty when the cell is not drawn.
+std::string QQLegCellText(const QQClRecord& strategy, int row, const QQLegSnapshot& snap, int col,
+                          COLORREF* color);
 
 class QQCLGRP_UNIT : public CGridUnit {
  public:

@@ -23,8 +23,10 @@
 #include "datastore/hqdatamgr.h"
 #include "datastore/sync/dshelpers.h"
 #include "frame/frameutil.h"
+#include "frame/viewhelpers.h"
 #include "grid/report/reportgrid.h"
 #include "options/columns/tgridcols.h"
+#include "options/contracts/optionterms.h"
 #include "options/contracts/qqdatafiles.h"
 #include "options/screening/qqcleditdlg.h"
 #include "options/tquote/qqclresultdlg.h"
@@ -61,6 +63,15 @@ bool LoadedOnce(bool* flag) {
   return true;
 }
 bool g_MyClLoaded = false, g_ChosePzLoaded = false;
+
+// The contract unit of a strategy's leg, 0 when its contract is unknown.
+int LegContractUnit(const QQClRecord& r, int leg) {
+  const ExtStockInfo* x = g_pHqDataMgr ? g_pHqDataMgr->GetExtInfoByIndex(r.legs[leg].index) : nullptr;
+  if (!x) return 0;
+  OptionContractTerms t;
+  GetOptionContractTerms(*x, &t);
+  return t.contractUnit;
+}
 
 constexpr UINT kQQDiyMenu = 784;
 constexpr int kKindMenuFirst = 8, kMineMenu = 12;
@@ -195,11 +206,19 @@ int QQDIYCL_UNIT::GetColumnPos(int col, int* width) {
   return x - numColWidth;
 }
 
-// The selected leg row's security; the legs area that selects another row waits for its own
-// Part, so the row is the first.
-int QQDIYCL_UNIT::GetCurrentSecurity() {
-  if (current.legNum <= 0 || !g_pHqDataMgr || !g_pHqDataMgr->GetStockByIndex(current.legs[0].index)) return -1;
-  return current.legs[0].index;
+int QQDIYCL_UNIT::GetCurrentSecurity() { return GetCurGp(); }
+
+int QQDIYCL_UNIT::GetCurGp() {
+  if (Count() <= 0 || curRow < 0 || curRow >= Count() || current.legNum <= 0) return -1;
+  legRow = std::clamp(legRow, 0, current.legNum - 1);
+  const QQClLeg& leg = current.legs[legRow];
+  const int index = leg.cp == kLegUnderlying ? +current.index : +leg.index;
+  return g_pHqDataMgr && g_pHqDataMgr->GetStockByIndex(index) ? index : -1;
+}
+
+void QQDIYCL_UNIT::ClearLegMemory() {
+  std::memset(legMemory, 0, sizeof legMemory);
+  std::memset(legMarked, 0, sizeof legMarked);
 }
 
 void QQDIYCL_UNIT::SetBaseGP(short setcode, const char* code) {
@@ -251,9 +270,11 @@ void QQDIYCL_UNIT::SelectRow() {
       std::memset(&u, 0, sizeof u);
       u.cp = kLegUnderlying;
       u.index = current.index;
+      u.volume = LegContractUnit(current, 0);
     }
     CurQQCl = StrategyAt(curRow);
   }
+  ClearLegMemory();
   if (ownerView) ownerView->LinkOptionUnits(0);
 }
 
@@ -515,6 +536,13 @@ LRESULT QQDIYCL_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
       ScrollToRow(static_cast<int>(wParam));
       SelectRow();
       return 1;
+    case WM_LBUTTONDBLCLK: {
+      // Below the legs area's header, or below the list's header when there is no legs area.
+      const bool legs = legsRect.Width() > 0 && legsRect.Height() > 0;
+      const int top = (legs ? legsRect.top : listRect.top) + headerHeight;
+      if (static_cast<short>(HIWORD(lParam)) >= top) OpenCurrentLeg();
+      return 1;
+    }
     case kUmGetSecurity: return GetCurrentSecurity();
     case kUmUpdateCommand: return UpdateCommand(reinterpret_cast<CCmdUI*>(lParam));
     default: return 0;
@@ -533,6 +561,25 @@ int QQDIYCL_UNIT::HeaderColumnAt(int x) const {
 }
 
 void QQDIYCL_UNIT::OnMouseDown(CDC* dc, CPoint p, BOOL withMenu) {
+  if (legsRect.Width() > 0 && legsRect.Height() > 0 && p.y >= legsRect.top) {
+    if (p.y >= legsRect.bottom || p.x < legsRect.left || p.x >= legsRect.right) return;
+    if (dc) DrawLegCursor(dc);
+    legRow = rowHeight > 0 ? std::clamp((p.y - headerHeight - legsRect.top) / rowHeight, 0, kMaxClLegs - 1) : 0;
+    if (dc) DrawLegCursor(dc);
+    if (withMenu) {
+      CMenu res;
+      CWnd* main = AfxGetMainWnd();
+      CMenu* sub = res.LoadMenu(181) ? res.GetSubMenu(1) : nullptr;
+      if (sub && ownerWnd && ownerWnd->GetSafeHwnd()) {
+        CPoint screen = p;
+        ownerWnd->ClientToScreen(&screen);
+        // The main window carries out the security commands.
+        sub->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, main ? main : ownerWnd);
+      }
+    }
+    if (ownerWnd && ownerWnd->GetSafeHwnd()) ownerWnd->SetFocus();
+    return;
+  }
   GetGridRect(&gridRect);
   if (!gridRect.PtInRect(p)) return;
   if (p.y < gridRect.top + headerHeight) {
@@ -547,7 +594,6 @@ void QQDIYCL_UNIT::OnMouseDown(CDC* dc, CPoint p, BOOL withMenu) {
     if (dc) DrawCursorRow(dc);
     SelectRow();
   }
-  // The legs area's security menu waits for the legs area.
   if (ownerWnd && ownerWnd->GetSafeHwnd()) ownerWnd->SetFocus();
 }
 
@@ -614,12 +660,13 @@ void QQDIYCL_UNIT::PaintRow(CDC* mem, int rp, int row) {
 
 void QQDIYCL_UNIT::Paint(CDC* target) {
   if (!target) return;
+  PaintList(target);
+  DrawLegs(target);
+}
+
+void QQDIYCL_UNIT::PaintList(CDC* target) {
   GetGridRect(&gridRect);
   const int w = gridRect.Width(), h = gridRect.Height();
-  if (legsRect.Width() > 0 && legsRect.Height() > 0) {
-    // Waits for the legs area: its rectangle stays in the background colour.
-    target->FillSolidRect(&legsRect, Slot(kSlotGridBack));
-  }
   if (w <= 0 || h <= 0) return;
   if (h < 50 || w < 100) {
     if (CBrush* b = g_DrawToolkit.GetBrush(6)) target->FillRect(&gridRect, b);
@@ -666,4 +713,112 @@ void QQDIYCL_UNIT::DrawCursorRow(CDC* dc) {
   dc->LineTo(gridRect.left + right, y);
   dc->SelectObject(oldPen);
   dc->SetROP2(old);
+}
+
+// ---- The legs area ---------------------------------------------------------------------------------
+
+int QQDIYCL_UNIT::GetLegColumnX(int col, int* width) const {
+  int x = 0;
+  for (int c = 0; c < col && c < kQQClGrpCols; ++c)
+    x += static_cast<int>(charWidth * GetQQClGrpColumn(c).width / 2);
+  if (width) *width = col >= 0 && col < kQQClGrpCols ? static_cast<int>(charWidth * GetQQClGrpColumn(col).width / 2) : 0;
+  return x;
+}
+
+void QQDIYCL_UNIT::DrawLegsHeader(CDC* mem) {
+  const COLORREF color = Slot(kSlotGridHeader);
+  for (int col = 0; col < kQQClGrpCols; ++col) {
+    int w = 0;
+    const int x = GetLegColumnX(col, &w);
+    const std::string title = ShownReportTitle(GetQQClGrpColumn(col).title);
+    CRect rc = col < 3 ? CRect(x + 10, 2, x + w, headerHeight) : CRect(x, 2, x + w - 3, headerHeight);
+    g_DrawToolkit.DrawTextF(mem, &rc, color, (col < 3 ? DT_LEFT | DT_NOCLIP : DT_RIGHT) | DT_SINGLELINE, "%s",
+                            ToTradStr(title.c_str()));
+  }
+}
+
+void QQDIYCL_UNIT::DrawLegCell(CDC* mem, int row, int col, const QQLegSnapshot& snap) {
+  int w = 0;
+  const int x = GetLegColumnX(col, &w);
+  const int top = headerHeight + row * rowHeight;
+  CRect cell(x, top, x + w, top + rowHeight);
+  // A changed last, bid or ask price: the cell's background first.
+  const int price = col == 4 ? 0 : col == 6 ? 1 : col == 8 ? 2 : -1;
+  if (price >= 0) {
+    const float now = price == 0 ? snap.quote.fNow : price == 1 ? snap.quote.fBuyPrice[0] : snap.quote.fSellPrice[0];
+    const float was = legMemory[row][price];
+    legMarked[row][price] = UserSettings.DrawBlue && was > 0.00009f && std::fabs(now - was) > 0.00009f;
+    if (legMarked[row][price]) {
+      CRect inner = cell;
+      inner.DeflateRect(2, 2);
+      if (CBrush* b = g_DrawToolkit.GetBrush(5)) mem->FillRect(&inner, b);
+    }
+  }
+  COLORREF color = 0;
+  const std::string text = QQLegCellText(current, row, snap, col, &color);
+  if (text.empty()) return;
+  CFont* old = g_DrawToolkit.SelectFont(mem, col < 3 ? 4 : 0);
+  const char* shown = col == 1 || col == 2 ? text.c_str() : ToTradStr(text.c_str());   // names as kept
+  if (col < 3) {
+    CRect rl(x + 10, top, x + w, top + rowHeight);
+    g_DrawToolkit.DrawTextF(mem, &rl, color, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP, "%s", shown);
+  } else {
+    CRect rr(x, top, x + w - 3, top + rowHeight);
+    g_DrawToolkit.DrawTextF(mem, &rr, color, DT_RIGHT | DT_VCENTER | DT_SINGLELINE, "%s", shown);
+  }
+  g_DrawToolkit.RestoreFont(mem, old);
+}
+
+void QQDIYCL_UNIT::DrawLegs(CDC* target) {
+  const int w = legsRect.Width(), h = legsRect.Height();
+  if (!target || w <= 0 || h <= 0) return;
+  CDC mem;
+  CBitmap bitmap;
+  if (!mem.CreateCompatibleDC(target) || !bitmap.CreateCompatibleBitmap(target, w, h)) return;
+  CBitmap* oldBitmap = mem.SelectObject(&bitmap);
+  mem.FillSolidRect(0, 0, w, h, Slot(kSlotGridBack));
+  mem.SetBkMode(TRANSPARENT);
+  CFont* oldFont = g_DrawToolkit.SelectFont(&mem, 0);
+  CalcMetrics(&mem);
+  CPen* oldPen = g_DrawToolkit.SelectPen(&mem, 18);
+  {
+    CPen axis(PS_SOLID, 1, Slot(kSlotAxis));
+    CPen* before = mem.SelectObject(&axis);
+    mem.MoveTo(0, 0);
+    mem.LineTo(w, 0);
+    mem.SelectObject(before);
+  }
+  DrawLegsHeader(&mem);
+  for (int row = 0; row < current.legNum && row < kMaxClLegs; ++row) {
+    QQLegSnapshot snap;
+    if (!ReadQQLegSnapshot(current, row, &snap)) continue;   // the row's place stays empty
+    for (int col = 0; col < kQQClGrpCols; ++col) DrawLegCell(&mem, row, col, snap);
+    legMemory[row][0] = snap.quote.fNow;
+    legMemory[row][1] = snap.quote.fBuyPrice[0];
+    legMemory[row][2] = snap.quote.fSellPrice[0];
+  }
+  if (oldPen) mem.SelectObject(oldPen);
+  g_DrawToolkit.RestoreFont(&mem, oldFont);
+  target->BitBlt(legsRect.left, legsRect.top, w, h, &mem, 0, 0, SRCCOPY);
+  mem.SelectObject(oldBitmap);
+  DrawLegCursor(target);
+}
+
+void QQDIYCL_UNIT::DrawLegCursor(CDC* dc) {
+  if (!dc || current.legNum <= 0 || legsRect.Width() <= 0 || legsRect.Height() <= 0) return;
+  legRow = std::clamp(legRow, 0, current.legNum - 1);
+  const int y = legsRect.top + headerHeight + (legRow + 1) * rowHeight - 5;
+  const int old = dc->SetROP2(R2_XORPEN);
+  CPen pen(PS_SOLID, 1, Slot(kSlotGridCursor) ^ Slot(kSlotGridBack));
+  CPen* oldPen = dc->SelectObject(&pen);
+  dc->MoveTo(legsRect.left + GetLegColumnX(0, nullptr) + 10, y);
+  dc->LineTo(legsRect.right, y);
+  dc->SelectObject(oldPen);
+  dc->SetROP2(old);
+}
+
+void QQDIYCL_UNIT::OpenCurrentLeg() {
+  const int index = GetCurGp();
+  const StockInfo* s = index >= 0 && g_pHqDataMgr ? g_pHqDataMgr->GetStockByIndex(index) : nullptr;
+  if (s) OpenGpInView(s->Code, s->nMarket, 0, nullptr, 0, 0, -1, -1);
 }

@@ -1,7 +1,8 @@
 // QQDIYCL_UNIT (unit type 37): a list of option strategies of one underlying with twelve figures
 // each, in three modes by style: 370 the generated butterflies and condors, 371 the user's own
 // strategies, 372 the screening results. Selecting a row makes it the current strategy of the
-// view's linked option units. The 115-pixel legs area below the list is left blank.
+// view's linked option units. The 115-pixel legs area below the list shows the current strategy's
+// legs with their quotes and greeks; its selected leg is the unit's security.
 #pragma once
 
 #include <memory>
@@ -11,6 +12,7 @@
 #include "datastore/basedata/extralists.h"
 #include "grid/units/gridunit.h"
 #include "options/strategy/qqclfigures.h"
+#include "options/tquote/qqclgrpunit.h"
 
 class CComView2;
 class CQQClResultDlg;
@@ -95,6 +97,19 @@ class QQDIYCL_UNIT : public CGridUnit {
   int HeaderColumnAt(int x) const;
   void ShowAddedTip();
 
+  // The legs area: drawn after the list; the header, one cell, the selected leg's XOR line, and a
+  // column's left (area coordinates) and width.
+  void DrawLegs(CDC* target);
+  void DrawLegsHeader(CDC* mem);
+  void DrawLegCell(CDC* mem, int row, int col, const QQLegSnapshot& snap);
+  void DrawLegCursor(CDC* dc);
+  int GetLegColumnX(int col, int* width) const;
+  // The selected leg's contract, -1 without a valid list row or legs.
+  int GetCurGp();
+  int LegRow() const { return legRow; }
+  // Whether the last drawing marked a leg row's last (0), bid (1) or ask (2) as changed.
+  BOOL LegMarked(int row, int price) const { return legMarked[row & 3][price % 3]; }
+
   // The shown rows' strategies, their figures (computed order through the map).
   int Count() const { return static_cast<int>(shown.size()); }
   const QQClRecord& StrategyAt(int row) const { return figures.rows[static_cast<size_t>(shown[static_cast<size_t>(row)])].strategy; }
@@ -116,6 +131,9 @@ class QQDIYCL_UNIT : public CGridUnit {
   void PaintRow(CDC* mem, int rowInPage, int row);
   void RestartTimers();
   void SaveMine();
+  void PaintList(CDC* target);
+  void ClearLegMemory();
+  void OpenCurrentLeg();
 
   int mode = 0;
   CWnd* ownerWnd = nullptr;
@@ -129,5 +147,8 @@ class QQDIYCL_UNIT : public CGridUnit {
   QQClRecord current{};
   std::vector<std::string> directions;
   CRect listRect, legsRect;
+  int legRow = 0;
+  float legMemory[kMaxClLegs][3] = {};   // last, bid and ask drawn last time per leg row
+  BOOL legMarked[kMaxClLegs][3] = {};
   std::unique_ptr<CQQClResultDlg> panel;
 };

@@ -26,6 +26,11 @@ class ScriptedQuotes final : public IOptionSource {
     std::lock_guard<std::mutex> hold(m_lock);
     m_quotes[code] = SimQuote{(bid + ask) / 2, bid, ask};
   }
+  // A quote with its previous close (last, bid, ask as given).
+  void SetFull(const std::string& code, double last, double bid, double ask, double prevClose) {
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_quotes[code] = SimQuote{last, bid, ask, prevClose};
+  }
   void Remove(const std::string& code) {
     std::lock_guard<std::mutex> hold(m_lock);
     m_quotes.erase(code);

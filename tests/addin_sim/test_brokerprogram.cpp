@@ -71,6 +71,47 @@ TEST(BrokerProgram, TheCommandLineIsReadStrictly) {
   std::filesystem::remove_all(root);
 }
 
+// The futures side from the command line: a contract with its terms, a futures account with
+// its money and no shareholders; out-of-range terms are refused.
+TEST(BrokerProgram, AddsFuturesContractsAndAccounts) {
+  auto root = TestRoot("brokerfutures");
+  const std::string db = (root / "b.db").string();
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    const char* says;
+  } cases[] = {
+      {{"--db", db, "--add-futures", "IF2401", "--market", "47", "--multiplier", "0", "--margin-rate", "1200"},
+       2, "--multiplier"},
+      {{"--db", db, "--add-futures", "IF2401", "--market", "47", "--multiplier", "300", "--margin-rate", "10001"},
+       2, "--margin-rate"},
+      {{"--db", db, "--add-futures", "IF2401", "--multiplier", "300", "--margin-rate", "1200"}, 2, "brokersim --db"},
+      {{"--db", db, "--add-account", "F0002", "--account-type", "stock"}, 2, "--account-type"},
+      {{"--db", db, "--add-futures", "IF2401", "--market", "47", "--multiplier", "300", "--margin-rate", "1200",
+        "--name", "沪深300指数2401"}, 0, "IF2401 added"},
+      {{"--db", db, "--add-account", "F0002", "--account-type", "futures", "--funds", "200000"}, 0, "F0002 added"},
+  };
+  for (const Case& c : cases) {
+    SimProcess p;
+    ASSERT_TRUE(p.Start(c.args, "pw\ntpw\n"));
+    EXPECT_EQ(p.Wait(), c.code) << p.output;
+    EXPECT_NE(p.output.find(c.says), std::string::npos) << p.output;
+  }
+  CBrokerStore store;
+  std::string error;
+  ASSERT_TRUE(store.Open(db, &error)) << error;
+  std::vector<std::string> rows;
+  store.Exec("SELECT code, name, market, multiplier, margin_rate FROM futures_contracts", {},
+             [&](const std::vector<std::string>& r) { rows.push_back(r[0] + " " + r[1] + " " + r[2] + " " + r[3] + " " + r[4]); });
+  store.Exec("SELECT account, balance FROM futures_funds", {},
+             [&](const std::vector<std::string>& r) { rows.push_back(r[0] + " " + r[1]); });
+  store.Exec("SELECT account FROM shareholders", {}, [&](const std::vector<std::string>& r) { rows.push_back(r[0]); });
+  EXPECT_EQ(rows, (std::vector<std::string>{"IF2401 沪深300指数2401 47 300 1200", "F0002 2000000000"}));
+  EXPECT_TRUE(store.CheckPassword("F0002", "pw", false));
+  store.Close();
+  std::filesystem::remove_all(root);
+}
+
 // B13: killed in the middle of a burst, the database is whole after the restart, and every order
 // that was answered, and any committed whose answer never came, is found by its reference.
 TEST(BrokerProgram, AKilledSimulatorLosesNoCommittedOrder) {

@@ -28,6 +28,8 @@
 #include "toolkit/skinbutton.h"
 #include "toolkit/switchex.h"
 #include "platform/ctl/menu.h"
+#include "platform/ctl/menutest.h"
+#include "toolkit/drawtoolkit.h"
 #include "app/util/tradstr.h"
 #include "datastore/sync/dshelpers.h"
 #include "tests/common/pictures.h"
@@ -470,4 +472,103 @@ TEST_F(DiyClTest, TheNameColumnsConvertTheirTextOnce) {
   EXPECT_EQ(std::string(ToTradStr("复式-温涨")), QQDiyNameCellText(r, 0));
   r.legNum = 1;
   EXPECT_EQ(std::string(ToTradStr("50ETF购6月2400")), QQDiyNameCellText(r, 1));
+}
+
+// The legs area: a covered strategy's extra underlying row, the leg row chosen by the mouse with
+// the cursor under the last leg, the security menu on the right button.
+TEST_F(DiyClTest, LegsAreaAddsTheUnderlyingRowAndSelectsLegsByMouse) {
+  QQClRecord r = Spread(etf, "10000001", "10000003");
+  r.kind = 100;
+  r.legNum = 1;
+  r.legs[0].bs = 1;
+  MyClList = {r};
+  QQDIYCL_UNIT* u = Make(1);
+  ASSERT_EQ(u->Count(), 1);
+  ASSERT_EQ(+u->Current().legNum, 2);
+  EXPECT_EQ(+CurQQCl.legNum, 1) << "the view's strategy keeps the option legs only";
+  QQLegSnapshot snap;
+  ASSERT_TRUE(ReadQQLegSnapshot(u->Current(), 1, &snap));
+  const struct { int col; const char* text; } cells[] = {
+      {0, "买入"}, {3, "10000"}, {10, "1.000"}, {11, "0.000"}, {12, "0.000"}, {13, "0.000"}, {14, "0.000"}};
+  for (const auto& c : cells) EXPECT_EQ(QQLegCellText(u->Current(), 1, snap, c.col, nullptr), c.text) << c.col;
+  ASSERT_TRUE(ReadQQLegSnapshot(u->Current(), 0, &snap));
+  EXPECT_EQ(QQLegCellText(u->Current(), 0, snap, 0, nullptr), "卖出");
+  EXPECT_EQ(u->GetCurGp(), Ext(8, "10000001"));
+
+  // Below the fourth row: row 3, then limited to the last leg, the underlying.
+  u->UnitProc(15, 0, 0);
+  const CRect legs = u->LegsRect();
+  ASSERT_GT(legs.Height(), u->headerHeight + 4 * u->rowHeight);
+  u->UnitProc(WM_LBUTTONDOWN, 0, MAKELPARAM(100, legs.bottom - 2));
+  EXPECT_EQ(u->LegRow(), 1);
+  EXPECT_EQ(u->GetCurGp(), etf);
+  EXPECT_EQ(u->UnitProc(kUmGetSecurity, 0, 0), etf);
+  const QImage shot = QelTest::RenderWindow(wnd->m_hWnd);
+  shot.save(QString::fromUtf8(QEL_PROGRAM_DIR "/../qqdiycl-legs.png"));
+  const int cursorY = legs.top + u->headerHeight + 2 * u->rowHeight - 5;
+  const QRgb back = shot.pixel(legs.right - 5, legs.bottom - 3);
+  EXPECT_NE(shot.pixel(legs.right - 5, cursorY), back) << "the cursor under the underlying's row";
+  EXPECT_EQ(shot.pixel(legs.right - 5, cursorY - u->rowHeight), back) << "the first row's cursor erased";
+
+  // The right button selects the first row and opens the security menu.
+  QelMenuTest::Reset();
+  std::vector<UINT> ids;
+  QelMenuTest::Answer([&](const QelMenuTrackInfo& t) -> UINT {
+    CMenu* m = CMenu::FromHandle(t.hMenu);
+    for (int i = 0; m && i < static_cast<int>(m->GetMenuItemCount()); ++i) ids.push_back(m->GetMenuItemID(i));
+    return 0;
+  });
+  u->UnitProc(WM_RBUTTONUP, 0, MAKELPARAM(100, legs.top + u->headerHeight + u->rowHeight / 2));
+  EXPECT_EQ(u->LegRow(), 0);
+  EXPECT_EQ(QelMenuTest::Records().size(), 1u);
+  EXPECT_EQ(ids, (std::vector<UINT>{4835, 32790, 5350, 32793, 32792, 32794}));
+  QelMenuTest::Reset();
+  // An empty list: no security.
+  MyClList.clear();
+  u->RebuildList();
+  EXPECT_EQ(u->GetCurGp(), -1);
+}
+
+// Change marks on the last, bid and ask prices only with "DrawBlue", never on the first drawing
+// after a selection; a leg of an unknown contract leaves its row empty.
+TEST_F(DiyClTest, LegsAreaMarksChangedPricesAndKeepsRowPlaces) {
+  QQClRecord r = Spread(etf, "10000001", "10000003");
+  r.legs[0].index = -7;
+  MyClList = {r};
+  UserSettings.DrawBlue = 1;
+  QQDIYCL_UNIT* u = Make(1);
+  ASSERT_EQ(u->Count(), 1);
+  const int sold = Ext(8, "10000003");
+  u->UnitProc(15, 0, 0);
+  EXPECT_FALSE(u->LegMarked(1, 0));
+  SetQuote(sold, 0.12f, 0.1f);
+  u->UnitProc(15, 0, 0);
+  EXPECT_TRUE(u->LegMarked(1, 0));
+  EXPECT_FALSE(u->LegMarked(1, 1)) << "no bid: nothing to compare";
+  const CRect legs = u->LegsRect();
+  int w = 0;
+  const int x = legs.left + u->GetLegColumnX(4, &w);
+  const int rowTop = legs.top + u->headerHeight + u->rowHeight;
+  QImage shot = QelTest::RenderWindow(wnd->m_hWnd);
+  const COLORREF mark = g_DrawToolkit.GetBrushColor(5);
+  EXPECT_EQ(shot.pixel(x + 3, rowTop + 3), qRgb(GetRValue(mark), GetGValue(mark), GetBValue(mark)))
+      << "the changed last price's background";
+  // The unknown first leg's row stays empty; the second leg keeps its place.
+  const QRgb back = shot.pixel(legs.right - 5, legs.bottom - 3);
+  int inkFirst = 0, inkSecond = 0;
+  for (int px = legs.left; px < legs.left + 300; ++px) {
+    inkFirst += shot.pixel(px, legs.top + u->headerHeight + u->rowHeight / 2) != back;
+    inkSecond += shot.pixel(px, rowTop + u->rowHeight / 2) != back;
+  }
+  EXPECT_EQ(inkFirst, 0);
+  EXPECT_GT(inkSecond, 10);
+  // A selection forgets the prices drawn; without the setting nothing is marked.
+  u->SelectRow();
+  SetQuote(sold, 0.13f, 0.1f);
+  u->UnitProc(15, 0, 0);
+  EXPECT_FALSE(u->LegMarked(1, 0));
+  UserSettings.DrawBlue = 0;
+  SetQuote(sold, 0.14f, 0.1f);
+  u->UnitProc(15, 0, 0);
+  EXPECT_FALSE(u->LegMarked(1, 0));
 }

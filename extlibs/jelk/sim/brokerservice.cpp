@@ -222,7 +222,8 @@ std::string StatusText(int status, const std::string& reason) {
 }  // namespace
 
 const int kServedFunctions[] = {102,  322,  1290, 1292, 1294, 1296, 1300, 1302, 1304, 1306, 1308,
-                                1310, 1312, 1314, 1318, 1320, 1322, 1324, 1332};
+                                1310, 1312, 1314, 1318, 1320, 1322, 1324, 1332,
+                                1380, 1382, 1384, 1386};
 const size_t kServedFunctionCount = sizeof kServedFunctions / sizeof kServedFunctions[0];
 
 // ---- Logins ----------------------------------------------------------------------------------
@@ -433,6 +434,10 @@ Answer CBrokerService::Handle(const std::string& account, const Request& r) {
       case 172: a = IndicatorTypes(r); break;
       case jobwire::kFnPutMyStocks: a = PutMyStocks(account, r); break;
       case jobwire::kFnGetMyStocks: a = GetMyStocks(account, r); break;
+      case jobwire::kFnFuturesContracts: case jobwire::kFnFuturesMargin: case jobwire::kFnFuturesOrder:
+      case jobwire::kFnFuturesFunds:
+        a = m_futures.Handle(account, r, Now());
+        break;
       default: {
         char t[64];
         std::snprintf(t, sizeof t, "功能%d暂不支持", r.function);
@@ -852,6 +857,7 @@ void CBrokerService::FillPending() {
   for (long long o : stale) EndOrder(o, jobwire::kOrderCancelled, "当日未成交，已撤单");
   std::string reason;
   for (long long o : pending) TryFill(o, &reason);
+  m_futures.FillPending(today);
 }
 
 Answer CBrokerService::Cancel(const std::string& account, const Request& r) {

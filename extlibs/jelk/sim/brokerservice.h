@@ -12,6 +12,7 @@
 #include "extlibs/jelk/jobwire.h"
 #include "extlibs/jelk/quotefeed.h"
 #include "extlibs/jelk/sim/brokerstore.h"
+#include "extlibs/jelk/sim/futuresdesk.h"
 #include "extlibs/jelk/sim/outsidesignin.h"
 #include "extlibs/jelk/sim/smsservice.h"
 
@@ -51,7 +52,7 @@ class CBrokerService {
                  const SmsPolicy& sms = {})
       : m_store(store), m_quotes(quotes), m_policy(policy), m_guard(policy),
         m_sms([this](const std::string& a) { m_guard.Succeeded(a); }, [this] { return Clock(); }, sms),
-        m_outside(store, &m_lock, &m_guard, [this] { return Clock(); }) {}
+        m_outside(store, &m_lock, &m_guard, [this] { return Clock(); }), m_futures(store, quotes) {}
   // Where the SMS codes go (before the server starts).
   void SetSmsOutbox(CSmsService::Outbox outbox) { m_sms.SetOutbox(std::move(outbox)); }
   // The clock orders are stamped, days told and locks timed by (the system's by default).
@@ -162,6 +163,7 @@ class CBrokerService {
   int m_delayFunction = 0, m_delayCount = 0, m_delayMs = 0;   // under m_lock
   CSmsService m_sms;
   COutsideSignIn m_outside;
+  CFuturesDesk m_futures;                       // under m_lock
   std::mutex m_lock;                            // one job at a time against the database
   std::mutex m_refreshLock;                     // one refresh of the lists at a time
   std::map<std::string, std::string> m_listMd5; // the lists as last read (under m_refreshLock)

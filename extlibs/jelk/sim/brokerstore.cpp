@@ -78,7 +78,19 @@ const char* const kSchema =
     "CREATE TABLE IF NOT EXISTS unified_bindings(unified_id TEXT NOT NULL, account TEXT NOT NULL,"
     " kind INTEGER NOT NULL, host_type INTEGER NOT NULL, PRIMARY KEY(unified_id, account, kind));"
     "CREATE TABLE IF NOT EXISTS my_stocks(account TEXT NOT NULL, site INTEGER NOT NULL,"
-    " content BLOB NOT NULL, stamp TEXT NOT NULL, PRIMARY KEY(account, site));";
+    " content BLOB NOT NULL, stamp TEXT NOT NULL, PRIMARY KEY(account, site));"
+    // The futures side: contracts, the futures accounts' money, positions and orders.
+    "CREATE TABLE IF NOT EXISTS futures_contracts(code TEXT PRIMARY KEY, market INTEGER NOT NULL,"
+    " name TEXT NOT NULL, multiplier INTEGER NOT NULL, margin_rate INTEGER NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS futures_funds(account TEXT PRIMARY KEY, balance INTEGER NOT NULL,"
+    " margin INTEGER NOT NULL DEFAULT 0);"
+    "CREATE TABLE IF NOT EXISTS futures_positions(account TEXT NOT NULL, contract TEXT NOT NULL,"
+    " side INTEGER NOT NULL, qty INTEGER NOT NULL, cost INTEGER NOT NULL, margin INTEGER NOT NULL,"
+    " PRIMARY KEY(account, contract, side));"
+    "CREATE TABLE IF NOT EXISTS futures_orders(order_no INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " account TEXT NOT NULL, contract TEXT NOT NULL, direction INTEGER NOT NULL, close INTEGER NOT NULL,"
+    " qty INTEGER NOT NULL, price INTEGER NOT NULL, price_type INTEGER NOT NULL, status INTEGER NOT NULL,"
+    " fill_price INTEGER NOT NULL DEFAULT 0, stamp TEXT NOT NULL, reason TEXT NOT NULL DEFAULT '');";
 
 // Columns that databases of earlier versions lack: (table, column, declaration).
 const char* const kAddedColumns[][3] = {
@@ -249,6 +261,30 @@ bool CBrokerStore::AddAccount(const std::string& account, const std::string& nam
                 {account, std::to_string(funds)}) &&
            Exec("INSERT INTO stock_positions VALUES(?,'510050','50ETF',37,100000,0)", {account});
   });
+}
+
+bool CBrokerStore::AddFuturesAccount(const std::string& account, const std::string& name,
+                                     const std::string& password, const std::string& tradePassword,
+                                     long long funds) {
+  if (account.empty() || funds < 0 || funds > kMaxMoney || HasAccount(account)) return false;
+  std::string salt = RandomBytes(16), tradeSalt = RandomBytes(16);
+  return Transaction([&] {
+    return Exec("INSERT INTO accounts VALUES(?,?,?,?,?,?,CAST(? AS INTEGER))",
+                {account, name, salt, Hash(password, salt, kIterations), tradeSalt,
+                 Hash(tradePassword, tradeSalt, kIterations), std::to_string(kIterations)}) &&
+           Exec("INSERT INTO futures_funds(account, balance) VALUES(?, CAST(? AS INTEGER))",
+                {account, std::to_string(funds)});
+  });
+}
+
+bool CBrokerStore::AddFuturesContract(const FuturesContract& c) {
+  if (c.code.empty() || c.code.size() > 31 || c.name.size() > 63 || c.market < 0 || c.market > 255 ||
+      c.multiplier < 1 || c.multiplier > 1000000 || c.marginRate < 1 || c.marginRate > kUnit)
+    return false;
+  return Exec("INSERT OR REPLACE INTO futures_contracts VALUES(?,CAST(? AS INTEGER),?,CAST(? AS INTEGER),"
+              "CAST(? AS INTEGER))",
+              {c.code, std::to_string(c.market), c.name, std::to_string(c.multiplier),
+               std::to_string(c.marginRate)});
 }
 
 bool CBrokerStore::BindPhone(const std::string& account, const std::string& phone) {

@@ -20,6 +20,15 @@ struct ListedContract {
   long long unit = 0;    // shares a contract
 };
 
+// A futures contract the futures accounts trade: its quote market, multiplier (units a
+// contract) and margin rate (1/10000 of the contract's value).
+struct FuturesContract {
+  std::string code, name;
+  int market = 0;
+  long long multiplier = 1;
+  long long marginRate = 1000;
+};
+
 // A password as stored: salt, hash, iterations.
 struct StoredSecret {
   std::string salt, hash;
@@ -47,6 +56,14 @@ class CBrokerStore {
   bool AddAccount(const std::string& account, const std::string& name,
                   const std::string& password, const std::string& tradePassword,
                   long long funds);
+  // A futures account: its passwords as above and its money, no shareholders or stock. False
+  // when the account exists.
+  bool AddFuturesAccount(const std::string& account, const std::string& name,
+                         const std::string& password, const std::string& tradePassword,
+                         long long funds);
+  // Adds or replaces a futures contract; false for values out of range (code 1 to 31 bytes,
+  // market 0 to 255, multiplier 1 to 10^6, rate 1 to 10000).
+  bool AddFuturesContract(const FuturesContract& c);
   // The mobile phone (7 to 15 digits) the account's SMS codes go to; false for another text or
   // an unknown account.
   bool BindPhone(const std::string& account, const std::string& phone);

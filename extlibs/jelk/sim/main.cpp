@@ -30,6 +30,9 @@ void Usage() {
                "          [--agreement-port N]   (the exercise agreement as a page on 127.0.0.1:N;\n"
                "           0, the default: its text in the answer)\n"
                "brokersim --db FILE --add-account ACCOUNT [--name NAME] [--funds YUAN]\n"
+               "          [--account-type option|futures]\n"
+               "brokersim --db FILE --add-futures CODE --market N --multiplier N --margin-rate N\n"
+               "          [--name NAME]   (a futures contract; the rate in 1/10000 of its value)\n"
                "brokersim --db FILE --bind-phone ACCOUNT --phone NUMBER\n"
                "brokersim --db FILE --end-of-day exercises   (settles the pending exercises)\n"
                "brokersim --db FILE --add-bank ACCOUNT --bank CODE --bank-name NAME --bank-account NO\n"
@@ -53,7 +56,10 @@ bool Refuse(const char* what, const std::string& value) {
 int main(int argc, char** argv) {
   std::string db, bind = "127.0.0.1", quoteHost = "127.0.0.1", name = "模拟客户", cert, key;
   std::string add, bindAccount, phone;
-  bool adding = false, endOfDay = false;
+  bool adding = false, endOfDay = false, futuresAccount = false;
+  FuturesContract futures;
+  futures.multiplier = futures.marginRate = 0;
+  futures.market = -1;
   std::string bankFor;
   BankSide bank;
   bank.balance = 100000 * kUnit;
@@ -80,6 +86,14 @@ int main(int argc, char** argv) {
     else if (a == "--agreement-port") ok = whole("--agreement-port", 0, 65535) && ((agreementPort = n), true);
     else if (a == "--add-account") { add = v; adding = true; }
     else if (a == "--name") name = v;
+    else if (a == "--account-type") {
+      ok = v == "option" || v == "futures" || Refuse("--account-type (option, futures)", v);
+      futuresAccount = v == "futures";
+    }
+    else if (a == "--add-futures") futures.code = v;
+    else if (a == "--market") ok = whole("--market", 0, 255) && ((futures.market = (int)n), true);
+    else if (a == "--multiplier") ok = whole("--multiplier", 1, 1000000) && ((futures.multiplier = n), true);
+    else if (a == "--margin-rate") ok = whole("--margin-rate", 1, 10000) && ((futures.marginRate = n), true);
     else if (a == "--bind-phone") bindAccount = v;
     else if (a == "--phone") phone = v;
     else if (a == "--end-of-day") {
@@ -133,7 +147,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (!adding && outside.empty() && bindUnified.empty() && cert.empty() && !IsLoopbackHost(bind.empty() ? "127.0.0.1" : bind)) {
+  if (!adding && futures.code.empty() && outside.empty() && bindUnified.empty() && cert.empty() && !IsLoopbackHost(bind.empty() ? "127.0.0.1" : bind)) {
     std::fprintf(stderr, "brokersim: %s is off the loopback: it needs TLS (--tls-cert, --tls-key)\n", bind.c_str());
     return 1;
   }
@@ -148,6 +162,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, bound ? "brokersim: account %s bound to %s\n" : "brokersim: account %s not bound (%s)\n",
                  bindAccount.c_str(), CSmsService::MaskPhone(phone).c_str());
     return bound ? 0 : 1;
+  }
+  if (!futures.code.empty()) {
+    if (futures.market < 0 || futures.multiplier <= 0 || futures.marginRate <= 0) { Usage(); return 2; }
+    futures.name = name == "模拟客户" ? futures.code : name;
+    bool added = store.AddFuturesContract(futures);
+    std::fprintf(stderr, added ? "brokersim: futures contract %s added\n" : "brokersim: futures contract %s not added\n",
+                 futures.code.c_str());
+    return added ? 0 : 1;
   }
   if (!bankFor.empty()) {
     std::string pw = ReadSecretLine("bank password: ");
@@ -187,7 +209,9 @@ int main(int argc, char** argv) {
   if (adding) {
     std::string pw = ReadSecretLine("login password: ");
     std::string tpw = ReadSecretLine("trade password: ");
-    bool added = !pw.empty() && !tpw.empty() && store.AddAccount(add, name, pw, tpw, funds);
+    bool added = !pw.empty() && !tpw.empty() &&
+                 (futuresAccount ? store.AddFuturesAccount(add, name, pw, tpw, funds)
+                                 : store.AddAccount(add, name, pw, tpw, funds));
     std::fill(pw.begin(), pw.end(), 0);
     std::fill(tpw.begin(), tpw.end(), 0);
     std::fprintf(stderr, added ? "brokersim: account %s added\n" : "brokersim: account %s not added\n", add.c_str());

@@ -1,0 +1,221 @@
+// The futures plug-in Ebraxon.dll against a simulator in this process: its login with its own
+// futures account, the margin of one contract by the exchange formula and the funds (function
+// 12), and the quote panel's two-leg order (function 11) placed leg by leg, with a refused
+// second leg told apart from the first one sent.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+
+#include "extlibs/ebraxon/ebraxonblock.h"
+#include "options/contracts/ctpcalls.h"
+#include "panels/hqunit.h"
+#include "platform/sys/module.h"
+#include "tests/addin_sim/simhosts.h"
+
+namespace {
+
+using LoginFn = int (*)(int, const void*, int, void*, int*, int);
+using InitFn = int (*)(const char*, const char*, int, const void*);
+using StatusFn = int (*)(int, int, int);
+
+class FuturesPluginTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    hosts.scriptQuotes = true;
+    hosts.clock = [] { return std::time_t(1704450600); };
+    hosts.Start("futuresplugin");
+    ASSERT_TRUE(hosts.store->AddFuturesAccount("F0001", "期货甲", "login-pw", "trade-pw", 100000 * kUnit));
+    ASSERT_TRUE(hosts.store->AddFuturesContract({"a2301", "豆一2301", 29, 10, 800}));
+    ASSERT_TRUE(hosts.store->AddFuturesContract({"m2301", "豆粕2301", 29, 10, 800}));
+    hosts.scripted->SetFull("a2301", 4100, 4099, 4100, 4090);
+    hosts.scripted->SetFull("m2301", 3000, 3000, 3001, 3010);
+    std::filesystem::create_directories(hosts.root / "QHPlugins");
+    std::ofstream(hosts.root / "QHPlugins" / "Ebraxon.ini")
+        << "[BROKER]\nIPAddress01=127.0.0.1\nPort01=" << hosts.BrokerPort() << "\n";
+    module = LoadLibraryA(EBRAXON_PATH);
+    ASSERT_NE(module, nullptr) << QelLastModuleError();
+    auto init = reinterpret_cast<InitFn>(GetProcAddress(module, "Ebraxon_Init"));
+    login = reinterpret_cast<LoginFn>(GetProcAddress(module, "CTP_MainProcessLogin"));
+    status = reinterpret_cast<StatusFn>(GetProcAddress(module, "CTP_GetJyStatus"));
+    fn = reinterpret_cast<CtpBrannokGNFn>(GetProcAddress(module, "CTP_BrannokGN"));
+    ASSERT_TRUE(init && login && status && fn);
+    ASSERT_EQ(init((hosts.root.string() + "/").c_str(), "", 0, nullptr), 1);
+  }
+  void TearDown() override {
+    if (module) {
+      if (auto exit = reinterpret_cast<void (*)()>(GetProcAddress(module, "Ebraxon_Exit"))) exit();
+      FreeLibrary(module);
+    }
+    hosts.Stop();
+  }
+  // The login block's call: 1, broker 0, account, password; the answer's text.
+  int Login(const char* account, const char* password, std::string* text) {
+    unsigned char block[158] = {};
+    block[0] = 1;
+    std::snprintf(reinterpret_cast<char*>(block + 8), 50, "%s", account);
+    std::snprintf(reinterpret_cast<char*>(block + 58), 50, "%s", password);
+    char answer[1024] = {};
+    int len = sizeof answer;
+    const int r = login(2, block, sizeof block, answer, &len, 0);
+    *text = answer;
+    return r;
+  }
+  long long Position(const char* code, int side) {
+    long long qty = 0;
+    hosts.store->Exec("SELECT qty FROM futures_positions WHERE contract=? AND side=CAST(? AS INTEGER)",
+                      {code, std::to_string(side)},
+                      [&](const std::vector<std::string>& r) { qty = std::atoll(r[0].c_str()); });
+    return qty;
+  }
+
+  SimHosts hosts;
+  HMODULE module = nullptr;
+  LoginFn login = nullptr;
+  StatusFn status = nullptr;
+  CtpBrannokGNFn fn = nullptr;
+};
+
+// A market-61 combination: buy a2301 x2, sell m2301 x3 (the second leg's code as given).
+VarietyEntry Spread(const char* second) {
+  VarietyEntry e{};
+  std::snprintf(e.Name, sizeof e.Name, "SP a2301&%s", second);
+  e.nValue73 = 29;
+  std::snprintf(e.Text75, sizeof e.Text75, "a2301");
+  e.byValue84 = 1;
+  e.nValue85 = 2;
+  e.nValue87 = 29;
+  std::snprintf(e.Text89, sizeof e.Text89, "%s", second);
+  e.byValue98 = 2;
+  e.nValue99 = 3;
+  return e;
+}
+
+CurrQuote SpreadBook() {
+  CurrQuote q{};
+  q.fSellPrice[1] = 4101;   // leg 1 buys at level 2's ask: above a2301's ask 4100
+  q.fBuyPrice[2] = 2999;    // leg 2 sells at level 3's bid: below m2301's bid 3000
+  return q;
+}
+
+TEST_F(FuturesPluginTest, LogsInWithAFuturesAccountOnly) {
+  std::string text;
+  EXPECT_EQ(status(0, 0, 0), 0);
+  EXPECT_EQ(Login("F0001", "wrong", &text), 0);
+  EXPECT_EQ(text.rfind("0|", 0), 0u) << text;
+  EXPECT_EQ(Login("880001", "login-pw", &text), 0);   // the option account
+  EXPECT_EQ(text, "0|该账号不是期货账户");
+  EXPECT_EQ(status(0, 0, 0), 0);
+  // Without a login nothing is asked of the broker.
+  double available = -1, floating = -1;
+  EXPECT_FALSE(QueryCtpFunds(fn, &available, &floating));
+  ASSERT_EQ(Login("F0001", "login-pw", &text), 1) << text;
+  EXPECT_EQ(status(0, 0, 0), 1);
+  ASSERT_TRUE(QueryCtpFunds(fn, &available, &floating));
+  EXPECT_DOUBLE_EQ(available, 100000);
+  EXPECT_DOUBLE_EQ(floating, 0);
+  // A refused second login leaves the first one as it was.
+  EXPECT_EQ(Login("880001", "login-pw", &text), 0);
+  EXPECT_EQ(status(0, 0, 0), 1);
+  EXPECT_TRUE(QueryCtpFunds(fn, &available, &floating));
+}
+
+TEST_F(FuturesPluginTest, MarginOfAnOptionContractIsTheExchangeFormula) {
+  std::string text;
+  ASSERT_EQ(Login("F0001", "login-pw", &text), 1) << text;
+  // The demo's 510050 option 10009001 (market 8, asked by its code): its terms from the list.
+  double strike = 0, unit = 0;
+  int type = -1;
+  hosts.store->Exec("SELECT strike, unit, type FROM contracts WHERE code='10009001'", {},
+                    [&](const std::vector<std::string>& r) {
+                      strike = std::atof(r[0].c_str()) / kUnit;
+                      unit = std::atof(r[1].c_str());
+                      type = std::atoi(r[2].c_str());
+                    });
+  ASSERT_EQ(type, 0);   // a call
+  const double s = 2.75, f = 0.061;
+  hosts.scripted->SetFull("510050", 2.76, 2.75, 2.77, s);
+  hosts.scripted->SetFull("10009001", 0.062, 0.061, 0.063, f);
+  // A call on a fund: F + max(12% S - out of the money, 7% S), for the contract's units.
+  const double expected = (f + std::max(0.12 * s - std::max(strike - s, 0.0), 0.07 * s)) * unit;
+  StockInfo contract{};
+  std::snprintf(contract.Code, sizeof contract.Code, "10009001");
+  contract.nMarket = 8;
+  double margin = 0;
+  ASSERT_TRUE(QueryCtpMargin(fn, &contract, &margin));
+  EXPECT_NEAR(margin, expected, 0.00005);
+  std::snprintf(contract.Code, sizeof contract.Code, "10009999");
+  EXPECT_FALSE(QueryCtpMargin(fn, &contract, &margin));
+}
+
+TEST_F(FuturesPluginTest, TheQuotePanelsTwoLegOrderPlacesEachLeg) {
+  std::string text;
+  ASSERT_EQ(Login("F0001", "login-pw", &text), 1) << text;
+  const auto order = BuildSpreadOrder(Spread("m2301"), SpreadBook(), true);
+  ASSERT_TRUE(SendCtpMultiLegOrder(fn, order.data(), &text)) << text;
+  EXPECT_NE(text.find("第1腿a2301已委托"), std::string::npos) << text;
+  EXPECT_NE(text.find("第2腿m2301已委托"), std::string::npos) << text;
+  // Filled against the quotes: a2301 long 2 at the ask, m2301 short 3 at the bid.
+  EXPECT_EQ(Position("a2301", 0), 2);
+  EXPECT_EQ(Position("m2301", 1), 3);
+  double available = 0, floating = 0;
+  ASSERT_TRUE(QueryCtpFunds(fn, &available, &floating));
+  // Margins 4090 x 10 x 8% x 2 and 3010 x 10 x 8% x 3.
+  EXPECT_NEAR(available, 100000 - 6544 - 7224, 1e-6);
+  // Last 4100 against cost 4100, last 3000 against the short's 3000.
+  EXPECT_NEAR(floating, 0, 1e-6);
+
+  // The closing order reverses both legs.
+  const auto close = BuildSpreadOrder(Spread("m2301"), [] {
+    CurrQuote q{};
+    q.fBuyPrice[1] = 4099;
+    q.fSellPrice[2] = 3001;
+    return q;
+  }(), false);
+  ASSERT_TRUE(SendCtpMultiLegOrder(fn, close.data(), &text)) << text;
+  EXPECT_EQ(Position("a2301", 0), 0);
+  EXPECT_EQ(Position("m2301", 1), 0);
+}
+
+TEST_F(FuturesPluginTest, ARefusedSecondLegIsToldAfterTheFirstSent) {
+  std::string text;
+  ASSERT_EQ(Login("F0001", "login-pw", &text), 1) << text;
+  const auto order = BuildSpreadOrder(Spread("c2301"), SpreadBook(), true);
+  EXPECT_FALSE(SendCtpMultiLegOrder(fn, order.data(), &text));
+  EXPECT_NE(text.find("第1腿a2301已委托(委托号"), std::string::npos) << text;
+  EXPECT_NE(text.find("第2腿c2301被拒绝：合约不存在"), std::string::npos) << text;
+  EXPECT_EQ(Position("a2301", 0), 2);
+
+  // A block whose leg is malformed sends nothing at all.
+  auto bad = BuildSpreadOrder(Spread("m2301"), SpreadBook(), true);
+  bad[158 + 44] = 0;   // leg 2's quantity 0
+  EXPECT_FALSE(SendCtpMultiLegOrder(fn, bad.data(), &text));
+  EXPECT_EQ(text, "委托无效：第2腿委托数量错误");
+  EXPECT_EQ(Position("a2301", 0), 2);
+  EXPECT_EQ(Position("m2301", 1), 0);
+}
+
+// The answer's texts are cut at whole GB characters (two bytes, or four for the long forms).
+TEST(FuturesPluginAnswer, TextsAreCutAtWholeCharacters) {
+  struct Case {
+    std::string text;
+    size_t max, kept;
+  } cases[] = {
+      {"ab", 5, 2}, {"a\xb1\xbb", 2, 1}, {"a\xb1\xbb", 3, 3}, {"\x81\x30\x81\x30z", 3, 0},
+      {"\x81\x30\x81\x30z", 4, 4}, {"\xb1", 4, 1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ebraxon::WholeCharsWithin(c.text, c.max), c.kept) << c.max;
+  // A refusal of 100 double-byte characters keeps 87 of them and the terminator in 175 bytes.
+  std::string reason;
+  for (int i = 0; i < 100; ++i) reason += "拒";
+  unsigned char answer[240];
+  std::memset(answer, 0xee, sizeof answer);
+  int len = 0;
+  ebraxon::WriteOrderAnswer(answer, &len, false, "", reason);
+  EXPECT_EQ(len, 240);
+  EXPECT_EQ(answer[0], 0);
+  EXPECT_EQ(CtpAnswerText(answer, len), reason.substr(0, 174));
+}
+
+}  // namespace
