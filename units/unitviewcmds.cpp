@@ -8,6 +8,7 @@
 #include "app/settings/periodtable.h"
 #include "app/settings/usersettings.h"
 #include "app/util/appmsgbox.h"
+#include "app/util/tradstr.h"
 #include "commdlg/blockdlgs.h"
 #include "datastore/classify/names.h"
 #include "datastore/classify/stockmarks.h"
@@ -61,7 +62,8 @@ HWND MainHwnd() {
 
 // The passing notice of the programmatic-trading frame, when it is loaded.
 void Notice(const char* text) {
-  if (g_ModuleEntry.pTFrame_ShowNotify) g_ModuleEntry.pTFrame_ShowNotify(MainHwnd(), "", text, 3, 0, 5, 0, 0, 0);
+  if (g_ModuleEntry.pTFrame_ShowNotify)
+    g_ModuleEntry.pTFrame_ShowNotify(MainHwnd(), "", ToTradStr(text), 3, 0, 5, 0, 0, 0);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // CNoticeWnd: the passing notice's window, sized to its text, painted in the notice colours and
-// closed by its timer or a click; it deletes itself when its window is gone. Its GB texts are
-// shown in the display's code page.
+// closed by its timer or a click; it deletes itself when its window is gone. Its texts come
+// converted for display, as the frame passes them (ToTradStr), and are drawn as they are.
 #include "extlibs/yeltor/noticewnd.h"
 
 #include <QApplication>
@@ -12,7 +12,6 @@
 #include "platform/gdi/dc.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/gdiobj.h"
-#include "platform/sys/codepage.h"
 #include "platform/win/wingdi.h"
 #include "platform/win/winuser.h"
 #include "platform/wnd/windc.h"
@@ -32,13 +31,13 @@ std::set<CNoticeWnd*> g_notices;
 class CNoticeWnd : public CWnd {
  public:
   CNoticeWnd(const char* title, const char* text)
-      : m_title(QelGbToDisplay(title ? title : "")), m_text(QelGbToDisplay(text)) {
+      : m_title(title ? title : ""), m_text(text) {
     g_notices.insert(this);
   }
   ~CNoticeWnd() override { g_notices.erase(this); }
 
   BOOL Make(int seconds, int x, int y) {
-    if (!CreateEx(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, AfxRegisterWndClass(0), "", WS_POPUP, 0, 0, 1, 1,
+    if (!CreateEx(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, AfxRegisterWndClass(0), m_text.c_str(), WS_POPUP, 0, 0, 1, 1,
                   nullptr, nullptr))
       return FALSE;
     LOGFONT lf{};

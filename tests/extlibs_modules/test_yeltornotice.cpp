@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
 
 #include "extlibs/yeltor/yeltor.h"
+#include "platform/sys/codepage.h"
 #include "platform/win/winuser.h"
 #include "platform/wnd/winapi.h"
 #include "tests/extlibs_modules/modtest.h"
@@ -52,6 +54,17 @@ TEST(YeltorNotice, ShownAtItsPointAndClosedByClickTimeAndExit) {
   EXPECT_GT(r.bottom - r.top, 12);
   SendMessage(first, WM_LBUTTONDOWN, MK_LBUTTON, 0);
   EXPECT_FALSE(IsWindow(first));
+
+  // The frame passes its texts converted for display: they are shown as given, not converted
+  // a second time.
+  const std::string shown = QelGbToDisplay("请注意：港股行情延时至少15分钟。");
+  ASSERT_EQ(notify(nullptr, "", shown.c_str(), 3, 0, 60, 220, 170, 0), 1);
+  HWND converted = WindowAt(220, 170);
+  ASSERT_NE(converted, nullptr);
+  char text[128] = {};
+  GetWindowText(converted, text, sizeof text);
+  EXPECT_EQ(std::string(text), shown);
+  SendMessage(converted, WM_LBUTTONDOWN, MK_LBUTTON, 0);
 
   // Point 0, 0: the lower right corner of the work area. It closes itself after its second.
   ASSERT_EQ(notify(nullptr, "title", "corner", 3, 0, 1, 0, 0, 0), 1);
