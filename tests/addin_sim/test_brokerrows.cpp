@@ -437,6 +437,7 @@ TEST_F(BrokerRowsTest, ExerciseSettingsKeepTheSentExpiryAndAgreementsNeedNoValue
   hosts.store->Exec("SELECT type FROM exercise_settings WHERE account='880305'", {},
                     [&](const std::vector<std::string>& r) { type = r[0]; });
   EXPECT_EQ(type, "1");
+  EXPECT_EQ(list.Get(0, 333), "1") << "the row gives back the exercise type it was sent with";
   // Signed without a value (0) or a number: the broker numbers it, and lists the number in 1227
   // (the row text the cancel page sends back as 377) as in 377; the value stays in 292.
   EXPECT_EQ(Outcome(c->Job(1330, {{234, "0", false}, {391, kPut, false}, {113, "0", false},
@@ -448,6 +449,7 @@ TEST_F(BrokerRowsTest, ExerciseSettingsKeepTheSentExpiryAndAgreementsNeedNoValue
   EXPECT_EQ(number.rfind("XY", 0), 0u);
   EXPECT_NE(number, list.Get(1 - put, 377));
   EXPECT_EQ(list.Get(put, 1227), number);
+  EXPECT_EQ(list.Get(put, 333), "3") << "sent without a type: the row reads the method";
   EXPECT_EQ(list.Get(1 - put, 292), "1.5000");
   EXPECT_EQ(list.Get(1 - put, 1227), list.Get(1 - put, 377));
   // A change without a number keeps it; a cancel naming another agreement is refused.

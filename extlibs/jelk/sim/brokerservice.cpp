@@ -1104,7 +1104,9 @@ Answer CBrokerService::SetExercise(const std::string& account, const Request& r)
   if (!ParseWhole(FieldOf(r, 234), 0, 99, &strategy)) return Error("行权策略错误");
   // An agreement signed for a contract comes without a value.
   if (HasField(r, 1227) && !ParseUnits(FieldOf(r, 1227), 4, kMaxPrice, &value)) return Error("策略值错误");
-  long long type = 0;
+  // The exercise type the one-form page and the exercise-type form send; -1 for a form that sends
+  // none (the indicator form), whose list row then reads the method in 333.
+  long long type = -1;
   if (HasField(r, 333) && !ParseWhole(FieldOf(r, 333), 0, 1, &type)) return Error("行权类型错误");
   // The expiry the form sends is the day kept; without one, today.
   std::string day = FieldOf(r, 1199);
@@ -1135,7 +1137,7 @@ Answer CBrokerService::SetExercise(const std::string& account, const Request& r)
 
 Answer CBrokerService::ExerciseSettings(const std::string& account) {
   std::vector<std::vector<std::string>> rows;
-  m_store->Exec("SELECT method, target, strategy, value, qty, day, agreement FROM exercise_settings"
+  m_store->Exec("SELECT method, target, strategy, value, qty, day, agreement, type FROM exercise_settings"
                 " WHERE account=? ORDER BY method, target", {account},
                 [&](const std::vector<std::string>& x) { rows.push_back(x); });
   Answer a;
@@ -1145,7 +1147,7 @@ Answer CBrokerService::ExerciseSettings(const std::string& account) {
     std::string underlying = contract ? c.underlying : x[0] == "2" ? x[1] : "", underlyingName;
     m_store->Exec("SELECT underlying_name FROM contracts WHERE underlying=? LIMIT 1", {underlying},
                   [&](const std::vector<std::string>& n) { underlyingName = n[0]; });
-    a.AddRow({{333, x[0]}, {140, underlying}, {141, underlyingName}, {391, x[0] == "1" ? "!" : contract ? x[1] : ""},
+    a.AddRow({{333, x[7] != "-1" ? x[7] : x[0]}, {140, underlying}, {141, underlyingName}, {391, x[0] == "1" ? "!" : contract ? x[1] : ""},
               {511, contract ? c.name : ""}, {510, contract ? c.tradingCode : ""}, {234, x[2]},
               {292, Price(Num(x[3]))}, {1227, x[6]}, {197, x[4]}, {1199, x[5]}, {377, x[6]}});
   }
