@@ -353,6 +353,9 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_COMMAND(33002, OnStockTrading)
   ON_COMMAND_RANGE(33003, 33004, OnAddedOrderProgram)
   ON_COMMAND(33005, OnF9OrderProgram)
+  ON_COMMAND(33026, OnAlongProgram)
+  ON_COMMAND(33027, OnInfoCentreLogin)
+  ON_COMMAND(33028, OnAlongProgramWithAccount)
   ON_COMMAND(372, OnBackToQuotes)
   ON_COMMAND(kCmdConnectQuote, OnReconnectQuoteHost)
   ON_UPDATE_COMMAND_UI(kCmdConnectQuote, OnUpdateReconnectQuoteHost)
@@ -758,7 +761,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   char along[MAX_PATH] = {};
   GetPrivateProfileString("EXTERN", "AlongPathFile", "", along, sizeof along, g_ConnectCfg);
   if (along[0]) PostMessage(WM_COMMAND, kCmdAlongProgram, 0);
-  (void)kCmdInfoCentre;   // waits for the information-centre client's setting
+  if (g_LoginCfg.bAlongOpenHXInfo) PostMessage(WM_COMMAND, kCmdInfoCentre, 0);
   // 46. Waits for the instant-messaging program of trading mode 13.
   // 47.
   if (UserSettings.TopMost) ::SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);

@@ -104,6 +104,9 @@ constexpr UINT kCmdFullScreen = 4000, kCmdTopMost = 4001;
 // The order commands (ordercmds.cpp): the assistant-bar message of an order command id with its
 // level and security argument (the flash pair's index negated); FALSE outside the ranges.
 BOOL OrderMessageOf(UINT id, UINT* message, WPARAM* level, LPARAM* security, int index);
+// The along-with order program of [EXTERN] AlongPathFile with its address macros filled in; empty
+// when it is longer than 199 characters.
+std::string AlongProgramPath(const char* configured);
 // A condition-alert percentage as its 16-bit field: hundredths, half away from zero, clamped to
 // -327.68 .. 327.67; and back.
 WORD PercentToWarnField(float percent);
@@ -657,6 +660,16 @@ class CMainFrame : public CMDIFrameWnd {
   afx_msg void OnAddedOrderProgram(UINT id);
   afx_msg void OnF9OrderProgram();
   afx_msg void OnBackToQuotes();
+  // The trading page at creation: shown when the trading host is logged in and no setting hides
+  // the trading face, else the bar hidden; [Other] bRestShow follows.
+  void ShowTradePageAtCreation();
+  // 245 on a hidden bar whose page is the trading host's, with no trading login.
+  BOOL AssistBarWantsTradeLogin() const;
+  afx_msg void OnAlongProgram();
+  afx_msg void OnInfoCentreLogin();
+  afx_msg void OnAlongProgramWithAccount();
+  // The along-with order program of the last 33026 (its macros filled in).
+  const std::string& AlongProgram() const { return m_strAlongProgram; }
   // ---- The frame's layout (framelayout.cpp).
   // The four dock bars (top, bottom, left, right) of the allowed sides, of the program's own class
   // when asked (that class lays the auto-hide tool bar over the views).
@@ -810,6 +823,7 @@ class CMainFrame : public CMDIFrameWnd {
   BOOL m_bBossAsking = FALSE;
   std::vector<HWND> m_bossHiddenBefore;   // owned windows already hidden when the program hid
   OrderMessage m_lastOrderMessage{0, 0, 0};
+  std::string m_strAlongProgram;   // 33026's program, for 33028
   int m_nInfoResetMark = 0;          // 100 after the user disconnected the information host
   int m_nRelogins = 0;
   BOOL m_bStripShown = FALSE;

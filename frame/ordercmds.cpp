@@ -13,6 +13,7 @@
 #include "formula/alerts/warncondlg.h"
 #include "formula/alerts/warnrecords.h"
 #include "frame/mainframe.h"
+#include "frame/tradepage.h"
 #include "login/userrights.h"
 #include "trade/exttradeprog.h"
 #include "trade/modulehost.h"
@@ -26,7 +27,7 @@ namespace {
 struct OrderRange {
   UINT first, last;
   UINT message;
-  bool negativeIndex;   // the flash pair passes the security index negated
+  bool flash;           // the flash pair marks the security argument
   bool ordinaryPage;    // the ordinary pair shows the trading page first
 };
 
@@ -75,7 +76,7 @@ BOOL OrderMessageOf(UINT id, UINT* message, WPARAM* level, LPARAM* security, int
     if (id < r.first || id > r.last) continue;
     *message = r.message;
     *level = id - r.first;
-    *security = r.negativeIndex ? -index : index;
+    *security = OrderSecurityArg(index, r.flash);
     return TRUE;
   }
   return FALSE;

@@ -77,8 +77,8 @@ BOOL CMainFrame::CreateSideBars() {
   DockControlBar(&m_wndAssistBar, AFX_IDW_DOCKBAR_BOTTOM);
   if (!UserSettings.bRestShow) ShowControlBar(&m_wndAssistBar, FALSE, FALSE);
   m_wndAssistBar.SelectPage(UserSettings.LastRestSel);
-  // 21. Waits for the trade-face settings of the edition: the trading page shown at creation when
-  // the trading host is already logged in.
+  // 21.
+  ShowTradePageAtCreation();
   return TRUE;
 }
 
@@ -138,8 +138,11 @@ void CMainFrame::OnIndicatorTree() {
 // Command 245 "辅助区".
 void CMainFrame::OnToggleAssistBar() {
   if (!m_wndAssistBar.GetSafeHwnd()) return;
-  // Waits for the trading host's and the futures pages: a hidden bar on one of them opens the
-  // trade login first.
+  // A hidden bar on the trading page without a trading login: the trading road logs in first.
+  if (AssistBarWantsTradeLogin()) {
+    SendMessage(WM_COMMAND, 33002, 0);
+    return;
+  }
   const BOOL show = !m_wndAssistBar.IsWindowVisible();
   ShowSideBar(m_wndAssistBar, show);
   if (!UserSettings.bRestShow) m_wndAssistBar.SendMessage(6432, 0, 0);

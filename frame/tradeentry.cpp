@@ -1,6 +1,8 @@
 // The frame's trading entry: F12 (33029, 30447) and its relatives by edition, stock trading
 // through the trading host's page of the assistant bar (33002), the added and outside order
-// programs (33003 to 33005) and the trading login of the "jylogin/" command.
+// programs (33003 to 33005), the along-with order program and the information-centre login
+// (33026 to 33028), the trading page at creation and the trading login of the "jylogin/" command.
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -17,17 +19,20 @@
 #include "app/util/appmsgbox.h"
 #include "comm/configreaders.h"
 #include "comm/refreshqueue.h"
+#include "extlibs/jelk/jelklogin.h"
 #include "extlibs/jelk/jelkrecords.h"
 #include "comm/hostconnect.h"
 #include "frame/infocmds.h"
 #include "frame/viewhelpers.h"
 #include "frame/mainframe.h"
+#include "info/openers/urlmacro.h"
 #include "info/openers/urlopen.h"
 #include "info/shellopen.h"
 #include "login/accountkinds.h"
 #include "login/logodlgclassic.h"
 #include "platform/sys/profile.h"
 #include "toolkit/inputdlg.h"
+#include "trade/handover.h"
 #include "trade/modulehost.h"
 #include "trade/wtprogseldlg.h"
 #include "units/comview.h"
@@ -40,6 +45,7 @@ constexpr const char* kWtPathCaption = "外部交易委托程序";
 constexpr const char* kWtPathPrompt = "请输入外部交易委托程序的路径:";
 constexpr int kLowBarHeight = 100;
 constexpr int kDockBackMargin = 50;
+constexpr size_t kMaxAlongPath = 199;
 
 // The trading host is loaded and initialised: the edition trades through it.
 bool TradingEnabled() {
@@ -123,6 +129,60 @@ void CMainFrame::ShowTradingPage(int number) {
     if (r.top - work.top < kDockBackMargin || work.bottom - r.bottom < kDockBackMargin)
       m_wndAssistBar.PostMessage(WM_COMMAND, kBarCmdFloat, 0);
   }
+}
+
+void CMainFrame::ShowTradePageAtCreation() {
+  if (!TradingEnabled() || !m_wndAssistBar.GetSafeHwnd()) return;
+  // The embedded-trade mode of this edition is 0. Waits for the futures plug-in: page 3 after a
+  // futures login.
+  const bool loggedIn = (g_ModuleEntry.pJelk_GetJyStatus(nullptr, nullptr, 0) & JELK_STATUS_LOGGED_IN) != 0;
+  if (m_wndAssistBar.IsMaximized()) m_wndAssistBar.SetMaximized(FALSE);
+  const bool show = loggedIn && !EmbUiSettings.FirstHideWTFace && !UserSettings.UserHideWTFace;
+  if (show) ShowAssistBarPage(2);
+  else ShowControlBar(&m_wndAssistBar, FALSE, FALSE);
+  UserSettings.bRestShow = show ? 1 : 0;
+}
+
+BOOL CMainFrame::AssistBarWantsTradeLogin() const {
+  if (!m_wndAssistBar.GetSafeHwnd() || m_wndAssistBar.IsWindowVisible()) return FALSE;
+  if (m_assistPages[2] < 0 || m_wndAssistBar.GetCurPage() != m_assistPages[2] || !TradingEnabled()) return FALSE;
+  // Waits for the futures plug-in: its page opens the futures login the same way.
+  return (g_ModuleEntry.pJelk_GetJyStatus(nullptr, nullptr, 0) & JELK_STATUS_LOGGED_IN) ? FALSE : TRUE;
+}
+
+// ---- 33026 to 33028 --------------------------------------------------------------------------------
+
+std::string AlongProgramPath(const char* configured) {
+  std::string path = configured ? configured : "";
+  ReplaceURLMacro(path, nullptr);
+  // A path cut short would start another program.
+  return path.size() > kMaxAlongPath ? std::string() : path;
+}
+
+void CMainFrame::OnAlongProgram() {
+  char along[MAX_PATH] = {};
+  GetPrivateProfileString("EXTERN", "AlongPathFile", "", along, sizeof along, g_ConnectCfg);
+  m_strAlongProgram = AlongProgramPath(along);
+  if (m_strAlongProgram.empty()) return;
+  // Waits for the edition switch that hands the trading account over to the program (then 33028
+  // instead) and for the bound trading account of broker edition 23.
+  if (GetQsEditionNumber() == 23) return;
+  RunExternProgram(m_strAlongProgram.c_str(), nullptr, nullptr, 0);
+}
+
+void CMainFrame::OnInfoCentreLogin() {
+  const std::string program = std::string(g_ProgramDir) + "infocenter\\Kaldrin.exe";
+  char handle[24];
+  std::snprintf(handle, sizeof handle, "%X", static_cast<unsigned>(reinterpret_cast<uintptr_t>(m_hWnd)));
+  RunExternProgram(program.c_str(), nullptr, handle, 0);
+}
+
+void CMainFrame::OnAlongProgramWithAccount() {
+  if (m_strAlongProgram.empty() || !IsTradeLoggedIn()) return;
+  // The account alone goes over: no secret on a command line.
+  char account[kJelkUserTextSize + 1] = {};
+  if (GetTradeAccountId(account, sizeof account) <= 0) return;
+  RunExternProgram(m_strAlongProgram.c_str(), nullptr, account, 0);
 }
 
 // ---- 33029, 30447 ----------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 // it, and handed the order messages with the security's code, name and book.
 #include "frame/tradepage.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -18,11 +19,28 @@ bool IsPageOrderMessage(UINT message) {
 
 }  // namespace
 
+LPARAM OrderSecurityArg(int index, bool flash) {
+  return flash ? -(static_cast<LPARAM>(index) + 1) : static_cast<LPARAM>(index);
+}
+
+int OrderSecurityIndex(LPARAM arg, bool* flash) {
+  if (flash) *flash = arg < 0;
+  if (arg >= 0) return arg > INT_MAX ? -1 : static_cast<int>(arg);
+  return arg < -static_cast<LPARAM>(INT_MAX) - 1 ? -1 : static_cast<int>(-(arg + 1));
+}
+
 BOOL BuildPageOrder(UINT message, WPARAM level, LPARAM security, JelkPageOrder* order) {
   if (!order || !IsPageOrderMessage(message) || !g_pHqDataMgr) return FALSE;
-  const bool flash = security < 0 && message != 6473;
-  const long index = static_cast<long>(security < 0 ? -security : security);
-  const StockInfo* s = g_pHqDataMgr->GetStockByIndex(static_cast<int>(index));
+  bool flash = false;
+  int index = -1;
+  if (message == 6473) {
+    index = level > static_cast<WPARAM>(INT_MAX) ? -1 : static_cast<int>(level);
+    level = 0;
+  } else {
+    index = OrderSecurityIndex(security, &flash);
+  }
+  if (index < 0) return FALSE;
+  const StockInfo* s = g_pHqDataMgr->GetStockByIndex(index);
   if (!s) return FALSE;
   JelkPageOrder o{};
   o.message = static_cast<int32_t>(message);

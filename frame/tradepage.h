@@ -6,8 +6,14 @@
 #include "extlibs/jelk/jelkrecords.h"
 #include "platform/wnd/wnd.h"
 
-// The trading host's order of a menu message (wparam the book level, lparam the security index,
-// negated by the flash items): FALSE for another message or an unknown security.
+// The security argument of the order messages: the index, or -(index + 1) for a flash order, so
+// that the security at index 0 keeps its flash mark.
+LPARAM OrderSecurityArg(int index, bool flash);
+// The security index of that argument, *flash set for a flash order.
+int OrderSecurityIndex(LPARAM arg, bool* flash);
+
+// The trading host's order of a menu message (wparam the book level, lparam the security argument;
+// 6473 takes the index in wparam): FALSE for another message or an unknown security.
 BOOL BuildPageOrder(UINT message, WPARAM level, LPARAM security, JelkPageOrder* order);
 
 class CJelkPageHost : public CWnd {

@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QEventLoop>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QString>
@@ -90,7 +91,21 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     if (QAbstractButton* b = box.button(c.button)) b->setText(ButtonText(c.id));
   size_t def = (type & MB_DEFBUTTON3) ? 2 : (type & MB_DEFBUTTON2) ? 1 : 0;
   if (def < choices.size()) box.setDefaultButton(choices[def].button);
-  int r = box.exec();
+  int r = 0;
+  if (parent) {
+    r = box.exec();
+  } else {
+    // A box without an owner keeps only its caller waiting, as the system's own does: the other
+    // windows keep their input, so a box that ends up behind them cannot lock the program.
+    box.setWindowModality(Qt::NonModal);
+    QEventLoop loop;
+    QObject::connect(&box, &QDialog::finished, &loop, &QEventLoop::quit);
+    box.show();
+    box.raise();
+    box.activateWindow();
+    loop.exec(QEventLoop::DialogExec);
+    r = box.result();
+  }
   for (const auto& c : choices)
     if (c.button == r) return c.id;
   // Closed by the window's close box: Cancel where there is one, else the only button.

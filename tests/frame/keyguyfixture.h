@@ -4,15 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "app/appdirs.h"
 #include "app/appflags.h"
 #include "app/util/tradstr.h"
 #include "frame/keyguydlg.h"
 #include "frametestapp.h"
 #include "platform/ctl/ctltest.h"
+#include "platform/sys/files.h"
 #include "tests/datastore/datastore_fixture.h"
 #include "units/comview2.h"
 #include "units/padlist.h"
@@ -27,6 +32,28 @@ struct RouteLog {
   LPARAM l = 0;
 };
 std::vector<RouteLog>& Routes();
+
+// A program of the program folder that writes its arguments into OUT.
+inline std::string RecordingProgram(const std::string& relative, const std::string& out) {
+  const std::filesystem::path p = std::filesystem::path(QelOsPath(g_ProgramDir)) / relative;
+  const std::string to = QelOsPath(out);
+  std::filesystem::create_directories(p.parent_path());
+  std::ofstream(p) << "#!/bin/sh\necho \"$#:$*\" > '" << to << ".part' && mv '" << to << ".part' '" << to << "'\n";
+  std::filesystem::permissions(p, std::filesystem::perms::owner_all);
+  return p.string();
+}
+
+// What the program wrote, waited for (empty when it did not run).
+inline std::string RecordedArgs(const std::string& out, std::chrono::seconds within) {
+  const auto end = std::chrono::steady_clock::now() + within;
+  const std::string path = QelOsPath(out);
+  while (!std::filesystem::exists(path) && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  std::ifstream in(path);
+  std::string line;
+  std::getline(in, line);
+  return line;
+}
 
 class CRecGridView : public CView {
   DECLARE_DYNCREATE(CRecGridView)

@@ -3,12 +3,14 @@
 // cancel and delete) and the security shown in the linked layout.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
 #include "app/editions.h"
 #include "app/settings/usersettings.h"
 #include "formula/alerts/warnrecords.h"
+#include "frame/tradepage.h"
 #include "keyguyfixture.h"
 #include "trade/strategyrunwnd.h"
 #include "units/frameservices.h"
@@ -25,8 +27,8 @@ TEST(FrameOrders, MessageLevelAndSecurityOfEachRange) {
     WPARAM level;
     LPARAM security;
   } cases[] = {
-      {5091, 6471, 11, -7}, {5121, 6472, 11, -7},   // flash pair, lower row 0
-      {5081, 6471, 1, -7},  {5080, 6471, 0, -7},
+      {5091, 6471, 11, -8}, {5121, 6472, 11, -8},   // flash pair, lower row 0: -(index + 1)
+      {5081, 6471, 1, -8},  {5080, 6471, 0, -8},
       {5291, 6471, 11, 7},  {5321, 6472, 11, 7},    // ordinary pair
       {5191, 6469, 11, 7},  {5214, 6470, 11, 7},    // margin buy, short sell
       {5230, 6481, 0, 7},   {5271, 6482, 20, 7},    // repay pair
@@ -46,6 +48,27 @@ TEST(FrameOrders, MessageLevelAndSecurityOfEachRange) {
   LPARAM s;
   for (UINT outside : {5079u, 5103u, 5272u, 5333u, 5335u, 5531u})
     EXPECT_FALSE(OrderMessageOf(outside, &m, &l, &s, 7)) << outside;
+}
+
+TEST(FrameOrders, SecurityArgumentKeepsTheFlashMarkAtEveryIndex) {
+  for (int index : {0, 1, 7, INT_MAX}) {
+    for (bool flash : {false, true}) {
+      bool decoded = !flash;
+      EXPECT_EQ(index, OrderSecurityIndex(OrderSecurityArg(index, flash), &decoded)) << index << flash;
+      EXPECT_EQ(flash, decoded) << index;
+    }
+  }
+  // The flash item on the security at index 0 is still a flash order.
+  UINT message = 0;
+  WPARAM level = 0;
+  LPARAM security = 0;
+  ASSERT_TRUE(OrderMessageOf(5091, &message, &level, &security, 0));
+  bool flash = false;
+  EXPECT_EQ(0, OrderSecurityIndex(security, &flash));
+  EXPECT_TRUE(flash);
+  ASSERT_TRUE(OrderMessageOf(5291, &message, &level, &security, 0));
+  EXPECT_EQ(0, OrderSecurityIndex(security, &flash));
+  EXPECT_FALSE(flash);
 }
 
 TEST(FrameOrders, AlertPercentagesAsHundredths) {
@@ -119,11 +142,43 @@ TEST_F(FrameOrdersLive, FlashBuyFromLowerRowZeroAndTheLoginCheck) {
   const CMainFrame::OrderMessage m = frame->LastOrderMessage();
   EXPECT_EQ(6471u, m.message);
   EXPECT_EQ(11u, m.wParam);
-  EXPECT_EQ(-index, m.lParam);
+  EXPECT_EQ(OrderSecurityArg(index, true), m.lParam);
   // No current security: rights text 1020, nothing posted.
   g_nCurGpOverride = -1;
   frame->SendMessage(WM_COMMAND, 5121, 0);
   EXPECT_EQ(6471u, frame->LastOrderMessage().message);
+}
+
+TEST_F(FrameOrdersLive, PageOrderOfTheMessageSecurity) {
+  // The page receives what the frame posts: a flash order on index 0 stays a flash order, and the
+  // cancel query (index in wparam) names the current security, not the one at index 0.
+  const StockInfo* first = g_pHqDataMgr->GetStockByIndex(0);
+  const StockInfo* current = g_pHqDataMgr->GetStockByIndex(index);
+  ASSERT_NE(nullptr, first);
+  ASSERT_NE(0, index);
+  const struct {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    const StockInfo* security;
+    int flash;
+    int level;
+  } cases[] = {
+      {6471, 11, OrderSecurityArg(0, true), first, 1, 11},
+      {6472, 1, OrderSecurityArg(0, false), first, 0, 1},
+      {6471, 11, OrderSecurityArg(index, true), current, 1, 11},
+      {6473, static_cast<WPARAM>(index), 0, current, 0, 0},
+  };
+  for (const auto& c : cases) {
+    JelkPageOrder o{};
+    ASSERT_TRUE(BuildPageOrder(c.message, c.wParam, c.lParam, &o)) << c.message;
+    EXPECT_EQ(0, std::strncmp(o.code, c.security->Code, sizeof c.security->Code)) << c.message << " " << o.code;
+    EXPECT_EQ(c.flash, +o.flash) << c.message;
+    EXPECT_EQ(c.level, +o.level) << c.message;
+  }
+  JelkPageOrder o{};
+  EXPECT_FALSE(BuildPageOrder(6471, 0, OrderSecurityArg(50000000, true), &o));
+  EXPECT_FALSE(BuildPageOrder(6474, 0, 0, &o));
 }
 
 TEST_F(FrameOrdersLive, ConditionAlertLimitPercentagesCancelAndDelete) {

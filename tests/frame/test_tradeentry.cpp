@@ -1,10 +1,16 @@
-// The trading entry: F12's command by edition, the account refusals of stock trading and the
-// outside order program whose path is asked again until it starts or the user cancels.
+// The trading entry: F12's command by edition, the account refusals of stock trading, the
+// outside order program whose path is asked again until it starts or the user cancels, and the
+// along-with order program and the information-centre login (33026 to 33028).
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <thread>
 
 #include "app/appdirs.h"
 #include "comm/hostconnect.h"
@@ -92,6 +98,35 @@ TEST_F(FrameTradeEntryLive, OutsideProgramPathAskedAgainStoredAndCancelled) {
   char stored[MAX_PATH] = {};
   GetPrivateProfileString("EXTERN", "WTPATH", "", stored, sizeof stored, g_ConnectCfg);
   EXPECT_EQ(second, stored);
+}
+
+TEST(FrameTradeEntry, AlongProgramPathMacrosAndLength) {
+  const std::string at199 = "C:\\" + std::string(196, 'a');
+  EXPECT_EQ(199u, at199.size());
+  EXPECT_EQ(at199, AlongProgramPath(at199.c_str()));
+  EXPECT_EQ("", AlongProgramPath((at199 + "b").c_str())) << "cut short it would name another program";
+  EXPECT_EQ("", AlongProgramPath(""));
+  const std::string dated = AlongProgramPath("d:\\jy\\#YYYYMMDD#.exe");
+  EXPECT_EQ(std::string::npos, dated.find('#')) << dated;
+  EXPECT_EQ(std::string("d:\\jy\\.exe").size() + 8, dated.size()) << dated;
+}
+
+TEST_F(FrameTradeEntryLive, AlongProgramAndInformationCentreStart) {
+  const std::string along = std::string(g_ProgramDir) + "along.out";
+  const std::string centre = std::string(g_ProgramDir) + "centre.out";
+  WritePrivateProfileString("EXTERN", "AlongPathFile", RecordingProgram("jy/along.sh", along).c_str(), g_ConnectCfg);
+  RecordingProgram("infocenter/Kaldrin.exe", centre);
+  frame->SendMessage(WM_COMMAND, 33026, 0);
+  EXPECT_EQ("0:", RecordedArgs(along, std::chrono::seconds(30))) << "started without arguments";
+  frame->SendMessage(WM_COMMAND, 33027, 0);
+  char handle[24];
+  std::snprintf(handle, sizeof handle, "%X", static_cast<unsigned>(reinterpret_cast<uintptr_t>(frame->GetSafeHwnd())));
+  EXPECT_EQ(std::string("1:") + handle, RecordedArgs(centre, std::chrono::seconds(30)));
+  // Without a trading login 33028 hands nothing over.
+  std::filesystem::remove(QelOsPath(along));
+  frame->SendMessage(WM_COMMAND, 33028, 0);
+  EXPECT_EQ("", RecordedArgs(along, std::chrono::seconds(1)));
+  WritePrivateProfileString("EXTERN", "AlongPathFile", nullptr, g_ConnectCfg);
 }
 
 TEST_F(FrameTradeEntryLive, BackToQuotesOpensTheGridWithoutALoginWhileConnected) {

@@ -1,6 +1,8 @@
 // The trading host's page on the main frame's assistant bar, with the trading host logged in at
-// the broker simulator: F12 shows it and hides it again, a confirmed flash buy of the order book's
-// lower row 0 is in the simulator's stock orders at the ask, and "一键全撤" (5335) cancels it.
+// the broker simulator: shown when the frame is made, F12 hides it and shows it again, a confirmed
+// flash buy of the order book's lower row 0 is in the simulator's stock orders at the ask, and
+// "一键全撤" (5335) cancels it. Without a login, or with the trading face hidden, the frame starts
+// with the bar hidden, and 245 on the hidden trading page asks for the trading login first.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,14 +12,19 @@
 
 #include "tests/addin_sim/jelkloginrecord.h"
 #include "extlibs/jelk/jelklogin.h"
+#include "app/settings/usersettings.h"
 #include "frame/tradepage.h"
+#include "login/logodlgclassic.h"
 #include "keyguyfixture.h"
 #include "platform/sys/blowfish.h"
+#include "platform/sys/profile.h"
+#include "app/appdirs.h"
 #include "tests/addin_sim/simhosts.h"
 #include "trade/modulehost.h"
 #include "trade/tcdll.h"
 
 using QelCtlTest::Kind;
+using QelCtlTest::Press;
 using QelCtlTest::Scope;
 
 namespace {
@@ -35,8 +42,14 @@ class FrameTradePage : public KeyGuyWindow {
     ASSERT_TRUE(LoadTcDll());
     const std::string prog = std::string(QEL_PROGRAM_DIR) + "/";
     ASSERT_TRUE(InitTcDll("qel", prog.c_str(), user.c_str(), cfg.c_str(), "Quorvel.dll"));
-    std::vector<BYTE> r = JelkLoginRecord("880001", "login-pw");
-    ASSERT_NE(0, g_ModuleEntry.pJelk_Login2(0, 1, r.data(), 0));
+    if (LogsIn()) {
+      std::vector<BYTE> r = JelkLoginRecord("880001", "login-pw");
+      ASSERT_NE(0, g_ModuleEntry.pJelk_Login2(0, 1, r.data(), 0));
+    }
+    savedHideFace = UserSettings.UserHideWTFace;
+    savedRestShow = UserSettings.bRestShow;
+    UserSettings.UserHideWTFace = HidesFace() ? 1 : 0;
+    UserSettings.bRestShow = 1;
     KeyGuyWindow::SetUp();
     index = g_pHqDataMgr->GetIndexByMarketCode("600000", 1);
     ASSERT_GE(index, 0);
@@ -55,6 +68,8 @@ class FrameTradePage : public KeyGuyWindow {
   void TearDown() override {
     g_nCurGpOverride = -1;
     KeyGuyWindow::TearDown();
+    UserSettings.UserHideWTFace = savedHideFace;
+    UserSettings.bRestShow = savedRestShow;
     FreeTcDll();
     hosts.Stop();
   }
@@ -64,18 +79,36 @@ class FrameTradePage : public KeyGuyWindow {
                       [&](const std::vector<std::string>& x) { rows.push_back(x); });
     return rows;
   }
+  virtual bool LogsIn() const { return true; }
+  virtual bool HidesFace() const { return false; }
   SimHosts hosts;
   int index = -1;
+  int savedHideFace = 0, savedRestShow = 0;
+};
+
+class FrameTradePageLoggedOut : public FrameTradePage {
+ protected:
+  bool LogsIn() const override { return false; }
+};
+
+class FrameTradePageFaceHidden : public FrameTradePage {
+ protected:
+  bool HidesFace() const override { return true; }
 };
 
 TEST_F(FrameTradePage, F12ShowsThePageAFlashBuyIsPlacedAndCancelAllCancelsIt) {
-  ASSERT_FALSE(frame->AssistBarShowsPage(2));
+  QelTest::Pump();
+  ASSERT_TRUE(frame->AssistBarShowsPage(2)) << "shown when the frame is made";
+  EXPECT_EQ(1, +UserSettings.bRestShow);
   Scope scope;
-  // The F12 key itself, through the frame's accelerators.
+  // The F12 key itself, through the frame's accelerators: hides the page, then shows it again.
   MSG key{};
   key.hwnd = frame->GetSafeHwnd();
   key.message = WM_KEYDOWN;
   key.wParam = VK_F12;
+  EXPECT_TRUE(frame->PreTranslateMessage(&key));
+  QelTest::Pump();
+  ASSERT_FALSE(frame->AssistBarShowsPage(2));
   EXPECT_TRUE(frame->PreTranslateMessage(&key));
   QelTest::Pump();
   ASSERT_TRUE(frame->AssistBarShowsPage(2)) << "F12 shows the trading host's page";
@@ -107,6 +140,46 @@ TEST_F(FrameTradePage, F12ShowsThePageAFlashBuyIsPlacedAndCancelAllCancelsIt) {
   QelTest::Pump();
   EXPECT_FALSE(frame->GetAssistBar().IsWindowVisible());
   EXPECT_FALSE(frame->AssistBarShowsPage(2));
+}
+
+TEST_F(FrameTradePage, AlongProgramGetsTheTradingAccountOnly) {
+  const std::string out = (hosts.root / "along.out").string();
+  const std::string cfg = (hosts.root / "Connect.cfg").string();
+  char saved[MAX_PATH];
+  std::snprintf(saved, sizeof saved, "%s", g_ConnectCfg);
+  std::snprintf(g_ConnectCfg, sizeof g_ConnectCfg, "%s", cfg.c_str());
+  WritePrivateProfileString("EXTERN", "AlongPathFile", RecordingProgram("jy/along.sh", out).c_str(), g_ConnectCfg);
+  frame->SendMessage(WM_COMMAND, 33026, 0);
+  EXPECT_EQ("0:", RecordedArgs(out, std::chrono::seconds(30)));
+  std::filesystem::remove(out);
+  frame->SendMessage(WM_COMMAND, 33028, 0);
+  EXPECT_EQ("1:880001", RecordedArgs(out, std::chrono::seconds(30)));
+  std::snprintf(g_ConnectCfg, sizeof g_ConnectCfg, "%s", saved);
+}
+
+TEST_F(FrameTradePageFaceHidden, TheHiddenTradingFaceKeepsTheBarHiddenAtCreation) {
+  QelTest::Pump();
+  EXPECT_FALSE(frame->GetAssistBar().IsWindowVisible());
+  EXPECT_EQ(0, +UserSettings.bRestShow);
+}
+
+TEST_F(FrameTradePageLoggedOut, HiddenTradingPageAsksForTheLoginFirst) {
+  QelTest::Pump();
+  ASSERT_FALSE(frame->GetAssistBar().IsWindowVisible()) << "no trading login: hidden at creation";
+  EXPECT_EQ(0, +UserSettings.bRestShow);
+  frame->GetAssistBar().SelectPage(frame->GetAssistBar().GetPageCount() - 1);
+  ASSERT_NE(nullptr, dynamic_cast<CJelkPageHost*>(frame->GetAssistBar().GetPage(frame->GetAssistBar().GetCurPage())));
+  // 245 runs the trading login; cancelled, the bar stays hidden.
+  Scope scope;
+  int logins = 0;
+  scope.AnswerDialog(CLogoDlgClassic::IDD, [&](CWnd* w) {
+    ++logins;
+    Press(w, IDCANCEL);
+  });
+  frame->SendMessage(WM_COMMAND, 245, 0);
+  QelTest::Pump();
+  EXPECT_EQ(1, logins);
+  EXPECT_FALSE(frame->GetAssistBar().IsWindowVisible());
 }
 
 }  // namespace

@@ -563,7 +563,10 @@ TEST(MessageBoxOnScreen, ButtonsSpeakTheProgramsLanguage) {
   for (const Case& c : cases) {
     std::vector<std::string> seen;
     QTimer::singleShot(0, [&] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      // A box without an owner is not modal to the other windows: found among the top levels.
+      QMessageBox* box = nullptr;
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible()) box = b;
       ASSERT_NE(nullptr, box);
       QAbstractButton* last = nullptr;
       for (QAbstractButton* b : box->buttons()) {

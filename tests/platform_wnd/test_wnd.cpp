@@ -3,7 +3,10 @@
 // clock, texts, geometry, input translation, focus, capture, painting and cursors.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QFile>
+#include <QMessageBox>
+#include <QTimer>
 #include <QWidget>
 #include <QTemporaryDir>
 
@@ -15,6 +18,7 @@
 
 #include "platform/sys/codepage.h"
 #include "platform/sys/thread.h"
+#include "platform/wnd/msgbox.h"
 #include "platform/wnd/windc.h"
 #include "tests/platform_wnd/testapp.h"
 
@@ -461,6 +465,37 @@ TEST_F(WndTest, TimersFireAtTheirPeriodsOnTheTestClockAndOneShotsEndByKillTimer)
 BOOL CountTop(HWND h, LPARAM l) {
   reinterpret_cast<std::vector<HWND>*>(l)->push_back(h);
   return TRUE;
+}
+
+TEST_F(WndTest, AMessageBoxBlocksOnlyItsOwnerAndAnswersWithTheButtonPressed) {
+  Scene s;
+  const struct {
+    bool owned;
+    UINT type;
+    QMessageBox::StandardButton press;
+    int answer;
+  } cases[] = {
+      {false, MB_OK, QMessageBox::Ok, IDOK},
+      {false, MB_YESNO, QMessageBox::No, IDNO},
+      {false, MB_YESNOCANCEL, QMessageBox::Yes, IDYES},
+      {true, MB_OK, QMessageBox::Ok, IDOK},
+      {true, MB_YESNO, QMessageBox::No, IDNO},
+  };
+  for (const auto& c : cases) {
+    bool seen = false, blocking = false;
+    QTimer::singleShot(0, [&] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+          seen = true;
+          blocking = QApplication::activeModalWidget() != nullptr;
+          box->button(c.press)->click();
+        }
+    });
+    EXPECT_EQ(c.answer, MessageBoxA(c.owned ? s.top.m_hWnd : nullptr, "text", "caption", c.type)) << c.owned;
+    EXPECT_TRUE(seen);
+    // Without an owner the other windows keep their input (a box behind them locks nothing).
+    EXPECT_EQ(c.owned, blocking) << c.type;
+  }
 }
 
 TEST_F(WndTest, EnumWindowsAndFindWindowSeeThisProgramsTopLevelWindows) {
