@@ -284,14 +284,22 @@ BOOL FixFuncMenu(CMenu* menu, int kind, BOOL extra) {
     case 1:
     case 10:
       return FixPersonalDataMenus(menu, kind, CurrentPersonalDataMenuState());
+    case 6: {
+      InfoMenuState st;
+      st.right104 = HasRight104() != 0;
+      st.right105 = HasRight105() != 0;
+      st.extMarkets = g_HasDS != 0;
+      st.hkMarket = g_HasHKMarket != 0;
+      st.special = IsExtEdition();
+      return FixInfoMenu(menu, st);
+    }
     case 4:
       // Waits for the compact edition: its first 8 items go when it has more than 10.
       if (!IsExtEdition() || !HoldsCommand(menu, 795)) return FALSE;
       DeleteCommand(menu, 795);
       return TRUE;
     default:
-      // Waits for the compact edition (case 5) and for the information and tools menus' edition
-      // switches (cases 6 and 7).
+      // Waits for the compact edition (case 5) and for the tools menu's edition switches (case 7).
       return FALSE;
   }
 }
@@ -300,5 +308,5 @@ void FillDynamicMenu(CMenu* popup) {
   if (!popup) return;
   FixFuncMenu(popup, 3);
   if (!FixFuncMenu(popup, 9)) FixFuncMenu(popup, 8);
-  for (int kind : {1, 4, 10}) FixFuncMenu(popup, kind);
+  for (int kind : {1, 4, 6, 10}) FixFuncMenu(popup, kind);
 }

@@ -136,6 +136,30 @@ BOOL FixHelpMenu(CMenu* menu, int kind, BOOL extra) {
   return TRUE;
 }
 
+BOOL FixInfoMenu(CMenu* menu, const InfoMenuState& st) {
+  // A special edition removes 33768 itself: opened again the menu is known by 622.
+  if (!menu || !HoldsCommand(menu, 622) || (!HoldsCommand(menu, 33768) && !st.special)) return FALSE;
+  auto remove = [menu](UINT id) {
+    while (HoldsCommand(menu, id)) menu->DeleteMenu(id, MF_BYCOMMAND);
+  };
+  // Waits for the broker's own information items (2322 or 2321 with F11), the topic right with
+  // the information service (675-681) and the message service (34398).
+  if (st.right104) InsertBefore(menu, 622, 648, ToTradStr("数据纵览"));
+  else remove(648);
+  if (st.right105) InsertBefore(menu, 622, 647, ToTradStr("图文F10\tF11"));
+  else remove(647);
+  const std::string extra = BrokerPageName(kCmdExtraInfo);
+  if (HoldsCommand(menu, 32998) && !extra.empty() && !HelpPageAddress(kCmdExtraInfo).empty())
+    InsertBefore(menu, 32998, kCmdExtraInfo, extra);
+  else remove(kCmdExtraInfo);
+  if (HelpPageAddress(kCmdServiceInfo).empty()) remove(kCmdServiceInfo);
+  if (HoldsCommand(menu, 33307) && st.extMarkets && st.hkMarket) InsertBefore(menu, 33307, 34390, ToTradStr("港股披露易"));
+  else remove(34390);
+  if (st.special)
+    for (UINT id : {33768u, 32161u, 33309u}) remove(id);
+  return TRUE;
+}
+
 // ---- the frame's commands
 void CMainFrame::OnHelpPage(UINT id) {
   int mode = 0;

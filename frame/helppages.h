@@ -42,3 +42,12 @@ std::string HelpPageAddress(UINT id, int* mode = nullptr);
 // pages, the exchange holidays), each inserted before the anchor in place of an older one.
 // FALSE when the menu holds no anchor of the case.
 BOOL FixHelpMenu(CMenu* menu, int kind, BOOL extra);
+
+// The menu fixer's case 6, the information menu holding 622 and 33768: 648 and 647 before 622
+// with rights 104 and 105, the named extra information page (32970) before 32998, 33308 only with
+// its address, 34390 before 33307 with the extended and Hong Kong markets, and in a special
+// edition without 33768, 32161 and 33309. FALSE when the menu holds no anchor.
+struct InfoMenuState {
+  bool right104 = false, right105 = false, extMarkets = false, hkMarket = false, special = false;
+};
+BOOL FixInfoMenu(CMenu* menu, const InfoMenuState& st);
