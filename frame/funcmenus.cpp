@@ -8,10 +8,15 @@
 #include "app/embui.h"
 #include "app/reportstate.h"
 #include "app/rightsrecord.h"
+#include "app/predicates.h"
+#include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"
+#include "comm/hostconnect.h"
+#include "datastore/marketclock.h"
 #include "frame/helppages.h"
 #include "login/userrights.h"
 #include "platform/ctl/menu.h"
+#include "sectors/dialogs/zxgsync.h"
 #include "trade/temodulemgr.h"
 #include "units/padlist.h"
 #include "units/padmenus.h"
@@ -61,7 +66,76 @@ void FixLayoutMenu(CMenu* menu, int kept, BYTE group, BOOL separator) {
   AppendUserLayouts(menu, group, separator);
 }
 
+// Puts the item in front of the anchor, an older item of the same id removed first.
+void ItemBefore(CMenu* menu, UINT anchor, UINT id, const char* text) {
+  while (HoldsCommand(menu, id)) menu->DeleteMenu(id, MF_BYCOMMAND);
+  menu->InsertMenu(anchor, MF_BYCOMMAND | MF_STRING, id, ToTradStr(text));
+}
+
+void DeleteCommand(CMenu* menu, UINT id) {
+  while (HoldsCommand(menu, id)) menu->DeleteMenu(id, MF_BYCOMMAND);
+}
+
+// The system menu: the personal-data items in front of the broker site (9278).
+void FixSystemMenu(CMenu* menu, const PersonalDataMenuState& st) {
+  constexpr UINT kAnchor = 9278;
+  for (UINT id : {kCmdZxgSyncSet, kCmdZxgUpload, kCmdZxgDownload, kCmdZxgRanking}) DeleteCommand(menu, id);
+  if (st.level2Connected) {
+    ItemBefore(menu, kAnchor, kCmdZxgUpload, "上传个性化数据");
+    ItemBefore(menu, kAnchor, kCmdZxgDownload, "下载个性化数据");
+  } else if (st.zxgSync && st.autoCloud) {
+    ItemBefore(menu, kAnchor, kCmdZxgSyncSet, "个性化同步设置");
+  } else if (st.zxgSync) {
+    ItemBefore(menu, kAnchor, kCmdZxgUpload, "上传自选股");
+    ItemBefore(menu, kAnchor, kCmdZxgDownload, "下载自选股");
+    ItemBefore(menu, kAnchor, kCmdZxgRanking, "查看自选股排名");
+  }
+  // Waits for the broker trading module: 9262 named after the broker before 9261.
+}
+
+// The personal-data sub-menu: what the sync switches do not offer goes, with the separator at
+// its position. Only while the items are there, so a menu opened again loses nothing more.
+void FixPersonalDataMenu(CMenu* menu, const PersonalDataMenuState& st) {
+  if (!st.zxgSync && (HoldsCommand(menu, kCmdZxgUpload) || HoldsCommand(menu, kCmdZxgDownload))) {
+    if (menu->GetMenuItemCount() > 4) menu->DeleteMenu(4, MF_BYPOSITION);
+    DeleteCommand(menu, kCmdZxgUpload);
+    DeleteCommand(menu, kCmdZxgDownload);
+  }
+  if (!st.fullSync && (HoldsCommand(menu, kCmdDiyUpload) || HoldsCommand(menu, kCmdDiyDownload))) {
+    const UINT at = st.zxgSync ? 7 : 4;
+    if (menu->GetMenuItemCount() > at) menu->DeleteMenu(at, MF_BYPOSITION);
+    DeleteCommand(menu, kCmdDiyUpload);
+    DeleteCommand(menu, kCmdDiyDownload);
+  }
+}
+
 }  // namespace
+
+PersonalDataMenuState CurrentPersonalDataMenuState() {
+  PersonalDataMenuState st;
+  st.level2Connected = IsLevel2Mode() && g_bHostOnline[kQuoteHost].load();
+  st.zxgSync = EmbUiSettings.CanUpDownZXG != 0;
+  st.fullSync = EmbUiSettings.CanUpDownDiyData != 0;
+  st.autoCloud = UserSettings.AutoCloud != 0;
+  return st;
+}
+
+BOOL FixPersonalDataMenus(CMenu* menu, int kind, const PersonalDataMenuState& st) {
+  if (!menu) return FALSE;
+  if (kind == 1) {
+    if (!HoldsCommand(menu, 9278) || !HoldsCommand(menu, 9261)) return FALSE;
+    FixSystemMenu(menu, st);
+    return TRUE;
+  }
+  if (kind == 10) {
+    bool any = false;
+    for (UINT id : {kCmdZxgUpload, kCmdZxgDownload, kCmdDiyUpload, kCmdDiyDownload}) any = any || HoldsCommand(menu, id);
+    if (!any) return FALSE;
+    FixPersonalDataMenu(menu, st);
+    return TRUE;
+  }
+  return FALSE;
+}
 
 int AppendFuncModuleItems(CMenu* menu, BOOL separator, const CTEModuleMgr& mgr, const char* letters) {
   if (!menu) return 0;
@@ -207,8 +281,25 @@ BOOL FixFuncMenu(CMenu* menu, int kind, BOOL extra) {
     case 8:
     case 9:
       return FixHelpMenu(menu, kind, extra);
+    case 1:
+    case 10:
+      return FixPersonalDataMenus(menu, kind, CurrentPersonalDataMenuState());
+    case 6: {
+      InfoMenuState st;
+      st.right104 = HasRight104() != 0;
+      st.right105 = HasRight105() != 0;
+      st.extMarkets = g_HasDS != 0;
+      st.hkMarket = g_HasHKMarket != 0;
+      st.special = IsExtEdition();
+      return FixInfoMenu(menu, st);
+    }
+    case 4:
+      // Waits for the compact edition: its first 8 items go when it has more than 10.
+      if (!IsExtEdition() || !HoldsCommand(menu, 795)) return FALSE;
+      DeleteCommand(menu, 795);
+      return TRUE;
     default:
-      // Waits for the personal-data sync and the broker's items of the other cases.
+      // Waits for the compact edition (case 5) and for the tools menu's edition switches (case 7).
       return FALSE;
   }
 }
@@ -217,4 +308,5 @@ void FillDynamicMenu(CMenu* popup) {
   if (!popup) return;
   FixFuncMenu(popup, 3);
   if (!FixFuncMenu(popup, 9)) FixFuncMenu(popup, 8);
+  for (int kind : {1, 4, 6, 10}) FixFuncMenu(popup, kind);
 }

@@ -44,8 +44,24 @@ void BuildStrategyMenu(CMenu* popup);
 // kept, then the user layouts of group 0, or of group 1 after a separator); 3, the function menu
 // (the menu holding 33251): its first 21 items kept, then the asset analysis, the strategy pool,
 // the function modules and the system layouts; 8 and 9, the help menus' configured pages
-// (FixHelpMenu, helppages.h). Returns 0 when the menu holds no anchor of the
-// case.
+// (FixHelpMenu, helppages.h); 1 and 10, the personal-data items (FixPersonalDataMenus); 4, 795
+// removed in a special edition. Returns 0 when the menu holds no anchor of the case.
 BOOL FixFuncMenu(CMenu* menu, int kind, BOOL extra = FALSE);
+
+// The personal-data items of the menu fixer's cases 1 (the system menu holding 9278 and 9261) and
+// 10 (the personal-data sub-menu), by the switches that decide them.
+constexpr UINT kCmdZxgRanking = 34066;
+struct PersonalDataMenuState {
+  bool level2Connected = false;   // a level-2 user with the quote host connected
+  bool zxgSync = false;           // my-stocks sync (CanUpDownZXG)
+  bool fullSync = false;          // all personal data (CanUpDownDiyData)
+  bool autoCloud = false;         // user.ini [Other] AutoCloud: the sync settings instead
+};
+PersonalDataMenuState CurrentPersonalDataMenuState();
+// Case 1: the level-2 user's 34396 and 34397, else with my-stocks sync 34395 (AutoCloud) or
+// 34396, 34397 and 34066, each in front of 9278 in place of an older one. Case 10: without
+// my-stocks sync position 4 and 34396, 34397 go; without full sync position 7 (4 without
+// my-stocks sync) and 34399, 34400. FALSE when the menu holds no anchor of the case.
+BOOL FixPersonalDataMenus(CMenu* menu, int kind, const PersonalDataMenuState& st);
 // The frame's step before a pop-up opens: the fixer cases whose anchors the pop-up holds.
 void FillDynamicMenu(CMenu* popup);

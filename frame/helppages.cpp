@@ -3,6 +3,7 @@
 
 #include <strings.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "app/appdirs.h"
@@ -15,6 +16,7 @@
 #include "frame/mainframe.h"
 #include "info/helplaunch.h"
 #include "info/openers/urlopen.h"
+#include "info/shellopen.h"
 #include "platform/ctl/menu.h"
 #include "platform/sys/profile.h"
 
@@ -54,7 +56,20 @@ void InsertWebItems(CMenu* menu, UINT anchor) {
 
 bool HolidaysShown() { return g_HasDS && g_HasHKMarket; }
 
+std::string BrokerUrl(const char* key) { return ReadBrokerUrl(EmbUiSettings.SpecialCfgFileName, key); }
+
+std::string WithScheme(std::string url) {
+  if (!url.empty() && !HasScheme(url)) url = "http://" + url;
+  return url;
+}
+
 }  // namespace
+
+std::string BrokerPageName(UINT id) {
+  const char* key = id == kCmdBrokerSite ? "QSWebName" : id == kCmdExtraInfo ? "ExtraInfoName" : nullptr;
+  const std::string name = key ? BrokerUrl(key) : std::string();
+  return name.empty() ? name : ToTradStr(name.c_str());
+}
 
 HelpWebItem ReadHelpWebItem(UINT id) {
   const char* suffix = id == kCmdHelpWeb1 ? "" : id == kCmdHelpWeb2 ? "2" : nullptr;
@@ -81,10 +96,18 @@ std::string HelpPageAddress(UINT id, int* mode) {
       url = g_BrokerPages.ZXHomePage;
       if (mode) *mode = 1;
       break;
-    case kCmdForum:
-      url = ConnectText("ForumURL");
-      if (!url.empty() && !HasScheme(url)) url = "http://" + url;
+    case kCmdForum: url = WithScheme(ConnectText("ForumURL")); break;
+    case kCmdBrokerSite: url = WithScheme(BrokerUrl("QSWebURL")); break;
+    case kCmdExtraFunc:
+      url = BrokerUrl("ExtraFunc");
+      if (mode) *mode = 1;
       break;
+    case kCmdServiceInfo: url = BrokerUrl("ServiceInfo"); break;
+    case kCmdExtraInfo:
+      url = BrokerUrl("ExtraInfo");
+      if (mode) *mode = std::atoi(BrokerUrl("ExtraInfoMode").c_str());
+      break;
+    case kCmdExtraPage: url = BrokerUrl("ExtraPage"); break;
     default: break;
   }
   return IsConfiguredWebAddress(url.c_str()) ? url : std::string();
@@ -104,10 +127,36 @@ BOOL FixHelpMenu(CMenu* menu, int kind, BOOL extra) {
       if (!HelpPageAddress(p.id).empty()) InsertBefore(menu, anchor, p.id, ToTradStr(p.text));
       else if (HoldsCommand(menu, p.id)) menu->DeleteMenu(p.id, MF_BYCOMMAND);
     }
-    // Waits for the broker web address setting: the broker's service page (9278) by its name.
+    const std::string site = BrokerPageName(kCmdBrokerSite);
+    if (!site.empty() && !HelpPageAddress(kCmdBrokerSite).empty()) InsertBefore(menu, anchor, kCmdBrokerSite, site);
+    else if (HoldsCommand(menu, kCmdBrokerSite)) menu->DeleteMenu(kCmdBrokerSite, MF_BYCOMMAND);
   }
   if (HolidaysShown() && (kind == 9 || !extra)) InsertBefore(menu, anchor, kCmdHolidays, ToTradStr("交易所休市日"));
   else if (HoldsCommand(menu, kCmdHolidays)) menu->DeleteMenu(kCmdHolidays, MF_BYCOMMAND);
+  return TRUE;
+}
+
+BOOL FixInfoMenu(CMenu* menu, const InfoMenuState& st) {
+  // A special edition removes 33768 itself: opened again the menu is known by 622.
+  if (!menu || !HoldsCommand(menu, 622) || (!HoldsCommand(menu, 33768) && !st.special)) return FALSE;
+  auto remove = [menu](UINT id) {
+    while (HoldsCommand(menu, id)) menu->DeleteMenu(id, MF_BYCOMMAND);
+  };
+  // Waits for the broker's own information items (2322 or 2321 with F11), the topic right with
+  // the information service (675-681) and the message service (34398).
+  if (st.right104) InsertBefore(menu, 622, 648, ToTradStr("数据纵览"));
+  else remove(648);
+  if (st.right105) InsertBefore(menu, 622, 647, ToTradStr("图文F10\tF11"));
+  else remove(647);
+  const std::string extra = BrokerPageName(kCmdExtraInfo);
+  if (HoldsCommand(menu, 32998) && !extra.empty() && !HelpPageAddress(kCmdExtraInfo).empty())
+    InsertBefore(menu, 32998, kCmdExtraInfo, extra);
+  else remove(kCmdExtraInfo);
+  if (HelpPageAddress(kCmdServiceInfo).empty()) remove(kCmdServiceInfo);
+  if (HoldsCommand(menu, 33307) && st.extMarkets && st.hkMarket) InsertBefore(menu, 33307, 34390, ToTradStr("港股披露易"));
+  else remove(34390);
+  if (st.special)
+    for (UINT id : {33768u, 32161u, 33309u}) remove(id);
   return TRUE;
 }
 
@@ -117,6 +166,15 @@ void CMainFrame::OnHelpPage(UINT id) {
   const std::string url = HelpPageAddress(id, &mode);
   if (!url.empty()) OpenURL(m_hWnd, url.c_str(), mode);
 }
+
+void CMainFrame::OnServiceInfo() {
+  // Waits for the auxiliary bar's service-information page (page 5): the configured address
+  // meanwhile.
+  const std::string url = HelpPageAddress(kCmdServiceInfo);
+  if (!url.empty()) ShellOpenURL(m_hWnd, "open", url.c_str(), SW_SHOWNORMAL);
+}
+
+void CMainFrame::OnUpdateServiceInfo(CCmdUI* pCmdUI) { pCmdUI->Enable(!HelpPageAddress(kCmdServiceInfo).empty()); }
 
 void CMainFrame::OnUserHelp() { OpenUserHelp(); }
 

@@ -194,11 +194,20 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_COMMAND_RANGE(kCmdHomeAddress, kCmdHomeAddress, OnHelpPage)
   ON_COMMAND_RANGE(kCmdInfoAddress, kCmdInfoAddress, OnHelpPage)
   ON_COMMAND_RANGE(kCmdForum, kCmdForum, OnHelpPage)
+  ON_COMMAND_RANGE(kCmdBrokerSite, kCmdBrokerSite, OnHelpPage)
+  ON_COMMAND_RANGE(kCmdExtraFunc, kCmdExtraFunc, OnHelpPage)
+  ON_COMMAND_RANGE(kCmdExtraInfo, kCmdExtraInfo, OnHelpPage)
+  ON_COMMAND_RANGE(kCmdExtraPage, kCmdExtraPage, OnHelpPage)
+  ON_COMMAND(kCmdServiceInfo, OnServiceInfo)
+  ON_UPDATE_COMMAND_UI(kCmdServiceInfo, OnUpdateServiceInfo)
   ON_COMMAND(kCmdUserHelp, OnUserHelp)
   ON_COMMAND(kCmdLatestLayout, OnLatestLayout)
   ON_COMMAND(kCmdIndicatorTree, OnIndicatorTree)
   ON_COMMAND(646, OnTreeBarHome)
   ON_COMMAND(32976, OnFinanceNotebook)
+  ON_COMMAND(32929, OnTradeSettings)
+  ON_UPDATE_COMMAND_UI(32929, OnUpdateTradeSettings)
+  ON_COMMAND(4835, OnLightningOrder)
   ON_COMMAND_RANGE(33258, 33258, OnDeepDataTool)
   ON_COMMAND_RANGE(33048, 33048, OnDeepDataTool)
   ON_COMMAND_RANGE(33032, 33034, OnDeepDataTool)
@@ -599,11 +608,19 @@ int CMainFrame::ShowBigDataPanel(BOOL bShow) {
     ShowControlBar(&m_wndTreeBar, FALSE, FALSE);
   SetRedraw(FALSE);
   m_pBigDataPanel->SetExpanded(bShow);
+  KeepBigDataPanelInside();
   RecalcLayout();
   SetRedraw(TRUE);
   RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   m_pBigDataPanel->PlaceButton();
   return 1;
+}
+
+void CMainFrame::KeepBigDataPanelInside() {
+  // Bars made earlier lie further out; the dock bars come after the panel, so the panel goes
+  // last again: inside the tool bars beside the views, its edge and its button within the window.
+  if (m_pBigDataPanel && m_pBigDataPanel->GetSafeHwnd())
+    ::SetWindowPos(m_pBigDataPanel->GetSafeHwnd(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 BOOL CMainFrame::CreateBigDataPanel() {
@@ -765,6 +782,10 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   // 46. Waits for the instant-messaging program of trading mode 13.
   // 47.
   if (UserSettings.TopMost) ::SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  if (m_pBigDataPanel) {
+    KeepBigDataPanelInside();
+    RecalcLayout();
+  }
   return 0;
 }
 

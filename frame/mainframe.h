@@ -161,6 +161,9 @@ int ShowGpInPadLayout(const StockInfo* security);
 // The strategy edition's notice before plans run, once a day unless ticked; FALSE when refused.
 BOOL ConfirmXgRiskNotice(CWnd* parent);
 
+// Where a lightning order goes (infocmds.h).
+enum class LightningRoute;
+
 class CMainFrame : public CMDIFrameWnd {
   DECLARE_DYNAMIC(CMainFrame)
  public:
@@ -212,6 +215,8 @@ class CMainFrame : public CMDIFrameWnd {
   class CBigDataPanel* GetBigDataPanel() const { return m_pBigDataPanel; }
   // Step 11: the big-data side panel with its expand button, when the edition offers it.
   BOOL CreateBigDataPanel();
+  // The panel last in the bar layout, inside the bars made after it.
+  void KeepBigDataPanelInside();
   int RepaintStatusWindow();
 
   // ---- Timers and their requests.
@@ -545,6 +550,9 @@ class CMainFrame : public CMDIFrameWnd {
   // 57667; the information library's software manager 9060 and 34394.
   afx_msg void OnHelpPage(UINT id);
   afx_msg void OnUserHelp();
+  // 33308: the service information at its configured address.
+  afx_msg void OnServiceInfo();
+  afx_msg void OnUpdateServiceInfo(CCmdUI* pCmdUI);
   afx_msg void OnSoftManager(UINT id);
   // Tool commands (toolcmds.cpp; 603 in sidebars.cpp): 645 the latest custom layout, 646 the tree bar's home step,
   // 32976 the notebook, 33258 / 33048 / 33033 / 33034 / 33032 the deep-data tools.
@@ -670,6 +678,12 @@ class CMainFrame : public CMDIFrameWnd {
   afx_msg void OnAlongProgramWithAccount();
   // The along-with order program of the last 33026 (its macros filled in).
   const std::string& AlongProgram() const { return m_strAlongProgram; }
+  // 32929: the trade settings of the futures plug-in or of the trading host, once logged in.
+  afx_msg void OnTradeSettings();
+  afx_msg void OnUpdateTradeSettings(CCmdUI* pCmdUI);
+  // 4835: the lightning order of the current security.
+  afx_msg void OnLightningOrder();
+  void LightningOrder(LightningRoute route);
   // ---- The frame's layout (framelayout.cpp).
   // The four dock bars (top, bottom, left, right) of the allowed sides, of the program's own class
   // when asked (that class lays the auto-hide tool bar over the views).

@@ -5,6 +5,7 @@
 
 #include "app/editions.h"
 #include "app/util/appmsgbox.h"
+#include "datastore/basedata/blockcfg.h"
 #include "formula/formuladlgs.h"
 #include "frame/mainframe.h"
 #include "frame/viewhelpers.h"
@@ -55,10 +56,16 @@ void CMainFrame::OnDeepDataTool(UINT id) {
   auto call = [&](int function) { run(function, nullptr, nullptr, 0, nullptr, 0, nullptr, &outLen, 0, m_hWnd); };
   switch (id) {
     case 33258: call(2); break;
-    // Waits for the sector configuration's reload of its custom-data definitions after 3 and of
-    // its extended-data definitions after 13.
-    case 33048: call(3); break;
-    case 33032: call(13); break;
+    // The managers may have changed the definitions: the sector configuration reads its custom
+    // data (the outside signals and their series) or its extended data again at the next use.
+    case 33048:
+      call(3);
+      if (g_pBlockCfgData) g_pBlockCfgData->FreeSignalData();
+      break;
+    case 33032:
+      call(13);
+      if (g_pBlockCfgData) g_pBlockCfgData->FreeExtData();
+      break;
     case 33033:
     case 33034:
       // The formula manager counts as open while the module's tool runs.

@@ -22,6 +22,7 @@
 #include "extlibs/jelk/jelklogin.h"
 #include "extlibs/jelk/jelkrecords.h"
 #include "comm/hostconnect.h"
+#include "datastore/hqdatamgr.h"
 #include "frame/infocmds.h"
 #include "frame/viewhelpers.h"
 #include "frame/mainframe.h"
@@ -30,12 +31,15 @@
 #include "info/shellopen.h"
 #include "login/accountkinds.h"
 #include "login/logodlgclassic.h"
+#include "login/userrights.h"
 #include "platform/sys/profile.h"
 #include "toolkit/inputdlg.h"
 #include "trade/handover.h"
 #include "trade/modulehost.h"
+#include "trade/optmodules.h"
 #include "trade/wtprogseldlg.h"
 #include "units/comview.h"
+#include "units/frameservices.h"
 #include "units/viewmanager.h"
 
 namespace {
@@ -337,4 +341,78 @@ LRESULT CMainFrame::OnSecondLogin(WPARAM, LPARAM) {
   int answerLen = sizeof answer;
   e.pJelk_DoBrannokGN(kJelkFnPageFunction, command, sizeof command, answer, &answerLen, 0);
   return 0;
+}
+
+// ---- 32929 and 4835 -------------------------------------------------------------------------------
+
+namespace {
+
+// The futures plug-in's dialogs ((1, 0) its trade settings, (2, -1) its lightning order); FALSE
+// when it offers no such entry.
+BOOL CtpPopDlg(int kind, int arg) {
+  using Fn = int (*)(int, int);
+  auto fn = reinterpret_cast<Fn>(OptModuleEntry(kOptFutures, "CTP_PopDlg"));
+  if (!fn) return FALSE;
+  fn(kind, arg);
+  return TRUE;
+}
+
+// The futures trade name followed by the rights text of a missing futures login.
+std::string CtpNotLoggedInText() {
+  return std::string(g_QHShortName) + GetRightsDenyText(1111);
+}
+
+}  // namespace
+
+LightningRoute LightningOrderRoute(bool futuresTradable, bool tradingBuiltIn, int market) {
+  if (futuresTradable) return LightningRoute::kFutures;
+  if (tradingBuiltIn && (market == 8 || market == 9)) return LightningRoute::kStock;
+  if (tradingBuiltIn && market == 63) return LightningRoute::kStockFlagged;
+  return LightningRoute::kNone;
+}
+
+void CMainFrame::OnUpdateTradeSettings(CCmdUI* pCmdUI) {
+  pCmdUI->Enable((TradingEnabled() || g_CTPWTVersion) && !g_QSWTVersion);
+}
+
+void CMainFrame::OnTradeSettings() {
+  if ((!TradingEnabled() && !g_CTPWTVersion) || g_QSWTVersion) return;
+  if (g_bCtpTradePageCurrent && g_CTPWTVersion) {
+    if (!IsCtpJyLogin()) AppMessageBox(m_hWnd, CtpNotLoggedInText().c_str(), MB_ICONINFORMATION);
+    else CtpPopDlg(1, 0);
+    return;
+  }
+  if (!IsJyLogin()) {
+    AppMessageBox(m_hWnd, GetRightsDenyText(1011), MB_ICONINFORMATION);
+    return;
+  }
+  if (g_ModuleEntry.pJelk_GetDlg) g_ModuleEntry.pJelk_GetDlg(2);
+}
+
+void CMainFrame::OnLightningOrder() {
+  const int index = GetCurGpIndex();
+  const StockInfo* s = g_pHqDataMgr && index >= 0 ? g_pHqDataMgr->GetStockByIndex(index) : nullptr;
+  const LightningRoute route =
+      s ? LightningOrderRoute(IsCtpTradable(s), TradingEnabled(), s->nMarket) : LightningRoute::kNone;
+  if (route == LightningRoute::kNone) {
+    AppMessageBox(m_hWnd, "当前品种不能使用此种下单方式", MB_ICONINFORMATION);
+    return;
+  }
+  LightningOrder(route);
+}
+
+void CMainFrame::LightningOrder(LightningRoute route) {
+  if (route == LightningRoute::kFutures) {
+    if (!IsCtpJyLogin()) AppMessageBox(m_hWnd, CtpNotLoggedInText().c_str(), MB_ICONINFORMATION);
+    else CtpPopDlg(2, -1);
+    return;
+  }
+  if (route == LightningRoute::kNone) return;
+  if (!IsJyLogin()) {
+    AppMessageBox(m_hWnd, GetRightsDenyText(1011), MB_ICONINFORMATION);
+    return;
+  }
+  // Waits for the trading host's trade-function entry: the lightning order is its function 17
+  // (kStockFlagged) or 7 with the code "0000" and empty texts, made while the lightning mark is
+  // set.
 }

@@ -5,8 +5,10 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
+#include <vector>
 
 #include "platform/sys/clock.h"
 #include "platform/wnd/inputmap.h"
@@ -128,9 +130,24 @@ void ArmHover(WndState* st) {
   SetTimer(st->hwnd, kHoverTimer, st->hoverTime ? st->hoverTime : 400, &HoverTimerProc);
 }
 
+void RaiseOwnedWidgets(WndState* st) {
+  // No window manager keeps owned windows above their owner: the z-order list has them above it
+  // (TopLevelRaise), so they are raised in its order, bottom first.
+  std::vector<HWND> chain{st->hwnd};
+  const std::vector<HWND> all = TopLevels();  // top first
+  for (auto it = std::find(all.rbegin(), all.rend(), st->hwnd); it != all.rend(); ++it) {
+    WndState* t = LookupUi(*it);
+    if (!t || t == st || (t->exStyle & WS_EX_TOPMOST)) continue;
+    if (std::find(chain.begin(), chain.end(), t->parent) == chain.end()) continue;
+    chain.push_back(t->hwnd);
+    if (t->widget && t->widget->isVisible()) t->widget->raise();
+  }
+}
+
 void RaiseTopLevelWidget(WndState* st) {
   if (!st->widget) return;
   st->widget->raise();
+  RaiseOwnedWidgets(st);
   if (st->exStyle & WS_EX_TOPMOST) return;
   // No window manager keeps the topmost windows above it: they are raised again, bottom first.
   const std::vector<HWND> all = TopLevels();  // top first

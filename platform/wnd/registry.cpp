@@ -129,6 +129,24 @@ void Unregister(WndState* st) {
 bool IsDesktop(HWND h) { return reinterpret_cast<uintptr_t>(h) == kDesktop; }
 HWND DesktopHandle() { return reinterpret_cast<HWND>(kDesktop); }
 
+namespace {
+// The windows h owns go right above it, in their own order (a topmost one is above already), and
+// theirs above them.
+void KeepOwnedAbove(HWND h, int depth) {
+  if (depth > 32) return;
+  std::vector<HWND> owned;  // top first
+  for (HWND o : g_topLevels) {
+    WndState* s = Lookup(o);
+    if (o != h && s && s->parent == h && !(s->exStyle & WS_EX_TOPMOST)) owned.push_back(o);
+  }
+  for (HWND o : owned) {
+    TopLevelRemove(o);
+    g_topLevels.insert(std::find(g_topLevels.begin(), g_topLevels.end(), h), o);
+  }
+  for (HWND o : owned) KeepOwnedAbove(o, depth + 1);
+}
+}  // namespace
+
 const std::vector<HWND>& TopLevels() { return g_topLevels; }
 void TopLevelAdd(HWND h) { g_topLevels.insert(g_topLevels.begin(), h); }
 void TopLevelRemove(HWND h) {
@@ -145,6 +163,7 @@ void TopLevelRaise(HWND h) {
       ++at;
     }
   g_topLevels.insert(at, h);
+  KeepOwnedAbove(h, 0);
 }
 void TopLevelInsertAfter(HWND h, HWND after) {
   TopLevelRemove(h);

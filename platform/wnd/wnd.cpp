@@ -302,6 +302,8 @@ void Show(WndState* st, bool activate) {
     if (!(st = LookupUi(h))) return;
     st->style |= WS_VISIBLE;
     if (st->widget) st->widget->show();
+    // A window shown comes up on top of the display: the windows it owns go over it again.
+    if (!st->IsChild() && HasWindowSystem()) RaiseOwnedWidgets(st);
     InvalidateAll(st, true);
     InvalidateNonClient(st);
   }

@@ -163,8 +163,11 @@ const std::vector<HWND>& TopLevels();  // top of the z-order first
 void TopLevelAdd(HWND h);
 void TopLevelRemove(HWND h);
 void TopLevelRaise(HWND h);
-// Raises a top-level window's widget, and the topmost windows over it when it is not one.
+// Raises a top-level window's widget with the windows it owns, and the topmost windows over it
+// when it is not one.
 void RaiseTopLevelWidget(WndState* st);
+// Raises the visible windows st owns (and theirs) over it, in the z-order list's order.
+void RaiseOwnedWidgets(WndState* st);
 void TopLevelLower(HWND h);
 void TopLevelInsertAfter(HWND h, HWND after);
 std::vector<HWND> Children(const WndState* st);  // top of the z-order first

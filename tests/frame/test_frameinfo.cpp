@@ -21,10 +21,13 @@
 #include "app/settings/usersettings.h"
 #include "app/notefile.h"
 #include "app/settings/brokerpages.h"
+#include "app/util/tradstr.h"
+#include "datastore/basedata/blockcfg.h"
 #include "datastore/marketclock.h"
 #include "formula/condselectdlg.h"
 #include "formula/formuladlgs.h"
 #include "frame/frametimers.h"
+#include "frame/helppages.h"
 #include "frame/infocmds.h"
 #include "frame/mainframe.h"
 #include "info/dialogs/searchdlgs.h"
@@ -35,10 +38,12 @@
 #include "login/accountkinds.h"
 #include "records/stockrecs.h"
 #include "platform/ctl/ctltest.h"
+#include "platform/ctl/menu.h"
 #include "platform/wnd/winapi.h"
 #include "platform/wnd/wndtest.h"
 #include "tests/common/resourcelib.h"
 #include "tests/common/testfolders.h"
+#include "trade/modulehost.h"
 #include "units/padlist.h"
 
 using QelCtlTest::Kind;
@@ -445,4 +450,127 @@ TEST_F(FrameInfo, LatestLayoutIsTheFirstOfTheDefaultGroup) {
   PadList = savedList;
   PadSysCount = savedSys;
   PadCloudCount = savedCloud;
+}
+
+// 33048 and 33032: after the module's manager the sector configuration reads the custom data
+// (outside signals) or the extended data again, so a changed file is seen.
+TEST_F(FrameInfo, DataManagersMakeChangedDefinitionsSeen) {
+  static std::vector<int> s_calls;
+  s_calls.clear();
+  const ModuleEntryPointers kept = g_ModuleEntry;
+  g_ModuleEntry.pQelDeep_Func = [](int function, const char*, const char*, int, const void*, int, void*, int*,
+                                   int, HWND) {
+    s_calls.push_back(function);
+    return 1;
+  };
+  CBlockCfgData* const savedCfg = g_pBlockCfgData;
+  CBlockCfgData cfg;
+  g_pBlockCfgData = &cfg;
+  std::filesystem::create_directories(m_dir / "signals");
+  std::filesystem::create_directories(m_dir / "extdata");
+  auto write = [&](const char* rel, const std::string& bytes) {
+    std::ofstream(m_dir / rel, std::ios::binary) << bytes;
+  };
+  StockInfo s{};
+  std::strcpy(s.Code, "000001");
+  s.nMarket = 0;
+  auto signal = [&] {
+    DWORD value = 0;
+    char text[64] = {};
+    return cfg.FindExternSignal(&s, FALSE, 20150601, &value, text, sizeof text) ? std::string(text) : "";
+  };
+  auto idx = [](const char* code, LONG count) {
+    std::string rec(29, '\0');
+    std::memcpy(&rec[2], code, std::strlen(code));
+    std::memcpy(&rec[25], &count, 4);
+    return rec;
+  };
+  auto extData = [&](LONG v1, LONG v2) {
+    write("extdata/extdata_3.idx", idx("000001", 1));
+    const LONG rec[3] = {20150601, v1, v2};
+    write("extdata/extdata_3.dat", std::string(reinterpret_cast<const char*>(rec), sizeof rec));
+  };
+  auto extValue = [&] {
+    LONG out[3] = {};
+    return cfg.GetExtDataSeries(&s, 3, 20150601, 20150601, out, 1) == 1 ? out[1] : -1;
+  };
+
+  write("signals/extern_user.txt", "0|000001|20150601|old|1\r\n");
+  extData(7, 8);
+  EXPECT_EQ("old", signal());
+  EXPECT_EQ(7, extValue());
+  write("signals/extern_user.txt", "0|000001|20150601|new|2\r\n");
+  extData(9, 10);
+  EXPECT_EQ("old", signal()) << "read once";
+  EXPECT_EQ(7, extValue());
+
+  Command(33048);
+  EXPECT_EQ("new", signal());
+  EXPECT_EQ(7, extValue()) << "the custom-data manager leaves the extended data";
+  Command(33032);
+  EXPECT_EQ(9, extValue());
+  EXPECT_EQ((std::vector<int>{3, 13}), s_calls);
+
+  // Without the module nothing ran and nothing is read again.
+  g_ModuleEntry.pQelDeep_Func = nullptr;
+  write("signals/extern_user.txt", "0|000001|20150601|later|3\r\n");
+  Command(33048);
+  EXPECT_EQ("new", signal());
+  g_pBlockCfgData = savedCfg;
+  g_ModuleEntry = kept;
+}
+
+// The broker file's [Url] pages: 9278 behind "http://" when it has no scheme, 610 in the browser
+// view, 32970 in its configured mode, 9274 as it is; 33308's address is only a web one; with
+// nothing configured nothing opens.
+TEST_F(FrameInfo, BrokerFilePagesOpenTheirOwnAddress) {
+  std::vector<std::string> inner, view;
+  SetInnerUrlHandler([&](const std::string& command) { inner.push_back(command); });
+  SetBrowserOpeners([&](HWND, const std::string& url) { view.push_back(url); return true; }, nullptr);
+  char savedStem[sizeof EmbUiSettings.SpecialCfgFileName];
+  std::memcpy(savedStem, EmbUiSettings.SpecialCfgFileName, sizeof savedStem);
+  std::snprintf(EmbUiSettings.SpecialCfgFileName, sizeof EmbUiSettings.SpecialCfgFileName, "broker");
+  const std::filesystem::path broker = m_dir / "broker.cfg";
+  std::ofstream(broker) << "[Url]\nQSWebURL=www.treeid/site\nExtraFunc=https://f.example/\n"
+                           "ExtraInfo=https://i.example/\nExtraInfoMode=1\nExtraPage=http://www.treeid/page\n"
+                           "ServiceInfo=calc.exe\n";
+  QelFlushProfileCache();
+  for (UINT id : {9278u, 610u, 32970u, 9274u}) Command(id);
+  EXPECT_EQ((std::vector<std::string>{"site", "page"}), inner);
+  EXPECT_EQ((std::vector<std::string>{"https://f.example/", "https://i.example/"}), view);
+  EXPECT_EQ("", HelpPageAddress(33308)) << "not a web address";
+  // The help menu shows the site by its name, and not without one.
+  for (const char* name : {"券商网站", ""}) {
+    std::ofstream(broker) << "[Url]\nQSWebURL=www.treeid/site\nQSWebName=" << name << "\n";
+    QelFlushProfileCache();
+    CMenu m;
+    m.CreatePopupMenu();
+    m.AppendMenu(MF_STRING, 9278, "old");
+    m.AppendMenu(MF_STRING, 9276, "anchor");
+    ASSERT_TRUE(FixHelpMenu(&m, 9, FALSE));
+    std::vector<UINT> ids;
+    for (UINT i = 0; i < m.GetMenuItemCount(); ++i) ids.push_back(m.GetMenuItemID(static_cast<int>(i)));
+    const std::vector<UINT> want = name[0] ? std::vector<UINT>{9278, 9276} : std::vector<UINT>{9276};
+    EXPECT_EQ(want, ids) << name;
+    CString text;
+    if (name[0]) m.GetMenuString(9278, text, MF_BYCOMMAND);
+    if (name[0]) EXPECT_STREQ(ToTradStr(name), static_cast<const char*>(text));
+    m.DestroyMenu();
+  }
+  std::ofstream(broker) << "[Url]\nServiceInfo=https://s.example/\nExtraInfo=http://www.treeid/x\n";
+  QelFlushProfileCache();
+  EXPECT_EQ("https://s.example/", HelpPageAddress(33308));
+  int mode = -1;
+  EXPECT_EQ("http://www.treeid/x", HelpPageAddress(32970, &mode));
+  EXPECT_EQ(0, mode) << "no mode configured";
+  inner.clear();
+  view.clear();
+  std::ofstream(broker) << "[Url]\n";
+  QelFlushProfileCache();
+  for (UINT id : {9278u, 610u, 32970u, 9274u, 33308u}) Command(id);
+  EXPECT_TRUE(inner.empty());
+  EXPECT_TRUE(view.empty());
+  std::memcpy(EmbUiSettings.SpecialCfgFileName, savedStem, sizeof savedStem);
+  SetInnerUrlHandler(nullptr);
+  SetBrowserOpeners(nullptr, nullptr);
 }

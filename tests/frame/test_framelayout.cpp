@@ -558,7 +558,11 @@ TEST_F(FrameLayout, BigDataPanelHoldsTheExpandButton) {
   g_BigData = s;
   g_bBigData = 1;
   g_bFuncBarExpanded = 0;
-  ASSERT_TRUE(frame->CreateBigDataPanel());
+  // Made by the frame's creation, before its dock bars.
+  CloseMainFrame(app);
+  frame = MakeShownMainFrame(app);
+  ASSERT_NE(nullptr, frame);
+  QelTest::Pump();
   EXPECT_FALSE(frame->CreateBigDataPanel()) << "one panel";
   CBigDataPanel* panel = frame->GetBigDataPanel();
   ASSERT_NE(nullptr, panel);
@@ -597,6 +601,30 @@ TEST_F(FrameLayout, BigDataPanelHoldsTheExpandButton) {
   EXPECT_EQ(0, g_bFuncBarExpanded);
   EXPECT_EQ(0, rectOf(panel).Width());
   EXPECT_EQ(edge, rectOf(button).right);
+
+  // With the tool bar docked on the right the panel lies inside it, so the button stays within
+  // the window; a click there reaches the button even after the frame came to the front.
+  frame->DockControlBar(&frame->GetMainToolBar(), AFX_IDW_DOCKBAR_RIGHT);
+  frame->ShowControlBar(&frame->GetMainToolBar(), TRUE, FALSE);
+  frame->RecalcLayout();
+  QelTest::Pump();
+  const CRect tools = rectOf(&frame->GetMainToolBar());
+  ASSERT_GT(tools.Width(), 0);
+  b = rectOf(button);
+  EXPECT_LE(rectOf(panel).right, tools.left);
+  EXPECT_EQ(rectOf(panel).right, b.right);
+  EXPECT_TRUE(client.PtInRect(b.TopLeft()) && b.right <= client.right) << "inside the client area";
+  ::SetWindowPos(frame->GetSafeHwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  frame->SetActiveWindow();
+  QelTest::Pump();
+  EXPECT_EQ(button->GetSafeHwnd(), ::WindowFromPoint(b.CenterPoint())) << "the owned button stays above the frame";
+  button->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 20));
+  QelTest::Pump();
+  EXPECT_EQ(1, g_bFuncBarExpanded);
+  EXPECT_LE(rectOf(panel).right, tools.left);
+  EXPECT_EQ(rectOf(panel).left, rectOf(button).right);
+  frame->SendMessage(kMsgFitWorkArea, 6, 0);
+  QelTest::Pump();
 
   // A listed function opens its internal or web address; any other address is not run.
   std::vector<std::string> opened;

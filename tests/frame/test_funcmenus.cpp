@@ -24,6 +24,7 @@
 #include "platform/ctl/menutest.h"
 #include "platform/wnd/wndtest.h"
 #include "platform/ctl/menu.h"
+#include "platform/sys/profile.h"
 #include "trade/modulehost.h"
 #include "trade/temodulemgr.h"
 #include "trade/temodules/tesample.h"
@@ -393,5 +394,117 @@ TEST(FuncMenus, HelpMenusShowTheConfiguredPagesBeforeTheirAnchor) {
   g_BrokerPages = savedPages;
   g_HasDS = savedDs;
   g_HasHKMarket = savedHk;
+  std::filesystem::remove_all(root);
+}
+
+// Cases 1 and 10: the personal-data items by the sync switches; opened again nothing is doubled
+// and nothing more is removed.
+TEST(FuncMenus, PersonalDataItemsFollowTheSyncSwitches) {
+  auto ids = [](CMenu& m) {
+    std::vector<UINT> out;
+    for (const MenuItem& i : Items(m)) out.push_back(i.id);
+    return out;
+  };
+  struct Case {
+    bool level2, zxg, full, cloud;
+    std::vector<UINT> system, personal;   // 0: a separator
+  } cases[] = {
+      {true, true, true, false, {34396, 34397, 9278, 9261}, {1, 2, 3, 4, 0, 34396, 34397, 0, 34399, 34400}},
+      {false, true, false, true, {34395, 9278, 9261}, {1, 2, 3, 4, 0, 34396, 34397}},
+      {false, true, true, false, {34396, 34397, 34066, 9278, 9261}, {1, 2, 3, 4, 0, 34396, 34397, 0, 34399, 34400}},
+      {false, false, true, false, {9278, 9261}, {1, 2, 3, 4, 0, 34399, 34400}},
+      {false, false, false, false, {9278, 9261}, {1, 2, 3, 4}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.level2 << c.zxg << c.full << c.cloud);
+    PersonalDataMenuState st;
+    st.level2Connected = c.level2;
+    st.zxgSync = c.zxg;
+    st.fullSync = c.full;
+    st.autoCloud = c.cloud;
+    CMenu system, personal;
+    system.CreatePopupMenu();
+    system.AppendMenu(MF_STRING, 34066, "old ranking");
+    system.AppendMenu(MF_STRING, 9278, "site");
+    system.AppendMenu(MF_STRING, 9261, "settings");
+    personal.CreatePopupMenu();
+    for (UINT id : {1u, 2u, 3u, 4u}) personal.AppendMenu(MF_STRING, id, "x");
+    personal.AppendMenu(MF_SEPARATOR);
+    personal.AppendMenu(MF_STRING, 34396, "up");
+    personal.AppendMenu(MF_STRING, 34397, "down");
+    personal.AppendMenu(MF_SEPARATOR);
+    personal.AppendMenu(MF_STRING, 34399, "all up");
+    personal.AppendMenu(MF_STRING, 34400, "all down");
+    for (int open = 0; open < 2; ++open) {
+      EXPECT_TRUE(FixPersonalDataMenus(&system, 1, st));
+      EXPECT_EQ(c.system, ids(system)) << open;
+      FixPersonalDataMenus(&personal, 10, st);
+      EXPECT_EQ(c.personal, ids(personal)) << open;
+    }
+    EXPECT_FALSE(FixPersonalDataMenus(&personal, 1, st)) << "no anchors of case 1";
+    system.DestroyMenu();
+    personal.DestroyMenu();
+  }
+  CMenu level2;
+  level2.CreatePopupMenu();
+  level2.AppendMenu(MF_STRING, 9278, "site");
+  level2.AppendMenu(MF_STRING, 9261, "settings");
+  PersonalDataMenuState st;
+  st.level2Connected = true;
+  FixPersonalDataMenus(&level2, 1, st);
+  CString text;
+  level2.GetMenuString(34396, text, MF_BYCOMMAND);
+  EXPECT_STREQ(ToTradStr("上传个性化数据"), static_cast<const char*>(text));
+  level2.DestroyMenu();
+}
+
+// Case 6: the information menu's items by rights, configured pages, markets and edition; opened
+// again nothing is doubled.
+TEST(FuncMenus, InformationMenuItemsFollowRightsPagesAndEdition) {
+  const std::string root = MakeTestRoot("infomenu");
+  ASSERT_FALSE(root.empty());
+  char savedUser[sizeof g_UserDir], savedStem[sizeof EmbUiSettings.SpecialCfgFileName];
+  std::memcpy(savedUser, g_UserDir, sizeof savedUser);
+  std::memcpy(savedStem, EmbUiSettings.SpecialCfgFileName, sizeof savedStem);
+  std::snprintf(g_UserDir, sizeof g_UserDir, "%s/", root.c_str());
+  std::snprintf(EmbUiSettings.SpecialCfgFileName, sizeof EmbUiSettings.SpecialCfgFileName, "broker");
+  auto ids = [](CMenu& m) {
+    std::vector<UINT> out;
+    for (const MenuItem& i : Items(m)) out.push_back(i.id);
+    return out;
+  };
+  struct Case {
+    const char* broker;
+    InfoMenuState st;
+    std::vector<UINT> items;
+  } cases[] = {
+      {"", {}, {622, 32998, 33307, 33768, 32161, 33309}},
+      {"ExtraInfoName=Extra\nExtraInfo=http://x.example\nServiceInfo=https://s.example\n",
+       {true, true, true, true, false},
+       {648, 647, 622, 32970, 32998, 33308, 34390, 33307, 33768, 32161, 33309}},
+      // A name without an address, the Hong Kong market without the extended ones, a special
+      // edition.
+      {"ExtraInfoName=Extra\n", {false, true, false, true, true}, {647, 622, 32998, 33307}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.broker);
+    std::ofstream(root + "/broker.cfg") << "[Url]\n" << c.broker;
+    QelFlushProfileCache();
+    CMenu m;
+    m.CreatePopupMenu();
+    for (UINT id : {622u, 32998u, 33308u, 33307u, 33768u, 32161u, 33309u}) m.AppendMenu(MF_STRING, id, "x");
+    for (int open = 0; open < 2; ++open) {
+      ASSERT_TRUE(FixInfoMenu(&m, c.st));
+      EXPECT_EQ(c.items, ids(m)) << open;
+    }
+    m.DestroyMenu();
+  }
+  CMenu other;
+  other.CreatePopupMenu();
+  other.AppendMenu(MF_STRING, 622, "x");
+  EXPECT_FALSE(FixInfoMenu(&other, {})) << "33768 is missing";
+  other.DestroyMenu();
+  std::memcpy(g_UserDir, savedUser, sizeof savedUser);
+  std::memcpy(EmbUiSettings.SpecialCfgFileName, savedStem, sizeof savedStem);
   std::filesystem::remove_all(root);
 }

@@ -11,8 +11,11 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/appdirs.h"
+#include "app/appflags.h"
+#include "app/editions.h"
 #include "comm/hostconnect.h"
 #include "comm/configreaders.h"
 #include "frame/infocmds.h"
@@ -20,6 +23,7 @@
 #include "login/accountkinds.h"
 #include "platform/sys/profile.h"
 #include "toolkit/inputdlg.h"
+#include "trade/modulehost.h"
 
 using QelCtlTest::Press;
 using QelCtlTest::Scope;
@@ -136,6 +140,68 @@ TEST_F(FrameTradeEntryLive, BackToQuotesOpensTheGridWithoutALoginWhileConnected)
   g_bHostOnline[kQuoteHost] = FALSE;
   EXPECT_EQ(0, scope.Count(QelCtlTest::Kind::Dialog)) << "no login window while connected";
   EXPECT_NE(nullptr, dynamic_cast<CRecGridView*>(g_ViewManager.m_pActiveView));
+}
+
+// 4835 goes to the futures plug-in for what it trades, to the trading host for markets 8 and 9
+// (plain) and 63 (flagged) when trading is built in, and nowhere for any other security.
+TEST(FrameTradeEntry, LightningOrderRouteByModuleAndMarket) {
+  const struct {
+    bool futures, builtIn;
+    int market;
+    LightningRoute route;
+  } cases[] = {
+      {true, true, 0, LightningRoute::kFutures},  {true, false, 8, LightningRoute::kFutures},
+      {false, true, 8, LightningRoute::kStock},   {false, true, 9, LightningRoute::kStock},
+      {false, true, 63, LightningRoute::kStockFlagged},
+      {false, true, 0, LightningRoute::kNone},    {false, true, 1, LightningRoute::kNone},
+      {false, false, 8, LightningRoute::kNone},   {false, false, 63, LightningRoute::kNone},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(c.route, LightningOrderRoute(c.futures, c.builtIn, c.market)) << c.futures << c.builtIn << c.market;
+}
+
+// 32929: nothing without trading; the rights text before the stock module's login; the trade
+// settings dialog (2) once logged in. 4835 without a security of its markets only says so.
+TEST_F(FrameTradeEntryLive, TradeSettingsAskForTheLoginFirstAndTheLightningOrderRefusesOtherSecurities) {
+  static int s_status = 0;
+  static std::vector<int> s_dialogs;
+  s_dialogs.clear();
+  const ModuleEntryPointers kept = g_ModuleEntry;
+  const int keptMode = g_nLoginMode, keptCtp = g_CTPWTVersion;
+  const BYTE keptQs = g_QSWTVersion;
+  g_nLoginMode = 0;
+  g_CTPWTVersion = 0;
+  g_QSWTVersion = 0;
+  g_ModuleEntry.tcInitialised = FALSE;
+  g_ModuleEntry.pJelk_GetJyStatus = [](char*, int*, int) { return s_status; };
+  g_ModuleEntry.pJelk_GetDlg = [](int tool) {
+    s_dialogs.push_back(tool);
+    return TRUE;
+  };
+  Scope scope;
+  frame->SendMessage(WM_COMMAND, 32929, 0);
+  EXPECT_EQ(0, scope.Count(QelCtlTest::Kind::MessageBox)) << "no trading in the edition";
+  g_ModuleEntry.tcInitialised = TRUE;
+  frame->SendMessage(WM_COMMAND, 32929, 0);
+  ASSERT_EQ(1, scope.Count(QelCtlTest::Kind::MessageBox));
+  EXPECT_NE(std::string::npos, scope.Last(QelCtlTest::Kind::MessageBox)->text.find(
+                                   reinterpret_cast<const char*>(u8"交易未登")));
+  EXPECT_TRUE(s_dialogs.empty());
+  s_status = 1;
+  frame->SendMessage(WM_COMMAND, 32929, 0);
+  EXPECT_EQ((std::vector<int>{2}), s_dialogs);
+  g_QSWTVersion = 1;
+  frame->SendMessage(WM_COMMAND, 32929, 0);
+  EXPECT_EQ(1u, s_dialogs.size()) << "the broker's own terminal has no such settings";
+
+  frame->SendMessage(WM_COMMAND, 4835, 0);
+  ASSERT_EQ(2, scope.Count(QelCtlTest::Kind::MessageBox));
+  EXPECT_NE(std::string::npos, scope.Last(QelCtlTest::Kind::MessageBox)->text.find(
+                                   reinterpret_cast<const char*>(u8"不能使用此")));
+  g_ModuleEntry = kept;
+  g_nLoginMode = keptMode;
+  g_CTPWTVersion = keptCtp;
+  g_QSWTVersion = keptQs;
 }
 
 }  // namespace

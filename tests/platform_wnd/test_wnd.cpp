@@ -972,3 +972,31 @@ TEST_F(WndTest, CursorsStandardFromFilesAndSetCursor) {
 }
 
 }  // namespace
+
+// An owned window stays above its owner: raising or showing the owner brings what it owns (and
+// what that owns) over it again, while another window raised later covers them all.
+TEST_F(WndTest, OwnedWindowsStayAboveTheirOwner) {
+  CWnd owner, owned, ownedOfOwned, other;
+  ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_POPUP | WS_VISIBLE, 0, 0, 300, 300, nullptr, nullptr));
+  ASSERT_TRUE(owned.CreateEx(0, nullptr, "owned", WS_POPUP | WS_VISIBLE, 100, 100, 50, 50, owner.m_hWnd, nullptr));
+  ASSERT_TRUE(ownedOfOwned.CreateEx(0, nullptr, "owned2", WS_POPUP | WS_VISIBLE, 110, 110, 10, 10,
+                                    owned.m_hWnd, nullptr));
+  ASSERT_TRUE(other.CreateEx(0, nullptr, "other", WS_POPUP | WS_VISIBLE, 90, 90, 40, 40, nullptr, nullptr));
+  const POINT inOwned{140, 140}, inBoth{112, 112}, inOther{95, 95};
+  EXPECT_EQ(WindowFromPoint(inOther), other.m_hWnd);
+  auto top = [](CWnd& w) { SetWindowPos(w.m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE); };
+  top(owner);
+  EXPECT_EQ(WindowFromPoint(inOwned), owned.m_hWnd);
+  EXPECT_EQ(WindowFromPoint(inBoth), ownedOfOwned.m_hWnd);
+  EXPECT_EQ(WindowFromPoint(inOther), owner.m_hWnd);
+  top(other);
+  EXPECT_EQ(WindowFromPoint(inBoth), other.m_hWnd);
+  EXPECT_EQ(WindowFromPoint(inOwned), owned.m_hWnd);
+  owner.SetActiveWindow();
+  EXPECT_EQ(WindowFromPoint(inOwned), owned.m_hWnd);
+  EXPECT_EQ(WindowFromPoint(inBoth), ownedOfOwned.m_hWnd);
+  other.DestroyWindow();
+  ownedOfOwned.DestroyWindow();
+  owned.DestroyWindow();
+  owner.DestroyWindow();
+}
