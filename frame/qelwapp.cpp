@@ -1048,6 +1048,7 @@ CQelWApp::StepResult CQelWApp::RegisterDocTemplates() {
   SetKeyGuyServices(keyGuy);
   SetTlProductPicker(&OpenKeyGuyDlg);
   InstallTGridViewHooks();
+  InstallFrameViewHooks();
   for (int i = 0; i < kDocTemplateCount; ++i) {
     const DocTemplateEntry& e = g_DocTemplateTable[i];
     // A view class that is not built yet has no template until its subsystem adds it.

@@ -28,6 +28,12 @@ CView* GetOrOpenView(const char* name);
 void CloseComViewsForRebuild();
 
 // GetCurGpIndex and GetComViewCurGp sit with the views (units/frameservices.h).
+// Installs what the views ask of the frame: the current security of the page views (before it,
+// the quote grids' hooks), the assistant bar's pages and the main-force events' one-file fetch.
+void InstallFrameViewHooks();
+// One file from the host through the main window's 33659 (mode 3, or 5 from the extended host):
+// synchronous; nothing without a main window.
+void FetchFileThroughFrame(const char* remote, const char* local, int mode);
 int GetCurGpList(int* indices, int max);
 IListUnit* GetCurGridObject();
 
