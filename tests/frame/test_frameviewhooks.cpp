@@ -1,16 +1,20 @@
 // What the frame installs for the views: the page views' current security before the quote
-// grids' hook, the assistant bar's pages and the one-file fetch through the main window.
+// grids' hook, the assistant bar's pages and the one-file fetch through the main window; the
+// T-quote command's layout, system before user.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "frame/optionboardcmd.h"
 #include "frame/viewhelpers.h"
 #include "info/views/f10view.h"
 #include "keyguyfixture.h"
 #include "panels/deepwarn.h"
 #include "sectors/dialogs/dataupdatedlg.h"
 #include "units/frameservices.h"
+#include "units/padlist.h"
 
 namespace {
 
@@ -118,6 +122,37 @@ TEST_F(FrameViewHooks, TheEventFilesAreFetchedThroughTheDataUpdate) {
   EXPECT_EQ(6, g_DataUpdateRequest.mode);
   g_DataUpdateRequest = DataUpdateRequest{};
   g_pMainFrame = frame;
+}
+
+// The T-quote command opens the layout of its name in the layout view, a system layout before a
+// user layout of the same name (names compared without case).
+TEST_F(FrameViewHooks, TheOptionBoardCommandOpensTheSystemLayoutFirst) {
+  struct Case {
+    const char* names[4];   // 0, 1 system; 2, 3 the user region
+    int opened;             // the index the layout view is sent, -1 none
+  } cases[] = {
+      {{"a", kOptionBoardLayout, kOptionBoardLayout, "b"}, 1},
+      {{kOptionBoardLayout, "a", "b", kOptionBoardLayout}, 0},
+      {{"a", "b", "c", kOptionBoardLayout}, 3},
+      {{"a", "b", "c", "d"}, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.opened);
+    PadList.assign(4, PadInfo{});
+    PadSysCount = 2;
+    PadCloudCount = 0;
+    for (int i = 0; i < 4; ++i) std::snprintf(PadList[i].name, sizeof PadList[i].name, "%s", c.names[i]);
+    EXPECT_EQ(c.opened, FindOptionBoardLayout());
+    Routes().clear();
+    frame->SendMessage(WM_COMMAND, kCmdOptionBoard, 0);
+    std::vector<WPARAM> opened;
+    for (const RouteLog& r : Routes())
+      if (r.view == 448 && r.msg == kMsgOpenPad) opened.push_back(r.w);
+    if (c.opened < 0) EXPECT_TRUE(opened.empty());
+    else EXPECT_EQ(std::vector<WPARAM>{static_cast<WPARAM>(c.opened)}, opened);
+  }
+  PadList.clear();
+  PadSysCount = PadCloudCount = 0;
 }
 
 }  // namespace
