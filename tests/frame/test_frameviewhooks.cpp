@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "comm/sync/timedrefresh.h"
 #include "frame/optionboardcmd.h"
 #include "frame/viewhelpers.h"
 #include "info/views/f10view.h"
@@ -101,6 +102,7 @@ TEST_F(FrameViewHooks, TheEventFilesAreFetchedThroughTheDataUpdate) {
     QelCtlTest::Scope scope;
     scope.AnswerDialog(CDataUpdateDlg::IDD, [&](CWnd* dlg) {
       asked.push_back(static_cast<CDataUpdateDlg*>(dlg)->m_Request);
+      EXPECT_EQ(1, +g_RefreshBusy.bDayFileDownload);   // no timed refresh meanwhile
       QelCtlTest::Press(dlg, IDCANCEL);
     });
     LoadDeepWarnFiles();
@@ -115,6 +117,7 @@ TEST_F(FrameViewHooks, TheEventFilesAreFetchedThroughTheDataUpdate) {
     EXPECT_FALSE(asked[k].local.empty());
   }
   EXPECT_EQ(2, g_DataUpdateRequest.mode);   // the request is reset after the run
+  EXPECT_EQ(0, +g_RefreshBusy.bDayFileDownload);
   // Without a main window nothing is asked.
   g_pMainFrame = nullptr;
   g_DataUpdateRequest.mode = 6;
