@@ -119,7 +119,8 @@ void CMainFrame::OnTopicInfo(UINT id) {
   static const char* const kCommands[] = {
       "http://www.treeid/topiczx_xwzxzx", "http://www.treeid/topiczx_cjzxzx",
       "http://www.treeid/py_zxmrjh@j", "http://www.treeid/py_zxmrjh@f", "http://www.treeid/py_zxmrjh@a"};
-  // Waits for the rights record's topic right: the information service alone lets them run.
+  // Waits for the login answer's rights: the topic right; the information service alone lets them
+  // run.
   if (!g_HasQELF11 || id < 675 || id > 679) return;
   RunInnerUrl(kCommands[id - 675]);
 }
@@ -335,8 +336,8 @@ LRESULT CMainFrame::OnImNotify(WPARAM wParam, LPARAM lParam) {
       if (INFO_IsConnect()) INFO_NotifyMsgBox(2, static_cast<int>(lParam));
       break;
     default:
-      // Waits for the messaging module: its end (3), start (5), the system-data answer (8) and
-      // its dispatcher for the other codes.
+      // Waits for the instant-messaging module: its end (3), start (5), the system-data answer (8)
+      // and its dispatcher for the other codes.
       break;
   }
   return 0;

@@ -177,8 +177,8 @@ int ExecKeyGuyResult(int kind, const char* code, int skip) {
       return 0;
     }
     case 13:
-      // Waits for the futures trade plug-in's order entry (not present; IsCtpJyLogin is never
-      // true without it).
+      // Waits for the futures plug-in's trading: its order entry (not present; IsCtpJyLogin is
+      // never true without it).
       return 0;
     default:
       return 0;

@@ -29,7 +29,7 @@ BOOL QQCLFXT_UNIT::Create() {
     m_risk.reset();
     return FALSE;
   }
-  // Waits for the program's picture resource 986: the help link is drawn without its icon.
+  // Waits for the resource library's images (picture 986): the help link is drawn without its icon.
   return FALSE;
 }
 

@@ -56,7 +56,7 @@ BOOL QQYPGRAPH_UNIT::CreateChart() {
     return FALSE;
   }
   m_chart->SetMode(m_mode);
-  // Waits for the program's picture resource 986: the help link is drawn without its icon.
+  // Waits for the resource library's images (picture 986): the help link is drawn without its icon.
   return FALSE;
 }
 
