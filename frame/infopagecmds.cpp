@@ -47,7 +47,8 @@ const StockInfo* CurrentSecurity() {
 
 std::string CodeOf(const StockInfo* s) { return std::string(s->Code, strnlen(s->Code, sizeof s->Code)); }
 
-// The F11 view shows the security's pages next: the index page for indices, the other for the rest.
+}  // namespace
+
 void SetF11Security(const StockInfo* s, const char* page) {
   PendingPageParams& p = PendingPages();
   p.f11Code = CodeOf(s);
@@ -55,8 +56,6 @@ void SetF11Security(const StockInfo* s, const char* page) {
   p.f11IndexPage = page ? page : static_cast<const char*>(g_strF11ZsPage);
   p.f11OtherPage = page ? page : static_cast<const char*>(g_strF11GgPage);
 }
-
-}  // namespace
 
 // ---- Helpers ----------------------------------------------------------------------------------
 

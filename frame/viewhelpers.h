@@ -8,6 +8,7 @@
 class CView;
 class CWnd;
 class IListUnit;
+struct StockInfo;
 
 // The 37 type names and their view classes (names compared exactly).
 struct ViewTypeName {
@@ -34,6 +35,9 @@ void InstallFrameViewHooks();
 // One file from the host through the main window's 33659 (mode 3, or 5 from the extended host):
 // synchronous; nothing without a main window.
 void FetchFileThroughFrame(const char* remote, const char* local, int mode);
+// The F11 view shows the security's pages next: the index page for indices, the other for the
+// rest (page null: the configured pages).
+void SetF11Security(const StockInfo* s, const char* page);
 int GetCurGpList(int* indices, int max);
 IListUnit* GetCurGridObject();
 

@@ -11,6 +11,7 @@
 #include "frame/optionboardcmd.h"
 #include "frame/viewhelpers.h"
 #include "info/views/f10view.h"
+#include "info/views/pendingpages.h"
 #include "keyguyfixture.h"
 #include "panels/deepwarn.h"
 #include "sectors/dialogs/dataupdatedlg.h"
@@ -156,6 +157,38 @@ TEST_F(FrameViewHooks, TheOptionBoardCommandOpensTheSystemLayoutFirst) {
   }
   PadList.clear();
   PadSysCount = PadCloudCount = 0;
+}
+
+// A security chosen in the keyboard wizard goes to the active page view: the text view and the
+// F11 view through their pending security, the F9 view through its own show.
+TEST_F(FrameViewHooks, AChosenSecurityGoesToTheActivePageView) {
+  CShownPage<CTxtView> txt;
+  CShownPage<CF11View> f11;
+  CShownPage<CF9View> f9;
+  g_ViewManager.AddView("Txt", &txt);
+  g_ViewManager.AddView("F11Txt", &f11);
+  g_ViewManager.AddView("F9", &f9);
+  PendingPages() = PendingPageParams{};
+  g_ViewManager.m_pActiveView = &txt;
+  ExecKeyGuyResult(0, "600000", 0);
+  EXPECT_EQ("600000", PendingPages().txtCode);
+  EXPECT_EQ(1, PendingPages().txtMarket);
+  g_ViewManager.m_pActiveView = &f9;
+  ExecKeyGuyResult(0, "000001", 0);
+  EXPECT_EQ("000001", f9.GetCode());
+  EXPECT_EQ(0, f9.GetMarket());
+  EXPECT_TRUE(CRecComView::Log().empty());
+  EXPECT_TRUE(Routes().empty());
+  std::snprintf(g_PendingShow.code, sizeof g_PendingShow.code, "x");
+  g_ViewManager.m_pActiveView = &f11;
+  ExecKeyGuyResult(0, "601398", 0);
+  EXPECT_EQ("601398", PendingPages().f11Code);   // an A share has graphic company data
+  EXPECT_EQ(1, PendingPages().f11Market);
+  EXPECT_STREQ("x", g_PendingShow.code);          // not shown in the fixed view
+  g_ViewManager.m_pActiveView = nullptr;
+  for (CView* v : {static_cast<CView*>(&txt), static_cast<CView*>(&f11), static_cast<CView*>(&f9)})
+    g_ViewManager.RemoveView(v);
+  PendingPages() = PendingPageParams{};
 }
 
 }  // namespace
