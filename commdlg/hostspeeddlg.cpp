@@ -131,7 +131,7 @@ BOOL CHostSpeedDlg::OnInitDialog() {
   if (tab) tab->SetCurSel(m_nTab);
   if (auto* list = static_cast<CListCtrl*>(GetDlgItem(kIdcList))) {
     list->SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
-    // Waits for the program's bitmap 241: the 16 x 16 images of the rows.
+    // Waits for the resource library's images (bitmap 241): the 16 x 16 images of the rows.
     for (size_t c = 0; c < sizeof kColumns / sizeof kColumns[0]; ++c)
       list->InsertColumn((int)c, ToTradStr(kColumns[c].title), LVCFMT_LEFT, kColumns[c].width);
   }

@@ -633,7 +633,7 @@ void CMyCaptionBar::OnButton(UINT id) {
     case kCaptionMinimize: main->PostMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0); break;
     case kCaptionMaximize: main->PostMessage(WM_SYSCOMMAND, SC_MAXIMIZE, 0); break;
     case kCaptionButtonBase + 0:
-      // Waits for the futures trade edition (CTPWTVersion): its own program instead.
+      // Waits for the futures plug-in's trading (CTPWTVersion): its own program instead.
       if (e.CaptionQSWebURL[0]) open(e.CaptionQSWebURL, e.MainWebPageInsideOpen);
       else main->SendMessage(WM_COMMAND, 9278, 0);
       break;
@@ -669,7 +669,7 @@ void CMyCaptionBar::OnButton(UINT id) {
     case kCaptionButtonBase + 5: {
       const char* target = id == kCaptionButtonBase + 4 ? e.WebButtonURL : e.WebButtonURL2;
       if (strncasecmp(target, "http", 4) == 0) open(target, e.MainWebPageInsideOpen);
-      // Waits for the program starter of the information library: a program target is not run.
+      // Waits for the information library: its program starter; a program target is not run.
       break;
     }
     default:

@@ -122,7 +122,7 @@ std::string CaptionStatusText(const CaptionStatusInputs& in) {
       text = in.specInfo;
       showView = false;
     } else if (in.tradeStatus >= 0) {
-      // Waits for the futures trade plug-in's own state and the Hong Kong edition's notices.
+      // Waits for the futures plug-in's trading: its own state and the Hong Kong edition's notices.
       const std::string label = in.tradeLabel ? in.tradeLabel : "";
       if (!(in.tradeStatus & 0x01)) text += label + "未登录";
       else if (in.tradeStatus & 0x02) text += label + "已锁定";

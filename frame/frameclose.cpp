@@ -158,7 +158,7 @@ void CMainFrame::OnClose() {
   // 4-5.
   if (g_pCalcInterface) g_pCalcInterface->StopAllCalc();
   // The information library (Ostrid) never connects: nothing to disconnect.
-  // 6. Waits for the instant-messaging program of trading mode 13.
+  // 6. Waits for the instant-messaging module: its program of trading mode 13.
   // 7. The broker wealth app named by the caption address.
   if (std::strstr(g_BrokerPages.captionUrl, "Wirsa"))
     if (HWND app = FindWindow("UIMainFrame", nullptr)) ::PostMessage(app, WM_CLOSE, 0, 0);

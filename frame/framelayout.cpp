@@ -107,7 +107,7 @@ BOOL CMainFrame::GetFullScreenSize(SIZE* size) const {
 }
 
 void CMainFrame::OnFullScreen() {
-  // Waits for the home page's own mode: it takes no full screen.
+  // Waits for the home-page views: their own mode; it takes no full screen.
   if (m_pFullScreenChild) {
     LeaveFullScreen();
     return;

@@ -56,7 +56,7 @@ BOOL RoutePluginMessage(const MSG* msg) {
     return FALSE;
   }
   if (m == 4080) {
-    if (msg->wParam == 2) return TRUE;   // Waits for the information library's INFO_AfterDataOK.
+    if (msg->wParam == 2) return TRUE;   // Waits for the information library: its INFO_AfterDataOK.
     if (msg->wParam >= 3 && msg->wParam <= 5) {
       for (int i = 0; i < g_TEModuleMgr.GetModuleNum(); ++i) {
         TEModuleSummary sum{};
@@ -155,7 +155,7 @@ BOOL CMainFrame::HandleFrameMessage(UINT message, WPARAM wParam, LPARAM lParam, 
     }
     if (wParam > 1) return TRUE;
     if (wParam == 0) FreeIntradayCache();
-    // Waits for the home page run module and the bar pages of the page table (6419 to pages 3,
+    // Waits for the home-page run module and the bar pages of the page table (6419 to pages 3,
     // 4, 6, 7 and 8).
     return TRUE;
   }

@@ -119,12 +119,13 @@ void CMainFrame::ExecFuncNumber(int number) {
       return;
     }
     case 1000:
-      // Waits for the futures plug-in's real trading: 33001 when its trade page is the current one.
+      // Waits for the futures plug-in's trading: 33001 when its trade page is the current one.
       SendMessage(WM_COMMAND, 33029, 0);
       return;
     case 1001:
     case 1003:
-      // Waits for the futures trade edition's tradable check; the plain quick order otherwise.
+      // Waits for the futures plug-in's trading: its tradable check; the plain quick order
+      // otherwise.
       SendMessage(WM_COMMAND, number == 1001 ? 5091 : 5111, 0);
       return;
     case 1105:

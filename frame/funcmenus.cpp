@@ -50,7 +50,7 @@ void FixFunctionMenu(CMenu* menu) {
     if (IsOwnItem(menu->GetMenuItemID(i))) menu->DeleteMenu(static_cast<UINT>(i), MF_BYPOSITION);
   while (menu->GetMenuItemCount() > 0 && (menu->GetMenuState(menu->GetMenuItemCount() - 1, MF_BYPOSITION) & MF_SEPARATOR))
     menu->DeleteMenu(menu->GetMenuItemCount() - 1, MF_BYPOSITION);
-  // Waits for the instant-messaging edition and the broker trading module: their entries are
+  // Waits for the instant-messaging module and the broker trading module: their entries are
   // left out.
   if (IsExtEdition()) return;
   if (g_HasZCAnaly) Item(menu, 9260, "资产分析");
@@ -235,12 +235,14 @@ void AppendSpecialAnalysisItems(CMenu* menu, const SpecialAnalysisEdition& e) {
 
 void AppendSpecialAnalysisItems(CMenu* menu) {
   SpecialAnalysisEdition e;
-  // Waits for the stock-analysis edition's switch: kind 0 is not chosen yet.
+  // Waits for the edition switches: the stock-analysis edition; kind 0 is not chosen yet.
   e.kind = g_QHVersion ? 1 : 2;
   e.level2Right = g_bL2RightsFlag != 0;
-  // Waits for the rights record's topic right: the information service alone allows the group.
+  // Waits for the login answer's rights: the topic right; the information service alone allows the
+  // group.
   e.infoTopic = g_HasQELF11 != 0;
-  // Waits for the professional-edition switch: the level-2 right alone adds the economy item.
+  // Waits for the edition switches: the professional edition; the level-2 right alone adds the
+  // economy item.
   e.economyItem = e.level2Right;
   AppendSpecialAnalysisItems(menu, e);
 }

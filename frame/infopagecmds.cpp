@@ -47,7 +47,8 @@ const StockInfo* CurrentSecurity() {
 
 std::string CodeOf(const StockInfo* s) { return std::string(s->Code, strnlen(s->Code, sizeof s->Code)); }
 
-// The F11 view shows the security's pages next: the index page for indices, the other for the rest.
+}  // namespace
+
 void SetF11Security(const StockInfo* s, const char* page) {
   PendingPageParams& p = PendingPages();
   p.f11Code = CodeOf(s);
@@ -55,8 +56,6 @@ void SetF11Security(const StockInfo* s, const char* page) {
   p.f11IndexPage = page ? page : static_cast<const char*>(g_strF11ZsPage);
   p.f11OtherPage = page ? page : static_cast<const char*>(g_strF11GgPage);
 }
-
-}  // namespace
 
 // ---- Helpers ----------------------------------------------------------------------------------
 
@@ -119,7 +118,8 @@ void CMainFrame::OnTopicInfo(UINT id) {
   static const char* const kCommands[] = {
       "http://www.treeid/topiczx_xwzxzx", "http://www.treeid/topiczx_cjzxzx",
       "http://www.treeid/py_zxmrjh@j", "http://www.treeid/py_zxmrjh@f", "http://www.treeid/py_zxmrjh@a"};
-  // Waits for the rights record's topic right: the information service alone lets them run.
+  // Waits for the login answer's rights: the topic right; the information service alone lets them
+  // run.
   if (!g_HasQELF11 || id < 675 || id > 679) return;
   RunInnerUrl(kCommands[id - 675]);
 }
@@ -335,8 +335,8 @@ LRESULT CMainFrame::OnImNotify(WPARAM wParam, LPARAM lParam) {
       if (INFO_IsConnect()) INFO_NotifyMsgBox(2, static_cast<int>(lParam));
       break;
     default:
-      // Waits for the messaging module: its end (3), start (5), the system-data answer (8) and
-      // its dispatcher for the other codes.
+      // Waits for the instant-messaging module: its end (3), start (5), the system-data answer (8)
+      // and its dispatcher for the other codes.
       break;
   }
   return 0;

@@ -43,7 +43,7 @@ const Word kWords[] = {
     {"ribbonbarindex_", false, Ignore},
     {"ribbonbarmenu_", false, Ignore},
     {"msgbox_", false, InfoMsgBox},
-    // Waits for the home views (NotifyHomeViews, SetShowHomePage), not built.
+    // Waits for the home-page views (NotifyHomeViews, SetShowHomePage), not built.
     {"refreshhomepage", false, nullptr},
     {"refreshtoppage", false, RefreshTopPage},
     {"hidetoppage", false, HideTopPage},
@@ -136,7 +136,7 @@ const Word kWords[] = {
     {"fixfile_", false, nullptr},
     {"infourl_", false, nullptr},
     {"opencl_", false, OpenStrategy},
-    // Waits for the stock-pool module Harvol (Harvol_ProcessPool), not present.
+    // Waits for the stock-pool module (Harvol_ProcessPool).
     {"stoppool_", false, nullptr},
     {"pausepool_", false, nullptr},
     {"runpool_", false, nullptr},

@@ -16,6 +16,9 @@
 #include "frame/mainframe.h"
 #include "frame/viewhelpers.h"
 #include "info/openers/urlopen.h"
+#include "info/views/f10view.h"
+#include "info/views/pendingpages.h"
+#include "login/userrights.h"
 #include "sectors/blocks/customblocks.h"
 #include "units/comview.h"
 #include "units/comview2.h"
@@ -44,8 +47,26 @@ void ShowSecurity(const StockInfo& s, int skip) {
   CView* v = ActiveView();
   const int market = s.nMarket;
   if (!skip && v) {
-    // Waits for the text, F11, deep-data, history-report and deep-analysis views: each takes the
-    // security itself when it is the active view.
+    // The page views take the security themselves.
+    if (v->IsKindOf(RUNTIME_CLASS(CTxtView))) {
+      PendingPages().txtCode.assign(s.Code, strnlen(s.Code, sizeof s.Code));
+      PendingPages().txtMarket = static_cast<short>(market);
+      v->SendMessage(kMsgShowPendingGp, 0, 0);
+      return;
+    }
+    if (v->IsKindOf(RUNTIME_CLASS(CF11View))) {
+      if (HasF10Graph(&s, 1)) {
+        SetF11Security(&s, nullptr);
+        v->SendMessage(kMsgShowPendingGp, 0, 0);
+      } else {
+        const std::string code(s.Code, strnlen(s.Code, sizeof s.Code));
+        OpenGpInView(code.c_str(), market, 0, nullptr, 0, -1, -1, -1);
+      }
+      return;
+    }
+    if (v->IsKindOf(RUNTIME_CLASS(CF9View)) && static_cast<CF9View*>(v)->ShowStock(&s, market)) return;
+    // Waits for the history-report and deep-analysis views' own show (CHisView, CTopFuncView):
+    // each takes a Shenzhen or Shanghai security itself when it is the active view.
     if (auto* com2 = dynamic_cast<CComView2*>(v)) {
       if (com2->HasLinkedFollower(0)) {
         com2->ChangeSecurity(g_pHqDataMgr->GetIndexOf(&s), 0, 0, 0);
@@ -177,8 +198,8 @@ int ExecKeyGuyResult(int kind, const char* code, int skip) {
       return 0;
     }
     case 13:
-      // Waits for the futures trade plug-in's order entry (not present; IsCtpJyLogin is never
-      // true without it).
+      // Waits for the futures plug-in's trading: its order entry (not present; IsCtpJyLogin is
+      // never true without it).
       return 0;
     default:
       return 0;

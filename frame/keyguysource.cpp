@@ -50,8 +50,9 @@ class ProgramSource : public KeyGuySource {
     f.periodCount = g_nDiyPeriodCount;
     f.productList = g_ProductList.empty() ? 0 : 1;   // in use once the manifest was loaded
     f.futuresLoggedIn = IsCtpJyLogin() ? 1 : 0;
-    // Waits for the start-up's trading-module flags (the one-key cancel and grid-trading flag, the
-    // margin-trading flag) and the broker edition number, which nothing reads or keeps yet.
+    // Waits for the trading hand-over (the start-up's trading-module flags: the one-key cancel and
+    // grid-trading flag, the margin-trading flag) and the broker edition number, which nothing
+    // reads or keeps yet.
     return f;
   }
   int DomesticCount() const override {

@@ -1,6 +1,7 @@
 // The main window's local-data commands: the group calculator, the marks manager, the local
 // instrument sheet, the base-data update and the my-stocks synchronisation.
 #include "comm/refreshqueue.h"
+#include "comm/sync/timedrefresh.h"
 #include "datastore/localstkmng.h"
 #include "datastore/marketclock.h"
 #include "frame/answerdispatch.h"
@@ -58,7 +59,9 @@ void CMainFrame::OnBaseDataUpdate() {
   CDataUpdateDlg dlg(this);
   dlg.m_Request = request;
   g_pAnswerSlot[CDataUpdateDlg::kViewKind] = &dlg;
+  g_RefreshBusy.bDayFileDownload = 1;   // the timed refreshes wait meanwhile
   dlg.DoModal();
+  g_RefreshBusy.bDayFileDownload = 0;
   g_pAnswerSlot[CDataUpdateDlg::kViewKind] = nullptr;
   s_running = false;
 }

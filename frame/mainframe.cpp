@@ -586,7 +586,7 @@ void CMainFrame::DecideDsConnect() {
   // The account's advanced-quote right forces the extended host on, as the editions do.
   const bool advanced = g_UserRight.bL2RightA || g_UserRight.bL2RightB;
   if (advanced || g_HKVersion || g_QHVersion || g_DZVersion || g_HasCL) g_HasDS = 1;
-  // Waits for the futures trade module: its logged-in account of kind 98.
+  // Waits for the futures plug-in's trading: its logged-in account of kind 98.
   // Waits for the login settings: usercomm.ini [Other] UseDS and the three market-use flags.
   m_bWantDsHost = g_HasDS ? TRUE : FALSE;
 }
@@ -662,7 +662,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   if (HMENU sys = ::GetSystemMenu(m_hWnd, FALSE)) m_systemMenu.AttachMenu(sys);
   g_pMainFrame = this;
   g_HostWndSink.SetMainWnd(m_hWnd);
-  // 3. Waits for the trading-platform engine's check of platform accounts (CheckTPLogin of Wunsa
+  // 3. Waits for the trading-platform engine: its check of platform accounts (CheckTPLogin of Wunsa
   // checks only the outside-account sign-in) and the account texts it takes: the anonymous
   // platform id and the edition's fixed credential.
   // 4. The application icon, and the notification icon with Min2Tray 2.
@@ -719,12 +719,12 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   NotifyTradeHostFrame();
   // 23.
   SetTimer(kTimerStrategies, 8000);
-  // 24-25. Waits for the futures plug-in and the broker's trade edition.
+  // 24-25. Waits for the futures plug-in's trading and the broker's trade edition.
   // 26. The worker threads run while the frame does.
   g_bMainFrameCreated = 1;
   g_bWorkerStop = false;
   g_pDlgOwnerFrame = this;
-  // 27-28. Waits for the login and the instant-messaging module (Personal 13, HasRuvek).
+  // 27-28. Waits for the instant-messaging module and the login (Personal 13, HasRuvek).
   // 29.
   PostMessage(kMsgPostCreate, 0, 0);
   // Other programs of the user reach the frame's registered messages and data-copy blocks over
@@ -762,7 +762,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   if (g_bMorningRefresh && UserSettings.HQShowZJLX) PostMessage(kMsgMorningRefresh, 0, 0);
   // 36.
   ApplyBossKey();
-  // 37-39. Waits for the information library's start calls, which Ostrid does not have:
+  // 37-39. Waits for the information library: its start calls, which Ostrid does not have:
   // INFO_AllRegisterCallBack, INFO_InitAll, INFO_SetLoginName.
   // 40. The scheme records; the option-analysis and information libraries wait.
   UnitColorRecord colors;
@@ -779,7 +779,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   GetPrivateProfileString("EXTERN", "AlongPathFile", "", along, sizeof along, g_ConnectCfg);
   if (along[0]) PostMessage(WM_COMMAND, kCmdAlongProgram, 0);
   if (g_LoginCfg.bAlongOpenHXInfo) PostMessage(WM_COMMAND, kCmdInfoCentre, 0);
-  // 46. Waits for the instant-messaging program of trading mode 13.
+  // 46. Waits for the instant-messaging module: its program of trading mode 13.
   // 47.
   if (UserSettings.TopMost) ::SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   if (m_pBigDataPanel) {
@@ -1265,7 +1265,7 @@ void CMainFrame::OnTimer(UINT_PTR id) {
       RequestStaleSupplements(id == kTimerLevel2 ? 1 : 0);
       break;
     case kTimerMineCount:
-      // Waits for the information library's mine-count answers (Ostrid neither connects nor
+      // Waits for the information library: its mine-count answers (Ostrid neither connects nor
       // fills a count table): then INFO_AskHqMineCount over the scan window.
       break;
     case kTimerZxgInfo: {
@@ -1343,8 +1343,8 @@ LRESULT CMainFrame::RequestTickerQuotes(WPARAM wParam, LPARAM) {
         hsi = hsi || std::strcmp(s.code, "HSI") == 0;
       }
     }
-    // Waits for the security of an active F9 view (CF9View keeps none) and for the second
-    // extended-market mode's "SHGGT" (market 71).
+    // Waits for the second extended-market mode's "SHGGT" (market 71). The security of an active
+    // F9 view (CF9View::GetCode, GetMarket) is not added yet.
     if (g_HKVersion && !hsi) PutEntry(ext + 10 * nExt++, 10, 27, "HSI");
     if (nExt > 0 && HostOnline(kExtHost))
       FrameRequest(kKindTickers, FALSE, [&](CHqProtocol* p) { return p->ReqDsQuotes(ext, nExt, 1); });
@@ -1366,7 +1366,7 @@ LRESULT CMainFrame::RequestTickerQuotes(WPARAM wParam, LPARAM) {
 }
 
 void CMainFrame::OnAlertSetTick(BOOL tradingTime) {
-  // Waits for the stock pool: its forced refresh also keeps this poll running.
+  // Waits for the stock-pool module: its forced refresh also keeps this poll running.
   if (!m_warn.RadarRunning() && !m_warn.CondRunning()) return;
   // Waits for the login windows: no poll while one is open.
   if (!HostOnline(kQuoteHost) || g_bDownloadBusy || !tradingTime || !g_pHqDataMgr ||

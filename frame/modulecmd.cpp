@@ -153,8 +153,8 @@ LRESULT CMainFrame::OnModuleCommand(WPARAM wParam, LPARAM lParam) {
       if (m_wndTreeBar.GetSafeHwnd() && m_wndTreeBar.IsWindowVisible()) ShowSideBar(m_wndTreeBar, FALSE);
       return 0;
     case 26: {
-      // Waits for the futures trading page: a bar showing it while the futures module is logged in
-      // stays.
+      // Waits for the futures plug-in's trading: its page; a bar showing it while the futures
+      // module is logged in stays.
       const BOOL noHost = g_nLoginMode == 2 && !g_bHostOnline[kQuoteHost];
       if (m_wndAssistBar.GetSafeHwnd() && !(noHost && m_wndAssistBar.IsMaximized()))
         ShowSideBar(m_wndAssistBar, FALSE);

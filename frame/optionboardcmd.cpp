@@ -15,8 +15,8 @@ const char* const kOptionBoardLayout = "期权Ｔ型报价";
 BOOL g_bOptionBoardRelay = TRUE;
 
 int FindOptionBoardLayout() {
-  const int i = LayoutFindByName(kOptionBoardLayout, 0);
-  return i >= 0 ? i : LayoutFindByName(kOptionBoardLayout, 1);
+  const int i = LayoutFindByName(kOptionBoardLayout, 1);
+  return i >= 0 ? i : LayoutFindByName(kOptionBoardLayout, 0);
 }
 
 void CMainFrame::OnOptionBoard() {

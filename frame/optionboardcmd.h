@@ -12,5 +12,5 @@ extern const char* const kOptionBoardLayout;
 // does not request again (the board loads and requests by itself).
 extern BOOL g_bOptionBoardRelay;
 
-// The layout's index (user layouts first, then the system ones), -1 when there is none.
+// The layout's index (system layouts first, then the user ones), -1 when there is none.
 int FindOptionBoardLayout();

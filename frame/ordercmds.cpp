@@ -162,7 +162,8 @@ void CMainFrame::ShowAssistBarPage(int number) {
   if ((number == 0 || number == 1) && m_wndAssistBar.IsMaximized()) m_wndAssistBar.SetMaximized(FALSE);
   if (m_assistPages[number] >= 0) m_wndAssistBar.SelectPage(m_assistPages[number]);
   if (number == 2 && g_ModuleEntry.pJelk_ArrangeWnd) g_ModuleEntry.pJelk_ArrangeWnd(0);
-  // Waits for the futures module's page (CTP_ArrangeWnd) and the caption's futures-page mark.
+  // Waits for the futures plug-in's trading: its page (CTP_ArrangeWnd) and the caption's
+  // futures-page mark.
 }
 
 void CMainFrame::OnCondAlert() {

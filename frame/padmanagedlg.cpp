@@ -110,7 +110,7 @@ void CPadManageDlg::RefreshList() {
     m_list.SetItemState(m_nRemembered, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     m_list.EnsureVisible(m_nRemembered, FALSE);
   }
-  // Waits for the home views (NotifyHomeViews): the open home and browser pages reload (6055).
+  // Waits for the home-page views (NotifyHomeViews): the open home and browser pages reload (6055).
 }
 
 int CPadManageDlg::SelectedPad(int* row) {

@@ -235,7 +235,7 @@ void Chat(const char* c, size_t n) {
       ExecInnerUrlCmd("SHOWRUVEKMAIN");
       return;
     }
-    // Waits for the instant-messaging module's entries (URuvek_OpenChatWnd, SendMsg, SendSMS,
+    // Waits for the instant-messaging module: its entries (URuvek_OpenChatWnd, SendMsg, SendSMS,
     // ExecURL) with the fields of the text.
     return;
   }

@@ -597,7 +597,7 @@ CQelWApp::StepResult CQelWApp::LoadFirstModules() {
     AppMessageBox(nullptr, "Gosmer或QelImage.dll模块加载文件失败!", MB_ICONWARNING);
     return StepResult::End;
   }
-  // Waits for the broker-edition run module started with [EMBUI] QSRun (not present).
+  // Waits for the broker run module started with [EMBUI] QSRun (not present).
   return StepResult::Next;
 }
 
@@ -919,7 +919,7 @@ CQelWApp::StepResult CQelWApp::StartHomeModules() {
 
 // 41. Status-bar roll.
 CQelWApp::StepResult CQelWApp::ReadStatusRoll() {
-  // Waits for the status-roll right of the user-rights record (the rights parser keeps none):
+  // Waits for the login answer's rights: the status-roll right (the rights parser keeps none):
   // it turns the rolls on as HKVersion does.
   if (!g_HKVersion) return StepResult::Next;
   g_SupportStatusRoll = g_SupportFadeStatusRoll = 1;
@@ -1049,6 +1049,7 @@ CQelWApp::StepResult CQelWApp::RegisterDocTemplates() {
   SetKeyGuyServices(keyGuy);
   SetTlProductPicker(&OpenKeyGuyDlg);
   InstallTGridViewHooks();
+  InstallFrameViewHooks();
   for (int i = 0; i < kDocTemplateCount; ++i) {
     const DocTemplateEntry& e = g_DocTemplateTable[i];
     // A view class that is not built yet has no template until its subsystem adds it.
@@ -1233,7 +1234,7 @@ BOOL CQelWApp::PreTranslateMessage(MSG* pMsg) {
     if (g_ModuleEntry.pTFrame_DllPreTranslateMessage &&
         g_ModuleEntry.pTFrame_DllPreTranslateMessage(pMsg))
       return TRUE;
-    // Waits for the module host: Harvol_DllPreTranslateMessage of the stock pool.
+    // Waits for the stock-pool module: Harvol_DllPreTranslateMessage (the module host).
   }
   return CWinApp::PreTranslateMessage(pMsg);
 }

@@ -45,13 +45,14 @@ BOOL CMainFrame::CreateSideBars() {
     // (CZx4Tree or CZxTree).
     add(1, "品种", RUNTIME_CLASS(CGpTree));
     add(2, "指标", RUNTIME_CLASS(CZbTree));
-    // Waits for the instant-messaging page (CRuvekTree), which takes the place of the two above.
+    // Waits for the instant-messaging module: its page (CRuvekTree), which takes the place of the
+    // two above.
   } else {
     if (!brokerTree) add(0, "功能", RUNTIME_CLASS(CGnTree));
     // Waits for the information trees: "资讯" (CZxTree, or CZx3Tree for the futures and HK editions).
     if (!g_HKVersion && !g_QHVersion && !g_DZVersion) add(1, "品种", RUNTIME_CLASS(CGpTree));
     add(2, "指标", RUNTIME_CLASS(CZbTree));
-    // Waits for the instant-messaging page (CRuvekTree), which takes the place of "指标".
+    // Waits for the instant-messaging module: its page (CRuvekTree), which takes the place of "指标".
   }
   // 19.
   m_wndTreeBar.SetBarStyle(m_wndTreeBar.GetBarStyle() | kSideBarDockStyles);
@@ -65,7 +66,7 @@ BOOL CMainFrame::CreateSideBars() {
   m_wndAssistBar.SetImageList(&m_barImages);
   m_wndAssistBar.SetOptions(TRUE, TRUE, TRUE);
   if (!m_wndAssistBar.Create(this, 245, "", 220, UserSettings.DefaultRestHeight, kSideBarStyle)) return FALSE;
-  // Waits for the futures edition's page: the close option then goes.
+  // Waits for the futures plug-in's trading: its page; the close option then goes.
   std::fill(std::begin(m_assistPages), std::end(m_assistPages), -1);
   // Page 2: the trading host's stock trading page, when the host is loaded and makes one.
   if (g_ModuleEntry.tcInitialised && g_ModuleEntry.pJelk_CreatePageWnd && g_nLoginMode != 1 &&

@@ -82,7 +82,7 @@ void RunOrderProgramAsking(CWnd* owner, const char* first, const char* key) {
 UINT TradeEntryCommand(int ctpWt, int qhVersion, BOOL addedConfigured, int curAddedWt) {
   if (ctpWt && qhVersion) return 33001;
   if (addedConfigured && curAddedWt > 0) return curAddedWt == 2 ? 33004 : 33003;
-  // Waits for the edition's F9 order-program switch: with it F12 takes 33005.
+  // Waits for the edition switches: the F9 order-program switch; with it F12 takes 33005.
   return 0;
 }
 
@@ -201,8 +201,8 @@ void CMainFrame::OnTradeEntry() {
 
 void CMainFrame::GeneralTradeEntry() {
   if (g_QSWTVersion) {
-    // Waits for the broker's embedded terminal (its login answer, page 4 and "COMM_ACTIVETRADE"):
-    // not present in this installation.
+    // Waits for the embedded broker terminal module (its login answer, page 4 and
+    // "COMM_ACTIVETRADE"): not present in this installation.
     AppMessageBox(m_hWnd, "内嵌交易终端不存在!", MB_ICONWARNING);
     return;
   }

@@ -9,6 +9,9 @@
 #include "datastore/hqdatamgr.h"
 #include "frame/childframe.h"
 #include "frame/mainframe.h"
+#include "info/views/f10view.h"
+#include "panels/deepwarn.h"
+#include "sectors/dialogs/dataupdatedlg.h"
 #include "info/views/webview.h"
 #include "platform/docview/doctemplate.h"
 #include "platform/docview/winapp.h"
@@ -305,3 +308,55 @@ int ShowZsBlockInGrid(const char* name) {
 static PeriodRankRunner g_pfnPeriodRank = nullptr;
 void SetPeriodRankRunner(PeriodRankRunner runner) { g_pfnPeriodRank = runner; }
 PeriodRankRunner GetPeriodRankRunner() { return g_pfnPeriodRank; }
+
+// ---- The frame's hooks of the views
+
+namespace {
+
+ViewCurGpHook g_pfnOtherViewCurGp = nullptr;
+
+int SecurityIndex(const std::string& code, int market) {
+  if (code.empty() || market < 0 || !g_pHqDataMgr) return -1;
+  return g_pHqDataMgr->GetIndexByMarketCode(code.c_str(), static_cast<short>(market));
+}
+
+// The company-data, query and data pages answer the security they show; any other view is
+// asked through the hook installed before (the quote grids).
+int PageViewCurGp(CView* view) {
+  if (view->IsKindOf(RUNTIME_CLASS(CTxtView))) {
+    auto* v = static_cast<CTxtView*>(view);
+    return SecurityIndex(v->GetCode(), v->GetMarket());
+  }
+  if (view->IsKindOf(RUNTIME_CLASS(CF11View))) {
+    auto* v = static_cast<CF11View*>(view);
+    return SecurityIndex(v->GetCode(), v->GetMarket());
+  }
+  if (view->IsKindOf(RUNTIME_CLASS(CF9View))) {
+    auto* v = static_cast<CF9View*>(view);
+    return SecurityIndex(v->GetCode(), v->GetMarket());
+  }
+  return g_pfnOtherViewCurGp ? g_pfnOtherViewCurGp(view) : -1;
+}
+
+}  // namespace
+
+void FetchFileThroughFrame(const char* remote, const char* local, int mode) {
+  if (!g_pMainFrame || !g_pMainFrame->GetSafeHwnd() || !remote || !local) return;
+  g_DataUpdateRequest = DataUpdateRequest{};
+  g_DataUpdateRequest.mode = mode;
+  g_DataUpdateRequest.remote = remote;
+  g_DataUpdateRequest.local = local;
+  g_pMainFrame->SendMessage(WM_COMMAND, 33659, 0);
+}
+
+void InstallFrameViewHooks() {
+  const ViewCurGpHook current = GetViewCurGpHook();
+  if (current != &PageViewCurGp) {
+    g_pfnOtherViewCurGp = current;
+    SetViewCurGpHook(&PageViewCurGp);
+  }
+  SetAssistBarHook([](int page) {
+    if (g_pMainFrame && g_pMainFrame->GetSafeHwnd()) g_pMainFrame->ShowAssistBarPage(page);
+  });
+  SetDeepWarnFetcher(&FetchFileThroughFrame);
+}

@@ -8,6 +8,7 @@
 class CView;
 class CWnd;
 class IListUnit;
+struct StockInfo;
 
 // The 37 type names and their view classes (names compared exactly).
 struct ViewTypeName {
@@ -28,6 +29,15 @@ CView* GetOrOpenView(const char* name);
 void CloseComViewsForRebuild();
 
 // GetCurGpIndex and GetComViewCurGp sit with the views (units/frameservices.h).
+// Installs what the views ask of the frame: the current security of the page views (before it,
+// the quote grids' hooks), the assistant bar's pages and the main-force events' one-file fetch.
+void InstallFrameViewHooks();
+// One file from the host through the main window's 33659 (mode 3, or 5 from the extended host):
+// synchronous; nothing without a main window.
+void FetchFileThroughFrame(const char* remote, const char* local, int mode);
+// The F11 view shows the security's pages next: the index page for indices, the other for the
+// rest (page null: the configured pages).
+void SetF11Security(const StockInfo* s, const char* page);
 int GetCurGpList(int* indices, int max);
 IListUnit* GetCurGridObject();
 

@@ -184,8 +184,8 @@ int FindDefaultAccountType() {
 }
 
 int GetCtpBrokerIndex(const char* number) {
-  // Waits for the futures plug-in Ebraxon: its broker list and broker count. Without the plug-in
-  // there is no broker, so every number gives index 0.
+  // Waits for the futures plug-in's trading (Ebraxon): its broker list and broker count. Without
+  // the plug-in there is no broker, so every number gives index 0.
   int n = number ? std::atoi(number) : 0;
   const int brokerCount = 0;
   return n >= 0 && n < brokerCount ? n : 0;

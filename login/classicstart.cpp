@@ -151,8 +151,8 @@ LRESULT CLogoDlgClassic::OnStartLogin(WPARAM wParam, LPARAM) {
       return 0;
     }
   } else if (kind == kKindFutures) {
-    // Waits for the futures plug-in Ebraxon (CTP_MainProcessLogin function 2): without it the
-    // futures account cannot log in.
+    // Waits for the futures plug-in's trading (Ebraxon, CTP_MainProcessLogin function 2): without
+    // it the futures account cannot log in.
     Refuse("期货期权交易模块未装载", kIdcPassword);
     return 0;
   } else {
@@ -245,7 +245,7 @@ int CLogoDlgClassic::StartTradeLogin(int wparam, short kind, const CString& acco
   // Before the call: the companion message fetcher is told to end, and the information library's
   // message box is told. Posted, so that a window that does not answer cannot hold the login.
   if (g_LoginCfg.bAlongJy && g_uExitGetmsgMsg) ::PostMessage(HWND_BROADCAST, g_uExitGetmsgMsg, 1, 0);
-  // Waits for the broker-run module (QS_BeforeLoginJY (0)) and the messaging module (its
+  // Waits for the broker run module (QS_BeforeLoginJY (0)) and the messaging module (its
   // pending-login flag), neither of which is in this system.
   if (EmbUiSettings.HasMsgBox) INFO_NotifyMsgBox(1, 1);
   int ok = HandTradeLogin(&rec, 1, kind27);

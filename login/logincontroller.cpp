@@ -85,8 +85,8 @@ void CLoginController::InitLogin(int withExtraKinds) {
     GetL2Account(m_strL2User, m_strL2Pass, type);
     m_nL2Type = type;
   }
-  // Waits for the embedded broker terminal (its account names matched against Embed_LastZhInfo)
-  // and the futures plug-in (its option accounts and branches).
+  // Waits for the embedded broker terminal module (its account names matched against
+  // Embed_LastZhInfo) and the futures plug-in (its option accounts and branches).
 }
 
 void CLoginController::ResetLoginState() {
@@ -603,8 +603,9 @@ void CLoginController::FinishLoginOffline() {
 }
 
 void CLoginController::LoginSucceededBase() {
-  // Waits for the TP engine's check of platform accounts (CheckTPLogin of Wunsa checks only the
-  // outside-account sign-in here) and the package list of the application core (LoadPackageList).
+  // Waits for the trading-platform engine: its check of platform accounts (CheckTPLogin of Wunsa
+  // checks only the outside-account sign-in here) and the package list of the application core
+  // (LoadPackageList).
   m_pHost->SetStatusText("登录成功...");
   if (m_bTradeOnly) g_bTradeOnlyRun = 1;
   g_bLoggedInOnce = 1;

@@ -220,7 +220,7 @@ LRESULT CLogoDlg::OnChooseHost(WPARAM, LPARAM) {
 }
 
 LRESULT CLogoDlg::OnCommSettings(WPARAM, LPARAM) {
-  // Waits for the futures-trade edition: its pop-up menu of the settings (menu 784).
+  // Waits for the futures plug-in's trading: its pop-up menu of the settings (menu 784).
   ReadLoginConfig();
   if (CHostConnect* c = GetHostConnect(kQuoteHost)) c->Close();
   if (CHostConnect* c = GetHostConnect(kExtHost)) c->Close();
@@ -244,7 +244,7 @@ LRESULT CLogoDlg::OnL2Settings(WPARAM, LPARAM) {
 }
 
 void CLogoDlg::OnOptionTradeSettings() {
-  // Waits for the futures plug-in Ebraxon (CTP_MainProcessLogin, request 1).
+  // Waits for the futures plug-in's trading (Ebraxon, CTP_MainProcessLogin, request 1).
 }
 
 // ---- Links and dragging.

@@ -199,11 +199,11 @@ CLogoDlgClassic::CLogoDlgClassic(CWnd* pParent, int skinFlag)
   // The companion-login resource library (skin flag 1) waits for its loading at start-up
   // (HQPopRuvekLogin); the standard resource library serves both.
   m_hSkinModule = AfxGetResourceHandle();
-  // Waits for the broker-run module (QSRun): QS_Trigger (0, 0).
+  // Waits for the broker run module (QSRun): QS_Trigger (0, 0).
 }
 
 CLogoDlgClassic::~CLogoDlgClassic() {
-  // Waits for the broker-run module (QS_Trigger (1, 0)).
+  // Waits for the broker run module (QS_Trigger (1, 0)).
   SoftKey_Close();
 }
 

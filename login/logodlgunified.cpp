@@ -120,7 +120,7 @@ CLogoDlgUnified::CLogoDlgUnified(CWnd* pParent, BOOL addAccount, const BYTE* rec
   // this build has the edition's resource library, which carries both sets.
   m_hResModule = AfxGetResourceHandle();
   m_skin.LoadWindowBitmap(m_hResModule);
-  // Waits for the broker-run module (QSRun): QS_Trigger (0, 0).
+  // Waits for the broker run module (QSRun): QS_Trigger (0, 0).
 }
 
 CLogoDlgUnified::~CLogoDlgUnified() {

@@ -143,8 +143,8 @@ void QueryAldroskFlags(UnifiedAccountHead* head) {
 int RunThirdLogin(HWND owner, int number) {
   ThirdLoginBindEntries();
   const ThirdLoginEntries& e = g_ThirdLoginEntries;
-  // Waits for the TP engine's host configuration (Connect.cfg TPSYS TPHostNum) and its first
-  // CheckTPLogin (kind -1) with the trade module's client text.
+  // Waits for the trading-platform engine: its host configuration (Connect.cfg TPSYS TPHostNum) and
+  // its first CheckTPLogin (kind -1) with the trade module's client text.
   const std::vector<BYTE> request = BuildThirdLoginRequest(number);
   const WORD kind = static_cast<WORD>(request[2] | (request[3] << 8));
   // Each sign-in starts afresh: the earlier head and records are dropped.

@@ -178,8 +178,8 @@ LRESULT CLogoDlgUnified::OnStartLogin(WPARAM wParam, LPARAM) {
     } else if (password.IsEmpty()) {
       Refuse(wParam == 1 ? "请输入交易密码!" : "请输入密码信息!", &m_password);
     } else {
-      // Waits for the futures plug-in Ebraxon (CTP_MainProcessLogin function 2): without it the
-      // futures account cannot log in.
+      // Waits for the futures plug-in's trading (Ebraxon, CTP_MainProcessLogin function 2): without
+      // it the futures account cannot log in.
       Refuse("期货期权交易模块未装载", &m_password);
     }
     std::string wipe = password.Str();
@@ -235,7 +235,7 @@ int CLogoDlgUnified::StartTradeLogin(int wparam, short kind, const CString& acco
   // Before the call: the companion message fetcher is told to end (posted, so a window that does
   // not answer cannot hold the login) and the information library's message box is told.
   if (g_LoginCfg.bAlongJy && g_uExitGetmsgMsg) ::PostMessage(HWND_BROADCAST, g_uExitGetmsgMsg, 1, 0);
-  // Waits for the broker-run module (QS_BeforeLoginJY (0)).
+  // Waits for the broker run module (QS_BeforeLoginJY (0)).
   if (EmbUiSettings.HasMsgBox) INFO_NotifyMsgBox(1, 1);
   int ok = HandTradeLogin(&rec, 1, kind27);
   WipeRecord(&rec);
@@ -300,6 +300,6 @@ void CLogoDlgUnified::FinishTradeLogin(short kind, const CString& account, int m
   RecordTradeLogin(GetYybNameById(g_szCurYybId), user);
   LoadAccountCaches();
   LoadManifests();
-  // Waits for the broker-run module (QS_AfterLoginJY (0)).
+  // Waits for the broker run module (QS_AfterLoginJY (0)).
   OnLoginSucceeded();
 }

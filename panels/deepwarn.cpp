@@ -168,9 +168,6 @@ BOOL LoadDeepWarnFiles() {
   for (int k = 0; k < last; ++k) {
     const std::string local = DeepWarnLocalPath(k);
     if (g_fetch) g_fetch(DeepWarnRemoteName(k, g_lCodeTableDate).c_str(), local.c_str(), k < 2 ? 3 : 5);
-    // Waits for a main-frame hook (frame/ lies above the views): the one-file fetch
-    // (SetDeepWarnFetcher, command 33659 with mode 3 of the data-update request); until it is
-    // installed the local copies are read as the last fetch left them.
     const std::vector<BYTE> data = ReadWhole(local);
     files[k] = k < 2 ? DecodeDaySwnFile(data.data(), data.size()) : DecodeDeepWarnFile(data.data(), data.size());
   }

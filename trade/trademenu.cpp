@@ -29,7 +29,7 @@ void Front(CNewMenu* menu, int id, const char* text) {
 void MarketMenuHasTrade(CNewMenu* menu, int rowLower, int rowUpper, int plain, BOOL compact,
                         BOOL levelZero) {
   if (menu == nullptr) return;
-  // Waits for the edition's related-information switch: "相关资讯" (5402) goes in first.
+  // Waits for the edition switches: the related-information switch; "相关资讯" (5402) goes in first.
   const bool ordinary = g_QSWTVersion == 0;  // not the broker's own order program
   if (ordinary) Front(menu, kCancelQuery, "撤单查询\t22");
 

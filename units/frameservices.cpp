@@ -65,6 +65,12 @@ BOOL SendCommandToGridView(UINT command) {
   return sent;
 }
 void SetFrameFuncHook(FrameFuncHook hook) { g_pfnFrameFunc = hook; }
+
+static AssistBarHook g_pfnAssistBar = nullptr;
+void SetAssistBarHook(AssistBarHook hook) { g_pfnAssistBar = hook; }
+void ShowFrameAssistBar(int page) {
+  if (g_pfnAssistBar) g_pfnAssistBar(page);
+}
 int OpenFrameFunc(int kind, int value) { return g_pfnFrameFunc ? g_pfnFrameFunc(kind, value) : 0; }
 int PassCharToKeyGuy(const MSG* msg, HWND view) {
   int handled = 0;
@@ -93,9 +99,7 @@ int GetCurGpIndex() {
   CView* v = g_ViewManager.m_pActiveView;
   if (v->IsKindOf(RUNTIME_CLASS(CUnitView))) return static_cast<CUnitView*>(v)->GetCurrentSecurity();
   if (g_pfnViewCurGp) return g_pfnViewCurGp(v);
-  // Waits for a main-frame hook (frame/ lies above the views): the current security of the other
-  // quote grids (CTGridView), the text views (CTxtView, CF11View) and the data views (CF9View ...).
-  // The page views (browser, information, home page) answer -1.
+  // The quote grids and the page views answer through the hooks; the other views -1.
   return -1;
 }
 

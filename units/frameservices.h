@@ -62,6 +62,12 @@ int OpenFrameFunc(int kind, int value);
 // wizard opens securities outside the view).
 int PassCharToKeyGuyEx(const MSG* msg, HWND view, int* handled, int skipViewHandling);
 
+// Shows a page of the main frame's assistant bar (its ShowAssistBarPage); the frame installs it.
+using AssistBarHook = void (*)(int page);
+void SetAssistBarHook(AssistBarHook hook);
+// Nothing without an installed hook.
+void ShowFrameAssistBar(int page);
+
 // Shows a security in the active view (the frame's ShowGpInCurView); the frame installs it.
 using ShowInViewHook = int (*)(const char* code, int market);
 void SetShowInViewHook(ShowInViewHook hook);

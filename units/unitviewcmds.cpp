@@ -179,14 +179,12 @@ void CUnitView::OnKlineCommand(UINT id) {
       if (ActiveIsKind(kKindTickZst)) ToActive(kUmTickZstReset, 0, 0);
       return;
     case 32977:
-      // Waits for a main-frame hook (frame/ lies above the views): the assistant bar
-      // (ShowAssistBarPage 1) when no chart is active.
       if (chart || ActiveIsKind(14)) ToActive(RegisterWindowMessage("ReReadGGBWMessage"), 1, 0);
+      else ShowFrameAssistBar(1);
       return;
     case 33176:
-      // Waits for a main-frame hook (frame/ lies above the views): the assistant bar
-      // (ShowAssistBarPage 0) when no chart is active.
       if (chart || ActiveIsKind(14)) ToActive(kUmInfoMineView, 0, 0);
+      else ShowFrameAssistBar(0);
       return;
     default:
       return;

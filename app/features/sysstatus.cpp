@@ -162,8 +162,8 @@ std::vector<SysStatusRow> BuildSysStatusRows() {
     // the port of its link.
     add(0, "交易系统", TradeStatusText(bits, account, "", 0, g_LoginCfg.szUserName));
   }
-  // Waits for the futures plug-in, the TP data engine and the login's account record (user level
-  // and branch).
+  // Waits for the futures plug-in's trading, the trading-platform engine and the login's account
+  // record (user level and branch).
   if (UserSettings.NetCondition == 0) add(1, "初始分析数据设置", "低速上网流量网络,有些数据可能维护不全面");
   if (g_backwardAdjust && g_backwardAdjust()) add(1, "当前复权处理", "设置成后复权,最新分析数据不动态维护");
   const StockInfo* sh = Find("000001", 1);

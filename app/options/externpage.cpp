@@ -34,7 +34,7 @@ CString BrowseExe(CWnd* parent, const char* gbFilter) {
 }  // namespace
 
 bool HasBuiltinTradeFunction() {
-  // Waits for the trading host's built-in trading switch (the start-up's trading-module flags).
+  // Waits for the trading hand-over: the trading host's built-in trading switch.
   return false;
 }
 

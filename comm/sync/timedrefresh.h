@@ -20,8 +20,8 @@ struct RefreshList {
 extern RefreshList g_RefreshList;
 
 // Busy conditions kept by their owners: while one holds no refresh is due.
-// Waits for the main frame (the day-file download of command 33659), the login (the quote host's
-// connect dialog), the stock selection and the data download dialogs, which set them.
+// The main frame's data update (33659) and the data download dialog set theirs; waits for the
+// login (the quote host's connect dialog) and the stock selection, which set the others.
 struct RefreshBusyState {
   BYTE bDayFileDownload;
   BYTE bHqConnectDlgOpen;

@@ -101,6 +101,8 @@ std::string CF11View::SecurityUrl() {
   std::string url;
   if (p.f11Code.empty()) {
     // A page with no security.
+    m_strCode.clear();
+    m_nMarket = -1;
     url.swap(p.f11OtherPage);
     return url;
   }
@@ -110,6 +112,8 @@ std::string CF11View::SecurityUrl() {
   const bool index = s ? IsIndexStock(s) != FALSE : IsIndexCode(p.f11Code.c_str(), p.f11Market) != FALSE;
   const std::string page = index && !p.f11IndexPage.empty() ? p.f11IndexPage : p.f11OtherPage;
   url = FillSecurityMacros(page, p.f11Code.c_str(), p.f11Market);
+  m_strCode = p.f11Code;
+  m_nMarket = p.f11Market;
   p.f11Code.clear();
   p.f11Market = -1;
   p.f11IndexPage.clear();
@@ -127,6 +131,8 @@ int CF9View::ShowStock(const StockInfo* stock, int market) {
   std::memcpy(code, stock->Code, sizeof stock->Code);
   const std::string url = BuildF10Url(F10UrlTemplate(), code, market, g_f10Host);
   if (url.empty()) return 0;
+  m_strCode = code;
+  m_nMarket = market;
   Navigate(url);
   return 1;
 }

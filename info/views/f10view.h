@@ -43,10 +43,15 @@ class CF11View : public CQelWebView {
   CF11View();
   // Shows an F11 query page; with check set, a page equal to the shown one is not reloaded.
   BOOL NavigateTo(const char* page, BOOL check = FALSE);
+  // The security of the page shown (empty code and -1 for a page with none).
+  const std::string& GetCode() const { return m_strCode; }
+  int GetMarket() const { return m_nMarket; }
 
  protected:
   const char* RegistryTitle() const override { return ""; }
   std::string SecurityUrl() override;
+  std::string m_strCode;
+  int m_nMarket = -1;
 };
 
 class CF9View : public CQelWebView {
@@ -55,6 +60,12 @@ class CF9View : public CQelWebView {
   CF9View();
   // Shows the security; 1 when handled.
   int ShowStock(const StockInfo* stock, int market);
+  const std::string& GetCode() const { return m_strCode; }
+  int GetMarket() const { return m_nMarket; }
+
+ protected:
+  std::string m_strCode;
+  int m_nMarket = -1;
 };
 
 // The quote host's address the F10 pages come from (the connected host), set by the frame.

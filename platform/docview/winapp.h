@@ -35,7 +35,7 @@ public:
   // The message loop: runs until a quit is retrieved, then returns ExitInstance().
   virtual int Run();
   virtual BOOL PreTranslateMessage(MSG* pMsg);
-  // Waits for a message and handles it; FALSE when a quit is retrieved.
+  // Handles the next message, blocking until one comes; FALSE when a quit is retrieved.
   virtual BOOL PumpMessage();
   virtual BOOL OnIdle(LONG lCount);
   virtual BOOL IsIdleMessage(MSG* pMsg);

@@ -43,7 +43,7 @@ std::shared_ptr<ProcessObject> ProcessOf(HANDLE h) {
   return p;
 }
 
-// Waits for the child's end without reaping it, marks the object under the wait lock, and only
+// Blocks until the child ends without reaping it, marks the object under the wait lock, and only
 // then reaps: while `done` is false the pid cannot belong to another process.
 void Watch(std::shared_ptr<ProcessObject> proc) {
   std::thread([proc] {

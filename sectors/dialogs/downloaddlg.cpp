@@ -19,6 +19,7 @@
 #include "comm/commmsg.h"
 #include "comm/hqprotocol.h"
 #include "comm/requester.h"
+#include "comm/sync/timedrefresh.h"
 #include "comm/wire/wireformat.h"
 #include "datastore/classify/sessions.h"
 #include "datastore/classify/stockclass.h"
@@ -179,7 +180,7 @@ END_MESSAGE_MAP()
 CDownloadDataDlg::CDownloadDataDlg(CWnd* parent) : CDialog(IDD, parent) {}
 
 CDownloadDataDlg::~CDownloadDataDlg() {
-  if (m_bRunning) g_bDownloadRunning = 0;
+  if (m_bRunning) g_bDownloadRunning = g_RefreshBusy.bDataDownload = 0;
   g_bDownConverting = 0;
 }
 
@@ -624,6 +625,7 @@ BOOL CDownloadDataDlg::StartChecks() {
 void CDownloadDataDlg::SetRunning(bool on) {
   m_bRunning = on ? TRUE : FALSE;
   g_bDownloadRunning = on ? 1 : 0;
+  g_RefreshBusy.bDataDownload = on ? 1 : 0;   // the timed refreshes wait meanwhile
   SetDlgItemText(IDOK, ToTradStr(on ? "取消下载" : "开始下载"));
   for (int id : kAllItems)
     if (CWnd* w = GetDlgItem(id)) w->EnableWindow(!on);

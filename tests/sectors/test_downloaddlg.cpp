@@ -16,6 +16,7 @@
 #include "app/appdirs.h"
 #include "app/util/tradstr.h"
 #include "comm/commmsg.h"
+#include "comm/sync/timedrefresh.h"
 #include "datastore/exdaypkg.h"
 #include "datastore/hisbars.h"
 #include "datastore/hisdownload.h"
@@ -201,7 +202,9 @@ TEST_F(DownloadDlgTest, DayBarsInFourYearWindowsWithTheShanghaiIndexLast) {
   Dates(&dlg, from, kDate);
   dlg.OnOK();
   ASSERT_TRUE(dlg.IsRunning());
+  EXPECT_EQ(1, +g_RefreshBusy.bDataDownload);   // no timed refresh while it runs
   ASSERT_TRUE(RunToEnd(dlg));
+  EXPECT_EQ(0, +g_RefreshBusy.bDataDownload);
   EXPECT_EQ("下载完毕.", dlg.StatusText());
   const std::vector<int>& list = dlg.List(0);
   const int reference = g_pHqDataMgr->GetIndexByNumCode(1, 1);

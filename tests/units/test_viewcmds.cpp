@@ -115,6 +115,37 @@ TEST(ViewCommands, ChartCommandsReachTheActiveUnitOfTheirKindOnly) {
   EXPECT_EQ(5, v.GetActiveKlinePeriod());
 }
 
+// The information mine (33176) and the diary (32977) go to an active chart or a unit of kind 14;
+// with any other unit active the main window's assistant bar shows their page.
+TEST(ViewCommands, InformationCommandsWithoutAChartShowTheAssistantBar) {
+  static std::vector<int> pages;
+  SetAssistBarHook([](int page) { pages.push_back(page); });
+  struct Case {
+    int kind;
+    UINT command;
+    int page;   // the assistant bar's page, -1 none (the unit is told)
+  } cases[] = {
+      {1, 33176, -1}, {0, 32977, -1}, {14, 33176, -1}, {14, 32977, -1},
+      {8, 33176, 0},  {8, 32977, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.kind << " " << c.command);
+    pages.clear();
+    CCmdView v;
+    v.Fill({c.kind});
+    v.m_nActiveUnit = 0;
+    v.OnCmdMsg(c.command, CN_COMMAND, nullptr, nullptr);
+    if (c.page < 0) {
+      EXPECT_TRUE(pages.empty());
+      EXPECT_EQ(1u, v.log.size());
+    } else {
+      EXPECT_EQ(std::vector<int>{c.page}, pages);
+      EXPECT_TRUE(v.log.empty());
+    }
+  }
+  SetAssistBarHook(nullptr);
+}
+
 // The view starts with the program's default; each placed K-line unit gets the mode with the
 // default set so that the unit's toggle leaves it at the mode; chosen again, the view's mode
 // and the units go back to none.
