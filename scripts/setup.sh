@@ -77,7 +77,9 @@ case "$mode" in
         echo "Port 7709 is taken by another program: stop it first (QelW is not run)." >&2
         exit 1
       fi
-      "$bin/quotehost" --demo --bind 127.0.0.1 &
+      # QEL_RUN_HOST_ARGS: more quote-host options, e.g. "--clock 14:30" for a fixed demo time.
+      # shellcheck disable=SC2086
+      "$bin/quotehost" --demo --bind 127.0.0.1 ${QEL_RUN_HOST_ARGS:-} &
       host_pid=$!
       trap 'kill $host_pid 2>/dev/null || true' EXIT
       # The demo market listens on 7709 once it is written; QelW connects to it at once.
