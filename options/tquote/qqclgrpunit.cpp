@@ -154,7 +154,7 @@ int QQCLGRP_UNIT::GetCurrentSecurity() {
 }
 
 bool ReadQQLegSnapshot(const QQClRecord& strategy, int row, QQLegSnapshot* out) {
-  if (!out || row < 0 || row >= std::min<int>(strategy.legNum, kMaxClLegs) || !g_pHqDataMgr) return false;
+  if (!out || row < 0 || row >= std::min<int>(+strategy.legNum, kMaxClLegs) || !g_pHqDataMgr) return false;
   const QQClLeg& leg = strategy.legs[row];
   *out = QQLegSnapshot{};
   out->underlying = leg.cp == kLegUnderlying;
