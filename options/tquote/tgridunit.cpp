@@ -421,6 +421,9 @@ void TGREPORT_UNIT::LayoutUnit(int x, int y, int w, int h) {
     header->ShowWindow(SW_SHOW);
   }
   SetRect(CRect(x, y + band + kTGridHeadHeight, x + w, y + h), FALSE);
+  // The strategy board chooses its legs again once it has a width: a strategy taken while the
+  // unit was still unplaced has told no one yet.
+  if (boardMode == 2 && w > 0) AutoSelectLegs();
 }
 
 void TGREPORT_UNIT::ApplyLook() {

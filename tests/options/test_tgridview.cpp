@@ -337,6 +337,29 @@ TEST_F(TGridViewTest, TheLayoutViewMakesTheBoardsWithTheirRecords) {
   layout->DestroyWindow();
 }
 
+// A strategy the board takes before it is placed (a layout's stored strategy) reaches the linked
+// units once the layout gives the board its width.
+TEST_F(TGridViewTest, AStrategyTakenBeforeTheBoardIsPlacedReachesItsGroupAtTheLayout) {
+  InstallTGridViewHooks();
+  WriteBytes(UserPath("pad\\cl0.sp"),
+             "[DEAFULTGP]\r\nName=cl0\r\nUnitNum=2\r\n"
+             "[STEP0]\r\nUnitType=TGREPORT_YP_UNIT\r\nShowGpNo=1\r\nIsCurrent=1\r\n"
+             "[STEP1]\r\nSplitWhich=0\r\nUnitType=QQCLFXT_UNIT\r\nHowToSplit=1\r\nShowGpNo=1\r\n");
+  CComView2* layout = OpenLayout("cl0", 0);
+  ASSERT_NE(nullptr, layout);
+  auto* board = dynamic_cast<TGREPORT_UNIT*>(layout->GetUnit(0));
+  auto* risk = dynamic_cast<QQCLFXT_UNIT*>(layout->GetUnit(1));
+  ASSERT_TRUE(board && risk && risk->RiskWindow());
+  std::memset(&CurQQCl, 0, sizeof CurQQCl);
+  board->SelectStrategy(9);
+  EXPECT_EQ(0, +CurQQCl.legNum);
+  EXPECT_EQ(0, +risk->RiskWindow()->strategy.legNum) << "nothing told while the board has no width";
+  layout->Relayout(3);
+  ASSERT_EQ(2, +CurQQCl.legNum);
+  EXPECT_EQ(109, +CurQQCl.kind);
+  EXPECT_EQ(2, +risk->RiskWindow()->strategy.legNum);
+}
+
 TEST_F(TGridViewTest, TheStrategyBoardsLegsReachTheProfitAndRiskUnitsOfItsGroup) {
   InstallTGridViewHooks();
   WriteBytes(UserPath("pad\\cl.sp"),
