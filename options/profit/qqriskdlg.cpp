@@ -136,6 +136,12 @@ void CQQRiskDlg::SetStrategy(QQClRecord record, int mode) {
       return;
     }
     S = QuotePrice(under);
+    // A strategy taken before its legs' quotes arrived has no volatility yet: take it from the
+    // legs' records once they are here, or every greek is drawn at volatility 0.
+    if (sigma < kTiny) {
+      ReadDefaultVolatility();
+      sigma = ScenarioVolatility();
+    }
     ShowPrice();
     CalcLegImpliedVols();
     Recalc();
@@ -195,6 +201,20 @@ void CQQRiskDlg::SetStrategy(QQClRecord record, int mode) {
   if (m_boxes[1]) m_boxes[1]->SetEditText(IntToStr(daysLater, 0).GetString());
   CalcLegImpliedVols();
   Recalc();
+}
+
+// The historical volatility of the last option leg whose record is there.
+void CQQRiskDlg::ReadDefaultVolatility() {
+  for (int i = 0; i < strategy.legNum && i < kMaxClLegs; ++i) {
+    const QQClLeg& l = strategy.legs[i];
+    const StockInfo* sec = IsOptionLeg(l) ? SecurityOf(l.index) : nullptr;
+    CurrQuote q{};
+    ExtQuoteInfo ext{};
+    if (!sec || !g_pHqDataMgr->GetExtQuote(sec, &q, nullptr, &ext, nullptr)) continue;
+    OptionQuoteFields f{};
+    GetOptionQuoteFields(ext, &f);
+    defaultVol = f.histVolatility;
+  }
 }
 
 // ---- Figures ----------------------------------------------------------------------------------

@@ -67,6 +67,7 @@ class CQQRiskDlg : public CWnd {
   void Paint();
   float LivePrice() const;
   float ScenarioVolatility() const;
+  void ReadDefaultVolatility();
   void ShowPrice();
   void RowProfit(int row);
   std::unique_ptr<CDropDownBox> m_boxes[6];

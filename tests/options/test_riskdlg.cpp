@@ -124,6 +124,37 @@ TEST_F(RiskDlgTest, AnOptionAndUnderlyingStrategyGetsItsUnderlyingLegInDeltaOnly
   EXPECT_EQ(kHeight - 19, w.Height());
 }
 
+// A strategy taken before its legs' records carry their volatility gets it from the next refresh
+// of the quotes: the greeks are not left at volatility 0 (Delta a box between the strikes).
+TEST_F(RiskDlgTest, TheVolatilityArrivesWithTheLegsQuotesAfterTheStrategy) {
+  ExtQuoteInfo none{};
+  for (int i = 0; i < 2; ++i) ASSERT_NO_FATAL_FAILURE(SetQuote(m_legs[i], 0.1f, 0.1f, 10, &none));
+  CurQQCl.kind = 109;
+  CurQQCl.legNum = 2;
+  CurQQCl.legs[0] = {0, 0, 8, {}, m_legs[0], 1};
+  CurQQCl.legs[1] = {1, 0, 8, {}, m_legs[1], 1};
+  m_unit->UnitProc(5446, 0, 0);
+  CQQRiskDlg* r = Risk();
+  ASSERT_EQ(2, +r->strategy.legNum);
+  EXPECT_FLOAT_EQ(0, r->sigma);
+  ExtQuoteInfo ext{};
+  OptionQuoteFields f{};
+  f.histVolatility = 0.25f;
+  SetOptionQuoteFields(&ext, f);
+  for (int i = 0; i < 2; ++i) ASSERT_NO_FATAL_FAILURE(SetQuote(m_legs[i], 0.1f, 0.1f, 10, &ext));
+  m_unit->UnitProc(5446, 1, 0);
+  EXPECT_FLOAT_EQ(0.25f, r->sigma);
+  const float spread = 10000 * (CallFigure(0, 2.55f, 2.5f) - CallFigure(0, 2.55f, 2.6f));
+  EXPECT_GT(spread, 100);
+  EXPECT_NEAR(spread, r->atS[0], 0.5f);
+  // A volatility in use stays on later refreshes.
+  f.histVolatility = 0.4f;
+  SetOptionQuoteFields(&ext, f);
+  for (int i = 0; i < 2; ++i) ASSERT_NO_FATAL_FAILURE(SetQuote(m_legs[i], 0.1f, 0.1f, 10, &ext));
+  m_unit->UnitProc(5446, 1, 0);
+  EXPECT_FLOAT_EQ(0.25f, r->sigma);
+}
+
 TEST_F(RiskDlgTest, ASoldUnderlyingLegLowersDeltaAndNoOptionLegsGiveFlatCurves) {
   CurQQCl.legNum = 1;
   CurQQCl.legs[0] = {1, kLegUnderlying, 1, {}, m_etf, 500};
