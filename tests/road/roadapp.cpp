@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -25,15 +26,14 @@
 
 // Xlib last: its macros (None, Status, ...) would break the headers above.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 extern char** environ;
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// A port nobody listens on now: the system's choice for port 0, given up again.
-int FreePort() {
+// The system's choice for port 0, given up again.
+int RoadFreePort() {
   int s = socket(AF_INET, SOCK_STREAM, 0);
   if (s < 0) return 0;
   sockaddr_in a{};
@@ -48,7 +48,7 @@ int FreePort() {
   return port;
 }
 
-bool Accepts(int port) {
+bool RoadAccepts(int port) {
   int s = socket(AF_INET, SOCK_STREAM, 0);
   if (s < 0) return false;
   sockaddr_in a{};
@@ -60,9 +60,12 @@ bool Accepts(int port) {
   return ok;
 }
 
-// exe with args in folder dir, its output into log; -1 when it cannot be started.
+namespace {
+
+// exe with args in folder dir, its output into log, its input from the file `in`; -1 when it
+// cannot be started.
 pid_t Spawn(const std::string& exe, const std::vector<std::string>& args, const std::string& dir,
-            const std::string& log) {
+            const std::string& log, const std::string& in = "/dev/null") {
   std::vector<std::string> copy = args;
   std::string path = exe;
   std::vector<char*> argv{path.data()};
@@ -70,7 +73,7 @@ pid_t Spawn(const std::string& exe, const std::vector<std::string>& args, const 
   argv.push_back(nullptr);
   posix_spawn_file_actions_t fa;
   posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&fa, 0, in.c_str(), O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&fa, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
   posix_spawn_file_actions_adddup2(&fa, 1, 2);
   posix_spawn_file_actions_addchdir_np(&fa, dir.c_str());
@@ -137,7 +140,7 @@ void RoadSleep(double seconds) {
 
 RoadApp::~RoadApp() { Stop(); }
 
-bool RoadApp::Start(const std::vector<std::string>& hostArgs, std::string* error) {
+bool RoadApp::Start(const std::vector<std::string>& hostArgs, std::string* error, const RoadSetup& setup) {
   m_root = MakeTestRoot("road", {"prog", "market", "shots"});
   if (m_root.empty()) {
     *error = "no temporary folder";
@@ -155,18 +158,22 @@ bool RoadApp::Start(const std::vector<std::string>& hostArgs, std::string* error
       return false;
     }
   }
-  const int port = FreePort(), ext = FreePort(), f10 = FreePort();
+  const int port = RoadFreePort(), ext = RoadFreePort(), f10 = RoadFreePort();
   if (!port || !ext || !f10) {
     *error = "no free port";
     return false;
   }
+  std::string sections = setup.sections;
+  if (setup.prepare && !setup.prepare(*this, &sections, error)) return false;
   // Connect.cfg names the host's ports: the quote host, its extended markets, the F10 pages.
   std::string cfg = ReadFile(m_prog + "/Connect.cfg");
   ReplaceOnce(&cfg, "Port01=7709", "Port01=" + std::to_string(port));
   ReplaceOnce(&cfg, "Port01=7721", "Port01=" + std::to_string(ext));
   ReplaceOnce(&cfg, "[Other]\n",
               "[Other]\nF10Url=http://127.0.0.1:" + std::to_string(f10) +
-                  "/f10/##SETCODE##/##SC##/index.html\n");
+                  "/f10/##SETCODE##/##SC##/index.html\n" + setup.otherKeys);
+  if (!cfg.empty() && cfg.back() != '\n') cfg += '\n';
+  cfg += sections;
   std::ofstream(m_prog + "/Connect.cfg", std::ios::binary) << cfg;
 
   std::vector<std::string> args = {"--demo", "--bind", "127.0.0.1", "--market", m_root + "/market",
@@ -178,7 +185,7 @@ bool RoadApp::Start(const std::vector<std::string>& hostArgs, std::string* error
     *error = "the quote host cannot be started";
     return false;
   }
-  if (!WaitUntil(120, [&] { return Accepts(port) && Accepts(f10); })) {
+  if (!WaitUntil(120, [&] { return RoadAccepts(port) && RoadAccepts(f10); })) {
     *error = "the quote host does not listen: " + ReadFile(m_root + "/quotehost.log");
     return false;
   }
@@ -187,11 +194,12 @@ bool RoadApp::Start(const std::vector<std::string>& hostArgs, std::string* error
     *error = "no X display with the test extension";
     return false;
   }
-  m_app = Spawn(m_prog + "/QelW", {"/hq"}, m_prog, m_root + "/qelw.log");
+  m_app = Spawn(m_prog + "/QelW", setup.appArgs, m_prog, m_root + "/qelw.log");
   if (m_app <= 0) {
     *error = "QelW cannot be started";
     return false;
   }
+  if (!setup.waitForMain) return true;
   if (!WaitUntil(180, [&] { return (m_window = xdrive::FindWindow(m_display, m_target)) != 0; })) {
     *error = "no main window: " + ProgramLog();
     return false;
@@ -199,8 +207,28 @@ bool RoadApp::Start(const std::vector<std::string>& hostArgs, std::string* error
   return true;
 }
 
+bool RoadApp::StartProgram(const std::string& name, const std::vector<std::string>& args,
+                           const std::string& input) {
+  const std::string in = m_root + "/" + name + ".in";
+  std::ofstream(in, std::ios::binary) << input;
+  const pid_t pid = Spawn(QEL_PROGRAM_DIR "/" + name, args, m_root, m_root + "/" + name + ".log", in);
+  if (pid <= 0) return false;
+  m_others.push_back(pid);
+  return true;
+}
+
+bool RoadApp::RunProgram(const std::string& name, const std::vector<std::string>& args, const std::string& input) {
+  if (!StartProgram(name, args, input)) return false;
+  const pid_t pid = m_others.back();
+  m_others.pop_back();
+  int status = 0;
+  return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 void RoadApp::Stop() {
   End(&m_app);
+  for (pid_t& p : m_others) End(&p);
+  m_others.clear();
   End(&m_host);
   if (m_display) XCloseDisplay(m_display);
   m_display = nullptr;
@@ -225,6 +253,51 @@ void RoadApp::Keys(const std::string& keys) {
   std::string error;
   EXPECT_TRUE(xdrive::TypeKeys(m_display, m_target, &w, keys, &error)) << error;
   m_window = w;
+}
+
+void RoadApp::KeysTo(Window w, const std::string& keys) {
+  // A target no window matches: the keys stay with w.
+  xdrive::Target pinned;
+  pinned.minWidth = pinned.minHeight = 1 << 20;
+  std::string error;
+  EXPECT_TRUE(xdrive::TypeKeys(m_display, pinned, &w, keys, &error)) << error;
+}
+
+std::vector<RoadWindow> RoadApp::Windows() {
+  std::vector<RoadWindow> found;
+  if (!m_display) return found;
+  // Windows may go while they are looked at.
+  auto* previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+  auto consider = [&](Window w) {
+    XWindowAttributes a{};
+    if (!XGetWindowAttributes(m_display, w, &a) || a.map_state != IsViewable) return;
+    XClassHint hint{};
+    if (!XGetClassHint(m_display, w, &hint)) return;
+    const bool ours = (hint.res_name && m_target.cls == hint.res_name) || (hint.res_class && m_target.cls == hint.res_class);
+    if (hint.res_name) XFree(hint.res_name);
+    if (hint.res_class) XFree(hint.res_class);
+    if (ours) found.push_back({w, xdrive::WindowRect(m_display, w), xdrive::WindowTitle(m_display, w)});
+  };
+  Window root = DefaultRootWindow(m_display), parent = 0, *children = nullptr;
+  unsigned n = 0;
+  if (XQueryTree(m_display, root, &root, &parent, &children, &n)) {
+    for (unsigned i = 0; i < n; ++i) {
+      consider(children[i]);
+      Window r2 = 0, p2 = 0, *inner = nullptr;
+      unsigned m = 0;
+      if (XQueryTree(m_display, children[i], &r2, &p2, &inner, &m)) {
+        for (unsigned j = 0; j < m; ++j) consider(inner[j]);
+        if (inner) XFree(inner);
+      }
+    }
+    if (children) XFree(children);
+  }
+  XSync(m_display, False);
+  XSetErrorHandler(previous);
+  std::stable_sort(found.begin(), found.end(), [](const RoadWindow& a, const RoadWindow& b) {
+    return a.rect.width() * a.rect.height() > b.rect.width() * b.rect.height();
+  });
+  return found;
 }
 
 bool RoadApp::Repaints(const QRect& within, double seconds) {

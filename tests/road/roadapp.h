@@ -15,6 +15,28 @@
 
 #include "resources/tools/xdrive.h"
 
+class RoadApp;
+
+// How the program is started: its arguments, what Connect.cfg gets besides the host's ports, and
+// whether Start waits for the main window (not while a start-up login window asks for input).
+struct RoadSetup {
+  std::vector<std::string> appArgs = {"/hq"};
+  std::string otherKeys;  // lines added to [Other]
+  std::string sections;   // sections appended to the file
+  bool waitForMain = true;
+  // Runs in the new test folder before Connect.cfg is written and the program starts (companion
+  // programs; what it adds to *sections goes into the file); false with *error set stops the
+  // start.
+  std::function<bool(RoadApp&, std::string* sections, std::string* error)> prepare;
+};
+
+// A mapped top-level window of the program.
+struct RoadWindow {
+  Window id = 0;
+  QRect rect;
+  std::string title;
+};
+
 class RoadApp {
  public:
   RoadApp() = default;
@@ -24,8 +46,14 @@ class RoadApp {
 
   // Starts the host and the program and waits for the main window; false with *error set.
   // `hostArgs` are added to the quote host's command line (e.g. "--clock", "10:00").
-  bool Start(const std::vector<std::string>& hostArgs, std::string* error);
+  bool Start(const std::vector<std::string>& hostArgs, std::string* error, const RoadSetup& setup = {});
   void Stop();
+  // A program of the build (QEL_PROGRAM_DIR) in the test's folder with `input` on its standard
+  // input: StartProgram leaves it running until Stop, RunProgram waits for it and is true when
+  // it ends with status 0.
+  bool StartProgram(const std::string& name, const std::vector<std::string>& args, const std::string& input = "");
+  bool RunProgram(const std::string& name, const std::vector<std::string>& args, const std::string& input = "");
+  std::string Root() const { return m_root; }
 
   Display* display() const { return m_display; }
   Window window();  // the main window (looked up again: the program may replace it)
@@ -34,6 +62,10 @@ class RoadApp {
   QImage Grab(const QRect& within);  // a rectangle of it (window coordinates)
   // The tokens of xdrive::TypeKeys; fails the running test on a bad token.
   void Keys(const std::string& keys);
+  // The same into one window of the program (a login window, a message box).
+  void KeysTo(Window w, const std::string& keys);
+  // The program's mapped top-level windows, largest first.
+  std::vector<RoadWindow> Windows();
   // Polls `done` every 100 ms until it holds or `seconds` have passed.
   template <class F>
   bool WaitUntil(double seconds, F done);
@@ -49,12 +81,17 @@ class RoadApp {
  private:
   std::string m_root, m_prog;
   pid_t m_host = -1, m_app = -1;
+  std::vector<pid_t> m_others;
   Display* m_display = nullptr;
   Window m_window = 0;
   xdrive::Target m_target;
 };
 
 void RoadSleep(double seconds);
+
+// A port of this machine nobody listens on now; 0 when there is none. Whether one accepts.
+int RoadFreePort();
+bool RoadAccepts(int port);
 
 // A real X server (the xcb platform with a display): the road tests run there only.
 bool RoadOnX();

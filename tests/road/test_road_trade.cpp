@@ -1,0 +1,90 @@
+// The trading road with real input: the program started with its login window against the demo
+// market and the broker simulator, 行情+交易 with a broker account typed in; the frame comes up
+// logged in to trading with the trading host's order page on the assistant bar, F12 hides the bar
+// and a second F12 brings the page back. Runs under Xvfb (scripts/ci/40-xvfb.sh); skips on the
+// offscreen platform.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <memory>
+#include <string>
+
+#include "tests/road/roadapp.h"
+
+namespace {
+
+// The order list of the trading page (white, in the lower part of the assistant bar) and the grid
+// above it, at 1600 x 1000.
+const QRect kOrderList(40, 800, 1000, 120);
+
+// The share of light pixels: the page's order list is white, the grid behind a hidden bar dark.
+double LightShare(const QImage& img) {
+  if (img.isNull()) return 0;
+  int light = 0, all = 0;
+  for (int y = 0; y < img.height(); y += 4)
+    for (int x = 0; x < img.width(); x += 4, ++all)
+      if (qGray(img.pixel(x, y)) > 200) ++light;
+  return all ? static_cast<double>(light) / all : 0;
+}
+
+TEST(RoadTrade, TheTradeLoginShowsTheOrderPageAndF12HidesAndShowsIt) {
+  if (!RoadOnX()) GTEST_SKIP() << "needs a real X server (scripts/ci/40-xvfb.sh)";
+  RoadApp a;
+  RoadSetup setup;
+  // The start-up login window; debug mode asks no picture code.
+  setup.appArgs = {};
+  setup.otherKeys = "DebugMode=1\n";
+  setup.waitForMain = false;
+  setup.prepare = [](RoadApp& app, std::string* sections, std::string* error) {
+    const std::string db = app.Root() + "/broker.db";
+    if (!app.RunProgram("brokersim", {"--db", db, "--add-account", "880001", "--name", "Demo", "--funds", "1000000"},
+                        "login-pw\ntrade-pw\n")) {
+      *error = "the broker account cannot be made";
+      return false;
+    }
+    const int port = RoadFreePort();
+    if (!port || !app.StartProgram("brokersim", {"--db", db, "--port", std::to_string(port), "--bind", "127.0.0.1"}) ||
+        !app.WaitUntil(60, [&] { return RoadAccepts(port); })) {
+      *error = "the broker simulator does not listen";
+      return false;
+    }
+    *sections += "[BROKER]\nIPAddress01=127.0.0.1\nPort01=" + std::to_string(port) + "\n";
+    return true;
+  };
+  std::string error;
+  ASSERT_TRUE(a.Start({"--clock", "10:00", "--quiet"}, &error, setup)) << error;
+  struct Shot {
+    RoadApp* app;
+    ~Shot() { ShotAfterFailure(app); }
+  } shot{&a};
+
+  // The debug-mode question comes first, alone; OK keeps debug mode.
+  std::vector<RoadWindow> shown;
+  ASSERT_TRUE(a.WaitUntil(120, [&] { return !(shown = a.Windows()).empty(); })) << a.ProgramLog();
+  ASSERT_EQ(1u, shown.size()) << shown[0].title;
+  const Window box = shown[0].id;
+  a.KeysTo(box, "Return");
+  // Then the login window; the account box has the focus, Return moves on to the password and the
+  // security field, the last Return logs in.
+  Window login = 0;
+  ASSERT_TRUE(a.WaitUntil(60, [&] {
+    shown = a.Windows();
+    login = shown.size() == 1 && shown[0].id != box ? shown[0].id : 0;
+    return login != 0;
+  })) << shown.size() << " windows";
+  a.KeysTo(login, "8 8 0 0 0 1 Return l o g i n - p w Return Return");
+
+  // The frame, with the order page that only a trading login brings (the caption's "交易已登錄"
+  // is drawn, the window's own title is the program's).
+  ASSERT_TRUE(a.WaitUntil(180, [&] { return a.window() != 0 && LightShare(a.Grab(kOrderList)) > 0.8; }))
+      << "no order page\n" << a.ProgramLog();
+
+  // F12 hides it, F12 brings it back.
+  a.Keys("F12");
+  EXPECT_TRUE(a.WaitUntil(30, [&] { return LightShare(a.Grab(kOrderList)) < 0.2; })) << "F12 left the page";
+  a.Keys("F12");
+  EXPECT_TRUE(a.WaitUntil(30, [&] { return LightShare(a.Grab(kOrderList)) > 0.8; })) << "F12 did not bring it back";
+}
+
+}  // namespace
