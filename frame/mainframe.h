@@ -680,6 +680,7 @@ class CMainFrame : public CMDIFrameWnd {
   const std::string& AlongProgram() const { return m_strAlongProgram; }
   // 32929: the trade settings of the futures plug-in or of the trading host, once logged in.
   afx_msg void OnTradeSettings();
+  afx_msg void OnOptionTradeSettings();
   afx_msg void OnUpdateTradeSettings(CCmdUI* pCmdUI);
   // 4835: the lightning order of the current security.
   afx_msg void OnLightningOrder();
