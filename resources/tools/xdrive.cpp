@@ -172,23 +172,16 @@ std::vector<std::string> SplitBy(const std::string& s, char sep) {
 
 // The largest mapped window of the class among the root's children and their children (a window
 // manager puts a frame around each top-level window).
-Window FindWindow(Display* d, const Target& t) {
+std::vector<Window> MappedWindows(Display* d, const std::string& cls) {
   GoneWindowsIgnored ignored(d);
-  Window best = 0;
-  long bestArea = 0;
+  std::vector<Window> found;
   auto consider = [&](Window w) {
     XWindowAttributes a{};
-    if (!XGetWindowAttributes(d, w, &a) || a.map_state != IsViewable) return;
-    if (a.width < t.minWidth || a.height < t.minHeight || !HasClass(d, w, t.cls)) return;
-    long area = static_cast<long>(a.width) * a.height;
-    if (area > bestArea) {
-      best = w;
-      bestArea = area;
-    }
+    if (XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable && HasClass(d, w, cls)) found.push_back(w);
   };
   Window root = DefaultRootWindow(d), parent = 0, *children = nullptr;
   unsigned n = 0;
-  if (!XQueryTree(d, root, &root, &parent, &children, &n)) return 0;
+  if (!XQueryTree(d, root, &root, &parent, &children, &n)) return found;
   for (unsigned i = 0; i < n; ++i) {
     consider(children[i]);
     Window r2 = 0, p2 = 0, *inner = nullptr;
@@ -199,6 +192,21 @@ Window FindWindow(Display* d, const Target& t) {
     }
   }
   if (children) XFree(children);
+  return found;
+}
+
+Window FindWindow(Display* d, const Target& t) {
+  Window best = 0;
+  long bestArea = 0;
+  for (Window w : MappedWindows(d, t.cls)) {
+    const QRect r = WindowRect(d, w);
+    if (r.width() < t.minWidth || r.height() < t.minHeight) continue;
+    const long area = static_cast<long>(r.width()) * r.height();
+    if (area > bestArea) {
+      best = w;
+      bestArea = area;
+    }
+  }
   return best;
 }
 

@@ -24,6 +24,8 @@ struct Target {
 
 // 0 when there is none.
 Window FindWindow(Display* d, const Target& t);
+// Every mapped top-level window whose WM_CLASS names cls.
+std::vector<Window> MappedWindows(Display* d, const std::string& cls);
 // The window's rectangle on the screen (root coordinates).
 QRect WindowRect(Display* d, Window w);
 // Its title (_NET_WM_NAME, else WM_NAME) as UTF-8.

@@ -26,7 +26,6 @@
 
 // Xlib last: its macros (None, Status, ...) would break the headers above.
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
 extern char** environ;
 
@@ -266,34 +265,8 @@ void RoadApp::KeysTo(Window w, const std::string& keys) {
 std::vector<RoadWindow> RoadApp::Windows() {
   std::vector<RoadWindow> found;
   if (!m_display) return found;
-  // Windows may go while they are looked at.
-  auto* previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-  auto consider = [&](Window w) {
-    XWindowAttributes a{};
-    if (!XGetWindowAttributes(m_display, w, &a) || a.map_state != IsViewable) return;
-    XClassHint hint{};
-    if (!XGetClassHint(m_display, w, &hint)) return;
-    const bool ours = (hint.res_name && m_target.cls == hint.res_name) || (hint.res_class && m_target.cls == hint.res_class);
-    if (hint.res_name) XFree(hint.res_name);
-    if (hint.res_class) XFree(hint.res_class);
-    if (ours) found.push_back({w, xdrive::WindowRect(m_display, w), xdrive::WindowTitle(m_display, w)});
-  };
-  Window root = DefaultRootWindow(m_display), parent = 0, *children = nullptr;
-  unsigned n = 0;
-  if (XQueryTree(m_display, root, &root, &parent, &children, &n)) {
-    for (unsigned i = 0; i < n; ++i) {
-      consider(children[i]);
-      Window r2 = 0, p2 = 0, *inner = nullptr;
-      unsigned m = 0;
-      if (XQueryTree(m_display, children[i], &r2, &p2, &inner, &m)) {
-        for (unsigned j = 0; j < m; ++j) consider(inner[j]);
-        if (inner) XFree(inner);
-      }
-    }
-    if (children) XFree(children);
-  }
-  XSync(m_display, False);
-  XSetErrorHandler(previous);
+  for (Window w : xdrive::MappedWindows(m_display, m_target.cls))
+    found.push_back({w, xdrive::WindowRect(m_display, w), xdrive::WindowTitle(m_display, w)});
   std::stable_sort(found.begin(), found.end(), [](const RoadWindow& a, const RoadWindow& b) {
     return a.rect.width() * a.rect.height() > b.rect.width() * b.rect.height();
   });
