@@ -394,8 +394,8 @@ int StrategyAccount(Req& r) {
   std::memset(r.buf, 0, size);
   if (r.reserved >= 20000 && g_ModuleEntry.pQelDeep_Data) {
     int len = size;
-    g_ModuleEntry.pQelDeep_Data(r.type == 90 ? 1 : 2, static_cast<int>(r.reserved), 0, 0, r.buf,
-                                &len, 0);
+    g_ModuleEntry.pQelDeep_Data(r.type == 90 ? 1 : 2, static_cast<int>(r.reserved), nullptr, nullptr,
+                                r.buf, &len, nullptr, 0);
     return 1;
   }
   // Waits for the strategy run windows' 195-byte list entries and window figures: with them the
