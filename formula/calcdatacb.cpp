@@ -3,6 +3,7 @@
 // records in the engine's form, share capital, signal series, security and category lists, and
 // the program's environment. Types whose source is not built yet answer "nothing written" (0).
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstdint>
 #include <cstdlib>
@@ -27,6 +28,8 @@
 #include "datastore/hisstat.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/localstkmng.h"
+#include "trade/strategyrunwnd.h"
+#include "trade/strategystore.h"
 #include "units/chartshared.h"
 #include "units/comview.h"
 #include "units/comview2.h"
@@ -394,13 +397,20 @@ int StrategyAccount(Req& r) {
   std::memset(r.buf, 0, size);
   if (r.reserved >= 20000 && g_ModuleEntry.pQelDeep_Data) {
     int len = size;
-    g_ModuleEntry.pQelDeep_Data(r.type == 90 ? 1 : 2, static_cast<int>(r.reserved), 0, 0, r.buf,
-                                &len, 0);
+    g_ModuleEntry.pQelDeep_Data(r.type == 90 ? 1 : 2, static_cast<int>(r.reserved), nullptr, nullptr,
+                                r.buf, &len, nullptr, 0);
     return 1;
   }
-  // Waits for the strategy run windows' 195-byte list entries and window figures: with them the
-  // slots 10000 to 10008 (trade/strategystore.h) fill these records.
-  return 0;
+  // Slots 10000 on: the strategy of the slot's run window. Its twelve stored figures go to +52;
+  // waits for the run windows' 195-byte list entries and window figures (the rest of type 90,
+  // and type 91).
+  const CStrategyRunWnd* w =
+      r.reserved >= 10000 && r.reserved <= 10008 ? GetStrategyRunWnd(static_cast<int>(r.reserved - 10000)) : nullptr;
+  const StrategyStoreEntry* e = w ? g_StrategyStore.Find(w->Name().c_str()) : nullptr;
+  if (r.type != 90 || e == nullptr) return 0;
+  std::memcpy(static_cast<BYTE*>(r.buf) + 52, reinterpret_cast<const BYTE*>(e) + offsetof(StrategyStoreEntry, nFigures),
+              sizeof e->nFigures);
+  return 1;
 }
 
 int Snapshot(Req& r) {

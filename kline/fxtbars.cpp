@@ -106,8 +106,14 @@ int CFxtChart::LoadBars(BOOL takeAnswer) {
     if (n < 0 || n > P) n = 0;
     if (n < P) m_bNoMore = 1;
     TakePage(page.data(), n, held);
-    // Waits for the comment ring and the information library: the first page's comments and mine
-    // titles.
+    // The first page: the security's comments afresh and its mine titles asked.
+    if (m_nLoaded <= P) {
+      if (BulletCommentsShown()) {
+        m_Bullets.Clear();
+        PullBulletComments();
+      }
+      AskMineTitles();
+    }
   } else if (takeAnswer || local) {
     // Road B: local history (or the owner window's bars).
     // Waits for the programmatic-trading monitor: the owner window's bars of creation mode 2.

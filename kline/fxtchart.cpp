@@ -142,8 +142,7 @@ CFxtChart::CFxtChart(const UnitCreateInfo* info, BOOL independent, BOOL multiSec
   m_nSelWindow = (SHORT)(m_nWindows - 1);
   // The band's switch bars, children of the view (the compact kinds have none).
   if (!IsCompact(kind)) CreateBand(m_pView, m_pView);
-  // Waits for the unit framework: the tooltip; and for the multi-security strips (260, 261) and the
-  // comment ring.
+  // Waits for the unit framework: the tooltip; and for the multi-security strips (260, 261).
 }
 
 CFxtChart::~CFxtChart() {

@@ -477,6 +477,8 @@ class CFxtChart : public CUnitBase {
   // Nothing without a ring or while comments are paused.
   void AddBulletComment(const char* record);
   void PullBulletComments();
+  // The unit keeps a comment ring and comments are shown on the K-line.
+  bool BulletCommentsShown() const;
   void PlaceCommentRows() { m_Bullets.PlaceRows(m_rcUnit.Height()); }
   int FindFreeCommentRow(int rowCount) const { return m_Bullets.FindFreeRow(rowCount); }
   // Timer 17478: TRUE when a comment moved.

@@ -14,6 +14,10 @@
 #include "drawing/selfline.h"
 #include "formula/formulaglue.h"
 #include "formula/selectindexdlg.h"
+#include "datastore/classify/stockclass.h"
+#include "login/userrights.h"
+#include "trade/handover.h"
+#include "trade/lineorderdlg.h"
 #include "kline/fxtband.h"
 #include "kline/fxttemplates.h"
 #include "kline/fxtunit.h"
@@ -493,9 +497,26 @@ LRESULT FXT_UNIT::ChangeLayoutClass(int previousClass) {
 int FXT_UNIT::BreakoutLineCommand(int type) {
   if (!m_pStock || type < 0 || type > 4) return 0;
   if (type >= 2) {
-    // Waits for chart trading: its chart-order confirmation ("畫線下單確認") and a registered trading
-    // account; no order line is started here.
-    return 0;
+    // Chart orders: futures and the tradable markets, while a trading account is logged in.
+    if (IsFuturesContractCode(m_pStock) || IsSpecialMarketKind(m_pStock->nMarket, TRUE, TRUE)) {
+      int lots = 0;
+      if (!IsTradeLoggedIn()) {
+        AppMessageBox(m_pView ? m_pView->GetSafeHwnd() : nullptr, GetRightsDenyText(1111), MB_OK | MB_ICONINFORMATION);
+      } else if (RunLineOrder(type - 1, &lots) && lots > 0) {
+        // The new order's line follows the pointer from the last price until a click drops it.
+        m_OrderDragItem = ChartOrderItem{};
+        m_OrderDragItem.cKind = type == 2 ? kChartOrderBuyOpen : type == 3 ? kChartOrderSellOpen : kChartOrderClose;
+        m_OrderDragItem.nQuantity = lots;
+        m_nOrderDrag = -1;
+        bool mapped = false;
+        const int y = m_nWindows > 0 ? ValueToY(0, m_Quote.fNow, 0, &mapped) : 0;
+        m_nOrderStartY = m_nOrderXorY = mapped ? y : -1;
+        const RECT unit{0, 0, m_rcUnit.Width(), m_rcUnit.Height()};
+        ClipMouse(&unit);
+      }
+    }
+    Repaint();
+    return 1;
   }
   // The display switch of the breakout lines: asked for until it is once answered Yes.
   BYTE& shown = UserSettings.IsTokenShow[kFxtTokenBreakLines];
@@ -515,11 +536,18 @@ int FXT_UNIT::BreakoutLineCommand(int type) {
   return 1;
 }
 
+BOOL FXT_UNIT::RunLineOrder(int kind, int* lots) {
+  CLineOrderDlg dlg(m_pView, m_pStock, kind);
+  if (dlg.DoModal() != IDOK) return FALSE;
+  *lots = dlg.m_nLots;
+  return TRUE;
+}
+
 // ---- Indicator choice ---------------------------------------------------------------------------
 
-BOOL FXT_UNIT::RunIndexChooser(int kind, int* number, BOOL* special) {
+BOOL FXT_UNIT::RunIndexChooser(int kind, int* number, BOOL* special, int mode) {
   CSelectIndexDlg dlg(m_pView);
-  dlg.SetInitInfo(kind, m_nPeriod, 0);
+  dlg.SetInitInfo(kind, m_nPeriod, mode);
   if (dlg.DoModal() != IDOK) return FALSE;
   *number = dlg.ChosenNumber();
   *special = dlg.IsSpecial();

@@ -322,6 +322,8 @@ int FXT_UNIT::OnLeftButtonDown(int vx, int vy) {
     m_bLeftDown = 1;
     return 1;
   }
+  // A new order's line is placed by the release.
+  if (m_nOrderDrag == -1) return 1;
   const int order = ChartOrderAt(y);
   if (order >= 0 && m_pStock) {
     const ChartOrderGroup* g = g_ChartOrderTable.Find(m_pStock->nMarket, m_pStock->Code);

@@ -140,6 +140,8 @@ namespace {
 bool KlineComments() { return BulletCommentsOn() && g_BulletSettings.onlyZst != 1; }
 }  // namespace
 
+bool CFxtChart::BulletCommentsShown() const { return m_bBulletRing && KlineComments(); }
+
 void CFxtChart::AddBulletComment(const char* record) {
   if (!m_bBulletRing || g_bBulletsPaused || !record) return;
   m_Bullets.Add(record, m_rcUnit.Height());

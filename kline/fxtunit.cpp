@@ -23,6 +23,9 @@
 #include "app/editions.h"
 #include "formula/alerts/warnbreak.h"
 #include "trade/chartorders.h"
+#include "trade/modulehost.h"
+#include "trade/strategyrunwnd.h"
+#include "trade/tradecheck.h"
 #include "units/chartshared.h"
 #include "units/comview.h"
 #include "datastore/classify/quotemath.h"
@@ -691,9 +694,7 @@ LRESULT FXT_UNIT::OnChartCommand(UINT message, WPARAM wParam, LPARAM lParam) {
     case kCmdPatternMatch:
       // The traditional-script edition refuses the pattern matching.
       if (RefuseInTradEdition()) return 1;
-      // Waits for the deep-data module's pattern entry (security, name, kind 1, the interval's
-      // 35-byte quote records, main window, period): nothing is handed over without it.
-      return 1;
+      return HandPatternToDeepData();
     case kCmdEnter:
       if (!m_bDataReady) return 1;
       return OnEnter(wParam);
@@ -770,6 +771,48 @@ BOOL FXT_UNIT::OpenIntervalStat(bool wholeView) {
 }
 
 void FXT_UNIT::RunIntervalStat(CIntervalStatDlg* dlg) { dlg->DoModal(); }
+
+LRESULT FXT_UNIT::HandPatternToDeepData() {
+  const BarRecord* bars = Bars();
+  if (!m_pStock || !bars || m_nLoaded <= 0) return 1;
+  const int first = std::min(m_nIntervalMark[0], m_nIntervalMark[1]);
+  const int last = std::max(m_nIntervalMark[0], m_nIntervalMark[1]);
+  if (first < 0 || last >= m_nLoaded) return 1;
+  // The marks name the bars under the two dragged edges: both belong to the interval.
+  const int n = last - first + 1;
+  CWnd* main = AfxGetMainWnd();
+  const HWND mainWnd = main ? main->GetSafeHwnd() : nullptr;
+  CheckLocalDataReady(mainWnd, m_pStock->nMarket >= 2, m_nPeriod, TRUE, nullptr);
+  const auto entry = g_ModuleEntry.pQelDeep_Data;
+  if (!entry) return 1;
+  std::vector<CalcBarRecord> records(static_cast<size_t>(n));
+  FillCalcBars(m_pStock, m_nPeriod, bars + first, n, records.data());
+  int size = n * static_cast<int>(sizeof(CalcBarRecord));
+  char name[sizeof m_pStock->Name + 1] = {};
+  std::memcpy(name, m_pStock->Name, sizeof m_pStock->Name);
+  entry(1, m_pStock->nMarket, m_pStock, name, records.data(), &size, mainWnd, m_nPeriod);
+  return 1;
+}
+
+BOOL FXT_UNIT::OpenIndicatorRun(CWnd* mainWnd, int gpIndex, int period, const char* indicator) {
+  return OpenIndicatorRunWnd(mainWnd, gpIndex, period, indicator);
+}
+
+LRESULT FXT_UNIT::TradeIndicator() {
+  if (!m_pStock || m_nGpIndex < 0) return 1;
+  int number = -1;
+  BOOL special = FALSE;
+  if (!RunIndexChooser(kFxtTechnical, &number, &special, 2) || special) return 1;
+  const tag_INDEXINFO* info = g_pCalcInterface ? g_pCalcInterface->GetIndexInfo(kFxtTechnical, number) : nullptr;
+  if (!info) return 1;
+  char indicator[sizeof info->acName + 1] = {};
+  std::memcpy(indicator, info->acName, sizeof info->acName);
+  if (!OpenIndicatorRun(AfxGetMainWnd(), m_nGpIndex, m_nPeriod, indicator)) return 1;
+  SetWindowIndicator(0, number, kFxtTechnical, TRUE, TRUE, FALSE);
+  m_bNeedRecalc = 1;
+  Repaint();
+  return 1;
+}
 
 BOOL FXT_UNIT::OpenSandbox() {
   const BarRecord* bars = Bars();
@@ -1065,9 +1108,7 @@ LRESULT FXT_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
                        hasBars ? Bars()[m_nLoaded - 1].t.wMinutes : 0);
     return CUnitBase::UnitProc(message, wParam, lParam);
   }
-  // 6065, indicator trading: waits for the strategy run window's opener (main window, security,
-  // period, indicator name); the chooser and the replaced main indicator follow its answer.
-  if (message == kUmTrainingTool) return 1;
+  if (message == kUmTrainingTool) return TradeIndicator();
   if (message == kUmExportText) return wParam && ExportBars(reinterpret_cast<const char*>(wParam)) ? 1 : 0;
   if (message >= kUmChartFirst && message <= kUmChartLast) return OnChartCommand(message, wParam, lParam);
   if (message >= kUmMouseFirst && message <= kUmMouseLast) {

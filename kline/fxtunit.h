@@ -138,8 +138,16 @@ class FXT_UNIT : public CFxtChart {
   // 1130: a window's. A formula flagged as not compiled is refused silently.
   LRESULT ChooseMainIndicator(UINT id);
   LRESULT ChooseWindowIndicator(UINT id, BOOL useCommandWindow);
-  // The chooser run modally (the tests answer it): FALSE when cancelled.
-  virtual BOOL RunIndexChooser(int kind, int* number, BOOL* special);
+  // The chooser run modally (the tests answer it): FALSE when cancelled. mode 2 lists the
+  // tradable formulas only.
+  virtual BOOL RunIndexChooser(int kind, int* number, BOOL* special, int mode = 0);
+  // 6065: the tradable indicator chosen for the security; when the run window of it accepts, it
+  // replaces window 0's main indicator.
+  LRESULT TradeIndicator();
+  // The indicator's strategy run window opened (the tests answer it): nonzero when accepted.
+  virtual BOOL OpenIndicatorRun(CWnd* mainWnd, int gpIndex, int period, const char* indicator);
+  // 1144: the marked interval's bars handed to the deep-data module as the engine's records.
+  LRESULT HandPatternToDeepData();
   int m_bTemplateApplied = 0, m_nWindowsBeforeTemplate = 1, m_bMainShownBeforeTemplate = 1;
   char m_szNamesBeforeTemplate[kFxtWindowNames][kFxtNameSize] = {};
   // The chart object under the point into the selection (window, kind, slot, value); 1 on a hit.
@@ -154,6 +162,9 @@ class FXT_UNIT : public CFxtChart {
   virtual void ClipMouse(const RECT* unitRect);
   // The chart-order and cancel confirmations: IDOK to go on.
   virtual BOOL ConfirmOrderChange(const char* gbText);
+  // The chart-order confirmation (kind 1 buy to open, 2 sell to open, 3 close) run modally: TRUE
+  // on OK with its quantity in *lots.
+  virtual BOOL RunLineOrder(int kind, int* lots);
   // The history-day window of the bar (Enter on a day bar).
   virtual INT_PTR RunHisDay(const BarRecord& bar, float reference);
   // A message posted to the main frame.

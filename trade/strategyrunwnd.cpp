@@ -132,6 +132,19 @@ BOOL OpenStrategyRunWnd(int slot, const char* name, int flag) {
   return TRUE;
 }
 
+BOOL OpenIndicatorRunWnd(CWnd* mainWnd, int gpIndex, int period, const char* indicator) {
+  if (mainWnd == nullptr || !mainWnd->GetSafeHwnd() || indicator == nullptr || *indicator == 0) return FALSE;
+  if (g_pHqDataMgr == nullptr || g_pHqDataMgr->GetStockByIndex(gpIndex) == nullptr) return FALSE;
+  if (!OpenStrategySlot(indicator, 1)) return FALSE;
+  for (int i = 0; i < kStrategySlots; ++i) {
+    CStrategyRunWnd* w = g_runWnds[i];
+    if (w == nullptr || w->Name() != indicator) continue;
+    w->SetSecurity(gpIndex, period);
+    return TRUE;
+  }
+  return FALSE;
+}
+
 void DestroyAllStrategyRunWnds() {
   for (int i = 0; i < kStrategySlots; ++i)
     if (CStrategyRunWnd* w = g_runWnds[i]) w->DestroyWindow();

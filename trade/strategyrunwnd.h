@@ -24,6 +24,10 @@ class CStrategyRunWnd : public CDialog {
   BOOL Start(int runMode);
   void Stop();
   CStrategyRunList& RunList() { return m_runList; }
+  // The security and period an indicator's window trades (-1 and 0 for a strategy's own).
+  void SetSecurity(int gpIndex, int period) { m_nGpIndex = gpIndex; m_nPeriod = period; }
+  int GpIndex() const { return m_nGpIndex; }
+  int Period() const { return m_nPeriod; }
 
   BOOL OnInitDialog() override;
   void OnCancel() override;
@@ -42,6 +46,8 @@ class CStrategyRunWnd : public CDialog {
   int m_nSlot;
   int m_nRunMode = 0;
   BOOL m_bStarted = FALSE;
+  int m_nGpIndex = -1;
+  int m_nPeriod = 0;
   CStrategyRunList m_runList;   // the codes of the securities whose quotes were pushed
 };
 
@@ -50,5 +56,9 @@ CStrategyRunWnd* GetStrategyRunWnd(int slot);
 // The slots' opener (SetStrategySlotOpener): the slot's window of that name brought forward,
 // another strategy's window replaced, a new one made; shown when flag is nonzero.
 BOOL OpenStrategyRunWnd(int slot, const char* name, int flag);
+// The indicator-trading opener: the run window of the indicator (its slot found by the name, else
+// the first free one), shown, trading the security of the store's index in the period. TRUE when
+// accepted; FALSE without a live main window, for an unknown security, an empty name or no slot.
+BOOL OpenIndicatorRunWnd(CWnd* mainWnd, int gpIndex, int period, const char* indicator);
 // Closes every run window (the frame's close).
 void DestroyAllStrategyRunWnds();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/sys/module.h"
+#include "records/stockrecs.h"
 #include "platform/win/wintypes.h"
 
 // programDir and userDir: existing folders. Returns 1, or 0 for a missing folder.
@@ -16,6 +17,12 @@ QEL_EXPORT int QelDeep_GetVersion(float* version, char* build, int size);
 QEL_EXPORT int QelDeep_Func(int function, const char* text1, const char* text2, int kind,
                             const void* in, int inLen, void* out, int* outLen, int flag,
                             HWND mainWnd);
-// The data entry (kind 1 or 2, slot, 0, 0, buffer, byte size in/out, 0): nonzero when data was
-// given; here 0, no data (*size 0).
-QEL_EXPORT int QelDeep_Data(int kind, int slot, int a, int b, void* buffer, int* size, int flag);
+// The data entry, for two callers told apart by the security:
+// - a query (security null): kind 1 or 2 of the strategy records, where the request's slot
+//   number, buffer of *size bytes (196 or 88) to fill; nonzero when data was given. Here 0,
+//   no strategy data (*size 0).
+// - bars handed over (security given): kind 1, where the security's market, its name, the
+//   engine's 35-byte bar records in buffer with their byte size, the main window and the period;
+//   nonzero when the bars were taken as the pattern to match (at least one whole record).
+QEL_EXPORT int QelDeep_Data(int kind, int where, const StockInfo* security, const char* name,
+                            void* buffer, int* size, HWND mainWnd, int period);

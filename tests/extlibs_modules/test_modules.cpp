@@ -309,8 +309,24 @@ TEST(Modules, HomeRunAndDeepDataCheckFoldersAndAnswerNotAvailable) {
   EXPECT_EQ(len, 0);
   char record[196];
   int size = sizeof record;
-  EXPECT_EQ(data(1, 20000, 0, 0, record, &size, 0), 0);
+  EXPECT_EQ(data(1, 20000, nullptr, nullptr, record, &size, nullptr, 0), 0);
   EXPECT_EQ(size, 0);
+  // Bars handed over: taken in whole 35-byte records only.
+  StockInfo security{};
+  std::memcpy(security.Code, "600000", 6);
+  unsigned char bars[70] = {};
+  struct Case {
+    int kind;
+    void* buffer;
+    int size;
+    int taken;
+  } cases[] = {{1, bars, 70, 1}, {1, bars, 35, 1}, {1, bars, 69, 0}, {1, bars, 0, 0},
+               {1, nullptr, 70, 0}, {2, bars, 70, 0}};
+  for (const Case& c : cases) {
+    int n = c.size;
+    EXPECT_EQ(data(c.kind, 1, &security, "name", c.buffer, &n, nullptr, 4), c.taken) << c.kind << " " << c.size;
+    EXPECT_EQ(n, c.size);
+  }
 }
 
 TEST(Modules, PreskinLoadsAndExits) {

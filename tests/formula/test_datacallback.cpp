@@ -30,6 +30,7 @@
 #include "sectors/blocks/customblocks.h"
 #include "sectors/blocks/serverblocks.h"
 #include "sectors/blocks/systemsectors.h"
+#include "trade/modulehost.h"
 #include "trade/strategysignals.h"
 #include "store2_fixture.h"
 
@@ -598,3 +599,37 @@ TEST_F(SectorCallback, ProfileColourAndTheMyStocksEntries) {
 }
 
 }  // namespace
+
+// Types 90 and 91 from slot 20000 on ask the deep-data module's data entry, which fills the record.
+TEST_F(DataCallback, StrategyRecordsFromTheDeepDataModule) {
+  struct Seen {
+    int kind, where, size;
+    const StockInfo* security;
+    const char* name;
+    HWND wnd;
+  };
+  static std::vector<Seen> seen;
+  seen.clear();
+  const auto saved = g_ModuleEntry.pQelDeep_Data;
+  g_ModuleEntry.pQelDeep_Data = [](int kind, int where, const StockInfo* security, const char* name, void* buffer,
+                                   int* size, HWND wnd, int) {
+    seen.push_back({kind, where, *size, security, name, wnd});
+    static_cast<unsigned char*>(buffer)[*size - 1] = 0x77;
+    return 1;
+  };
+  unsigned char rec[196];
+  std::memset(rec, 0x5A, sizeof rec);
+  EXPECT_EQ(1, Call("000001", 0, 90, rec, 1, {}, {}, 0, 20003));
+  EXPECT_EQ(0x77, rec[195]);
+  EXPECT_EQ(0, rec[0]);   // cleared before the module fills it
+  EXPECT_EQ(1, Call("000001", 0, 91, rec, 1, {}, {}, 0, 20000));
+  EXPECT_EQ(0x77, rec[87]);
+  ASSERT_EQ(2u, seen.size());
+  EXPECT_EQ(1, seen[0].kind);
+  EXPECT_EQ(20003, seen[0].where);
+  EXPECT_EQ(196, seen[0].size);
+  EXPECT_EQ(2, seen[1].kind);
+  EXPECT_EQ(88, seen[1].size);
+  for (const Seen& s : seen) EXPECT_TRUE(s.security == nullptr && s.name == nullptr && s.wnd == nullptr);
+  g_ModuleEntry.pQelDeep_Data = saved;
+}

@@ -321,3 +321,36 @@ TEST_F(FxtBarsTest, ExtendedSecuritiesPageThroughTheExtendedHost) {
 }
 
 }  // namespace
+
+namespace {
+class MineChart : public ft::TestChart {
+ public:
+  MineChart() : ft::TestChart(kFxtPlainKind, kUnit) {}
+  int MineConnected() const override { return 1; }
+  int MineAsk(int, const StockInfo* s) override {
+    asked.push_back(s);
+    return 1;
+  }
+  int MineCount() const override { return 0; }
+  std::vector<const StockInfo*> asked;
+};
+}  // namespace
+
+// The first page of an answer asks the information library for the security's mine titles; the
+// pages after it do not.
+TEST_F(FxtBarsTest, TheFirstPageAsksTheMineTitles) {
+  ASSERT_NO_FATAL_FAILURE(Connect());
+  auto* chart = new MineChart;
+  chart_.reset(chart);
+  chart->m_pStock = &stock_;
+  chart->m_nGpIndex = 0;
+  client_->sink.onAnswer = [chart](int, const wire::AnswerHead& h) {
+    int unit = 0, sub = 0;
+    SplitUnitAnswerKind(h.answerKind, &unit, &sub);
+    if (unit == kUnit && !h.IsError()) chart->OnAnswer(sub);
+  };
+  EXPECT_EQ(kFxtSubFirstPage, AskAndAnswer(Page(0, kPage)));
+  ASSERT_EQ(std::vector<const StockInfo*>{&stock_}, chart->asked);
+  EXPECT_EQ(kFxtSubNextPage, AskAndAnswer(Page(kPage, kPage)));
+  EXPECT_EQ(1u, chart->asked.size());
+}

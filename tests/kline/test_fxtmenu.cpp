@@ -32,6 +32,10 @@
 #include "units/chartshared.h"
 #include "units/padmenus.h"
 #include "units/unitmsg.h"
+#include "trade/modulehost.h"
+#include "trade/chartorders.h"
+#include "extlibs/jelk/jelk.h"
+#include "app/editions.h"
 
 namespace {
 
@@ -42,14 +46,33 @@ class Unit : public FXT_UNIT {
   void SetMouseCursor(int shape) override { m_nCursorShape = shape; }
   void ClipMouse(const RECT*) override {}
   int X(int bar) const { return m_Win[0].plot.left + BarToPoint(bar - m_nFirst).x; }
-  BOOL RunIndexChooser(int kind, int* number, BOOL* special) override {
+  BOOL RunIndexChooser(int kind, int* number, BOOL* special, int mode) override {
     chooserKinds.push_back(kind);
+    chooserModes.push_back(mode);
     *number = chosen;
     *special = FALSE;
     return chosen >= 0;
   }
   int chosen = -1;
-  std::vector<int> chooserKinds;
+  std::vector<int> chooserKinds, chooserModes;
+  BOOL OpenIndicatorRun(CWnd* mainWnd, int gpIndex, int period, const char* indicator) override {
+    runs.push_back({mainWnd, gpIndex, period, indicator});
+    return acceptRun;
+  }
+  struct Run {
+    CWnd* mainWnd;
+    int gpIndex, period;
+    std::string indicator;
+  };
+  std::vector<Run> runs;
+  BOOL acceptRun = FALSE;
+  BOOL RunLineOrder(int kind, int* lots) override {
+    orderKinds.push_back(kind);
+    *lots = orderLots;
+    return orderLots > 0;
+  }
+  std::vector<int> orderKinds;
+  int orderLots = 0;
   int LayoutClassOf(int) const override { return cls; }
   int cls = ft::kNoViewClass;
   int SecurityChange(int newClass) {
@@ -693,4 +716,164 @@ TEST_F(FxtMenu, CommonIndicatorsFillTheSubChartGroupAndArePlaced) {
   EXPECT_EQ((std::vector<std::string>{"MACD", "KDJ"}), names());
   EXPECT_TRUE(u.chooserKinds.empty());   // no chooser was opened
   s = saved;
+}
+
+// 6065: the tradable indicators' chooser; the chosen one replaces the main indicator only once
+// its run window accepted it for the chart's security and period.
+TEST_F(FxtMenu, IndicatorTradingReplacesTheMainIndicatorWhenAccepted) {
+  Unit& u = Make({"MACD"});
+  const std::string before = u.WindowNames()[0];
+  // A main-chart formula other than the one shown.
+  int kdj = -1;
+  std::string name;
+  for (int i = 0; i < g_pCalcInterface->GetIndexNum(kFxtTechnical) && kdj < 0; ++i) {
+    const tag_INDEXINFO* info = g_pCalcInterface->GetIndexInfo(kFxtTechnical, i);
+    if (!info || !(info->dwDrawFlags & IDF_MAIN)) continue;
+    name.assign(info->acName, strnlen(info->acName, sizeof info->acName));
+    if (name != before) kdj = i;
+  }
+  ASSERT_GE(kdj, 0);
+  // Cancelled: nothing opened.
+  u.UnitProc(kUmTrainingTool, 0, 0);
+  EXPECT_EQ(std::vector<int>{2}, u.chooserModes);
+  EXPECT_TRUE(u.runs.empty());
+  u.chosen = kdj;
+  EXPECT_EQ(1, u.UnitProc(kUmTrainingTool, 0, 0));
+  ASSERT_EQ(1u, u.runs.size());
+  EXPECT_EQ(&main_, u.runs[0].mainWnd);
+  EXPECT_EQ(0, u.runs[0].gpIndex);
+  EXPECT_EQ(u.m_nPeriod, u.runs[0].period);
+  EXPECT_EQ(name, u.runs[0].indicator);
+  EXPECT_EQ(before, u.WindowNames()[0]);   // refused: the chart keeps its indicator
+  u.acceptRun = TRUE;
+  u.UnitProc(kUmTrainingTool, 0, 0);
+  EXPECT_EQ(name, u.WindowNames()[0]);
+  EXPECT_EQ(std::vector<int>(3, kFxtTechnical), u.chooserKinds);
+}
+
+// 1144: the marked interval's bars reach the deep-data module as the engine's 35-byte records
+// with the security, its name, the main window and the period; the traditional edition refuses.
+TEST_F(FxtMenu, PatternSelectionHandsTheIntervalToTheDeepDataModule) {
+  struct Seen {
+    int kind, where, size, period;
+    const StockInfo* security;
+    std::string name;
+    HWND wnd;
+    std::vector<CalcBarRecord> records;
+  };
+  static std::vector<Seen> seen;
+  seen.clear();
+  static int boxes = 0;
+  boxes = 0;
+  QelSetMessageBoxHook([](HWND, LPCSTR, LPCSTR, UINT) {
+    ++boxes;
+    return IDOK;
+  });
+  const auto saved = g_ModuleEntry.pQelDeep_Data;
+  g_ModuleEntry.pQelDeep_Data = [](int kind, int where, const StockInfo* security, const char* name, void* buffer,
+                                   int* size, HWND wnd, int period) {
+    Seen s{kind, where, *size, period, security, name ? name : "", wnd, {}};
+    s.records.resize(static_cast<size_t>(*size) / sizeof(CalcBarRecord));
+    std::memcpy(s.records.data(), buffer, s.records.size() * sizeof(CalcBarRecord));
+    seen.push_back(s);
+    return 1;
+  };
+  std::snprintf(stock_.Name, sizeof stock_.Name, "%s", "浦江銀行");
+  Unit& u = Make({"MACD"}, 60);
+  const int tradEdition = g_bTradEdition;
+  g_bTradEdition = 1;
+  u.m_nIntervalMark[0] = 14;
+  u.m_nIntervalMark[1] = 10;
+  EXPECT_EQ(1, u.UnitProc(kCmdPatternMatch, 0, 0));
+  EXPECT_TRUE(seen.empty());
+  EXPECT_EQ(1, boxes);
+  g_bTradEdition = 0;
+  // Marks in either order, the edges' bars included; the interval ending at the last bar too.
+  struct Case {
+    int a, b, first, count;
+  } cases[] = {{14, 10, 10, 5}, {10, 10, 10, 1}, {55, 59, 55, 5}};
+  for (const Case& c : cases) {
+    seen.clear();
+    u.m_nIntervalMark[0] = c.a;
+    u.m_nIntervalMark[1] = c.b;
+    EXPECT_EQ(1, u.UnitProc(kCmdPatternMatch, 0, 0));
+    ASSERT_EQ(1u, seen.size()) << c.a;
+    const Seen& s = seen[0];
+    EXPECT_EQ(1, s.kind);
+    EXPECT_EQ(+stock_.nMarket, s.where);
+    EXPECT_EQ(&stock_, s.security);
+    EXPECT_EQ("浦江銀行", s.name);
+    EXPECT_EQ(main_.GetSafeHwnd(), s.wnd);
+    EXPECT_EQ(u.m_nPeriod, s.period);
+    ASSERT_EQ(c.count * 35, s.size);
+    ASSERT_EQ(static_cast<size_t>(c.count), s.records.size());
+    for (int i = 0; i < c.count; ++i) {
+      const BarRecord bar = u.Bars()[c.first + i];
+      const tag_NTime t = s.records[i].time;
+      EXPECT_EQ(bar.lDate, t.year * 10000L + t.month * 100 + t.day) << i;
+      EXPECT_FLOAT_EQ(bar.fClose, +s.records[i].fClose);
+    }
+  }
+  // No marked interval: nothing handed over.
+  seen.clear();
+  u.m_nIntervalMark[0] = u.m_nIntervalMark[1] = -1;
+  u.UnitProc(kCmdPatternMatch, 0, 0);
+  EXPECT_TRUE(seen.empty());
+  g_bTradEdition = tradEdition;
+  g_ModuleEntry.pQelDeep_Data = saved;
+  QelSetMessageBoxHook([](HWND, LPCSTR, LPCSTR, UINT) { return IDOK; });
+}
+
+// 33697..33699: a chart order on a tradable market once a trading account is logged in; the
+// confirmation's quantity goes with the line the next click drops into the order table.
+TEST_F(FxtMenu, ChartOrderLineAfterTheConfirmation) {
+  static std::vector<UINT> boxes;
+  boxes.clear();
+  QelSetMessageBoxHook([](HWND, LPCSTR, LPCSTR, UINT type) {
+    boxes.push_back(type);
+    return IDOK;
+  });
+  static int status = 0;
+  status = 0;
+  const auto savedStatus = g_ModuleEntry.pJelk_GetJyStatus;
+  const auto savedDo = g_ModuleEntry.pJelk_DoBrannokGN;
+  g_ModuleEntry.pJelk_GetJyStatus = [](char*, int*, int) { return status; };
+  g_ModuleEntry.pJelk_DoBrannokGN = [](int, const void*, int, void*, int*, int) { return 0; };
+  Unit& u = Make({"MACD"});
+  u.m_Quote.fNow = 10.0f;
+  // Shanghai is not a chart-order market: nothing asked.
+  EXPECT_EQ(1, u.BreakoutLineCommand(3));
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_TRUE(u.orderKinds.empty());
+  stock_.nMarket = 5;
+  // Not logged in: the refusal, no confirmation.
+  EXPECT_EQ(1, u.BreakoutLineCommand(3));
+  ASSERT_EQ(1u, boxes.size());
+  EXPECT_TRUE(u.orderKinds.empty());
+  status = JELK_STATUS_LOGGED_IN;
+  // Cancelled: no line.
+  u.BreakoutLineCommand(2);
+  EXPECT_EQ(std::vector<int>{1}, u.orderKinds);
+  EXPECT_EQ(FXT_UNIT::kNoOrderDrag, u.m_nOrderDrag);
+  // Confirmed for 7 lots: sell to open follows the pointer, a click places it.
+  u.orderLots = 7;
+  u.UnitProc(kUmCommand, kCmdBreakoutFirst + 3, 0);
+  EXPECT_EQ(2, u.orderKinds.back());
+  EXPECT_EQ(-1, u.m_nOrderDrag);
+  const int x = u.X(150), y = u.m_Win[0].plot.top + 40;
+  u.UnitProc(512, 0, MAKELPARAM(x, y));
+  u.UnitProc(513, 0, MAKELPARAM(x, y));
+  u.UnitProc(514, 0, MAKELPARAM(x, y));
+  EXPECT_EQ(FXT_UNIT::kNoOrderDrag, u.m_nOrderDrag);
+  ChartOrderGroup* g = g_ChartOrderTable.Find(5, stock_.Code);
+  ASSERT_NE(nullptr, g);
+  ASSERT_EQ(1, +g->nCount);
+  const ChartOrderItem item = g->items[0];
+  EXPECT_EQ(kChartOrderSellOpen, item.cKind);
+  EXPECT_EQ(7, item.nQuantity);
+  EXPECT_NEAR(u.YToValue(0, y), item.dPrice, 0.01);
+  g_ChartOrderTable.Remove(5, stock_.Code, 0);
+  g_ModuleEntry.pJelk_GetJyStatus = savedStatus;
+  g_ModuleEntry.pJelk_DoBrannokGN = savedDo;
+  QelSetMessageBoxHook([](HWND, LPCSTR, LPCSTR, UINT) { return IDOK; });
 }

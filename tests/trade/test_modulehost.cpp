@@ -106,7 +106,7 @@ TEST_F(ModuleHostTest, LoadsEveryModuleOfTheProgramFolderAndAnswersTruthfully) {
   EXPECT_EQ(e.pQEL_MainFrameCreated(nullptr, 0), 0);
   ASSERT_NE(e.pQelDeep_Data, nullptr);
   int size = 196;
-  EXPECT_EQ(e.pQelDeep_Data(1, 20000, 0, 0, nullptr, &size, 0), 0);
+  EXPECT_EQ(e.pQelDeep_Data(1, 20000, nullptr, nullptr, nullptr, &size, nullptr, 0), 0);
   IQelImg* img = e.pNewQelImg();
   ASSERT_NE(img, nullptr);
   EXPECT_EQ(img->IsLoaded(), 0);
