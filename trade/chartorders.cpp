@@ -26,6 +26,15 @@ ChartOrderGroup* CChartOrderTable::Find(int market, const char* code) {
   return nullptr;
 }
 
+int CChartOrderTable::IndexOf(int market, const char* code) {
+  const ChartOrderGroup* g = Find(market, code);
+  return g ? static_cast<int>(g - m_groups.data()) : -1;
+}
+
+ChartOrderGroup* CChartOrderTable::At(int index) {
+  return index >= 0 && index < GroupCount() ? &m_groups[static_cast<size_t>(index)] : nullptr;
+}
+
 ChartOrderGroup* CChartOrderTable::Take(int market, const char* code) {
   if (ChartOrderGroup* g = Find(market, code)) return g;
   if (code == nullptr || *code == 0 || std::strlen(code) >= sizeof(ChartOrderGroup::szCode) ||

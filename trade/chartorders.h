@@ -86,6 +86,9 @@ class CChartOrderTable {
  public:
   // The group of the security, or null.
   ChartOrderGroup* Find(int market, const char* code);
+  // The index of the security's group, -1 none; the group at an index, null out of range.
+  int IndexOf(int market, const char* code);
+  ChartOrderGroup* At(int index);
   // The group of the security, made when missing; null when 100 securities are held.
   ChartOrderGroup* Take(int market, const char* code);
   // Adds an order (numbered by the trading module when it takes it); its place, or -1 when the
