@@ -407,19 +407,19 @@ void ZST_UNIT::FinishLineOrder(int y) {
   m_nPlacingY = -1;
   ClipSelfLineMouse(nullptr);
   if (m_pStock && std::abs(y - m_nDragStartY) > 4) {
-    const double price = PriceAtY(y);
+    // The trading module hears of the order with its price text and status.
+    ChartOrderItem moved{};
+    moved.dPrice = PriceAtY(y);
+    const BYTE status = CheckOrderPrice(moved);
+    const CString text = DoubleToStr(moved.dPrice, m_nDecimals);
     const int market = m_pStock->nMarket;
     int at = item;
     if (placing)
-      at = g_ChartOrderTable.Place(market, m_pStock->Code, m_cPlacingKind, price, m_nPlacingLots);
-    else if (!g_ChartOrderTable.Move(market, m_pStock->Code, item, price))
+      at = g_ChartOrderTable.Place(market, m_pStock->Code, m_cPlacingKind, moved.dPrice, m_nPlacingLots,
+                                   text.GetString(), status);
+    else if (!g_ChartOrderTable.Move(market, m_pStock->Code, item, moved.dPrice, text.GetString(), status))
       at = -1;
-    if (ChartOrderGroup* g = g_ChartOrderTable.Find(market, m_pStock->Code); g && at >= 0 && at < g->nCount) {
-      ChartOrderItem& it = g->items[at];
-      std::snprintf(it.szPrice, sizeof it.szPrice, "%s", DoubleToStr(price, m_nDecimals).GetString());
-      it.cStatus = CheckOrderPrice(it);
-      m_nOrderItem = at;
-    }
+    if (at >= 0) m_nOrderItem = at;
   } else if (item >= 0) {
     m_nOrderItem = item;   // a click selects the order
   }

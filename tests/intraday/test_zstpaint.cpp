@@ -801,7 +801,8 @@ struct ChartOrders {
       : securities(std::move(securities)) {
     heard().clear();
     g_TradeCallbacks.chartOrder = [](int code, ChartOrderItem* item, int size, const void*) {
-      if (code == kChartOrderPlaced && size == (int)sizeof *item) heard().push_back(item->dPrice);
+      if (code == kChartOrderPlaced && size == (int)sizeof *item)
+        heard().push_back({item->dPrice, item->szPrice, item->cStatus});
       return 1;
     };
   }
@@ -810,9 +811,14 @@ struct ChartOrders {
     for (auto [market, code] : securities)
       while (g_ChartOrderTable.Remove(market, code, 0)) {}
   }
-  static std::vector<double>& heard() {
-    static std::vector<double> prices;
-    return prices;
+  struct Heard {
+    double price;
+    std::string text;
+    BYTE status;
+  };
+  static std::vector<Heard>& heard() {
+    static std::vector<Heard> items;
+    return items;
   }
   std::vector<std::pair<int, const char*>> securities;
 };
@@ -853,11 +859,14 @@ TEST_F(ZstPaint, LineOrdersAreDrawnOnTheirPricesAndDraggedToANewOne) {
   drag(y - 30);
   EXPECT_NEAR(want, +g->items[0].dPrice, 1e-9);
   ASSERT_EQ(3u, ChartOrders::heard().size());
-  EXPECT_NEAR(want, ChartOrders::heard().back(), 1e-9);
   char text[16];
   std::snprintf(text, sizeof text, "%.2f", want);
   EXPECT_STREQ(text, g->items[0].szPrice);
   EXPECT_EQ(kChartOrderReached, +g->items[0].cStatus);
+  const ChartOrders::Heard told = ChartOrders::heard().back();   // as the module heard it
+  EXPECT_NEAR(want, told.price, 1e-9);
+  EXPECT_EQ(text, told.text);
+  EXPECT_EQ(kChartOrderReached, told.status);
   EXPECT_EQ(y - 30 - 3, u.m_OrderHits[0].top);   // repainted on the new price
   // A past day's chart shows no orders.
   u.m_lShownDay = 20240102;
@@ -914,6 +923,7 @@ TEST_F(ZstPaint, ALineOrderCommandPlacesTheOrderWhereTheMouseIsReleased) {
   StockInfo fut = zt::Stock("IF2401", 5);
   LineOrderUnit u(&fut, 0);
   u.Fill(30);
+  u.m_Quote.fNow = 5.0f;   // below every order placed
   Canvas c(kW, kH);
   u.PaintPicture(&c.dc);
   const ZstLayout& L = u.m_Layout;
@@ -947,6 +957,11 @@ TEST_F(ZstPaint, ALineOrderCommandPlacesTheOrderWhereTheMouseIsReleased) {
     EXPECT_EQ(k.kind, item.cKind);
     EXPECT_EQ(3, item.nQuantity);
     EXPECT_NEAR(u.PlotYToPrice(y), item.dPrice, 1e-9);
+    // Above the last price: pending, and the module heard it so.
+    EXPECT_EQ(kChartOrderPending, item.cStatus);
+    ASSERT_EQ((size_t)placed, ChartOrders::heard().size());
+    EXPECT_EQ(kChartOrderPending, ChartOrders::heard().back().status);
+    EXPECT_EQ(std::string(item.szPrice), ChartOrders::heard().back().text);
     EXPECT_EQ(placed - 1, u.m_nOrderItem);
     EXPECT_FALSE(u.m_OrderHits[placed - 1].IsRectEmpty());   // drawn at once
   }
