@@ -19,6 +19,7 @@
 #include "datastore/classify/sessions.h"
 #include "datastore/classify/stockclass.h"
 #include "datastore/classify/stockpreds.h"
+#include "datastore/datacache.h"
 #include "datastore/hisbars.h"
 #include "datastore/hisdatacache.h"
 #include "datastore/hisdownload.h"
@@ -610,6 +611,38 @@ LONG PeriodStart(const StockInfo* info, int period, LONG date) {
   return start < info->lListDate ? info->lListDate : start;
 }
 
+// The plain day bars of today's session that the K-line answers left in the bar cache (first key
+// 0, second the server date; page 1 holds the latest) fill the days the local file lacks. They are
+// taken only when they reach back to the local days, so that no period is rebuilt from a part of
+// its days; a day the local series holds (today's bar from the snapshot) keeps the local bar.
+// True when the days are complete up to the cache's end.
+bool AddCachedServerDays(const StockInfo* info, LONG lastLocal, Bars& days) {
+  if (lastLocal <= 0 || days.empty()) return false;
+  char code[sizeof(StockInfo::Code) + 1];
+  std::memcpy(code, info->Code, sizeof info->Code);
+  code[sizeof info->Code] = 0;
+  Bars cached(static_cast<size_t>(KLinePageSize()));
+  int n = ReadBarCache(code, info->nMarket, cached.data(), static_cast<int>(cached.size()),
+                       hp::kDay, 1, 0, static_cast<DWORD>(ServerDate));
+  if (n <= 0) return false;
+  cached.resize(static_cast<size_t>(n));
+  if (cached.front().lDate > GetForwardDate(lastLocal, 1)) return false;
+  Bars merged;
+  merged.reserve(days.size() + cached.size());
+  size_t i = 0, j = 0;
+  while (i < days.size() || j < cached.size()) {
+    if (j == cached.size() || (i < days.size() && days[i].lDate <= cached[j].lDate)) {
+      if (j < cached.size() && days[i].lDate == cached[j].lDate) ++j;
+      merged.push_back(days[i++]);
+    } else {
+      if (cached[j].lDate > lastLocal) merged.push_back(cached[j]);
+      ++j;
+    }
+  }
+  days.swap(merged);
+  return true;
+}
+
 // The loader's day routine by the security's type byte.
 void AdjustDaysByType(CBaseDataLoader* loader, const StockInfo* info, BarRecord* bars, int start,
                       int end, int count, int mode, int period) {
@@ -667,9 +700,7 @@ int CHqDataMgr::AdjustBarsForRights(const StockInfo* info, BarRecord* bars, int 
       return count;
     if (mode == kAdjustBackward && (n == 0 || days[0].lDate > firstDate)) return count;
     days.erase(days.begin(), days.begin() + from);
-    int kept = static_cast<int>(days.size());
-    if (kept <= 0) return count;
-    loader->AdjustDayBars(info, days.data(), 0, kept - 1, kept, mode, hp::kDay);
+    if (days.empty()) return count;
     // The local days are current when their last date, a trading day on, reaches the code-table
     // date.
     Bars local(1);
@@ -677,11 +708,11 @@ int CHqDataMgr::AdjustBarsForRights(const StockInfo* info, BarRecord* bars, int 
     // So does a completed after-close download of the trading date.
     bool current = g_bDayDataComplete ||
                    (lastLocal > 0 && GetForwardDate(lastLocal, 1) >= g_lCodeTableDate);
+    if (!current && (mode == kAdjustForward || mode == kAdjustFixedForward))
+      current = AddCachedServerDays(info, lastLocal, days);
+    int kept = static_cast<int>(days.size());
+    loader->AdjustDayBars(info, days.data(), 0, kept - 1, kept, mode, hp::kDay);
     MergeRightsBars(info, bars, count, days.data(), kept, period, current ? TRUE : FALSE);
-    if (!current && (mode == kAdjustForward || mode == kAdjustFixedForward)) {
-      // Waits for the data caches: the cached server bars (ReadBarCache) are adjusted and merged
-      // here as well, with the last period replaced.
-    }
     return count;
   }
   int n = ReadAllWithToday(*this, info, hp::kDay, 1, days);

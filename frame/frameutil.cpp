@@ -161,3 +161,27 @@ int IsMenuCmdHidden(int command, int extra) {
     default: return 0;
   }
 }
+
+void PutQuoteEntry(BYTE* at, int size, int market, const char* code) {
+  std::memset(at, 0, static_cast<size_t>(size));
+  at[0] = static_cast<BYTE>(market);
+  std::memcpy(at + 1, code, strnlen(code, static_cast<size_t>(size - 1)));
+}
+
+void TickerEntries(const TickerSecurity* slots, int count, TickerSecurity f9, bool hkEdition,
+                   BYTE* home, int* nHome, BYTE* ext, int* nExt) {
+  *nHome = *nExt = 0;
+  bool hsi = false;
+  auto put = [&](int market, const char* code) {
+    if (!code || !code[0] || market < 0) return;
+    if (market == 0 || market == 1) {
+      PutQuoteEntry(home + 7 * (*nHome)++, 7, market, code);
+    } else {
+      PutQuoteEntry(ext + 10 * (*nExt)++, 10, market, code);
+      hsi = hsi || std::strcmp(code, "HSI") == 0;
+    }
+  };
+  for (int i = 0; i < count; ++i) put(slots[i].market, slots[i].code);
+  put(f9.market, f9.code);
+  if (hkEdition && !hsi) put(27, "HSI");
+}

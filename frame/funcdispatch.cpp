@@ -16,6 +16,7 @@
 #include "frame/viewhelpers.h"
 #include "app/util/appmsgbox.h"
 #include "frame/keyguydlg.h"
+#include "login/accountkinds.h"
 #include "login/userrights.h"
 #include "sectors/blocks/customblocks.h"
 #include "trade/tradecheck.h"
@@ -119,15 +120,21 @@ void CMainFrame::ExecFuncNumber(int number) {
       return;
     }
     case 1000:
-      // Waits for the futures plug-in's trading: 33001 when its trade page is the current one.
-      SendMessage(WM_COMMAND, 33029, 0);
+      SendMessage(WM_COMMAND, g_bCtpTradePageCurrent ? 33001 : 33029, 0);
       return;
     case 1001:
-    case 1003:
-      // Waits for the futures plug-in's trading: its tradable check; the plain quick order
-      // otherwise.
+    case 1003: {
+      // A security the futures plug-in trades has its own quick-order keys.
+      const int current = GetCurGpIndex();
+      const StockInfo* s = g_pHqDataMgr && current >= 0 ? g_pHqDataMgr->GetStockByIndex(current) : nullptr;
+      if (g_CTPWTVersion && IsCtpTradable(s)) {
+        AppMessageBox(GetSafeHwnd(), "当前品种不能使用此种下单方式,可以输入[0000]等快速下单操作键",
+                      MB_ICONINFORMATION);
+        return;
+      }
       SendMessage(WM_COMMAND, number == 1001 ? 5091 : 5111, 0);
       return;
+    }
     case 1105:
       GridViewForRoute();
       PostMessage(WM_COMMAND, 39435, 0);

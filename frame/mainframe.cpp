@@ -78,6 +78,7 @@
 #include "frame/optionboardcmd.h"
 #include "frame/optiondlgcmds.h"
 #include "frame/webcmds.h"
+#include "info/views/f10view.h"
 #include "info/views/pendingpages.h"
 #include "login/logodlg.h"
 #include "login/savedaccounts.h"
@@ -454,13 +455,6 @@ BOOL ShowSectorInGrid(int sectorCode) {
   if (v) v->SendMessage(kMsgGridSector, static_cast<WPARAM>(sectorCode), static_cast<LPARAM>(-1));
   g_bGridActivateRefresh = 1;
   return v ? TRUE : FALSE;
-}
-
-// A 7-byte domestic entry (market byte, six code characters) or a 10-byte extended one.
-void PutEntry(BYTE* at, int size, int market, const char* code) {
-  std::memset(at, 0, static_cast<size_t>(size));
-  at[0] = static_cast<BYTE>(market);
-  std::memcpy(at + 1, code, strnlen(code, static_cast<size_t>(size - 1)));
 }
 
 // Unique lists of at most 50 securities; an addition to a full list is refused.
@@ -1323,10 +1317,7 @@ void CMainFrame::OnTimer(UINT_PTR id) {
 LRESULT CMainFrame::RequestTickerQuotes(WPARAM wParam, LPARAM) {
   if (!g_pHqProtocol || !g_pHqDataMgr) return 0;
   const UserSettingsRec& u = UserSettings;
-  struct Slot {
-    int market;
-    const char* code;
-  };
+  using Slot = TickerSecurity;
   const Slot slots[6] = {{u.StatusGP1_SetCode, u.StatusGP1_Code},   {u.StatusGP2_SetCode, u.StatusGP2_Code},
                          {u.StatusGP3_SetCode, u.StatusGP3_Code},   {u.StatusGP1_2_SetCode, u.StatusGP1_2_Code},
                          {u.StatusGP2_2_SetCode, u.StatusGP2_2_Code}, {u.StatusGP3_2_SetCode, u.StatusGP3_2_Code}};
@@ -1334,19 +1325,12 @@ LRESULT CMainFrame::RequestTickerQuotes(WPARAM wParam, LPARAM) {
   BYTE ext[16 * 10];
   int nHome = 0, nExt = 0;
   if (wParam == 0) {
-    bool hsi = false;
-    for (const Slot& s : slots) {
-      if (!s.code[0]) continue;
-      if (s.market == 0 || s.market == 1) {
-        PutEntry(home + 7 * nHome++, 7, s.market, s.code);
-      } else {
-        PutEntry(ext + 10 * nExt++, 10, s.market, s.code);
-        hsi = hsi || std::strcmp(s.code, "HSI") == 0;
-      }
-    }
-    // Waits for the second extended-market mode's "SHGGT" (market 71). The security of an active
-    // F9 view (CF9View::GetCode, GetMarket) is not added yet.
-    if (g_HKVersion && !hsi) PutEntry(ext + 10 * nExt++, 10, 27, "HSI");
+    // The security of an active F9 view goes with the slots.
+    Slot f9{-1, ""};
+    CView* active = HasCurrentView() ? g_ViewManager.m_pActiveView : nullptr;
+    if (const CF9View* v = dynamic_cast<const CF9View*>(active)) f9 = Slot{v->GetMarket(), v->GetCode().c_str()};
+    // Waits for the second extended-market mode: its "SHGGT" (market 71) after the F9 security.
+    TickerEntries(slots, 6, f9, g_HKVersion != 0, home, &nHome, ext, &nExt);
     if (nExt > 0 && HostOnline(kExtHost))
       FrameRequest(kKindTickers, FALSE, [&](CHqProtocol* p) { return p->ReqDsQuotes(ext, nExt, 1); });
   } else if (wParam == 1) {
@@ -1356,7 +1340,7 @@ LRESULT CMainFrame::RequestTickerQuotes(WPARAM wParam, LPARAM) {
     for (const Slot& d : kDefaults) {
       bool shown = false;
       for (const Slot& s : slots) shown = shown || (s.market == d.market && std::strcmp(s.code, d.code) == 0);
-      if (!shown) PutEntry(home + 7 * nHome++, 7, d.market, d.code);
+      if (!shown) PutQuoteEntry(home + 7 * nHome++, 7, d.market, d.code);
     }
   } else {
     return 0;
@@ -1389,9 +1373,9 @@ void CMainFrame::OnAlertSetTick(BOOL tradingTime) {
     const StockInfo* s = g_pHqDataMgr->GetStockByIndex(set[i]);
     if (!s) continue;
     if (set[i] >= kExtIndexBase)
-      PutEntry(m_warnExtBuf + 10 * ext++, 10, s->nMarket, s->Code);
+      PutQuoteEntry(m_warnExtBuf + 10 * ext++, 10, s->nMarket, s->Code);
     else
-      PutEntry(m_warnHomeBuf + 7 * home++, 7, s->nMarket, s->Code);
+      PutQuoteEntry(m_warnHomeBuf + 7 * home++, 7, s->nMarket, s->Code);
   }
   if (home > 0)
     FrameRequest(kKindAlertSet, TRUE, [&](CHqProtocol* p) { return p->ReqQuotes(m_warnHomeBuf, home); });
@@ -1418,10 +1402,10 @@ void CMainFrame::PageMyStocksQuotes(BOOL queued) {
   int home = 0, ext = 0;
   for (int index : page.home)
     if (const StockInfo* s = g_pHqDataMgr->GetStockByIndex(index))
-      PutEntry(m_zxgHomeBuf + 7 * home++, 7, s->nMarket, s->Code);
+      PutQuoteEntry(m_zxgHomeBuf + 7 * home++, 7, s->nMarket, s->Code);
   for (int index : page.ext)
     if (const StockInfo* s = g_pHqDataMgr->GetStockByIndex(index))
-      PutEntry(m_zxgExtBuf + 10 * ext++, 10, s->nMarket, s->Code);
+      PutQuoteEntry(m_zxgExtBuf + 10 * ext++, 10, s->nMarket, s->Code);
   if (home > 0 && HostOnline(kQuoteHost))
     FrameRequest(kKindPageData, queued, [&](CHqProtocol* p) { return p->ReqQuoteList11(m_zxgHomeBuf, home); });
   if (ext > 0 && HostOnline(kExtHost))
@@ -1524,12 +1508,12 @@ LRESULT CMainFrame::RequestViewQuotes(WPARAM wParam, LPARAM lParam) {
   const BOOL queued = wParam == 0;
   BOOL ok = FALSE;
   int n = 0;
-  for (const StockInfo* s : home.items) PutEntry(m_pViewQuoteBuf + 7 * n++, 7, s->nMarket, s->Code);
+  for (const StockInfo* s : home.items) PutQuoteEntry(m_pViewQuoteBuf + 7 * n++, 7, s->nMarket, s->Code);
   if (n > 0 && HostOnline(kQuoteHost))
     ok = FrameRequest(kKindViewQuotes, queued,
                       [&](CHqProtocol* p) { return p->ReqQuoteList11(m_pViewQuoteBuf, n); });
   int m = 0;
-  for (const StockInfo* s : ext.items) PutEntry(m_pViewDsBuf + 10 * m++, 10, s->nMarket, s->Code);
+  for (const StockInfo* s : ext.items) PutQuoteEntry(m_pViewDsBuf + 10 * m++, 10, s->nMarket, s->Code);
   if (m > 0 && HostOnline(kExtHost))
     ok = FrameRequest(kKindViewQuotes, queued,
                       [&](CHqProtocol* p) { return p->ReqDsQuotes(m_pViewDsBuf, m, 0); });

@@ -2,13 +2,16 @@
 // commands, the interval selection, the cross-hair under the mouse, the breakout-line drags and
 // the zoom drag with its menu.
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "app/editions.h"
 #include "app/settings/usersettings.h"
 #include "app/util/appmsgbox.h"
+#include "app/util/numfmt.h"
 #include "datastore/classify/stockclass.h"
+#include "datastore/hqdatamgr.h"
 #include "login/accountkinds.h"
 #include "login/userrights.h"
 #include "formula/alerts/warnbreak.h"
@@ -21,6 +24,8 @@
 #include "intraday/zststatdlg.h"
 #include "units/hisdlgslot.h"
 #include "toolkit/switchex.h"
+#include "trade/chartorders.h"
+#include "trade/lineorderdlg.h"
 #include "platform/ctl/menu.h"
 #include "platform/docview/winapp.h"
 #include "platform/wnd/winapi.h"
@@ -357,13 +362,68 @@ void ZST_UNIT::BreakoutLineCommand(int code) {
   } else if (code >= 2 && code <= 4 &&
              (IsFuturesContractCode(m_pStock) || IsSpecialMarketKind(m_nMarket, TRUE, TRUE))) {
     if (IsCtpJyLogin()) {
-      // Waits for the futures plug-in's trading (its stand-in never logs in): the line-order dialog
-      // (CLineOrderDlg) and line-order placing with its quantity.
+      m_nOrderItem = m_nOrderLineDrag = -1;
+      m_bOrderPlacing = 0;
+      const int lots = RunLineOrderDialog(code - 1);
+      if (lots > 0) {
+        // The new order's line follows the mouse in the price area until a click places it.
+        const ZstLayout& L = m_Layout;
+        const RECT area{std::min(L.plotLeft + 1, L.plotRight), L.plotTop + 2, L.plotRight,
+                        L.priceBottom - 2};
+        ClipSelfLineMouse(&area);
+        m_bOrderPlacing = 1;
+        m_cPlacingKind = code == 2 ? kChartOrderBuyOpen : code == 3 ? kChartOrderSellOpen : kChartOrderClose;
+        m_nPlacingLots = lots;
+        m_nDragStartY = m_LastPoint.y;
+        m_nPlacingY = -1;
+      }
     } else {
-      // Waits for the futures plug-in's trading: the module's display name before the text.
-      ShowMessage(GetRightsDenyText(1111), MB_OK | MB_ICONINFORMATION);
+      const std::string text = std::string(g_QHShortName) + GetRightsDenyText(1111);
+      ShowMessage(text.c_str(), MB_OK | MB_ICONINFORMATION);
     }
   }
+  PaintCycle();
+}
+
+int ZST_UNIT::RunLineOrderDialog(int kind) {
+  CLineOrderDlg dlg(GetView(), m_pStock, kind);
+  return dlg.DoModal() == IDOK ? dlg.m_nLots : 0;
+}
+
+BYTE ZST_UNIT::CheckOrderPrice(const ChartOrderItem& item) const {
+  CurrQuote q{};
+  float last = m_Quote.fNow;
+  if (m_pStock && g_pHqDataMgr && g_pHqDataMgr->GetExtQuote(m_pStock, &q, nullptr, nullptr, nullptr))
+    last = q.fNow;
+  const double price = item.dPrice;
+  return last + 0.00009 >= price ? kChartOrderReached : kChartOrderPending;
+}
+
+void ZST_UNIT::FinishLineOrder(int y) {
+  const int item = m_nOrderLineDrag;
+  const bool placing = m_bOrderPlacing != 0;
+  m_nOrderLineDrag = -1;
+  m_bOrderPlacing = 0;
+  m_nPlacingY = -1;
+  ClipSelfLineMouse(nullptr);
+  if (m_pStock && std::abs(y - m_nDragStartY) > 4) {
+    // The trading module hears of the order with its price text and status.
+    ChartOrderItem moved{};
+    moved.dPrice = PriceAtY(y);
+    const BYTE status = CheckOrderPrice(moved);
+    const CString text = DoubleToStr(moved.dPrice, m_nDecimals);
+    const int market = m_pStock->nMarket;
+    int at = item;
+    if (placing)
+      at = g_ChartOrderTable.Place(market, m_pStock->Code, m_cPlacingKind, moved.dPrice, m_nPlacingLots,
+                                   text.GetString(), status);
+    else if (!g_ChartOrderTable.Move(market, m_pStock->Code, item, moved.dPrice, text.GetString(), status))
+      at = -1;
+    if (at >= 0) m_nOrderItem = at;
+  } else if (item >= 0) {
+    m_nOrderItem = item;   // a click selects the order
+  }
+  CalcAreaRanges();
   PaintCycle();
 }
 
@@ -403,6 +463,7 @@ void ZST_UNIT::DrawZoomRect(CDC* dc) {
 void ZST_UNIT::FinishAlertDrag(int y) {
   const int line = m_nAlertDrag;
   m_nAlertDrag = 0;
+  ClipSelfLineMouse(nullptr);
   if (std::abs(y - m_nDragStartY) <= 4) {
     m_nSelectedAlert = line;   // a click selects the line
     PaintCycle();
@@ -448,14 +509,14 @@ LRESULT ZST_UNIT::OnMouse(UINT message, UINT flags, CPoint vp) {
         return 1;
       }
       if (m_nAlertDrag) return 1;   // the line moves when the button comes up
-      if (m_nBreakoutPlacing) {
+      if (m_nBreakoutPlacing || m_bOrderPlacing || m_nOrderLineDrag >= 0) {
         // The line being placed follows the mouse in XOR inside the price area.
         const int y = std::clamp(p.y, L.plotTop + 2, L.priceBottom - 2);
         if (y != m_nPlacingY) {
           if (m_nPlacingY >= 0) XorPlacingLine(m_nPlacingY);
           XorPlacingLine(y);
           m_nPlacingY = y;
-          m_fPlacingPrice = (float)PriceAtY(y);
+          if (m_nBreakoutPlacing) m_fPlacingPrice = (float)PriceAtY(y);
         }
         return 1;
       }
@@ -471,6 +532,7 @@ LRESULT ZST_UNIT::OnMouse(UINT message, UINT flags, CPoint vp) {
       return 1;
     }
     case WM_LBUTTONDOWN:
+      if (m_bOrderPlacing) return 1;   // the order is placed when the button comes up
       if (m_nBreakoutPlacing) {
         // The click fixes the placed line at its price.
         const int line = m_nBreakoutPlacing;
@@ -536,6 +598,14 @@ LRESULT ZST_UNIT::OnMouse(UINT message, UINT flags, CPoint vp) {
         OpenOptionBoard();
         return 1;
       }
+      if (const int order = LineOrderAt(p); order >= 0) {
+        m_nOrderItem = m_nOrderLineDrag = order;
+        m_nDragStartY = m_OrderHits[order].top + 3;
+        m_nPlacingY = -1;
+        const RECT area{L.plotLeft + 1, L.plotTop + 2, L.plotRight, L.priceBottom - 2};
+        ClipSelfLineMouse(&area);
+        return 1;
+      }
       if (m_UpperLineRect.PtInRect(p)) {
         m_nAlertDrag = 1;
       } else if (m_LowerLineRect.PtInRect(p)) {
@@ -570,10 +640,17 @@ LRESULT ZST_UNIT::OnMouse(UINT message, UINT flags, CPoint vp) {
         }
         return 1;
       }
-      // Waits for the window layer's cursor clipping: the drag is not confined to the price area.
+      {
+        const RECT area{L.plotLeft + 1, L.plotTop + 2, L.plotRight, L.priceBottom - 2};
+        ClipSelfLineMouse(&area);
+      }
       m_nDragStartY = p.y;
       return 1;
     case WM_LBUTTONUP:
+      if (m_bOrderPlacing || m_nOrderLineDrag >= 0) {
+        FinishLineOrder(std::clamp(p.y, L.plotTop + 2, L.priceBottom - 2));
+        return 1;
+      }
       if (OnSelfLineRelease(p.x, p.y)) return 1;
       if (m_nAlertDrag) FinishAlertDrag(p.y);
       return 1;

@@ -195,8 +195,9 @@ void ZST_UNIT::UpdateHover(CPoint p) {
       text = kAuctionTip;
     } else if (p.x > L.plotRight && p.y > L.plotTop && p.y < L.plotBottom && !m_bHistoryDialog) {
       text = InCompositeView() ? kEnlargeTip : kEnterAnalysisTip;
-    } else if (InPlot(p.x, p.y) && (m_UpperLineRect.PtInRect(p) || m_LowerLineRect.PtInRect(p))) {
-      hand = true;   // an alert line can be dragged
+    } else if (InPlot(p.x, p.y) && (LineOrderAt(p) >= 0 || m_UpperLineRect.PtInRect(p) ||
+                                    m_LowerLineRect.PtInRect(p))) {
+      hand = true;   // a line order or an alert line can be dragged
     }
   }
   SetTipText(text);

@@ -2,9 +2,11 @@
 // maps and curves (auction strip, price, average, overlays, volume, lower areas, earlier days).
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "app/settings/usersettings.h"
+#include "app/util/numfmt.h"
 #include "app/util/tradstr.h"
 #include "datastore/classify/sessions.h"
 #include "datastore/classify/stockclass.h"
@@ -14,6 +16,7 @@
 #include "intraday/zstunit.h"
 #include "platform/wnd/wnd.h"
 #include "toolkit/drawmodule.h"
+#include "trade/chartorders.h"
 #include "toolkit/drawtoolkit.h"
 #include "units/hostunit.h"
 
@@ -290,7 +293,8 @@ void ZST_UNIT::PaintCycle() {
   }
   // The picture is on the window: a breakout line being placed and the cross-hair go over it
   // again.
-  if (m_nBreakoutPlacing && m_nPlacingY >= 0) XorPlacingLine(m_nPlacingY);
+  if ((m_nBreakoutPlacing || m_bOrderPlacing || m_nOrderLineDrag >= 0) && m_nPlacingY >= 0)
+    XorPlacingLine(m_nPlacingY);
   const ZstLayout& L = m_Layout;
   const int x = m_nCrossX, y = m_nCrossY;
   if (m_bCursorOn && m_bLabelsShown && x > L.plotLeft && x < L.plotRight && y > L.plotTop &&
@@ -322,7 +326,7 @@ void ZST_UNIT::Paint(CDC* dc) {
   } else {
     PaintAxis(dc, 0, 0, 3, FALSE, 0);
   }
-  // Waits for chart trading: the line orders of the chart-order table.
+  DrawLineOrders(dc);
   DrawBreakoutLines(dc);
   // The curves stay inside the plot (an overlay or an entry beyond the range would run over
   // the axes and the time band).
@@ -540,6 +544,47 @@ void ZST_UNIT::DrawAuctionStrip(CDC* dc) {
     }
   }
   g_DrawToolkit.RestorePen(dc, old);
+}
+
+void ZST_UNIT::DrawLineOrders(CDC* dc) {
+  for (CRect& r : m_OrderHits) r.SetRectEmpty();
+  const ChartOrderGroup* g = g_ChartOrderTable.At(m_nOrderGroupIndex);
+  if (m_lShownDay > 0 || !g) return;
+  const ZstLayout& L = m_Layout;
+  CFont* oldFont = g_DrawToolkit.SelectFont(dc, 1);
+  const int bk = dc->SetBkMode(TRANSPARENT);
+  const int n = std::clamp<int>(g->nCount, 0, kChartOrderItems);
+  for (int i = 0; i < n; ++i) {
+    const ChartOrderItem item = g->items[i];   // packed: read by copy
+    const int y = PriceToPlotY(item.dPrice);
+    if (y < L.plotTop || y >= L.priceBottom) continue;
+    g_DrawToolkit.DrawDotLine(dc, L.plotLeft + 1, y, L.plotRight, y, Scheme(9), 2);
+    m_OrderHits[i].SetRect(L.plotLeft + 1, y - 3, L.plotRight, y + 3);
+    dc->FillSolidRect(CRect(L.plotRight - 110, y - 7, L.plotRight - 20, y + 7), Scheme(0));
+    const char* format = item.cKind == kChartOrderBuyOpen    ? "%s 买开%d手"
+                         : item.cKind == kChartOrderSellOpen ? "%s 卖开%d手"
+                                                             : "%s 平仓%d手";
+    const int colour = item.cKind == kChartOrderBuyOpen ? 3 : item.cKind == kChartOrderSellOpen ? 4 : 18;
+    char label[96];
+    std::snprintf(label, sizeof label, format,
+                  DoubleToStr(item.dPrice, m_nDecimals).GetString(), (int)item.nQuantity);
+    g_DrawToolkit.TextOutF(dc, L.plotRight - 110, y - 7, Scheme(colour), "%s", ToTradStr(label));
+    if (i == m_nOrderItem) {
+      const int w = L.plotRight - L.plotLeft;
+      for (int k : {2, 3}) {
+        const int x = L.plotLeft + k * w / 5;
+        g_DrawToolkit.FillSolid(dc, x - 3, y - 3, x + 3, y + 3, Scheme(9));
+      }
+    }
+  }
+  dc->SetBkMode(bk);
+  g_DrawToolkit.RestoreFont(dc, oldFont);
+}
+
+int ZST_UNIT::LineOrderAt(CPoint p) const {
+  for (int i = 0; i < kChartOrderItems; ++i)
+    if (m_OrderHits[i].PtInRect(p)) return i;
+  return -1;
 }
 
 void ZST_UNIT::DrawBreakoutLines(CDC* dc) {

@@ -10,6 +10,7 @@
 #include "datastore/hqdatamgr.h"
 #include "formula/alerts/warnbreak.h"
 #include "intraday/zstchart.h"
+#include "trade/chartorders.h"
 #include "datastore/classify/fundflow.h"
 
 std::vector<ZstQuickOrderPrice> g_ZstQuickOrders;
@@ -323,7 +324,7 @@ void CZstChart::CalcAreaRanges() {
       r.otherAlerts = item.wEtfPremium + item.wTurnover;
     }
   }
-  m_nOrderGroupIndex = -1;   // waits for chart trading's order groups
+  m_nOrderGroupIndex = s ? g_ChartOrderTable.IndexOf(s->nMarket, s->Code) : -1;
 
   // 27, 28. The two formula indicators.
   r.windowMax = 1.0;

@@ -60,6 +60,10 @@ void ZST_UNIT::OnDeactivate() {
   // A breakout line being placed is given up (its XOR line goes with the next paint).
   m_nBreakoutPlacing = 0;
   m_nPlacingY = -1;
+  // So is a line order being placed or dragged, with the mouse confinement.
+  if (m_bOrderPlacing || m_nOrderLineDrag >= 0 || m_nAlertDrag) ClipSelfLineMouse(nullptr);
+  m_bOrderPlacing = 0;
+  m_nOrderLineDrag = -1;
   HideCrosshair(nullptr);
   m_nAlertDrag = 0;
   m_bZoomDrag = 0;
@@ -142,7 +146,12 @@ LRESULT ZST_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
       ClearOverlays();
       return 1;
     case kUmQuoteChanged:
-      OnSecurityChanged(static_cast<int>(wParam));
+      if (OnSecurityChanged(static_cast<int>(wParam)) && m_pStock) {
+        // The line orders of the security reached or not by the new last price.
+        if (ChartOrderGroup* g = g_ChartOrderTable.Find(m_pStock->nMarket, m_pStock->Code))
+          for (int i = 0; i < std::min<int>(g->nCount, kChartOrderItems); ++i)
+            g->items[i].cStatus = CheckOrderPrice(g->items[i]);
+      }
       return 1;
     case kUmReplayOnOff:
       SetReplay(wParam ? TRUE : FALSE);

@@ -9,6 +9,7 @@
 #include "intraday/zstchart.h"
 #include "intraday/zsttabstrip.h"
 #include "platform/gdi/geometry.h"
+#include "trade/chartorders.h"
 
 class CDC;
 class CMenu;
@@ -277,6 +278,13 @@ class ZST_UNIT : public CZstChart {
   CPoint m_ZoomEnd{-1, -1};
   int m_bZoomShown = 0;
   CRect m_UpperLineRect, m_LowerLineRect;  // hit rectangles of the breakout lines (unit)
+  // Line orders of the chart-order table: their hit rectangles of the last paint (unit), the item
+  // dragged (-1 none), and a new order being placed (its kind and lots) after the line-order dialog.
+  CRect m_OrderHits[kChartOrderItems];
+  int m_nOrderLineDrag = -1;
+  int m_bOrderPlacing = 0;
+  BYTE m_cPlacingKind = 0;
+  int m_nPlacingLots = 0;
   int m_nBreakoutPlacing = 0;              // 1 upper, 2 lower breakout line being placed
   int m_nPlacingY = -1;                    // its XOR line on the window, -1 none
   float m_fPlacingPrice = 0;
@@ -322,4 +330,15 @@ class ZST_UNIT : public CZstChart {
   void XToDayClock(int x, int* daysBack, int* clockMinute) const;
   // Runs the dialog modally; the tests replace it.
   virtual void RunIntervalStat(class CZstIntervalStatDlg* dlg);
+ public:
+  // The line-order dialog run modally: the lots chosen, 0 when cancelled; the tests replace it.
+  virtual int RunLineOrderDialog(int kind);
+  // Status of a line order against the security's last price: reached (3) when the last price
+  // is within 0.00009 below the order's price or above it, else pending (1).
+  BYTE CheckOrderPrice(const ChartOrderItem& item) const;
+ private:
+  void DrawLineOrders(CDC* dc);
+  int LineOrderAt(CPoint unitPoint) const;
+  // A new line order placed or a dragged one moved to the price at y (unit coordinates).
+  void FinishLineOrder(int y);
 };

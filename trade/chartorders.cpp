@@ -26,6 +26,15 @@ ChartOrderGroup* CChartOrderTable::Find(int market, const char* code) {
   return nullptr;
 }
 
+int CChartOrderTable::IndexOf(int market, const char* code) {
+  const ChartOrderGroup* g = Find(market, code);
+  return g ? static_cast<int>(g - m_groups.data()) : -1;
+}
+
+ChartOrderGroup* CChartOrderTable::At(int index) {
+  return index >= 0 && index < GroupCount() ? &m_groups[static_cast<size_t>(index)] : nullptr;
+}
+
 ChartOrderGroup* CChartOrderTable::Take(int market, const char* code) {
   if (ChartOrderGroup* g = Find(market, code)) return g;
   if (code == nullptr || *code == 0 || std::strlen(code) >= sizeof(ChartOrderGroup::szCode) ||
@@ -46,7 +55,15 @@ void CChartOrderTable::Notify(ChartOrderGroup& g, int item) {
   g.items[item].nNumber = copy.nNumber;
 }
 
-int CChartOrderTable::Place(int market, const char* code, BYTE kind, double price, int quantity) {
+namespace {
+void SetPriceText(ChartOrderItem& item, double price, const char* text) {
+  if (text) std::snprintf(item.szPrice, sizeof item.szPrice, "%s", text);
+  else std::snprintf(item.szPrice, sizeof item.szPrice, "%.3f", price);
+}
+}  // namespace
+
+int CChartOrderTable::Place(int market, const char* code, BYTE kind, double price, int quantity,
+                            const char* priceText, BYTE status) {
   if (quantity <= 0 || (kind != kChartOrderBuyOpen && kind != kChartOrderSellOpen &&
                         kind != kChartOrderClose))
     return -1;
@@ -56,23 +73,24 @@ int CChartOrderTable::Place(int market, const char* code, BYTE kind, double pric
   if (n >= kChartOrderItems) return -1;
   ChartOrderItem item;
   std::memset(&item, 0, sizeof item);
-  item.cStatus = kChartOrderPending;
+  item.cStatus = status;
   item.cKind = kind;
   item.dPrice = price;
   item.nQuantity = quantity;
-  std::snprintf(item.szPrice, sizeof item.szPrice, "%.3f", price);
+  SetPriceText(item, price, priceText);
   g->items[n] = item;
   g->nCount = static_cast<int16_t>(n + 1);
   Notify(*g, n);
   return n;
 }
 
-BOOL CChartOrderTable::Move(int market, const char* code, int item, double price) {
+BOOL CChartOrderTable::Move(int market, const char* code, int item, double price,
+                            const char* priceText, BYTE status) {
   ChartOrderGroup* g = Find(market, code);
   if (g == nullptr || item < 0 || item >= g->nCount) return FALSE;
   g->items[item].dPrice = price;
-  std::snprintf(g->items[item].szPrice, sizeof g->items[item].szPrice, "%.3f", price);
-  g->items[item].cStatus = kChartOrderPending;
+  SetPriceText(g->items[item], price, priceText);
+  g->items[item].cStatus = status;
   Notify(*g, item);
   return TRUE;
 }

@@ -86,13 +86,19 @@ class CChartOrderTable {
  public:
   // The group of the security, or null.
   ChartOrderGroup* Find(int market, const char* code);
+  // The index of the security's group, -1 none; the group at an index, null out of range.
+  int IndexOf(int market, const char* code);
+  ChartOrderGroup* At(int index);
   // The group of the security, made when missing; null when 100 securities are held.
   ChartOrderGroup* Take(int market, const char* code);
   // Adds an order (numbered by the trading module when it takes it); its place, or -1 when the
-  // table or the group is full or the quantity is not above 0.
-  int Place(int market, const char* code, BYTE kind, double price, int quantity);
+  // table or the group is full or the quantity is not above 0. The price text (null: three
+  // decimals) and the status are the item's when the trading module hears of it.
+  int Place(int market, const char* code, BYTE kind, double price, int quantity,
+            const char* priceText = nullptr, BYTE status = kChartOrderPending);
   // Moves an order to a new price and tells the trading module; FALSE when there is none.
-  BOOL Move(int market, const char* code, int item, double price);
+  BOOL Move(int market, const char* code, int item, double price, const char* priceText = nullptr,
+            BYTE status = kChartOrderPending);
   BOOL Remove(int market, const char* code, int item);
   // Marks the orders whose price the last price reached; returns how many changed.
   int MarkReached(int market, const char* code, double last);

@@ -9,6 +9,7 @@
 
 #include "app/settings/usersettings.h"
 #include "datastore/basedata/basedataloader.h"
+#include "datastore/datacache.h"
 #include "datastore/hisbars.h"
 #include "datastore/hisdatacache.h"
 #include "datastore/marketclock.h"
@@ -277,6 +278,79 @@ TEST_F(HistoryTest, AdjustedWeeksAreRebuiltFromAdjustedDays) {
   EXPECT_EQ(m_store->AdjustBarsForRights(m_store->GetStockByIndex(2), index, 0, 0, 1,
                                          kAdjustForward, 4, FALSE), 1);
   EXPECT_FLOAT_EQ(index[0].fClose, 1000.0f);
+}
+
+TEST_F(HistoryTest, CachedServerDaysCompleteTheAdjustedWeeksWhileTheLocalDaysLag) {
+  WriteGbbq({Event(0, "000001", 20150601, 1, 2.5f)});
+  ASSERT_NE(m_store->GetBaseDataLoader(), nullptr);
+  std::vector<BarRecord> days = TwoWeeks();
+  WriteDayFile(0, "000001", {days[0], days[1], days[2]});   // the local file ends on Friday
+  std::filesystem::create_directories(m_root + "K0002/cache");
+  UserSettings.Day_WriteDisk = 0;
+  SetKLinePageSize(8);
+  struct Restore {
+    ~Restore() {
+      SetKLinePageSize(0);
+      g_bHostOnline[0] = FALSE;
+    }
+  } restore;
+  g_bHostOnline[0] = TRUE;
+  g_lCodeTableDate = ServerDate = 20150603;
+  // Today's bar from the snapshot: it stands for Wednesday whatever the cache holds.
+  CurrQuote q;
+  std::memset(&q, 0, sizeof q);
+  q.fPrevClose = 9.5f;
+  q.fOpen = 9.5f;
+  q.fHigh = 10;
+  q.fLow = 9.2f;
+  q.fNow = 9.8f;
+  q.dwVolume = 60;
+  m_store->SetCurrQuote(0, 0, &q, nullptr);
+  BarRecord staleToday = days[5];
+  staleToday.fClose = 1;
+  // The host's week bars: the open last week as the host last sent it.
+  const BarRecord hostWeeks[2] = {Day(20150529, 10, 12, 9.5f, 10.8f, 60),
+                                  Day(20150603, 10.8f, 12, 10.6f, 11, 40)};
+  auto adjusted = [&](BarRecord* weeks) {
+    std::memcpy(weeks, hostWeeks, sizeof hostWeeks);
+    EXPECT_EQ(m_store->AdjustBarsForRights(m_sz, weeks, 0, 1, 2, kAdjustForward, 5, FALSE), 2);
+  };
+  BarRecord plain[2];
+  adjusted(plain);   // no cache: the open week stays as adjusted in the array
+  struct Case {
+    const char* what;
+    std::vector<BarRecord> cached;
+    DWORD key2;
+    bool used;
+  } cases[] = {
+      {"overlapping the local days", {days[1], days[2], days[3], days[4], staleToday}, 20150603, true},
+      {"from the next trading day", {days[3], days[4]}, 20150603, true},
+      {"a gap after the local days", {days[4], staleToday}, 20150603, false},
+      {"of an earlier session", {days[1], days[2], days[3], days[4]}, 20150602, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(m_root + "K0002/cache/sz000001.~~day");
+    ASSERT_TRUE(WriteBarCache(m_sz, 0, c.cached.data(), static_cast<int>(c.cached.size()), 4, 1,
+                              0, c.key2));
+    BarRecord weeks[2];
+    adjusted(weeks);
+    // The week before the event is rebuilt from its adjusted local days either way.
+    EXPECT_FLOAT_EQ(weeks[0].fOpen, 9.75f);
+    EXPECT_FLOAT_EQ(weeks[0].fClose, 10.55f);
+    if (c.used) {
+      // The open week from the server's Monday and Tuesday and today's snapshot.
+      EXPECT_FLOAT_EQ(weeks[1].fOpen, 10.8f);
+      EXPECT_FLOAT_EQ(weeks[1].fHigh, 13.0f);
+      EXPECT_FLOAT_EQ(weeks[1].fLow, 9.0f);
+      EXPECT_FLOAT_EQ(weeks[1].fClose, 9.8f);
+      EXPECT_EQ(weeks[1].dwVolume, (4000u + 5000 + 6000) / 100);
+    } else {
+      EXPECT_FLOAT_EQ(weeks[1].fHigh, plain[1].fHigh);
+      EXPECT_FLOAT_EQ(weeks[1].fClose, plain[1].fClose);
+      EXPECT_EQ(weeks[1].dwVolume, plain[1].dwVolume);
+    }
+  }
 }
 
 TEST(HisDataCacheTest, EvictsTheOldestOfThirtyOne) {

@@ -2,6 +2,7 @@
 // the child frame's refusals, and the frame utility functions.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -306,6 +307,29 @@ TEST(FrameUtil, SmallHelpers) {
   RECT r{1, 2, 3, 4};
   ClearRect(&r);
   EXPECT_EQ(0, r.right);
+}
+
+TEST(FrameUtil, TheTickerAsksForTheSlotsAndTheF9Security) {
+  const TickerSecurity kSlots[3] = {{1, "999999"}, {0, ""}, {31, "00700"}};
+  // The entries as (market, code) pairs, home ones first.
+  auto entries = [&](TickerSecurity f9, bool hk) {
+    BYTE home[5 * 7], ext[5 * 10];
+    int nHome = -1, nExt = -1;
+    TickerEntries(kSlots, 3, f9, hk, home, &nHome, ext, &nExt);
+    std::vector<std::pair<int, std::string>> v;
+    for (int i = 0; i < nHome; ++i)
+      v.emplace_back(home[7 * i], std::string(reinterpret_cast<char*>(home + 7 * i + 1), 6));
+    for (int i = 0; i < nExt; ++i)
+      v.emplace_back(ext[10 * i], std::string(reinterpret_cast<char*>(ext + 10 * i + 1)));
+    return v;
+  };
+  using V = std::vector<std::pair<int, std::string>>;
+  EXPECT_EQ((V{{1, "999999"}, {31, "00700"}}), entries({-1, ""}, false));
+  EXPECT_EQ((V{{1, "999999"}, {0, "000001"}, {31, "00700"}}), entries({0, "000001"}, false));
+  EXPECT_EQ((V{{1, "999999"}, {31, "00700"}, {27, "HSI"}}), entries({-1, "000001"}, true));
+  // An F9 security that is the index itself keeps it from being added twice.
+  EXPECT_EQ((V{{1, "999999"}, {31, "00700"}, {27, "HSI"}}), entries({27, "HSI"}, true));
+  EXPECT_EQ((V{{1, "999999"}, {31, "00700"}, {47, "IF2401"}, {27, "HSI"}}), entries({47, "IF2401"}, true));
 }
 
 TEST_F(ViewHelpers, EditFocusCountsOnlyEditableEdits) {

@@ -1,17 +1,20 @@
 // The intraday chart painted on images and driven by keys and mouse: the layout of the areas, the
 // size guard, the layout button's text, the grid interval and percentage labels, the volume bars
 // of market 74, the title line's rules, the XOR cross-hair restoring the picture, the keyboard
-// cursor's wrap, the day commands, the interval selection offline, the breakout-line drags and
-// the zoom drag's menu, the hot spots' tips, the context menus and the menu resource, and a fixed
-// day against a stored picture.
+// cursor's wrap, the day commands, the interval selection offline, the breakout-line drags, the
+// line orders of the chart-order table and their placing, the zoom drag's menu, the hot spots'
+// tips, the context menus and the menu resource, and a fixed day against a stored picture.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "app/editions.h"
 #include "app/embui.h"
 #include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"
@@ -24,9 +27,13 @@
 #include "platform/wnd/wndimpl.h"
 #include "platform/wnd/wndtest.h"
 #include "tests/common/golden.h"
+#include "tests/common/testfolders.h"
 #include "tests/intraday/zsttest.h"
 #include "tests/toolkit/toolkit_canvas.h"
 #include "toolkit/drawtoolkit.h"
+#include "trade/chartorders.h"
+#include "trade/modulehost.h"
+#include "trade/optmodules.h"
 #include "units/padlist.h"
 #include "units/unitmsg.h"
 
@@ -780,9 +787,186 @@ TEST_F(ZstPaint, BreakoutLinesArePlacedFromTheirCommands) {
   EXPECT_TRUE(u.messages.empty());
   StockInfo fut = zt::Stock("IF2401", 5);
   PaintUnit f(&fut, 0);
+  std::snprintf(g_QHShortName, sizeof g_QHShortName, "%s", "期货交易");
   f.UnitProc(kUmCommand, 33698, 0);
-  EXPECT_EQ((std::vector<std::string>{"未登录，请先登录交易，再进行相关操作！"}), f.messages);
+  g_QHShortName[0] = 0;
+  EXPECT_EQ((std::vector<std::string>{"期货交易未登录，请先登录交易，再进行相关操作！"}), f.messages);
   g_Warn.cond.clear();
+}
+
+// The chart-order table emptied of a security's orders when a test ends, and the orders the
+// trading module heard of.
+struct ChartOrders {
+  explicit ChartOrders(std::vector<std::pair<int, const char*>> securities)
+      : securities(std::move(securities)) {
+    heard().clear();
+    g_TradeCallbacks.chartOrder = [](int code, ChartOrderItem* item, int size, const void*) {
+      if (code == kChartOrderPlaced && size == (int)sizeof *item)
+        heard().push_back({item->dPrice, item->szPrice, item->cStatus});
+      return 1;
+    };
+  }
+  ~ChartOrders() {
+    g_TradeCallbacks.chartOrder = nullptr;
+    for (auto [market, code] : securities)
+      while (g_ChartOrderTable.Remove(market, code, 0)) {}
+  }
+  struct Heard {
+    double price;
+    std::string text;
+    BYTE status;
+  };
+  static std::vector<Heard>& heard() {
+    static std::vector<Heard> items;
+    return items;
+  }
+  std::vector<std::pair<int, const char*>> securities;
+};
+
+TEST_F(ZstPaint, LineOrdersAreDrawnOnTheirPricesAndDraggedToANewOne) {
+  ChartOrders orders({{1, "600000"}});
+  ASSERT_EQ(0, g_ChartOrderTable.Place(1, "600000", kChartOrderBuyOpen, 10.10, 2));
+  ASSERT_EQ(1, g_ChartOrderTable.Place(1, "600000", kChartOrderClose, 30.0, 1));   // off the scale
+  PaintUnit u(&s_, 0);
+  u.Place(10, 5, kW, kH);   // view coordinates are the unit's moved by (10, 5)
+  u.Fill(30);
+  Canvas c(kW, kH);
+  u.PaintPicture(&c.dc);
+  const ZstLayout& L = u.m_Layout;
+  const int y = u.PriceToPlotY(10.10);
+  EXPECT_EQ(CRect(L.plotLeft + 1, y - 3, L.plotRight, y + 3), u.m_OrderHits[0]);
+  EXPECT_TRUE(u.m_OrderHits[1].IsRectEmpty());
+  // Hovering the line shows the hand.
+  const CPoint on = u.m_OrderHits[0].CenterPoint();
+  u.UnitProc(WM_MOUSEMOVE, 0, MAKELPARAM(on.x + 10, on.y + 5));
+  EXPECT_EQ(1, u.m_bHandCursor);
+  auto drag = [&](int toY) {
+    u.UnitProc(WM_LBUTTONDOWN, 0, MAKELPARAM(on.x + 10, on.y + 5));
+    u.UnitProc(WM_MOUSEMOVE, 0, MAKELPARAM(on.x + 10, toY + 5));
+    u.UnitProc(WM_LBUTTONUP, 0, MAKELPARAM(on.x + 10, toY + 5));
+    u.PaintPicture(&c.dc);
+  };
+  const ChartOrderGroup* g = g_ChartOrderTable.Find(1, "600000");
+  ASSERT_NE(nullptr, g);
+  // Four pixels select the order and keep its price; the module hears nothing.
+  drag(y + 4);
+  EXPECT_EQ(0, u.m_nOrderItem);
+  EXPECT_DOUBLE_EQ(10.10, +g->items[0].dPrice);
+  EXPECT_EQ(2u, ChartOrders::heard().size());
+  // Further: the price at the mouse with the security's decimals, told to the module; the last
+  // price 10.29 lies above it, so it counts as reached.
+  const double want = u.PlotYToPrice(y - 30);
+  drag(y - 30);
+  EXPECT_NEAR(want, +g->items[0].dPrice, 1e-9);
+  ASSERT_EQ(3u, ChartOrders::heard().size());
+  char text[16];
+  std::snprintf(text, sizeof text, "%.2f", want);
+  EXPECT_STREQ(text, g->items[0].szPrice);
+  EXPECT_EQ(kChartOrderReached, +g->items[0].cStatus);
+  const ChartOrders::Heard told = ChartOrders::heard().back();   // as the module heard it
+  EXPECT_NEAR(want, told.price, 1e-9);
+  EXPECT_EQ(text, told.text);
+  EXPECT_EQ(kChartOrderReached, told.status);
+  EXPECT_EQ(y - 30 - 3, u.m_OrderHits[0].top);   // repainted on the new price
+  // A past day's chart shows no orders.
+  u.m_lShownDay = 20240102;
+  u.PaintPicture(&c.dc);
+  EXPECT_TRUE(u.m_OrderHits[0].IsRectEmpty());
+}
+
+TEST_F(ZstPaint, AnOrderIsReachedWhenTheLastPriceComesWithinItsSlack) {
+  PaintUnit u(&s_, 0);
+  u.Fill(30);
+  u.m_Quote.fNow = 10.0f;
+  ChartOrderItem item{};
+  const struct {
+    double price;
+    BYTE status;
+  } cases[] = {{9.5, kChartOrderReached}, {10.0, kChartOrderReached}, {10.00008, kChartOrderReached},
+               {10.0001, kChartOrderPending}, {10.5, kChartOrderPending}};
+  for (const auto& k : cases) {
+    item.dPrice = k.price;
+    EXPECT_EQ(k.status, u.CheckOrderPrice(item)) << k.price;
+  }
+}
+
+// The line-order commands with the futures plug-in logged in: the dialog's lots, then the line
+// follows the mouse and the button's release places the order there.
+class LineOrderUnit : public PaintUnit {
+ public:
+  using PaintUnit::PaintUnit;
+  int RunLineOrderDialog(int kind) override {
+    kinds.push_back(kind);
+    return lots;
+  }
+  int lots = 3;
+  std::vector<int> kinds;
+};
+
+TEST_F(ZstPaint, ALineOrderCommandPlacesTheOrderWhereTheMouseIsReleased) {
+  namespace fs = std::filesystem;
+  const std::string root = MakeTestRoot("lineorder", {"QHPlugins"});
+  ASSERT_FALSE(root.empty());
+  fs::copy_file(FUTURES_PLUGIN_PATH, fs::path(root) / "QHPlugins" / "Ebraxon.dll");
+  SetModuleHostDirs((root + "/").c_str(), (root + "/").c_str());
+  ASSERT_TRUE(StartOptModule(kOptFutures, 0));
+  struct Unload {
+    std::string root;
+    ~Unload() {
+      FreeOptModule(kOptFutures);
+      SetModuleHostDirs(nullptr, nullptr);
+      std::error_code ec;
+      std::filesystem::remove_all(root, ec);
+    }
+  } unload{root};
+  ChartOrders orders({{5, "IF2401"}});
+  StockInfo fut = zt::Stock("IF2401", 5);
+  LineOrderUnit u(&fut, 0);
+  u.Fill(30);
+  u.m_Quote.fNow = 5.0f;   // below every order placed
+  Canvas c(kW, kH);
+  u.PaintPicture(&c.dc);
+  const ZstLayout& L = u.m_Layout;
+  // Cancelled: nothing to place.
+  u.lots = 0;
+  u.UnitProc(kUmCommand, 33699, 0);
+  EXPECT_EQ(0, u.m_bOrderPlacing);
+  struct Case {
+    UINT command;
+    int dialogKind;
+    BYTE kind;
+  } cases[] = {{33697, 1, kChartOrderBuyOpen}, {33698, 2, kChartOrderSellOpen}, {33699, 3, kChartOrderClose}};
+  u.lots = 3;
+  int placed = 0;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.command);
+    u.UnitProc(kUmCommand, k.command, 0);
+    EXPECT_EQ(k.dialogKind, u.kinds.back());
+    EXPECT_EQ(1, u.m_bOrderPlacing);
+    const int y = L.plotTop + 30 + 20 * placed;
+    u.UnitProc(WM_MOUSEMOVE, 0, MAKELPARAM(300, y));
+    u.UnitProc(WM_LBUTTONDOWN, 0, MAKELPARAM(300, y));   // the press places nothing yet
+    EXPECT_EQ(1, u.m_bOrderPlacing);
+    u.UnitProc(WM_LBUTTONUP, 0, MAKELPARAM(300, y));
+    EXPECT_EQ(0, u.m_bOrderPlacing);
+    u.PaintPicture(&c.dc);
+    const ChartOrderGroup* g = g_ChartOrderTable.Find(5, "IF2401");
+    ASSERT_NE(nullptr, g);
+    ASSERT_EQ(++placed, +g->nCount);
+    const ChartOrderItem item = g->items[placed - 1];
+    EXPECT_EQ(k.kind, item.cKind);
+    EXPECT_EQ(3, item.nQuantity);
+    EXPECT_NEAR(u.PlotYToPrice(y), item.dPrice, 1e-9);
+    // Above the last price: pending, and the module heard it so.
+    EXPECT_EQ(kChartOrderPending, item.cStatus);
+    ASSERT_EQ((size_t)placed, ChartOrders::heard().size());
+    EXPECT_EQ(kChartOrderPending, ChartOrders::heard().back().status);
+    EXPECT_EQ(std::string(item.szPrice), ChartOrders::heard().back().text);
+    EXPECT_EQ(placed - 1, u.m_nOrderItem);
+    EXPECT_FALSE(u.m_OrderHits[placed - 1].IsRectEmpty());   // drawn at once
+  }
+  EXPECT_EQ(3u, ChartOrders::heard().size());
+  EXPECT_TRUE(u.messages.empty());
 }
 
 TEST_F(ZstPaint, AZoomDragOverTenPixelsShowsTheIntervalMenu) {
