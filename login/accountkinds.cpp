@@ -14,6 +14,7 @@
 #include "app/predicates.h"
 #include "app/settings/usersettings.h"
 #include "datastore/classify/stockclass.h"
+#include "login/futureslogin.h"
 #include "records/stockrecs.h"
 #include "trade/modulehost.h"
 #include "trade/optmodules.h"
@@ -184,11 +185,15 @@ int FindDefaultAccountType() {
 }
 
 int GetCtpBrokerIndex(const char* number) {
-  // Waits for the futures plug-in's trading (Ebraxon): its broker list and broker count. Without
-  // the plug-in there is no broker, so every number gives index 0.
-  int n = number ? std::atoi(number) : 0;
-  const int brokerCount = 0;
-  return n >= 0 && n < brokerCount ? n : 0;
+  const int n = number ? std::atoi(number) : 0;
+  const CtpBrokerLists& l = g_CtpBrokerLists;
+  if (l.OptionCount() > 0) {
+    for (int i = 0; i < l.OptionCount(); ++i) {
+      if (l.OptionNumber(i) == n) return i;
+    }
+    return 0;
+  }
+  return n >= 0 && n < l.BrokerCount() ? n : 0;
 }
 
 bool IsUserAccountType(short code) { return InList(kUserKinds, code); }

@@ -35,6 +35,7 @@
 #include "platform/sys/profile.h"
 #include "platform/sys/resource.h"
 #include "trade/modulehost.h"
+#include "trade/optmodules.h"
 #include "platform/wnd/winapi.h"
 
 CLogoDlg* g_pCurLoginWnd = nullptr;
@@ -244,7 +245,8 @@ LRESULT CLogoDlg::OnL2Settings(WPARAM, LPARAM) {
 }
 
 void CLogoDlg::OnOptionTradeSettings() {
-  // Waits for the futures plug-in's trading (Ebraxon, CTP_MainProcessLogin, request 1).
+  int len = 0;
+  CtpMainProcessLogin(1, nullptr, 0, nullptr, &len, 0);
 }
 
 // ---- Links and dragging.
@@ -357,11 +359,11 @@ int CLogoDlg::LoginTradeWithBoundAccounts() {
   return 0;
 }
 
-void CLogoDlg::ShowTradeRefusal(std::string text, bool emptyStatus) {
+void CLogoDlg::ShowTradeRefusal(std::string text, bool emptyStatus, bool futures) {
   SetStatusText(emptyStatus ? "" : "登录交易失败!");
   if (!text.empty()) {
     if (m_road.m_bMainWindow && EmbUiSettings.Sel2Caption[0] && !EmbUiSettings.CanServiceUser)
-      text += g_HKVersion ? "\r\n\r\n(如想浏览股票行情和信息，可选择独立行情进行查询)"
+      text += g_HKVersion && !futures ? "\r\n\r\n(如想浏览股票行情和信息，可选择独立行情进行查询)"
                           : "\r\n\r\n(如果仅想浏览行情和资讯，可以选择独立行情方式)";
     AppMessageBox(GetSafeHwnd(), text.c_str(), MB_ICONINFORMATION);
   }

@@ -66,18 +66,10 @@ class LogoWindow : public LoginWindowTest {
   void SetUp() override {
     LoginWindowTest::SetUp();
     if (HasFatalFailure()) return;
-    g_pHostConnect[kQuoteHost] = new CHostConnect(FALSE, &g_HostWndSink);
-    g_pHostConnect[kExtHost] = new CHostConnect(TRUE, &g_HostWndSink);
-    g_pHqProtocol = new CHqProtocol;
-    g_pHqProtocol->Init();
+    OpenQuoteConnections();
   }
   void TearDown() override {
-    for (int c : {kQuoteHost, kExtHost}) {
-      delete g_pHostConnect[c];
-      g_pHostConnect[c] = nullptr;
-    }
-    delete g_pHqProtocol;
-    g_pHqProtocol = nullptr;
+    CloseQuoteConnections();
     LoginWindowTest::TearDown();
   }
   // Runs the window modally; `drive` acts on it as the user, then the window's own road runs

@@ -43,6 +43,7 @@
 #include "quotehost/quotehost.h"
 #include "quotehost/userstore.h"
 #include "tests/common/testfolders.h"
+#include "tests/login/nobrokerquotes.h"
 #include "tests/login/windowfixture.h"
 #include "trade/modulehost.h"
 #include "trade/tcdll.h"
@@ -496,16 +497,6 @@ TEST_F(UnifiedWindow, EnterInThePasswordFieldPressesOkWithoutSecurityMethods) {
 
 // ---- A broker account locked and unlocked by SMS.
 
-namespace {
-// The broker's contracts are not needed here: no option lists, no quotes.
-class NoOptions final : public IOptionSource {
- public:
-  bool Quote(int, const std::string&, SimQuote*) override { return false; }
-  File FetchFile(const std::string&, const std::string&, std::string*, std::string*) override {
-    return File::Unreachable;
-  }
-};
-}  // namespace
 
 // The broker simulator behind the trading host: the third wrong password locks the account and
 // opens the SMS dialog with the masked phone; the code of the broker's outbox unlocks it, and the
@@ -517,7 +508,7 @@ TEST_F(UnifiedWindow, TheThirdWrongPasswordLocksAndTheSmsCodeUnlocks) {
   ASSERT_TRUE(store.Open(m_root + "/broker.db", &error)) << error;
   ASSERT_TRUE(store.AddAccount("660001", "x", "pw-good", "tpw", 0));
   ASSERT_TRUE(store.BindPhone("660001", "13912345678"));
-  NoOptions options;
+  NoBrokerQuotes options;
   LoginPolicy policy;
   policy.maxFailures = 3;
   policy.failureDelayMs = 0;
@@ -611,7 +602,7 @@ TEST_F(UnifiedWindow, OutsideAccountSignsInTheBoundUnifiedAccount) {
   ASSERT_TRUE(store.BindUnified("UID-1", "660001", 5, 5));
   ASSERT_TRUE(store.BindUnified("UID-1", "660002", 310, 310));
   ASSERT_TRUE(store.SetAldroskFlags("UID-1", 1, 2));
-  NoOptions options;
+  NoBrokerQuotes options;
   LoginPolicy policy;
   policy.failureDelayMs = 0;
   CBrokerService service(&store, &options, policy);
