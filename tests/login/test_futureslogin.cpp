@@ -233,8 +233,10 @@ TEST_F(FuturesLoginWindow, ClassicWindowLogsTheFuturesAccountInAtTheChosenBroker
   EXPECT_EQ((std::vector<std::string>{std::string(ToTradStr("验证码"))}), modes);
   EXPECT_FALSE(ctpAfterRefusals);
   ASSERT_EQ(2u, m_boxes.size()) << m_status;
-  EXPECT_EQ(std::string::npos, m_boxes[0].find("0|")) << m_boxes[0];
-  EXPECT_NE(std::string::npos, m_boxes[1].find(U8(u8"密碼"))) << m_boxes[1];
+  // The plug-in's texts without their "0|", with the quotes-only hint of the main window.
+  const std::string hint = U8(u8"\r\n\r\n(如果僅想瀏覽行情和資訊，可以選擇獨立行情方式)");
+  EXPECT_EQ(U8(u8"無法連接交易服務器") + hint, m_boxes[0]);
+  EXPECT_EQ(U8(u8"賬號或密碼錯誤") + hint, m_boxes[1]);
   EXPECT_EQ(IDOK, r) << m_status;
   EXPECT_TRUE(IsCtpJyLogin());
   EXPECT_STREQ("期货甲", g_szCtpAccountName);
