@@ -168,6 +168,16 @@ int FindYybById(const char* id) {
   return 0;
 }
 
+void RemoveAccountKind(short code) {
+  WtDefInfo& d = g_WtDef;
+  int n = 0;
+  for (int i = 0; i < d.nKindCount; ++i) {
+    if (d.Kinds[i].nCode != code) d.Kinds[n++] = d.Kinds[i];
+  }
+  d.nKindCount = n;
+  if (UserSettings.Embed_ScSel >= n) UserSettings.Embed_ScSel = 0;
+}
+
 int FindAccountType(short code) { return FindAccountTypeByNo(code, -1); }
 
 int FindAccountTypeByNo(short code, int branchNo) {

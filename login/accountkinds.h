@@ -47,6 +47,8 @@ CString GetYybNameById(const char* id);
 int FindYybById(const char* id);
 // Name of the code in the fixed table; empty when it has no row.
 CString GetAccountTypeName(short code);
+// Takes the entries of the code out of the kind list.
+void RemoveAccountKind(short code);
 // First entry with the code; -1 when none.
 int FindAccountType(short code);
 // First entry with the code and branch number (-1: any); -1 when none.

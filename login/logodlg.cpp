@@ -114,6 +114,8 @@ BOOL CLogoDlg::OnInitDialog() {
   g_pCurLoginWnd = this;
   g_HostWndSink.SetLoginWnd(GetSafeHwnd());
   m_road.InitLogin(m_road.m_bReLogin ? 0 : 1);
+  // A re-login window does not offer the futures account the plug-in has logged in.
+  if (g_CTPWTVersion && m_road.m_bReLogin && IsCtpJyLogin()) RemoveAccountKind(kKindFutures);
   return TRUE;
 }
 

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -245,6 +246,17 @@ TEST_F(FuturesLoginWindow, ClassicWindowLogsTheFuturesAccountInAtTheChosenBroker
   EXPECT_EQ(kKindFutures, g_SavedZh[0].nKind);
   EXPECT_EQ(0, GetPrivateProfileIntA("Other", "LastSecureSel", -1,
                                      (std::string(g_ProgramDir) + "QHData\\UserData\\sysset.ini").c_str()));
+  // A re-login window afterwards no longer offers the futures kind.
+  std::vector<std::string> kinds;
+  BYTE record[kJelkSubAccountSize] = {};
+  CLogoDlgUnified again(nullptr, TRUE, record);
+  again.Road().m_bReLogin = 1;
+  Run<CLogoDlgUnified>(CLogoDlgUnified::IDD, again, [&](CLogoDlgUnified* w) {
+    kinds = Rows(w, CLogoDlgUnified::kIdcKind);
+    w->EndDialog(IDCANCEL);
+  });
+  EXPECT_FALSE(kinds.empty());
+  EXPECT_EQ(kinds.end(), std::find(kinds.begin(), kinds.end(), std::string(ToTradStr("期权交易"))));
 }
 
 // The unified window (a re-login window adding an account): kind 98 swaps the branch chooser to
