@@ -26,6 +26,7 @@
 #include "platform/ctl/ctltest.h"
 #include "platform/sys/profile.h"
 #include "platform/wnd/wndtest.h"
+#include "tests/login/loginkeys.h"
 #include "tests/login/nobrokerquotes.h"
 #include "tests/login/windowfixture.h"
 #include "trade/modulehost.h"
@@ -205,16 +206,7 @@ TEST_F(FuturesLoginWindow, ClassicWindowLogsTheFuturesAccountInAtTheChosenBroker
   std::vector<std::string> brokers, modes;
   bool ctpAfterRefusals = true;
   auto type = [](CLogoDlgClassic* w, const char* account, const char* password) {
-    w->AccountBox().Edit().SetText(account);
-    w->PasswordField().SetText(password);
-    w->SecurityField().SetText("");
-    w->SecurityField().SetFocus();
-    QelTest::Pump();
-    const VerifyCode& v = w->GetVerifyCode();
-    for (int i = 0; i < 4; ++i) {
-      QelTest::KeyPress(w->SecurityField().GetSafeHwnd(), (UINT)('0' + v.digit[i]));
-      QelTest::Pump();
-    }
+    TypeClassicLogin(w, account, password);
     QelTest::KeyPress(w->SecurityField().GetSafeHwnd(), VK_RETURN);
     QelTest::Pump();
   };
@@ -269,16 +261,6 @@ TEST_F(FuturesLoginWindow, UnifiedWindowLogsTheFuturesAccountInAtTheChosenBroker
   std::ofstream(m_root + "/eTrade.xml") << "<?xml version=\"1.0\" encoding=\"GB2312\"?><eTrade broker=\""
                                         << "演示证券" << "\"><Kind code=\"8\" name=\"\" branch=\"0\"/>"
                                         << "<Branch id=\"0101\" name=\"" << "演示营业部" << "\" branch=\"0\"/></eTrade>";
-  auto click = [](CLogoDlgUnified* w, UINT id) {
-    CSkinWindowless* item = w->Item(id);
-    ASSERT_NE(nullptr, item);
-    CPoint c = item->GetRect().CenterPoint();
-    LPARAM at = MAKELPARAM(c.x, c.y);
-    w->SendMessage(WM_MOUSEMOVE, 0, at);
-    w->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
-    w->SendMessage(WM_LBUTTONUP, 0, at);
-    QelTest::Pump();
-  };
   auto type = [](CSafeEdit& f, const char* text) {
     f.SetFocus();
     QelTest::Pump();
@@ -295,7 +277,7 @@ TEST_F(FuturesLoginWindow, UnifiedWindowLogsTheFuturesAccountInAtTheChosenBroker
     Choose(w, CLogoDlgUnified::kIdcBranch, 1);
     type(w->AccountField(), "F0001");
     type(w->PasswordField(), "fpw");
-    click(w, CLogoDlgUnified::kBtOk);
+    ClickWindowless(w, CLogoDlgUnified::kBtOk);
   });
   const std::vector<std::string> names{std::string(ToTradStr("甲期货")), std::string(ToTradStr("乙期货"))};
   EXPECT_EQ(names, brokers);

@@ -43,6 +43,7 @@
 #include "quotehost/quotehost.h"
 #include "quotehost/userstore.h"
 #include "tests/common/testfolders.h"
+#include "tests/login/loginkeys.h"
 #include "tests/login/nobrokerquotes.h"
 #include "tests/login/windowfixture.h"
 #include "trade/modulehost.h"
@@ -240,17 +241,7 @@ class UnifiedWindow : public LoginWindowTest {
     return t;
   }
   // The mouse on a windowless button: moved over it, pressed and released.
-  static void Click(CLogoDlgUnified* w, UINT id) {
-    CSkinWindowless* item = w->Item(id);
-    ASSERT_NE(nullptr, item);
-    ASSERT_TRUE(item->IsLive()) << id;
-    CPoint c = item->GetRect().CenterPoint();
-    LPARAM at = MAKELPARAM(c.x, c.y);
-    w->SendMessage(WM_MOUSEMOVE, 0, at);
-    w->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
-    w->SendMessage(WM_LBUTTONUP, 0, at);
-    QelTest::Pump();
-  }
+  static void Click(CLogoDlgUnified* w, UINT id) { ClickWindowless(w, id); }
   // What a user types into a field: it gets the focus first (its hint goes), then the text.
   static void Type(CSafeEdit& f, const char* text) {
     f.SetFocus();
