@@ -26,6 +26,7 @@
 #include "info/shellopen.h"
 #include "login/accountcaches.h"
 #include "login/accountkinds.h"
+#include "login/futureslogin.h"
 #include "login/l2account.h"
 #include "login/l2accountdlg.h"
 #include "login/loginfiles.h"
@@ -248,7 +249,8 @@ LRESULT CLogoDlg::OnL2Settings(WPARAM, LPARAM) {
 
 void CLogoDlg::OnOptionTradeSettings() {
   int len = 0;
-  CtpMainProcessLogin(1, nullptr, 0, nullptr, &len, 0);
+  // Settings kept may change the brokers a login chooses from.
+  if (CtpMainProcessLogin(1, nullptr, 0, nullptr, &len, 0)) LoadCtpBrokerLists();
 }
 
 // ---- Links and dragging.

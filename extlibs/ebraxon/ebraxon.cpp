@@ -14,8 +14,12 @@
 
 #include "extlibs/ebraxon/ebraxonblock.h"
 #include "extlibs/jelk/brokerlink.h"
+#include "platform/ctl/dlgtemplate.h"
+#include "platform/sys/codepage.h"
 #include "platform/sys/module.h"
 #include "platform/sys/profile.h"
+#include "platform/wnd/msgbox.h"
+#include "platform/wnd/winapi.h"
 
 namespace {
 
@@ -223,6 +227,43 @@ int MultiLeg(const void* request, int len, void* answer, int* answerLen) {
   return all ? 1 : 0;
 }
 
+// Function 1, the option-trade settings: the first broker's name, address and port, written to
+// Ebraxon.ini with OK; 1 when they were kept, 0 when cancelled or refused.
+constexpr int kIdcName = 1001, kIdcHost = 1002, kIdcPort = 1003;
+
+int Settings() {
+  char text[260] = {};
+  GetPrivateProfileStringA("BROKER", "BrokerName01", "", text, sizeof text, g_ini.c_str());
+  std::string name = text;
+  GetPrivateProfileStringA("BROKER", "IPAddress01", "", text, sizeof text, g_ini.c_str());
+  std::string host = text;
+  std::string port = std::to_string(GetPrivateProfileIntA("BROKER", "Port01", 7730, g_ini.c_str()));
+  const std::vector<unsigned char> tpl = QelMakeDialogTemplate(
+      WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER, 186, 92, u"期權交易設置", u"宋體", 9,
+      {{0, 10, 10, 50, 10, 0xFFFF, 0x82, u"期貨公司"},
+       {WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 64, 8, 112, 13, kIdcName, 0x81, u""},
+       {0, 10, 28, 50, 10, 0xFFFF, 0x82, u"服務器地址"},
+       {WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 64, 26, 112, 13, kIdcHost, 0x81, u""},
+       {0, 10, 46, 50, 10, 0xFFFF, 0x82, u"端口"},
+       {WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | ES_NUMBER, 64, 44, 112, 13, kIdcPort, 0x81, u""},
+       {WS_TABSTOP | BS_DEFPUSHBUTTON, 70, 70, 50, 15, IDOK, 0x80, u"確定"},
+       {WS_TABSTOP, 126, 70, 50, 15, IDCANCEL, 0x80, u"取消"}});
+  if (QelRunTextDialog(tpl, GetActiveWindow(), {{kIdcName, &name}, {kIdcHost, &host}, {kIdcPort, &port}}) != IDOK)
+    return 0;
+  const int number = std::atoi(port.c_str());
+  const bool digits = !port.empty() && port.find_first_not_of("0123456789") == std::string::npos;
+  const bool hostOk = !host.empty() && host.find_first_of(" \t\r\n") == std::string::npos;
+  if (!digits || number <= 0 || number > 65535 || !hostOk) {
+    MessageBoxA(GetActiveWindow(), QelGbToDisplay(hostOk ? "端口应为1到65535之间的数字" : "请输入服务器地址").c_str(), "",
+                MB_OK | MB_ICONWARNING);
+    return 0;
+  }
+  WritePrivateProfileStringA("BROKER", "BrokerName01", name.c_str(), g_ini.c_str());
+  WritePrivateProfileStringA("BROKER", "IPAddress01", host.c_str(), g_ini.c_str());
+  WritePrivateProfileStringA("BROKER", "Port01", std::to_string(number).c_str(), g_ini.c_str());
+  return 1;
+}
+
 }  // namespace
 
 QEL_EXPORT int Ebraxon_Init(const char* programDir, const char*, int, const void*) {
@@ -268,10 +309,11 @@ QEL_EXPORT void CTP_GetJyInfo(int, int, int, char* account, char* info) {
   }
 }
 
-// Function 0 lists the brokers, 2 logs the futures account in; this plug-in has no second broker
-// list (3 gives none, so 4 has nothing to prepare).
+// Function 0 lists the brokers, 1 shows the settings, 2 logs the futures account in; this
+// plug-in has no second broker list (3 gives none, so 4 has nothing to prepare).
 QEL_EXPORT int CTP_MainProcessLogin(int function, const void* block, int len, void* answer, int* answerLen, int) {
   if (function == 0) return ListBrokers(answer, answerLen);
+  if (function == 1) return Settings();
   if (function == 2) return Login(block, len, answer, answerLen);
   if (function == 3) {
     if (answerLen) *answerLen = 0;

@@ -11,6 +11,7 @@
 #include "extlibs/ebraxon/ebraxonblock.h"
 #include "options/contracts/ctpcalls.h"
 #include "panels/hqunit.h"
+#include "platform/ctl/ctltest.h"
 #include "platform/sys/module.h"
 #include "platform/sys/profile.h"
 #include "tests/addin_sim/simhosts.h"
@@ -180,6 +181,45 @@ TEST_F(FuturesPluginTest, ListsItsBrokersAndLogsInAtTheNumberedOne) {
   info(0, 0, 0, account, name);
   EXPECT_STREQ("F0001", account);
   EXPECT_STREQ("期货甲", name);
+}
+
+// Function 1, the settings page: it shows the first broker's address and keeps a new one with
+// OK; a port out of range, a non-number or an empty address is refused and nothing is written.
+TEST_F(FuturesPluginTest, SettingsPageKeepsAValidBrokerAddressOnly) {
+  struct Case {
+    const char* host;
+    const char* port;
+    int button, want;
+  } cases[] = {{"10.0.0.6", "70000", IDOK, 0}, {"10.0.0.6", "77a", IDOK, 0}, {"", "7732", IDOK, 0},
+               {"10.0.0.6", "7732", IDCANCEL, 0}, {"10.0.0.5", "7731", IDOK, 1}};
+  std::string shownHost, shownPort;
+  int boxes = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.host) + ":" + c.port);
+    QelCtlTest::Scope scope;
+    scope.AnswerDialogCaption(u8"期權交易設置", [&](CWnd* d) {
+      char t[64] = {};
+      d->GetDlgItemText(1002, t, sizeof t);
+      shownHost = t;
+      d->GetDlgItemText(1003, t, sizeof t);
+      shownPort = t;
+      d->SetDlgItemText(1002, c.host);
+      d->SetDlgItemText(1003, c.port);
+      QelCtlTest::Press(d, c.button);
+    });
+    int len = 0;
+    EXPECT_EQ(c.want, login(1, nullptr, 0, nullptr, &len, 0));
+    for (const auto& s : scope.Log()) boxes += s.kind == QelCtlTest::Kind::MessageBox;
+    EXPECT_EQ("127.0.0.1", shownHost);   // nothing written before the last case
+    EXPECT_EQ(std::to_string(hosts.BrokerPort()), shownPort);
+  }
+  EXPECT_EQ(3, boxes);
+  QelFlushProfileCache();
+  const std::string ini = (hosts.root / "QHPlugins" / "Ebraxon.ini").string();
+  char host[64] = {};
+  GetPrivateProfileStringA("BROKER", "IPAddress01", "", host, sizeof host, ini.c_str());
+  EXPECT_STREQ("10.0.0.5", host);
+  EXPECT_EQ(7731u, GetPrivateProfileIntA("BROKER", "Port01", 0, ini.c_str()));
 }
 
 TEST_F(FuturesPluginTest, MarginOfAnOptionContractIsTheExchangeFormula) {
