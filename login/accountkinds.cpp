@@ -14,6 +14,7 @@
 #include "app/predicates.h"
 #include "app/settings/usersettings.h"
 #include "datastore/classify/stockclass.h"
+#include "login/futureslogin.h"
 #include "records/stockrecs.h"
 #include "trade/modulehost.h"
 #include "trade/optmodules.h"
@@ -167,6 +168,16 @@ int FindYybById(const char* id) {
   return 0;
 }
 
+void RemoveAccountKind(short code) {
+  WtDefInfo& d = g_WtDef;
+  int n = 0;
+  for (int i = 0; i < d.nKindCount; ++i) {
+    if (d.Kinds[i].nCode != code) d.Kinds[n++] = d.Kinds[i];
+  }
+  d.nKindCount = n;
+  if (UserSettings.Embed_ScSel >= n) UserSettings.Embed_ScSel = 0;
+}
+
 int FindAccountType(short code) { return FindAccountTypeByNo(code, -1); }
 
 int FindAccountTypeByNo(short code, int branchNo) {
@@ -184,11 +195,15 @@ int FindDefaultAccountType() {
 }
 
 int GetCtpBrokerIndex(const char* number) {
-  // Waits for the futures plug-in's trading (Ebraxon): its broker list and broker count. Without
-  // the plug-in there is no broker, so every number gives index 0.
-  int n = number ? std::atoi(number) : 0;
-  const int brokerCount = 0;
-  return n >= 0 && n < brokerCount ? n : 0;
+  const int n = number ? std::atoi(number) : 0;
+  const CtpBrokerLists& l = g_CtpBrokerLists;
+  if (l.OptionCount() > 0) {
+    for (int i = 0; i < l.OptionCount(); ++i) {
+      if (l.OptionNumber(i) == n) return i;
+    }
+    return 0;
+  }
+  return n >= 0 && n < l.BrokerCount() ? n : 0;
 }
 
 bool IsUserAccountType(short code) { return InList(kUserKinds, code); }

@@ -47,14 +47,17 @@ CString GetYybNameById(const char* id);
 int FindYybById(const char* id);
 // Name of the code in the fixed table; empty when it has no row.
 CString GetAccountTypeName(short code);
+// Takes the entries of the code out of the kind list.
+void RemoveAccountKind(short code);
 // First entry with the code; -1 when none.
 int FindAccountType(short code);
 // First entry with the code and branch number (-1: any); -1 when none.
 int FindAccountTypeByNo(short code, int branchNo);
 // NewJy 7: the first entry of code 8; otherwise the first of code 9, else of 8; -1 when none.
 int FindDefaultAccountType();
-// The futures broker index of a number text (without the futures plug-in's broker list the
-// integer itself when it lies below the plug-in's broker count, else 0).
+// The row of the futures broker whose number is the text's in the plug-in's option list (0 when
+// none has it); without that list the integer itself when it lies below the broker list's
+// count, else 0.
 int GetCtpBrokerIndex(const char* number);
 
 // ---- Predicates.

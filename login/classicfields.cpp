@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/appdirs.h"
 #include "app/appflags.h"
 #include "app/editions.h"
 #include "app/embui.h"
@@ -13,10 +14,12 @@
 #include "login/accountkinds.h"
 #include "login/ctrlplace.h"
 #include "login/entryrules.h"
+#include "login/futureslogin.h"
 #include "login/logodlgclassic.h"
 
 #include "extlibs/umbrel/softkey.h"
 #include "login/savedaccounts.h"
+#include "platform/sys/profile.h"
 
 short CLogoDlgClassic::ChosenKind() const {
   CComboBox* kind = static_cast<CComboBox*>(const_cast<CLogoDlgClassic*>(this)->GetDlgItem(kIdcKind));
@@ -32,6 +35,21 @@ int CLogoDlgClassic::ChosenBranchNo() const {
 
 void CLogoDlgClassic::FillSecurityModes() {
   CComboBox* c = Combo(kIdcSecure);
+  if (g_CTPWTVersion && ChosenKind() == kKindFutures) {
+    // The futures plug-in's security list (item data 1 where its entry asks for the security
+    // text), else the picture code alone; the last choice kept in sysset.ini.
+    c->ResetContent();
+    for (int i = 0; i < g_SecureNum; ++i) {
+      const int row = c->AddString(ToTradStr(g_SecureStr[i]));
+      c->SetItemData(row, g_SecureType[i] ? 1 : 0);
+    }
+    if (g_SecureNum <= 0) c->SetItemData(c->AddString(ToTradStr("验证码")), 0);
+    char sysset[MAX_PATH * 2];
+    std::snprintf(sysset, sizeof sysset, "%sQHData\\UserData\\sysset.ini", g_ProgramDir);
+    const int last = (int)GetPrivateProfileIntA("Other", "LastSecureSel", 0, sysset);
+    c->SetCurSel(last >= 0 && last < c->GetCount() ? last : 0);
+    return;
+  }
   FillSecurityMethodChooser(c);
   int sel = UserSettings.Embed_AqfsSel;
   c->SetCurSel(sel >= 0 && sel < c->GetCount() ? sel : 0);
@@ -114,7 +132,9 @@ void CLogoDlgClassic::UpdateLoginFields() {
     m_bPictureCode = 1;
   }
   // The branch chooser: parked for user-account kinds and without branches.
-  if (userKind || g_WtDef.nBranchCount == 0 || (kind == kKindFunds && g_NewJy == 7 && ChosenBranchNo() == 0)) {
+  FillBranchesForKind();
+  const int branches = m_bBranchIsFutures ? g_CtpBrokerLists.Count() : g_WtDef.nBranchCount;
+  if (userKind || branches == 0 || (kind == kKindFunds && g_NewJy == 7 && ChosenBranchNo() == 0)) {
     if (CWnd* b = GetDlgItem(kIdcBranch)) b->MoveWindow(-10000, -10000, 0, 0);
     const CRect& j = l.joinedChooser;
     MoveCtrlToRect(this, GetDlgItem(kIdcKind), j.left, j.top, j.right, j.bottom);
@@ -163,8 +183,31 @@ void CLogoDlgClassic::OnAccountKindChanged() {
   UpdateLoginFields();
 }
 
+void CLogoDlgClassic::FillBranchesForKind() {
+  const bool futures = g_CTPWTVersion && ChosenKind() == kKindFutures;
+  if (futures && !m_bBranchIsFutures) {
+    FillCtpBrokerChooser(Combo(kIdcBranch));
+    if (m_nCtpBrokerRow >= g_CtpBrokerLists.Count()) m_nCtpBrokerRow = 0;
+    Combo(kIdcBranch)->SetCurSel(m_nCtpBrokerRow);
+    m_bBranchIsFutures = 1;
+  } else if (!futures && m_bBranchIsFutures) {
+    FillBranchChooser();
+    m_bBranchIsFutures = 0;
+  } else {
+    return;
+  }
+  FillSecurityModes();
+  ApplySecurityMode(1);
+}
+
 void CLogoDlgClassic::OnBranchChanged() {
   int sel = Combo(kIdcBranch)->GetCurSel();
+  if (m_bBranchIsFutures) {
+    if (sel < 0) return;
+    m_nCtpBrokerRow = sel;
+    PrepareCtpBroker(sel);
+    return;
+  }
   if (sel < 0 || sel >= g_WtDef.nBranchCount) return;
   g_WtDef.nBranchSel = sel;
   std::snprintf(g_szCurYybId, sizeof g_szCurYybId, "%s", g_WtDef.Branches[sel].szId);

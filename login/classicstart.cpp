@@ -24,6 +24,7 @@
 #include "login/accountcaches.h"
 #include "login/accountkinds.h"
 #include "login/declaredlg.h"
+#include "login/futureslogin.h"
 #include "login/l2account.h"
 #include "login/loginfiles.h"
 #include "login/loginstate.h"
@@ -32,6 +33,7 @@
 #include "login/usercomm.h"
 #include "login/userrights.h"
 #include "login/verifycache.h"
+#include "platform/sys/files.h"
 #include "platform/sys/profile.h"
 #include "trade/modulehost.h"
 
@@ -151,9 +153,20 @@ LRESULT CLogoDlgClassic::OnStartLogin(WPARAM wParam, LPARAM) {
       return 0;
     }
   } else if (kind == kKindFutures) {
-    // Waits for the futures plug-in's trading (Ebraxon, CTP_MainProcessLogin function 2): without
-    // it the futures account cannot log in.
-    Refuse("期货期权交易模块未装载", kIdcPassword);
+    const int r = StartFuturesLogin((int)wParam, account, password);
+    std::string wipe = password.Str();
+    WipeText(wipe);
+    if (r <= 0) return 0;
+    if (m_road.m_bReLogin) {
+      OnLoginSucceeded();
+      g_bCtpReLoggedIn = 1;
+      return 0;
+    }
+    if (g_nLoginMode == 2) {
+      m_road.FinishLoginOffline();
+      return 0;
+    }
+    StartQuoteLogin(kindClass);
     return 0;
   } else {
     // Platform kinds: waits for the TP engine's check of platform accounts (CheckTPLogin of Wunsa
@@ -183,6 +196,60 @@ LRESULT CLogoDlgClassic::OnStartLogin(WPARAM wParam, LPARAM) {
   WipeText(wipe);
   StartQuoteLogin(kindClass);
   return 0;
+}
+
+int CLogoDlgClassic::StartFuturesLogin(int wparam, const CString& account, const CString& password) {
+  if (account.IsEmpty()) {
+    Refuse("请输入帐号信息!", kIdcAccount);
+    return 0;
+  }
+  if (password.IsEmpty()) {
+    Refuse(wparam == 1 ? "请输入交易密码!" : "请输入密码信息!", kIdcPassword);
+    return 0;
+  }
+  if (IsCtpJyLogin()) return 1;
+  UserSettings.Embed_ScSel = Combo(kIdcKind)->GetCurSel();
+  UserSettings.Embed_AqfsSel = Combo(kIdcSecure)->GetCurSel();
+  // The broker's number from the option list; the security text when the chosen futures
+  // security entry asks for one.
+  const bool options = g_CtpBrokerLists.OptionCount() > 0;
+  const int broker = options ? g_CtpBrokerLists.OptionNumber(m_nCtpBrokerRow) : 0;
+  std::string security;
+  const int secRow = UserSettings.Embed_AqfsSel;
+  if (g_SecureNum > 0 && secRow >= 0 && secRow < g_SecureNum && g_SecureType[secRow]) {
+    CString sec;
+    m_security.GetText(sec);
+    security = sec.GetString();
+  }
+  BYTE block[kCtpLoginBlockSize];
+  MakeCtpLoginBlock(block, m_bSaveAccounts ? 1 : 0, broker, account.GetString(), password.GetString(),
+                    security.empty() ? nullptr : security.c_str());
+  WipeText(security);
+  char branch[16];
+  std::snprintf(branch, sizeof branch, "%d", options ? broker : m_nCtpBrokerRow);
+  std::string refusal;
+  const int ok = LoginCtpAccount(block, 0, &refusal);
+  std::memset(block, 0, sizeof block);
+  if (!ok) {
+    ShowTradeRefusal(refusal, true, true);
+    m_password.SetFocus();
+    return 0;
+  }
+  if (!g_bLoggedInOnce) {
+    std::snprintf(g_szCurAccount, sizeof g_szCurAccount, "%s", account.GetString());
+    SaveLoginAccount(account, branch, kKindFutures, (short)ChosenBranchNo(), (short)UserSettings.Embed_AqfsSel);
+    if (UserSettings.SAVEZH) WriteJyzhInfo();
+  }
+  char sysset[MAX_PATH * 2], sel[16];
+  std::snprintf(sysset, sizeof sysset, "%sQHData", g_ProgramDir);
+  CreateDirectoryA(sysset, nullptr);
+  std::snprintf(sysset, sizeof sysset, "%sQHData\\UserData", g_ProgramDir);
+  CreateDirectoryA(sysset, nullptr);
+  std::snprintf(sysset, sizeof sysset, "%sQHData\\UserData\\sysset.ini", g_ProgramDir);
+  std::snprintf(sel, sizeof sel, "%d", UserSettings.Embed_AqfsSel);
+  WritePrivateProfileStringA("Other", "LastSecureSel", sel, sysset);
+  m_bNewTradeLogin = 1;
+  return 1;
 }
 
 // The trade-module login of a broker kind: 1 logged in (or already), 0 refused.

@@ -22,6 +22,7 @@
 #include "info/openers/urlmacro.h"
 #include "comm/sync/postlogin.h"
 #include "login/accountkinds.h"
+#include "login/futureslogin.h"
 #include "login/l2account.h"
 #include "login/loginfiles.h"
 #include "login/loginstate.h"
@@ -86,7 +87,8 @@ void CLoginController::InitLogin(int withExtraKinds) {
     m_nL2Type = type;
   }
   // Waits for the embedded broker terminal module (its account names matched against
-  // Embed_LastZhInfo) and the futures plug-in (its option accounts and branches).
+  // Embed_LastZhInfo).
+  if (g_CTPWTVersion) LoadCtpBrokerLists();
 }
 
 void CLoginController::ResetLoginState() {

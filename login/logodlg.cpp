@@ -26,6 +26,7 @@
 #include "info/shellopen.h"
 #include "login/accountcaches.h"
 #include "login/accountkinds.h"
+#include "login/futureslogin.h"
 #include "login/l2account.h"
 #include "login/l2accountdlg.h"
 #include "login/loginfiles.h"
@@ -35,6 +36,7 @@
 #include "platform/sys/profile.h"
 #include "platform/sys/resource.h"
 #include "trade/modulehost.h"
+#include "trade/optmodules.h"
 #include "platform/wnd/winapi.h"
 
 CLogoDlg* g_pCurLoginWnd = nullptr;
@@ -113,6 +115,8 @@ BOOL CLogoDlg::OnInitDialog() {
   g_pCurLoginWnd = this;
   g_HostWndSink.SetLoginWnd(GetSafeHwnd());
   m_road.InitLogin(m_road.m_bReLogin ? 0 : 1);
+  // A re-login window does not offer the futures account the plug-in has logged in.
+  if (g_CTPWTVersion && m_road.m_bReLogin && IsCtpJyLogin()) RemoveAccountKind(kKindFutures);
   return TRUE;
 }
 
@@ -244,7 +248,9 @@ LRESULT CLogoDlg::OnL2Settings(WPARAM, LPARAM) {
 }
 
 void CLogoDlg::OnOptionTradeSettings() {
-  // Waits for the futures plug-in's trading (Ebraxon, CTP_MainProcessLogin, request 1).
+  int len = 0;
+  // Settings kept may change the brokers a login chooses from.
+  if (CtpMainProcessLogin(1, nullptr, 0, nullptr, &len, 0)) LoadCtpBrokerLists();
 }
 
 // ---- Links and dragging.
@@ -357,11 +363,11 @@ int CLogoDlg::LoginTradeWithBoundAccounts() {
   return 0;
 }
 
-void CLogoDlg::ShowTradeRefusal(std::string text, bool emptyStatus) {
+void CLogoDlg::ShowTradeRefusal(std::string text, bool emptyStatus, bool futures) {
   SetStatusText(emptyStatus ? "" : "登录交易失败!");
   if (!text.empty()) {
     if (m_road.m_bMainWindow && EmbUiSettings.Sel2Caption[0] && !EmbUiSettings.CanServiceUser)
-      text += g_HKVersion ? "\r\n\r\n(如想浏览股票行情和信息，可选择独立行情进行查询)"
+      text += g_HKVersion && !futures ? "\r\n\r\n(如想浏览股票行情和信息，可选择独立行情进行查询)"
                           : "\r\n\r\n(如果仅想浏览行情和资讯，可以选择独立行情方式)";
     AppMessageBox(GetSafeHwnd(), text.c_str(), MB_ICONINFORMATION);
   }

@@ -105,7 +105,8 @@ class CLogoDlg : public CDialog, public CLoginHost {
   // After a trade login the trading host refused: "登录交易失败!" (no status text when
   // emptyStatus), its text in a box with the quotes-only hint where quotes alone are offered,
   // the inputs enabled and a new picture code.
-  void ShowTradeRefusal(std::string text, bool emptyStatus = false);
+  // The refusal of a trade login (of the futures plug-in: its own hint, whatever the edition).
+  void ShowTradeRefusal(std::string text, bool emptyStatus = false, bool futures = false);
   // After a trade login the host accepted: the verification cache with the branch text and the
   // host's user text (at most 254 characters) in otcache.dat.
   void RecordTradeLogin(const char* branch, const std::string& userText);

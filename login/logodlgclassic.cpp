@@ -421,6 +421,7 @@ BOOL CLogoDlgClassic::OnInitDialog() {
   }
   FillKindChooser();
   FillBranchChooser();
+  m_nCtpBrokerRow = GetCtpBrokerIndex(g_szCurYybId);
   if (m_road.m_bReLogin && IsUserAccountType(ChosenKind())) {
     for (int i = 0; i < g_WtDef.nKindCount; ++i) {
       if (!IsUserAccountType(g_WtDef.Kinds[i].nCode)) {

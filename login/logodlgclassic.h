@@ -108,6 +108,11 @@ class CLogoDlgClassic : public CLogoDlg {
   int ChosenSecureMode();
   void ApplySecurityMode(int callKind);
   void UpdateLoginFields();
+  // The branch chooser after a kind change: the futures brokers for kind 98 with futures
+  // trading, the branches again when coming back from it.
+  void FillBranchesForKind();
+  // The futures login of kind 98: 1 logged in, 0 refused (shown).
+  int StartFuturesLogin(int wparam, const CString& account, const CString& password);
   CString GetAccountLabel(short kind) const;
   void SetPasswordLabel(short kind, int mode);
   void CompleteAccountText();
@@ -141,5 +146,7 @@ class CLogoDlgClassic : public CLogoDlg {
   int m_bPictureCode = 0;     // the security field holds the picture code
   int m_bNoSecureMode = 0;    // no security mode is enabled
   int m_bNewTradeLogin = 0;
+  int m_bBranchIsFutures = 0;  // the branch chooser lists the futures brokers
+  int m_nCtpBrokerRow = 0;     // its row chosen
   std::string m_status;
 };

@@ -280,6 +280,9 @@ BOOL CLogoDlgUnified::OnInitDialog() {
   UserSettings.Embed_ScSel = 0;
   UserSettings.Embed_AqfsSel = 0;
   g_WtDef.nBranchSel = 0;
+  // The first kind may be the futures kind: its brokers in the branch chooser.
+  m_bBranchIsFutures = 0;
+  if (g_CTPWTVersion) UpdateBranchChooser(0);
   m_account.SetText(g_szCurAccount);
   if (!g_szCurAccount[0]) {
     SetFieldHint(0, TRUE);

@@ -151,6 +151,7 @@ class CLogoDlgUnified : public CLogoDlg {
   short CurrentKindCode() const;
   void PadAccountField();
   // The road (unifiedstart.cpp).
+  int StartFuturesLogin(const CString& account, const CString& password);
   void Refuse(const char* text, CWnd* focus, UINT icon = MB_ICONINFORMATION);
   int StartTradeLogin(int wparam, short kind, const CString& account, const CString& password);
   void FinishTradeLogin(short kind, const CString& account, int method);
@@ -169,7 +170,8 @@ class CLogoDlgUnified : public CLogoDlg {
   COLORREF m_linkColor[5] = {};
   int m_nEntryMode = 1;
   int m_bBranchShown = 0;
-  int m_bBranchIsFutures = 0;
+  int m_bBranchIsFutures = 0;   // the branch chooser lists the futures brokers
+  int m_nCtpBrokerRow = 0;      // its row chosen
   int m_nListRow = -1;
   std::string m_rememberedAccount;
   int m_bUKeyMode = 0;

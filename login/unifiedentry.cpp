@@ -13,6 +13,7 @@
 #include "login/accountkinds.h"
 #include "login/ctrlplace.h"
 #include "login/entryrules.h"
+#include "login/futureslogin.h"
 #include "login/loginfiles.h"
 #include "login/logodlgunified.h"
 #include "login/savedaccounts.h"
@@ -305,8 +306,17 @@ void CLogoDlgUnified::SetAccountEntryMode(int normal) {
 void CLogoDlgUnified::UpdateBranchChooser(int kindIndex) {
   short code = kindIndex >= 0 && kindIndex < g_WtDef.nKindCount ? g_WtDef.Kinds[kindIndex].nCode : (short)0;
   bool wanted = g_WtDef.nBranchCount > 0;
-  // Kind 98 lists the futures brokers of the futures plug-in; waits for the plug-in (Ebraxon):
-  // without it the branch list stays.
+  // Kind 98 lists the futures plug-in's brokers; another kind the branches again.
+  const bool futures = g_CTPWTVersion && code == kKindFutures;
+  if (futures) wanted = g_CtpBrokerLists.Count() > 0;
+  if (futures != (m_bBranchIsFutures != 0)) {
+    if (futures) {
+      FillCtpBrokerChooser(Combo(kIdcBranch));
+    } else {
+      FillBranchChooser(Combo(kIdcBranch));
+    }
+    m_bBranchIsFutures = futures ? 1 : 0;
+  }
   if (IsUserAccountType(code)) wanted = false;
   int branchNo = kindIndex >= 0 && kindIndex < g_WtDef.nKindCount ? g_WtDef.Kinds[kindIndex].nBranchNo : 0;
   if (code == kKindFunds && branchNo == 0 && g_NewJy == 7) wanted = false;
@@ -315,10 +325,15 @@ void CLogoDlgUnified::UpdateBranchChooser(int kindIndex) {
   const CRect* r = l.rect;
   CComboBox* kind = Combo(kIdcKind);
   CComboBox* branch = Combo(kIdcBranch);
-  if (wanted) {
+  if (wanted && futures) {
+    if (m_nCtpBrokerRow >= g_CtpBrokerLists.Count()) m_nCtpBrokerRow = 0;
+    branch->SetCurSel(m_nCtpBrokerRow);
+  } else if (wanted) {
     int sel = FindYybById(g_szCurYybId);
     branch->SetCurSel(sel);
     g_WtDef.nBranchSel = sel;
+  }
+  if (wanted) {
     MoveCtrlToRect(this, kind, r[kSkinKindChooser].left, r[kSkinKindChooser].top, r[kSkinKindChooser].right,
                    r[kSkinKindChooser].bottom);
     MoveCtrlToRect(this, branch, r[kSkinBranchChooser].left, r[kSkinBranchChooser].top,
@@ -368,6 +383,12 @@ void CLogoDlgUnified::OnKindChanged() {
 void CLogoDlgUnified::OnBranchChanged() {
   m_account.SetFocus();
   int sel = Combo(kIdcBranch)->GetCurSel();
+  if (m_bBranchIsFutures) {
+    if (sel < 0) return;
+    m_nCtpBrokerRow = sel;
+    PrepareCtpBroker(sel);
+    return;
+  }
   if (sel < 0 || sel >= g_WtDef.nBranchCount) return;
   if (std::strcmp(g_szBrokerName, "Cusdra证券") == 0 || g_WtDef.nKindCount == 0) return;
   g_WtDef.nBranchSel = sel;

@@ -19,6 +19,7 @@
 #include "login/accountcaches.h"
 #include "login/accountkinds.h"
 #include "login/declaredlg.h"
+#include "login/futureslogin.h"
 #include "login/loginfiles.h"
 #include "login/loginstate.h"
 #include "login/logodlgunified.h"
@@ -177,10 +178,16 @@ LRESULT CLogoDlgUnified::OnStartLogin(WPARAM wParam, LPARAM) {
       Refuse("请输入帐号信息!", &m_account);
     } else if (password.IsEmpty()) {
       Refuse(wParam == 1 ? "请输入交易密码!" : "请输入密码信息!", &m_password);
-    } else {
-      // Waits for the futures plug-in's trading (Ebraxon, CTP_MainProcessLogin function 2): without
-      // it the futures account cannot log in.
-      Refuse("期货期权交易模块未装载", &m_password);
+    } else if (StartFuturesLogin(account, password)) {
+      const int method = std::max(0, Combo(kIdcMethod)->GetCurSel());
+      char branch[16];
+      std::snprintf(branch, sizeof branch, "%d", CtpBrokerNumberAt(m_nCtpBrokerRow));
+      std::snprintf(g_szCurAccount, sizeof g_szCurAccount, "%s", account.GetString());
+      SaveLoginAccount(account, branch, kind, (short)g_WtDef.Kinds[kindIndex].nBranchNo, (short)method);
+      std::string wipe = password.Str();
+      WipeText(wipe);
+      OnLoginSucceeded();
+      return 0;
     }
     std::string wipe = password.Str();
     WipeText(wipe);
@@ -192,6 +199,20 @@ LRESULT CLogoDlgUnified::OnStartLogin(WPARAM wParam, LPARAM) {
   password.Empty();
   if (r <= 0) return 0;
   FinishTradeLogin(kind, account, GetSecurityMethodCode(Combo(kIdcMethod)->GetCurSel()));
+  return 0;
+}
+
+// The futures plug-in's login of kind 98 (1 also when it is logged in already); a refusal shown.
+int CLogoDlgUnified::StartFuturesLogin(const CString& account, const CString& password) {
+  if (IsCtpJyLogin()) return 1;
+  BYTE block[kCtpLoginBlockSize];
+  MakeCtpLoginBlock(block, 1, CtpBrokerNumberAt(m_nCtpBrokerRow), account.GetString(), password.GetString(), nullptr);
+  std::string refusal;
+  const int ok = LoginCtpAccount(block, 0, &refusal);
+  std::memset(block, 0, sizeof block);
+  if (ok) return 1;
+  ShowTradeRefusal(refusal, true, true);
+  m_password.SetFocus();
   return 0;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "extlibs/ebraxon/ebraxonblock.h"
 #include "extlibs/wunsa/wunsa.h"
 #include "platform/sys/files.h"
 #include "trade/modulebind.h"
@@ -141,6 +142,24 @@ int GetCtpJyStatus() {
   using Fn = int (*)(int, int, int);
   auto fn = reinterpret_cast<Fn>(OptModuleEntry(kOptFutures, "CTP_GetJyStatus"));
   return fn ? fn(0, 0, 0) : 0;
+}
+
+int CtpMainProcessLogin(int function, const void* block, int len, void* answer, int* answerLen, int flag) {
+  using Fn = int (*)(int, const void*, int, void*, int*, int);
+  auto fn = reinterpret_cast<Fn>(OptModuleEntry(kOptFutures, "CTP_MainProcessLogin"));
+  return fn ? fn(function, block, len, answer, answerLen, flag) : 0;
+}
+
+bool GetCtpJyInfo(std::string* account, std::string* name) {
+  using Fn = void (*)(int, int, int, char*, char*);
+  auto fn = reinterpret_cast<Fn>(OptModuleEntry(kOptFutures, "CTP_GetJyInfo"));
+  if (!fn) return false;
+  char a[ebraxon::kInfoAccountSize] = {}, n[ebraxon::kInfoNameSize] = {};
+  fn(0, 0, 0, a, n);
+  a[sizeof a - 1] = n[sizeof n - 1] = 0;
+  if (account) *account = a;
+  if (name) *name = n;
+  return true;
 }
 
 int LoadMailDll() {

@@ -3,6 +3,8 @@
 // its entries looked up by name (null for a stand-in or a missing entry) and its release entry.
 #pragma once
 
+#include <string>
+
 #include "extlibs/vandel/vandel.h"
 #include "platform/win/wintypes.h"
 
@@ -79,6 +81,12 @@ IFetchData* OpenFetchData(HWND wnd, UINT message);
 void CloseFetchData(IFetchData* handle);
 // The futures plug-in's status bits (bit 0 logged in); 0 without it.
 int GetCtpJyStatus();
+// The futures plug-in's login entry (function, block, length, answer, answer length in and out,
+// flag): its result, 0 without the plug-in or the entry.
+int CtpMainProcessLogin(int function, const void* block, int len, void* answer, int* answerLen, int flag);
+// The futures plug-in's logged-in account and the account's name (40 characters at most); false
+// without the plug-in or its entry.
+bool GetCtpJyInfo(std::string* account, std::string* name);
 // 1 when the mail module is loaded (also when it already was), 0 when its file or an entry is
 // missing.
 int LoadMailDll();

@@ -1,5 +1,6 @@
-// The futures trade plug-in Ebraxon.dll: its own futures account at the broker (address in
-// QHPlugins\Ebraxon.ini, [BROKER] IPAddress01 / Port01 / CAFile), logged in through a broker link;
+// The futures trade plug-in Ebraxon.dll: its own futures account at one of its brokers (listed in
+// QHPlugins\Ebraxon.ini, [BROKER] BrokerNum, then BrokerIDnn, BrokerNamenn, IPAddressnn, Portnn,
+// and CAFile), logged in through a broker link;
 // the margin of one contract and the account's funds (function 12) and the multi-leg order, one
 // broker order a leg (function 11), through CTP_BrannokGN.
 #include <algorithm>
@@ -13,8 +14,12 @@
 
 #include "extlibs/ebraxon/ebraxonblock.h"
 #include "extlibs/jelk/brokerlink.h"
+#include "platform/ctl/dlgtemplate.h"
+#include "platform/sys/codepage.h"
 #include "platform/sys/module.h"
 #include "platform/sys/profile.h"
+#include "platform/wnd/msgbox.h"
+#include "platform/wnd/winapi.h"
 
 namespace {
 
@@ -23,6 +28,7 @@ constexpr int kAnswerWaitSeconds = 60;
 std::mutex g_lock;
 std::shared_ptr<CBrokerLink> g_link;   // under g_lock
 std::string g_account;                 // under g_lock
+std::string g_name;                    // under g_lock: the account's name at the broker
 std::string g_ini;                     // set by Ebraxon_Init
 
 jobwire::Answer Failed(const char* text) {
@@ -41,24 +47,50 @@ jobwire::Answer Call(uint16_t function, std::vector<jobwire::Field> fields) {
     account = g_account;
   }
   if (!link || !link->IsOpen()) return Failed("期货账户未登录");
-  jobwire::Request r;
-  r.function = function;
-  r.fields.push_back({121, account, false});
-  for (auto& f : fields) r.fields.push_back(std::move(f));
-  return link->Await(std::move(r), kAnswerWaitSeconds, "期货交易服务器应答超时");
+  return link->AwaitAccountJob(account, function, std::move(fields), kAnswerWaitSeconds, "期货交易服务器应答超时");
 }
 
-// The login block: 1 at 0, the broker's number at 4, the account at 8 and the password at 58
-// (each at most 49 characters); false when it is not one.
-bool TakeLoginBlock(const void* block, int len, std::string* account, std::string* password) {
+// The login block: the broker's number, the account and the password; false when either text is
+// empty or the block is short.
+bool TakeLoginBlock(const void* block, int len, int* broker, std::string* account, std::string* password) {
   if (!block || len < ebraxon::kLoginBlockSize) return false;
   const char* p = static_cast<const char*>(block);
-  int32_t kind = 0;
-  std::memcpy(&kind, p, 4);
-  if (kind != 1) return false;
-  account->assign(p + 8, strnlen(p + 8, 49));
-  password->assign(p + 58, strnlen(p + 58, 49));
+  int32_t number = 0;
+  std::memcpy(&number, p + ebraxon::kLoginBrokerAt, 4);
+  *broker = number;
+  account->assign(p + ebraxon::kLoginAccountAt, strnlen(p + ebraxon::kLoginAccountAt, ebraxon::kLoginTextMax));
+  password->assign(p + ebraxon::kLoginPasswordAt, strnlen(p + ebraxon::kLoginPasswordAt, ebraxon::kLoginTextMax));
   return !account->empty() && !password->empty();
+}
+
+struct Broker {
+  int number = 0;
+  std::string name, host;
+  int port = 0;
+};
+
+// The brokers of Ebraxon.ini: BrokerNum of them (1 when it is not set), entry nn with its
+// number BrokerIDnn (nn - 1 when not set); an entry without an address is left out.
+std::vector<Broker> ReadBrokers() {
+  std::vector<Broker> list;
+  const int count = std::clamp((int)GetPrivateProfileIntA("BROKER", "BrokerNum", 1, g_ini.c_str()), 0, 99);
+  for (int i = 1; i <= count; ++i) {
+    char key[32], text[260] = {};
+    Broker b;
+    std::snprintf(key, sizeof key, "BrokerID%02d", i);
+    b.number = (int)GetPrivateProfileIntA("BROKER", key, i - 1, g_ini.c_str());
+    std::snprintf(key, sizeof key, "BrokerName%02d", i);
+    GetPrivateProfileStringA("BROKER", key, "", text, sizeof text, g_ini.c_str());
+    b.name = text;
+    if (b.name.empty()) b.name = "期货公司" + std::to_string(i);
+    std::snprintf(key, sizeof key, "IPAddress%02d", i);
+    GetPrivateProfileStringA("BROKER", key, "", text, sizeof text, g_ini.c_str());
+    b.host = text;
+    std::snprintf(key, sizeof key, "Port%02d", i);
+    b.port = (int)GetPrivateProfileIntA("BROKER", key, 7730, g_ini.c_str());
+    if (!b.host.empty() && b.port > 0 && b.port <= 65535) list.push_back(b);
+  }
+  return list;
 }
 
 // A refusal into the caller's answer buffer: "0|" and the text, cut whole within its length.
@@ -72,38 +104,38 @@ void WriteRefusal(void* answer, int* answerLen, const std::string& text) {
 }
 
 int Login(const void* block, int len, void* answer, int* answerLen) {
+  int number = 0;
   std::string account, password;
-  if (!TakeLoginBlock(block, len, &account, &password)) {
+  if (!TakeLoginBlock(block, len, &number, &account, &password)) {
+    jobwire::Wipe(&password);
     WriteRefusal(answer, answerLen, "登录信息不完整");
     return 0;
   }
-  char host[64] = {}, ca[260] = {};
-  GetPrivateProfileStringA("BROKER", "IPAddress01", "", host, sizeof host, g_ini.c_str());
-  GetPrivateProfileStringA("BROKER", "CAFile", "", ca, sizeof ca, g_ini.c_str());
-  const int port = (int)GetPrivateProfileIntA("BROKER", "Port01", 7730, g_ini.c_str());
-  if (!host[0] || port <= 0 || port > 65535) {
+  const std::vector<Broker> brokers = ReadBrokers();
+  auto broker = std::find_if(brokers.begin(), brokers.end(), [&](const Broker& b) { return b.number == number; });
+  if (broker == brokers.end()) {
     jobwire::Wipe(&password);
-    WriteRefusal(answer, answerLen, "未设置期货交易服务器");
+    WriteRefusal(answer, answerLen, brokers.empty() ? "未设置期货交易服务器" : "未找到所选的期货公司");
     return 0;
   }
+  char ca[260] = {};
+  GetPrivateProfileStringA("BROKER", "CAFile", "", ca, sizeof ca, g_ini.c_str());
   auto link = std::make_shared<CBrokerLink>();
   BrokerLinkOptions options;
   options.caFile = ca;
   link->SetOptions(options);
   jobwire::Answer login;
   std::string error;
-  const bool opened = link->Open(host, port, account, password, &login, &error);
+  const bool opened = link->Open(broker->host, broker->port, account, password, &login, &error);
   jobwire::Wipe(&password);
   if (!opened) {
     WriteRefusal(answer, answerLen, error.empty() ? "期货交易服务器拒绝登录" : error);
     return 0;
   }
-  // The account must be a futures account: its funds answer. A refused one leaves the link
-  // logged in before it as it was.
-  jobwire::Request funds;
-  funds.function = jobwire::kFnFuturesFunds;
-  funds.fields.push_back({121, account, false});
-  jobwire::Answer a = link->Await(std::move(funds), kAnswerWaitSeconds, "期货交易服务器应答超时");
+  // The account must be a futures account: its funds answer (with the account's name). A
+  // refused one leaves the link logged in before it as it was.
+  jobwire::Answer a = link->AwaitAccountJob(account, jobwire::kFnFuturesFunds, {}, kAnswerWaitSeconds,
+                                            "期货交易服务器应答超时");
   if (a.error) {
     link->Close();
     WriteRefusal(answer, answerLen, a.errorText);
@@ -115,9 +147,28 @@ int Login(const void* block, int len, void* answer, int* answerLen) {
     old = std::move(g_link);
     g_link = std::move(link);
     g_account = account;
+    g_name = a.Get(0, 124);
   }
   if (old) old->Close();
   return 1;
+}
+
+// Function 0: the brokers as 54-byte entries into the answer, as many as its length holds (the
+// length set to the bytes written); the count of the list.
+int ListBrokers(void* answer, int* answerLen) {
+  const std::vector<Broker> brokers = ReadBrokers();
+  const int room = answer && answerLen && *answerLen > 0 ? *answerLen / ebraxon::kBrokerEntrySize : 0;
+  const int n = std::min(room, (int)brokers.size());
+  for (int i = 0; i < n; ++i) {
+    char* e = static_cast<char*>(answer) + i * ebraxon::kBrokerEntrySize;
+    std::memset(e, 0, ebraxon::kBrokerEntrySize);
+    const int32_t number = brokers[i].number;
+    std::memcpy(e, &number, 4);
+    const std::string& name = brokers[i].name;
+    std::memcpy(e + ebraxon::kBrokerNameAt, name.data(), ebraxon::WholeCharsWithin(name, ebraxon::kLoginTextMax));
+  }
+  if (answerLen) *answerLen = n * ebraxon::kBrokerEntrySize;
+  return (int)brokers.size();
 }
 
 double Number(const jobwire::Answer& a, uint32_t field) { return std::atof(a.Get(0, field).c_str()); }
@@ -176,6 +227,43 @@ int MultiLeg(const void* request, int len, void* answer, int* answerLen) {
   return all ? 1 : 0;
 }
 
+// Function 1, the option-trade settings: the first broker's name, address and port, written to
+// Ebraxon.ini with OK; 1 when they were kept, 0 when cancelled or refused.
+constexpr int kIdcName = 1001, kIdcHost = 1002, kIdcPort = 1003;
+
+int Settings() {
+  char text[260] = {};
+  GetPrivateProfileStringA("BROKER", "BrokerName01", "", text, sizeof text, g_ini.c_str());
+  std::string name = text;
+  GetPrivateProfileStringA("BROKER", "IPAddress01", "", text, sizeof text, g_ini.c_str());
+  std::string host = text;
+  std::string port = std::to_string(GetPrivateProfileIntA("BROKER", "Port01", 7730, g_ini.c_str()));
+  const std::vector<unsigned char> tpl = QelMakeDialogTemplate(
+      WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER, 186, 92, u"期權交易設置", u"宋體", 9,
+      {{0, 10, 10, 50, 10, 0xFFFF, 0x82, u"期貨公司"},
+       {WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 64, 8, 112, 13, kIdcName, 0x81, u""},
+       {0, 10, 28, 50, 10, 0xFFFF, 0x82, u"服務器地址"},
+       {WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 64, 26, 112, 13, kIdcHost, 0x81, u""},
+       {0, 10, 46, 50, 10, 0xFFFF, 0x82, u"端口"},
+       {WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | ES_NUMBER, 64, 44, 112, 13, kIdcPort, 0x81, u""},
+       {WS_TABSTOP | BS_DEFPUSHBUTTON, 70, 70, 50, 15, IDOK, 0x80, u"確定"},
+       {WS_TABSTOP, 126, 70, 50, 15, IDCANCEL, 0x80, u"取消"}});
+  if (QelRunTextDialog(tpl, GetActiveWindow(), {{kIdcName, &name}, {kIdcHost, &host}, {kIdcPort, &port}}) != IDOK)
+    return 0;
+  const int number = std::atoi(port.c_str());
+  const bool digits = !port.empty() && port.find_first_not_of("0123456789") == std::string::npos;
+  const bool hostOk = !host.empty() && host.find_first_of(" \t\r\n") == std::string::npos;
+  if (!digits || number <= 0 || number > 65535 || !hostOk) {
+    MessageBoxA(GetActiveWindow(), QelGbToDisplay(hostOk ? "端口应为1到65535之间的数字" : "请输入服务器地址").c_str(), "",
+                MB_OK | MB_ICONWARNING);
+    return 0;
+  }
+  WritePrivateProfileStringA("BROKER", "BrokerName01", name.c_str(), g_ini.c_str());
+  WritePrivateProfileStringA("BROKER", "IPAddress01", host.c_str(), g_ini.c_str());
+  WritePrivateProfileStringA("BROKER", "Port01", std::to_string(number).c_str(), g_ini.c_str());
+  return 1;
+}
+
 }  // namespace
 
 QEL_EXPORT int Ebraxon_Init(const char* programDir, const char*, int, const void*) {
@@ -191,6 +279,7 @@ QEL_EXPORT void Ebraxon_Exit() {
     std::lock_guard<std::mutex> hold(g_lock);
     link = std::move(g_link);
     g_account.clear();
+    g_name.clear();
   }
   if (link) link->Close();
 }
@@ -201,10 +290,35 @@ QEL_EXPORT int CTP_GetJyStatus(int, int, int) {
   return g_link && g_link->IsOpen() ? 1 : 0;
 }
 
-// Function 2 logs the futures account in; the lists and the settings page (0, 1, 3, 4) are not
-// served by this plug-in.
+// The logged-in account (at most 49 characters) and its name at the broker (at most 40), each
+// with its zero; empty texts while not logged in.
+QEL_EXPORT void CTP_GetJyInfo(int, int, int, char* account, char* info) {
+  std::lock_guard<std::mutex> hold(g_lock);
+  const bool in = g_link && g_link->IsOpen();
+  if (account) {
+    const std::string a = in ? g_account : std::string();
+    const size_t n = ebraxon::WholeCharsWithin(a, ebraxon::kInfoAccountSize - 1);
+    std::memcpy(account, a.data(), n);
+    account[n] = 0;
+  }
+  if (info) {
+    const std::string t = in ? g_name : std::string();
+    const size_t n = ebraxon::WholeCharsWithin(t, ebraxon::kInfoNameSize - 1);
+    std::memcpy(info, t.data(), n);
+    info[n] = 0;
+  }
+}
+
+// Function 0 lists the brokers, 1 shows the settings, 2 logs the futures account in; this
+// plug-in has no second broker list (3 gives none, so 4 has nothing to prepare).
 QEL_EXPORT int CTP_MainProcessLogin(int function, const void* block, int len, void* answer, int* answerLen, int) {
+  if (function == 0) return ListBrokers(answer, answerLen);
+  if (function == 1) return Settings();
   if (function == 2) return Login(block, len, answer, answerLen);
+  if (function == 3) {
+    if (answerLen) *answerLen = 0;
+    return 0;
+  }
   WriteRefusal(answer, answerLen, "功能暂不支持");
   return 0;
 }

@@ -16,6 +16,14 @@ constexpr int kLoginBlockSize = 158;
 constexpr int kOrderBlockSize = 670;
 constexpr int kLegsAt = 54, kLegSize = 104;
 constexpr int kMaxLegs = (kOrderBlockSize - kLegsAt) / kLegSize;
+// The login block's fields: a flag at 0 (not read), the broker's number at 4, the account at 8,
+// the password at 58 (each at most 49 characters).
+constexpr int kLoginBrokerAt = 4, kLoginAccountAt = 8, kLoginPasswordAt = 58, kLoginTextMax = 49;
+// A broker of the plug-in's list (CTP_MainProcessLogin function 0): its number at 0 (32 bits)
+// and its name from 4 (at most 49 characters).
+constexpr int kBrokerEntrySize = 54, kBrokerNameAt = 4;
+// CTP_GetJyInfo: the account (at most 49 characters) and the account's name (at most 40).
+constexpr int kInfoAccountSize = 50, kInfoNameSize = 41;
 
 struct Leg {
   int market = 0;

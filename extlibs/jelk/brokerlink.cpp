@@ -132,6 +132,17 @@ jobwire::Answer CBrokerLink::Await(jobwire::Request request, int waitSeconds, co
   return late;
 }
 
+jobwire::Answer CBrokerLink::AwaitAccountJob(const std::string& account, uint16_t function,
+                                             std::vector<jobwire::Field> fields, int waitSeconds,
+                                             const char* lateText) {
+  jobwire::Request r;
+  r.function = function;
+  r.fields.reserve(fields.size() + 1);
+  r.fields.push_back({121, account, false});
+  for (auto& f : fields) r.fields.push_back(std::move(f));
+  return Await(std::move(r), waitSeconds, lateText);
+}
+
 void CBrokerLink::Post(jobwire::Request request, Done done) {
   std::lock_guard<std::mutex> hold(m_lock);
   request.seq = ++m_seq;

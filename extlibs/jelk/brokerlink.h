@@ -14,6 +14,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "extlibs/jelk/jobwire.h"
 
@@ -44,6 +45,9 @@ class CBrokerLink {
   // Posts a job and waits at most waitSeconds for its answer (an error answer with lateText
   // after that).
   jobwire::Answer Await(jobwire::Request request, int waitSeconds, const char* lateText);
+  // A job of the account (field 121 first, then fields) awaited as Await does.
+  jobwire::Answer AwaitAccountJob(const std::string& account, uint16_t function,
+                                  std::vector<jobwire::Field> fields, int waitSeconds, const char* lateText);
   void Close();
   // Logged in (and, after a loss, trying to connect again).
   bool IsOpen() const { return m_open; }

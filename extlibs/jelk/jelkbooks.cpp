@@ -86,11 +86,7 @@ jobwire::Answer Call(uint16_t function, std::vector<jobwire::Field> fields) {
     a.errorText = "未连接交易服务器";
     return a;
   }
-  jobwire::Request r;
-  r.function = function;
-  r.fields.push_back({121, account, false});
-  for (auto& f : fields) r.fields.push_back(std::move(f));
-  return link->Await(std::move(r), kAnswerWaitSeconds, "交易服务器应答超时");
+  return link->AwaitAccountJob(account, function, std::move(fields), kAnswerWaitSeconds, "交易服务器应答超时");
 }
 
 bool Matches(const JelkSecurityKey* key, int market, const std::string& code) {

@@ -43,6 +43,7 @@
 #include "quotehost/quotehost.h"
 #include "quotehost/userstore.h"
 #include "tests/common/testfolders.h"
+#include "tests/login/loginkeys.h"
 #include "tests/login/windowfixture.h"
 #include "trade/modulehost.h"
 #include "trade/tcdll.h"
@@ -66,18 +67,10 @@ class LogoWindow : public LoginWindowTest {
   void SetUp() override {
     LoginWindowTest::SetUp();
     if (HasFatalFailure()) return;
-    g_pHostConnect[kQuoteHost] = new CHostConnect(FALSE, &g_HostWndSink);
-    g_pHostConnect[kExtHost] = new CHostConnect(TRUE, &g_HostWndSink);
-    g_pHqProtocol = new CHqProtocol;
-    g_pHqProtocol->Init();
+    OpenQuoteConnections();
   }
   void TearDown() override {
-    for (int c : {kQuoteHost, kExtHost}) {
-      delete g_pHostConnect[c];
-      g_pHostConnect[c] = nullptr;
-    }
-    delete g_pHqProtocol;
-    g_pHqProtocol = nullptr;
+    CloseQuoteConnections();
     LoginWindowTest::TearDown();
   }
   // Runs the window modally; `drive` acts on it as the user, then the window's own road runs
@@ -177,16 +170,7 @@ TEST_F(LogoWindow, BrokerAccountLogsInThroughTheTradingHostFirst) {
   // The picture code is typed as keys into its protected field; OK is clicked or Enter pressed
   // there (the field's keyboard hook hands Enter on to the window).
   auto type = [](CLogoDlgClassic* w, const char* account, const char* password, bool enter) {
-    w->AccountBox().Edit().SetText(account);
-    w->PasswordField().SetText(password);
-    w->SecurityField().SetText("");
-    w->SecurityField().SetFocus();
-    QelTest::Pump();
-    const VerifyCode& v = w->GetVerifyCode();
-    for (int i = 0; i < 4; ++i) {
-      QelTest::KeyPress(w->SecurityField().GetSafeHwnd(), (UINT)('0' + v.digit[i]));
-      QelTest::Pump();
-    }
+    TypeClassicLogin(w, account, password);
     CString code;
     w->SecurityField().GetText(code);
     EXPECT_EQ(4, code.GetLength());

@@ -43,6 +43,8 @@
 #include "quotehost/quotehost.h"
 #include "quotehost/userstore.h"
 #include "tests/common/testfolders.h"
+#include "tests/login/loginkeys.h"
+#include "tests/login/nobrokerquotes.h"
 #include "tests/login/windowfixture.h"
 #include "trade/modulehost.h"
 #include "trade/tcdll.h"
@@ -239,17 +241,7 @@ class UnifiedWindow : public LoginWindowTest {
     return t;
   }
   // The mouse on a windowless button: moved over it, pressed and released.
-  static void Click(CLogoDlgUnified* w, UINT id) {
-    CSkinWindowless* item = w->Item(id);
-    ASSERT_NE(nullptr, item);
-    ASSERT_TRUE(item->IsLive()) << id;
-    CPoint c = item->GetRect().CenterPoint();
-    LPARAM at = MAKELPARAM(c.x, c.y);
-    w->SendMessage(WM_MOUSEMOVE, 0, at);
-    w->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
-    w->SendMessage(WM_LBUTTONUP, 0, at);
-    QelTest::Pump();
-  }
+  static void Click(CLogoDlgUnified* w, UINT id) { ClickWindowless(w, id); }
   // What a user types into a field: it gets the focus first (its hint goes), then the text.
   static void Type(CSafeEdit& f, const char* text) {
     f.SetFocus();
@@ -496,16 +488,6 @@ TEST_F(UnifiedWindow, EnterInThePasswordFieldPressesOkWithoutSecurityMethods) {
 
 // ---- A broker account locked and unlocked by SMS.
 
-namespace {
-// The broker's contracts are not needed here: no option lists, no quotes.
-class NoOptions final : public IOptionSource {
- public:
-  bool Quote(int, const std::string&, SimQuote*) override { return false; }
-  File FetchFile(const std::string&, const std::string&, std::string*, std::string*) override {
-    return File::Unreachable;
-  }
-};
-}  // namespace
 
 // The broker simulator behind the trading host: the third wrong password locks the account and
 // opens the SMS dialog with the masked phone; the code of the broker's outbox unlocks it, and the
@@ -517,7 +499,7 @@ TEST_F(UnifiedWindow, TheThirdWrongPasswordLocksAndTheSmsCodeUnlocks) {
   ASSERT_TRUE(store.Open(m_root + "/broker.db", &error)) << error;
   ASSERT_TRUE(store.AddAccount("660001", "x", "pw-good", "tpw", 0));
   ASSERT_TRUE(store.BindPhone("660001", "13912345678"));
-  NoOptions options;
+  NoBrokerQuotes options;
   LoginPolicy policy;
   policy.maxFailures = 3;
   policy.failureDelayMs = 0;
@@ -611,7 +593,7 @@ TEST_F(UnifiedWindow, OutsideAccountSignsInTheBoundUnifiedAccount) {
   ASSERT_TRUE(store.BindUnified("UID-1", "660001", 5, 5));
   ASSERT_TRUE(store.BindUnified("UID-1", "660002", 310, 310));
   ASSERT_TRUE(store.SetAldroskFlags("UID-1", 1, 2));
-  NoOptions options;
+  NoBrokerQuotes options;
   LoginPolicy policy;
   policy.failureDelayMs = 0;
   CBrokerService service(&store, &options, policy);

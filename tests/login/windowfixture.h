@@ -18,7 +18,11 @@
 #include "app/editions.h"
 #include "app/embui.h"
 #include "app/settings/usersettings.h"
+#include "app/settings/globalobjects.h"
+#include "comm/hostconnect.h"
 #include "comm/hostlist.h"
+#include "comm/hostwndsink.h"
+#include "comm/hqprotocol.h"
 #include "comm/loginconfig.h"
 #include "login/accountkinds.h"
 #include "login/loginstate.h"
@@ -93,6 +97,22 @@ class LoginWindowTest : public ::testing::Test {
     QelSetRegistryFolder(nullptr);
     std::error_code ec;
     std::filesystem::remove_all(m_root, ec);
+  }
+
+  // The quote and extended connections and the protocol a quote login goes over.
+  void OpenQuoteConnections() {
+    g_pHostConnect[kQuoteHost] = new CHostConnect(FALSE, &g_HostWndSink);
+    g_pHostConnect[kExtHost] = new CHostConnect(TRUE, &g_HostWndSink);
+    g_pHqProtocol = new CHqProtocol;
+    g_pHqProtocol->Init();
+  }
+  void CloseQuoteConnections() {
+    for (int c : {kQuoteHost, kExtHost}) {
+      delete g_pHostConnect[c];
+      g_pHostConnect[c] = nullptr;
+    }
+    delete g_pHqProtocol;
+    g_pHqProtocol = nullptr;
   }
 
   std::string m_root;

@@ -11,7 +11,9 @@
 #include "extlibs/ebraxon/ebraxonblock.h"
 #include "options/contracts/ctpcalls.h"
 #include "panels/hqunit.h"
+#include "platform/ctl/ctltest.h"
 #include "platform/sys/module.h"
+#include "platform/sys/profile.h"
 #include "tests/addin_sim/simhosts.h"
 
 namespace {
@@ -119,6 +121,105 @@ TEST_F(FuturesPluginTest, LogsInWithAFuturesAccountOnly) {
   EXPECT_EQ(Login("880001", "login-pw", &text), 0);
   EXPECT_EQ(status(0, 0, 0), 1);
   EXPECT_TRUE(QueryCtpFunds(fn, &available, &floating));
+}
+
+// The brokers of Ebraxon.ini as function 0 lists them; a login goes to the broker its block
+// numbers, whatever the flag at 0; the account and its name come back from CTP_GetJyInfo.
+TEST_F(FuturesPluginTest, ListsItsBrokersAndLogsInAtTheNumberedOne) {
+  std::ofstream(hosts.root / "QHPlugins" / "Ebraxon.ini")
+      << "[BROKER]\nBrokerNum=3\nBrokerID01=7\nBrokerName01=" << "甲期货" << "\nIPAddress01=127.0.0.1\nPort01=1\n"
+      << "BrokerID02=9\nIPAddress02=127.0.0.1\nPort02=" << hosts.BrokerPort() << "\n"
+      << "BrokerID03=11\n";   // no address: left out
+  QelFlushProfileCache();
+  int len = 0;
+  EXPECT_EQ(2, login(0, nullptr, 0, nullptr, &len, 0));   // the count alone
+  EXPECT_EQ(0, len);
+  unsigned char list[ebraxon::kBrokerEntrySize * 2 + 10] = {};
+  len = ebraxon::kBrokerEntrySize + 10;   // room for one
+  EXPECT_EQ(2, login(0, nullptr, 0, list, &len, 0));
+  EXPECT_EQ(ebraxon::kBrokerEntrySize, len);
+  EXPECT_EQ(0, list[ebraxon::kBrokerEntrySize]);
+  len = sizeof list;
+  ASSERT_EQ(2, login(0, nullptr, 0, list, &len, 0));
+  EXPECT_EQ(2 * ebraxon::kBrokerEntrySize, len);
+  int32_t first = 0, second = 0;
+  std::memcpy(&first, list, 4);
+  std::memcpy(&second, list + ebraxon::kBrokerEntrySize, 4);
+  EXPECT_EQ(7, first);
+  EXPECT_EQ(9, second);
+  EXPECT_STREQ("甲期货", reinterpret_cast<const char*>(list + 4));
+  EXPECT_STREQ("期货公司2", reinterpret_cast<const char*>(list + ebraxon::kBrokerEntrySize + 4));
+  len = 0;
+  EXPECT_EQ(0, login(3, nullptr, 0, nullptr, &len, 0));   // no second list
+
+  auto loginAt = [&](int32_t flag, int32_t broker, std::string* text) {
+    unsigned char block[158] = {};
+    std::memcpy(block, &flag, 4);
+    std::memcpy(block + 4, &broker, 4);
+    std::snprintf(reinterpret_cast<char*>(block + 8), 50, "%s", "F0001");
+    std::snprintf(reinterpret_cast<char*>(block + 58), 50, "%s", "login-pw");
+    char answer[1024] = {};
+    int n = sizeof answer;
+    const int r = login(2, block, sizeof block, answer, &n, 0);
+    *text = answer;
+    return r;
+  };
+  using InfoFn = void (*)(int, int, int, char*, char*);
+  auto info = reinterpret_cast<InfoFn>(GetProcAddress(module, "CTP_GetJyInfo"));
+  ASSERT_NE(nullptr, info);
+  char account[ebraxon::kInfoAccountSize] = "x", name[ebraxon::kInfoNameSize] = "x";
+  info(0, 0, 0, account, name);
+  EXPECT_STREQ("", account);
+  std::string text;
+  EXPECT_EQ(0, loginAt(1, 8, &text));
+  EXPECT_EQ("0|未找到所选的期货公司", text);
+  EXPECT_EQ(0, loginAt(1, 7, &text));   // nothing listens there
+  EXPECT_EQ(0u, text.rfind("0|", 0)) << text;
+  EXPECT_EQ(status(0, 0, 0), 0);
+  ASSERT_EQ(1, loginAt(0, 9, &text)) << text;   // the classic window's flag is 0 or 1
+  EXPECT_EQ(status(0, 0, 0), 1);
+  info(0, 0, 0, account, name);
+  EXPECT_STREQ("F0001", account);
+  EXPECT_STREQ("期货甲", name);
+}
+
+// Function 1, the settings page: it shows the first broker's address and keeps a new one with
+// OK; a port out of range, a non-number or an empty address is refused and nothing is written.
+TEST_F(FuturesPluginTest, SettingsPageKeepsAValidBrokerAddressOnly) {
+  struct Case {
+    const char* host;
+    const char* port;
+    int button, want;
+  } cases[] = {{"10.0.0.6", "70000", IDOK, 0}, {"10.0.0.6", "77a", IDOK, 0}, {"", "7732", IDOK, 0},
+               {"10.0.0.6", "7732", IDCANCEL, 0}, {"10.0.0.5", "7731", IDOK, 1}};
+  std::string shownHost, shownPort;
+  int boxes = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.host) + ":" + c.port);
+    QelCtlTest::Scope scope;
+    scope.AnswerDialogCaption(u8"期權交易設置", [&](CWnd* d) {
+      char t[64] = {};
+      d->GetDlgItemText(1002, t, sizeof t);
+      shownHost = t;
+      d->GetDlgItemText(1003, t, sizeof t);
+      shownPort = t;
+      d->SetDlgItemText(1002, c.host);
+      d->SetDlgItemText(1003, c.port);
+      QelCtlTest::Press(d, c.button);
+    });
+    int len = 0;
+    EXPECT_EQ(c.want, login(1, nullptr, 0, nullptr, &len, 0));
+    for (const auto& s : scope.Log()) boxes += s.kind == QelCtlTest::Kind::MessageBox;
+    EXPECT_EQ("127.0.0.1", shownHost);   // nothing written before the last case
+    EXPECT_EQ(std::to_string(hosts.BrokerPort()), shownPort);
+  }
+  EXPECT_EQ(3, boxes);
+  QelFlushProfileCache();
+  const std::string ini = (hosts.root / "QHPlugins" / "Ebraxon.ini").string();
+  char host[64] = {};
+  GetPrivateProfileStringA("BROKER", "IPAddress01", "", host, sizeof host, ini.c_str());
+  EXPECT_STREQ("10.0.0.5", host);
+  EXPECT_EQ(7731u, GetPrivateProfileIntA("BROKER", "Port01", 0, ini.c_str()));
 }
 
 TEST_F(FuturesPluginTest, MarginOfAnOptionContractIsTheExchangeFormula) {

@@ -320,8 +320,12 @@ Answer CFuturesDesk::Funds(const std::string& account) {
     long long v = 0;
     if (MulMoney(diff, Num(r[5]), Num(r[2]), &v)) floating += v;
   }
+  std::string name;
+  m_store->Exec("SELECT name FROM accounts WHERE account=?", {account},
+                [&](const std::vector<std::string>& r) { name = r[0]; });
   Answer a;
-  a.AddRow({{jobwire::kFieldFutBalance, Yuan(f.balance)},
+  a.AddRow({{124, name},
+            {jobwire::kFieldFutBalance, Yuan(f.balance)},
             {jobwire::kFieldFutMargin, Yuan(f.margin)},
             {jobwire::kFieldFutAvailable, Yuan(f.balance - f.margin)},
             {jobwire::kFieldFutFloating, Yuan(floating)}});
