@@ -412,7 +412,13 @@ void CMainFrame::LightningOrder(LightningRoute route) {
     AppMessageBox(m_hWnd, GetRightsDenyText(1011), MB_ICONINFORMATION);
     return;
   }
-  // Waits for the trading host's trade-function entry: the lightning order is its function 17
-  // (kStockFlagged) or 7 with the code "0000" and empty texts, made while the lightning mark is
-  // set.
+  if (!g_ModuleEntry.pJelk_TradeFunc) return;
+  // The host's order form is its page of the assistant bar: it comes into view first.
+  ShowAssistBarPage(2);
+  // Marked while the trading host takes it: the layout playback waits.
+  m_bLightningOrdering = TRUE;
+  g_ModuleEntry.pJelk_TradeFunc(route == LightningRoute::kStockFlagged ? kJelkFnLightningOrderFlagged
+                                                                       : kJelkFnLightningOrder,
+                                kJelkNoSecurityCode, "", "");
+  m_bLightningOrdering = FALSE;
 }
