@@ -51,11 +51,6 @@ constexpr int kLowBarHeight = 100;
 constexpr int kDockBackMargin = 50;
 constexpr size_t kMaxAlongPath = 199;
 
-// The trading host is loaded and initialised: the edition trades through it.
-bool TradingEnabled() {
-  return g_ModuleEntry.tcInitialised && g_ModuleEntry.pJelk_GetJyStatus && g_nLoginMode != 1;
-}
-
 bool AddedProgramsConfigured() { return g_BrokerPages.addedWt1Path[0] || g_BrokerPages.addedWt2Path[0]; }
 
 // The outside order program chosen in this run (WTPATH1 is 0), -1 before the first choice.
@@ -78,6 +73,10 @@ void RunOrderProgramAsking(CWnd* owner, const char* first, const char* key) {
 }
 
 }  // namespace
+
+bool TradingEnabled() {
+  return g_ModuleEntry.tcInitialised && g_ModuleEntry.pJelk_GetJyStatus && g_nLoginMode != 1;
+}
 
 UINT TradeEntryCommand(int ctpWt, int qhVersion, BOOL addedConfigured, int curAddedWt) {
   if (ctpWt && qhVersion) return 33001;
