@@ -628,13 +628,23 @@ TEST(FuncMenus, ToolsItemsFollowTheirSwitches) {
 // of user.ini, the trade settings of the futures and broker trade editions, the compact edition
 // of the edition record.
 TEST(FuncMenus, ToolsSwitchesComeFromTheEdition) {
-  const std::string root = MakeTestRoot("toolsmenu");
+  struct EditionGuard {
+    std::string root = MakeTestRoot("toolsmenu");
+    std::string user = g_UserDir;
+    int ctp = g_CTPWTVersion;
+    BYTE qs = g_QSWTVersion, compact = g_PredInputs.bCompactEdition;
+    ~EditionGuard() {
+      g_CTPWTVersion = ctp;
+      g_QSWTVersion = qs;
+      g_PredInputs.bCompactEdition = compact;
+      std::snprintf(g_UserDir, sizeof g_UserDir, "%s", user.c_str());
+      QelFlushProfileCache();
+      if (!root.empty()) std::filesystem::remove_all(root);
+    }
+  } guard;
+  const std::string& root = guard.root;
   ASSERT_FALSE(root.empty());
-  char savedUser[sizeof g_UserDir];
-  std::memcpy(savedUser, g_UserDir, sizeof savedUser);
   std::snprintf(g_UserDir, sizeof g_UserDir, "%s/", root.c_str());
-  const int savedCtp = g_CTPWTVersion;
-  const BYTE savedQs = g_QSWTVersion, savedCompact = g_PredInputs.bCompactEdition;
   QelFlushProfileCache();
   ToolMenuState st = CurrentToolMenuState();
   EXPECT_FALSE(st.investProgram);
@@ -653,10 +663,4 @@ TEST(FuncMenus, ToolsSwitchesComeFromTheEdition) {
   std::ofstream(root + "/user.ini") << "[OTHER]\nINVESTPATH=*****\n";
   QelFlushProfileCache();
   EXPECT_FALSE(CurrentToolMenuState().investProgram) << "the settings page's unset path";
-  g_CTPWTVersion = savedCtp;
-  g_QSWTVersion = savedQs;
-  g_PredInputs.bCompactEdition = savedCompact;
-  std::memcpy(g_UserDir, savedUser, sizeof savedUser);
-  QelFlushProfileCache();
-  std::filesystem::remove_all(root);
 }
