@@ -44,6 +44,8 @@ struct PredicateInputs {
   // The after-close download and the main frame's offer switch.
   BYTE bDownloaded;               // the after-close download completed in this run
   BYTE bDownloadOffer;            // the day-data download may be offered
+  // The compact edition: no start-up step sets it, so it is 0 in this edition.
+  BYTE bCompactEdition;
   // The local-history helpers: the last date (yyyymmdd, 0 when none) of the local day data and
   // of the local minute data (fixedMinute: the five-minute file of periods 0 to 3).
   LONG (*pLastLocalDayDate)(BOOL extMarket, const char* name);
@@ -67,6 +69,7 @@ int HasAdvancedQuoteRight();
 int HasAccountLoginInfo();
 // Broker-edition number 20; this edition has number 0.
 inline int IsQsEdition20() { return 0; }
+inline int IsCompactEdition() { return g_PredInputs.bCompactEdition ? 1 : 0; }
 // Both ask for switches this edition never has.
 inline int IsQsTradeEdition() { return 0; }
 inline int IsL2TradeSelect() { return 0; }

@@ -2,6 +2,7 @@
 #include "frame/funcmenus.h"
 
 #include <cstring>
+#include <set>
 #include <string>
 
 #include "app/editions.h"
@@ -14,6 +15,7 @@
 #include "comm/hostconnect.h"
 #include "datastore/marketclock.h"
 #include "frame/helppages.h"
+#include "frame/infocmds.h"
 #include "login/userrights.h"
 #include "platform/ctl/menu.h"
 #include "sectors/dialogs/zxgsync.h"
@@ -109,7 +111,70 @@ void FixPersonalDataMenu(CMenu* menu, const PersonalDataMenuState& st) {
   }
 }
 
+// The compact edition's trim of cases 4 and 5: the first items go when the menu has more than
+// the limit. A menu is trimmed once, so opened again it keeps what is left.
+bool TrimCompactMenu(CMenu* menu, int first, int limit) {
+  static std::set<HMENU> trimmed;
+  for (auto it = trimmed.begin(); it != trimmed.end();) it = ::IsMenu(*it) ? std::next(it) : trimmed.erase(it);
+  if (static_cast<int>(menu->GetMenuItemCount()) <= limit || !trimmed.insert(menu->GetSafeHmenu()).second) return false;
+  for (int i = 0; i < first; ++i) menu->DeleteMenu(0, MF_BYPOSITION);
+  return true;
+}
+
 }  // namespace
+
+BOOL FixCompactMenu(CMenu* menu, int kind, bool compact, bool special) {
+  if (!menu) return FALSE;
+  if (kind == 5) {
+    if (compact) TrimCompactMenu(menu, 1, 15);
+    return TRUE;
+  }
+  if (kind != 4 || !HoldsCommand(menu, 795)) return FALSE;
+  if (compact) TrimCompactMenu(menu, 8, 10);
+  if (special) DeleteCommand(menu, 795);
+  return TRUE;
+}
+
+ToolMenuState CurrentToolMenuState() {
+  ToolMenuState st;
+  st.special = IsExtEdition();
+  st.compact = IsCompactEdition() != 0;
+  st.investProgram = !UserProgramPath("OTHER", "INVESTPATH").empty();
+  st.zxgSync = EmbUiSettings.CanUpDownZXG != 0;
+  st.tradeSettings = (TradingEnabled() || g_CTPWTVersion) && !g_QSWTVersion;
+  st.cloudCalc = g_HasCloudCalc != 0;
+  st.assetAnalysis = g_HasZCAnaly != 0;
+  st.stockPool = g_UserRight.bStockPoolRight != 0;
+  return st;
+}
+
+BOOL FixToolsMenu(CMenu* menu, const ToolMenuState& st) {
+  if (!menu) return FALSE;
+  // Full screen (4000), the assistant and tree bars (245, 246), the watch wizard (4002), the
+  // clipboard monitor (33667), the rolling-information row (33315) and the tool bar (59392) are in
+  // every edition: they stay.
+  const struct {
+    UINT id;
+    bool kept;
+  } gated[] = {
+      {624, st.investProgram || !(st.compact || st.special)},
+      {32160, !st.special},
+      {32161, !st.special},
+      {kCmdZxgSyncSet, st.zxgSync},
+      {32929, st.tradeSettings},
+      {9259, st.cloudCalc},
+      {9260, st.assetAnalysis},
+      {9275, st.stockPool},
+  };
+  bool holds = false;
+  for (UINT id : {4000u, 245u, 246u, 4002u, 33667u, 33315u, 59392u}) holds = holds || HoldsCommand(menu, id);
+  for (const auto& g : gated) {
+    if (!HoldsCommand(menu, g.id)) continue;
+    holds = true;
+    if (!g.kept) DeleteCommand(menu, g.id);
+  }
+  return holds ? TRUE : FALSE;
+}
 
 PersonalDataMenuState CurrentPersonalDataMenuState() {
   PersonalDataMenuState st;
@@ -293,15 +358,15 @@ BOOL FixFuncMenu(CMenu* menu, int kind, BOOL extra) {
       st.extMarkets = g_HasDS != 0;
       st.hkMarket = g_HasHKMarket != 0;
       st.special = IsExtEdition();
+      st.compact = IsCompactEdition() != 0;
       return FixInfoMenu(menu, st);
     }
     case 4:
-      // Waits for the compact edition: its first 8 items go when it has more than 10.
-      if (!IsExtEdition() || !HoldsCommand(menu, 795)) return FALSE;
-      DeleteCommand(menu, 795);
-      return TRUE;
+    case 5:
+      return FixCompactMenu(menu, kind, IsCompactEdition() != 0, IsExtEdition());
+    case 7:
+      return FixToolsMenu(menu, CurrentToolMenuState());
     default:
-      // Waits for the compact edition (case 5) and for the tools menu's edition switches (case 7).
       return FALSE;
   }
 }
@@ -310,5 +375,6 @@ void FillDynamicMenu(CMenu* popup) {
   if (!popup) return;
   FixFuncMenu(popup, 3);
   if (!FixFuncMenu(popup, 9)) FixFuncMenu(popup, 8);
-  for (int kind : {1, 4, 6, 10}) FixFuncMenu(popup, kind);
+  // Case 5 names no item of its own: only a caller that knows its menu asks for it.
+  for (int kind : {1, 4, 6, 7, 10}) FixFuncMenu(popup, kind);
 }

@@ -44,9 +44,32 @@ void BuildStrategyMenu(CMenu* popup);
 // kept, then the user layouts of group 0, or of group 1 after a separator); 3, the function menu
 // (the menu holding 33251): its first 21 items kept, then the asset analysis, the strategy pool,
 // the function modules and the system layouts; 8 and 9, the help menus' configured pages
-// (FixHelpMenu, helppages.h); 1 and 10, the personal-data items (FixPersonalDataMenus); 4, 795
-// removed in a special edition. Returns 0 when the menu holds no anchor of the case.
+// (FixHelpMenu, helppages.h); 1 and 10, the personal-data items (FixPersonalDataMenus); 4 and
+// 5, the compact edition's trim (FixCompactMenu); 7, the items the edition lacks
+// (FixToolsMenu). Returns 0 when the menu holds no anchor of the case.
 BOOL FixFuncMenu(CMenu* menu, int kind, BOOL extra = FALSE);
+
+// Cases 4 (the menu holding 795) and 5: in the compact edition the first 8 items go when the
+// menu has more than 10 (case 4), the first item when it has more than 15 (case 5), once per
+// menu; in a special edition 795 goes (case 4). FALSE for case 4 without 795.
+BOOL FixCompactMenu(CMenu* menu, int kind, bool compact, bool special);
+
+// Case 7: the switches and rights that decide the items an edition lacks.
+struct ToolMenuState {
+  bool special = false;         // a special edition (Hong Kong, futures or DZ only)
+  bool compact = false;         // the compact edition
+  bool investProgram = false;   // an outside finance program is configured (INVESTPATH)
+  bool zxgSync = false;         // personal-data sync (CanUpDownZXG)
+  bool tradeSettings = false;   // trading built in or the futures trade edition, not the broker's
+  bool cloudCalc = false;       // [VERSION] HasCloudCalc
+  bool assetAnalysis = false;   // [Version] HasZCAnaly
+  bool stockPool = false;       // the user's stock-pool right
+};
+ToolMenuState CurrentToolMenuState();
+// Removes 624 (in the compact and special editions without an outside program), 32160 and 32161
+// (special editions), 34395, 32929, 9259, 9260 and 9275 when their switch or right is off. FALSE
+// when the menu holds none of the tools items.
+BOOL FixToolsMenu(CMenu* menu, const ToolMenuState& st);
 
 // The personal-data items of the menu fixer's cases 1 (the system menu holding 9278 and 9261) and
 // 10 (the personal-data sub-menu), by the switches that decide them.

@@ -157,6 +157,8 @@ BOOL FixInfoMenu(CMenu* menu, const InfoMenuState& st) {
   else remove(34390);
   if (st.special)
     for (UINT id : {33768u, 32161u, 33309u}) remove(id);
+  if (st.special && st.compact)
+    for (UINT id : {33176u, 33308u}) remove(id);
   return TRUE;
 }
 

@@ -46,8 +46,10 @@ BOOL FixHelpMenu(CMenu* menu, int kind, BOOL extra);
 // The menu fixer's case 6, the information menu holding 622 and 33768: 648 and 647 before 622
 // with rights 104 and 105, the named extra information page (32970) before 32998, 33308 only with
 // its address, 34390 before 33307 with the extended and Hong Kong markets, and in a special
-// edition without 33768, 32161 and 33309. FALSE when the menu holds no anchor.
+// edition without 33768, 32161 and 33309 (and 33176, 33308 in the compact edition). FALSE when
+// the menu holds no anchor.
 struct InfoMenuState {
   bool right104 = false, right105 = false, extMarkets = false, hkMarket = false, special = false;
+  bool compact = false;   // the compact edition
 };
 BOOL FixInfoMenu(CMenu* menu, const InfoMenuState& st);

@@ -27,7 +27,11 @@ std::string ZxCenterKey(UINT id);
 // The refusal of the service pages 5407, 5410 and 5415 for the login tab, the account kind and
 // the broker number; null when the page opens.
 const char* ServicePageRefusal(UINT id, int loginTab, short accountType, int broker);
+// The user.ini path of an outside program; "" when unset ("*****" is the settings page's unset).
+std::string UserProgramPath(const char* section, const char* key);
 // The trading entry (tradeentry.cpp).
+// The trading host is loaded and initialised: the edition trades through it.
+bool TradingEnabled();
 // F12's command by edition: 33001 (futures edition), 33003 or 33004 (the added order program of
 // CurAddedWT), or 0 for the general trade entry.
 UINT TradeEntryCommand(int ctpWt, int qhVersion, BOOL addedConfigured, int curAddedWt);

@@ -282,13 +282,6 @@ namespace {
 
 std::string UserIni() { return std::string(g_UserDir) + "user.ini"; }
 
-// The user.ini path of an outside program; "" when unset ("*****" is the settings page's unset).
-std::string UserProgramPath(const char* section, const char* key) {
-  char path[MAX_PATH * 2] = {};
-  GetPrivateProfileString(section, key, "*****", path, sizeof path, UserIni().c_str());
-  return std::strcmp(path, "*****") == 0 ? std::string() : std::string(path);
-}
-
 // Starts the program in its own folder, without a shell; while it does not start its path is
 // asked for (the current one preset) and stored. Cancel or an empty answer ends.
 void RunUserProgram(CWnd* owner, const char* section, const char* key, const char* prompt) {
@@ -304,6 +297,12 @@ void RunUserProgram(CWnd* owner, const char* section, const char* key, const cha
 }
 
 }  // namespace
+
+std::string UserProgramPath(const char* section, const char* key) {
+  char path[MAX_PATH * 2] = {};
+  GetPrivateProfileString(section, key, "*****", path, sizeof path, UserIni().c_str());
+  return std::strcmp(path, "*****") == 0 ? std::string() : std::string(path);
+}
 
 void CMainFrame::OnPersonalFinance() {
   if (!UserProgramPath("OTHER", "INVESTPATH").empty()) {

@@ -1293,8 +1293,8 @@ void CMainFrame::OnTimer(UINT_PTR id) {
       // Waits for the strategies: the order strategies and lightning-order quotes.
       break;
     case kTimerLayoutPlay:
-      if (m_bPadPlaying) PlayLayoutStep();
-      else KillTimer(kTimerLayoutPlay);
+      if (!m_bPadPlaying) KillTimer(kTimerLayoutPlay);
+      else if (!m_bLightningOrdering) PlayLayoutStep();
       break;
     case kTimerKeyWizard:
       KillTimer(kTimerKeyWizard);

@@ -51,11 +51,6 @@ constexpr int kLowBarHeight = 100;
 constexpr int kDockBackMargin = 50;
 constexpr size_t kMaxAlongPath = 199;
 
-// The trading host is loaded and initialised: the edition trades through it.
-bool TradingEnabled() {
-  return g_ModuleEntry.tcInitialised && g_ModuleEntry.pJelk_GetJyStatus && g_nLoginMode != 1;
-}
-
 bool AddedProgramsConfigured() { return g_BrokerPages.addedWt1Path[0] || g_BrokerPages.addedWt2Path[0]; }
 
 // The outside order program chosen in this run (WTPATH1 is 0), -1 before the first choice.
@@ -78,6 +73,10 @@ void RunOrderProgramAsking(CWnd* owner, const char* first, const char* key) {
 }
 
 }  // namespace
+
+bool TradingEnabled() {
+  return g_ModuleEntry.tcInitialised && g_ModuleEntry.pJelk_GetJyStatus && g_nLoginMode != 1;
+}
 
 UINT TradeEntryCommand(int ctpWt, int qhVersion, BOOL addedConfigured, int curAddedWt) {
   if (ctpWt && qhVersion) return 33001;
@@ -423,7 +422,13 @@ void CMainFrame::LightningOrder(LightningRoute route) {
     AppMessageBox(m_hWnd, GetRightsDenyText(1011), MB_ICONINFORMATION);
     return;
   }
-  // Waits for the trading host's trade-function entry: the lightning order is its function 17
-  // (kStockFlagged) or 7 with the code "0000" and empty texts, made while the lightning mark is
-  // set.
+  if (!g_ModuleEntry.pJelk_TradeFunc) return;
+  // The host's order form is its page of the assistant bar: it comes into view first.
+  ShowAssistBarPage(2);
+  // Marked while the trading host takes it: the layout playback waits.
+  m_bLightningOrdering = TRUE;
+  g_ModuleEntry.pJelk_TradeFunc(route == LightningRoute::kStockFlagged ? kJelkFnLightningOrderFlagged
+                                                                       : kJelkFnLightningOrder,
+                                kJelkNoSecurityCode, "", "");
+  m_bLightningOrdering = FALSE;
 }

@@ -69,6 +69,8 @@ struct ModuleEntryPointers {
   decltype(&Jelk_BeforeHideWT) pJelk_BeforeHideWT = nullptr;
   decltype(&Jelk_PageOrder) pJelk_PageOrder = nullptr;
   decltype(&Jelk_CancelAllOf) pJelk_CancelAllOf = nullptr;
+  // The trade-function entry: the lightning order (optional).
+  decltype(&Jelk_TradeFunc) pJelk_TradeFunc = nullptr;
   // Programmatic-trading frame.
   HMODULE hYeltor = nullptr;
   decltype(&Yeltor_Exit) pYeltor_Exit = nullptr;

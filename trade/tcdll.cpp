@@ -36,6 +36,7 @@ BOOL LoadTcDll() {
   Bind(m, "Jelk_BeforeHideWT", e.pJelk_BeforeHideWT, false);
   Bind(m, "Jelk_PageOrder", e.pJelk_PageOrder, false);
   Bind(m, "Jelk_CancelAllOf", e.pJelk_CancelAllOf, false);
+  Bind(m, "Jelk_TradeFunc", e.pJelk_TradeFunc, false);
   if (!ok) {
     FreeLibrary(m);
     return FALSE;
@@ -82,4 +83,5 @@ void FreeTcDll() {
   e.pJelk_BeforeHideWT = nullptr;
   e.pJelk_PageOrder = nullptr;
   e.pJelk_CancelAllOf = nullptr;
+  e.pJelk_TradeFunc = nullptr;
 }

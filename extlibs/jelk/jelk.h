@@ -67,6 +67,14 @@ struct JelkPageOrder;
 // order is placed once the user confirms it. 1 when the page took it, 0 when it refused it (the
 // reason on the page).
 QEL_EXPORT int Jelk_PageOrder(const JelkPageOrder* order);
+// The lightning order of the program's trade shortcut: function 7, or 17 for a security the program
+// flags (its market 63). code is a six-digit stock code of the two exchanges, or "0000" (or
+// empty) for none: the user types it into the page's form; text1 and text2 the name and the price
+// shown with it (may be empty or NULL). Until the page hides, each order of its form is placed as
+// a flash order once the user confirms it. 1 when the page took it; 0 without the page or a
+// logged-in account, for another function, or a code the broker cannot trade (the reason on the
+// page).
+QEL_EXPORT int Jelk_TradeFunc(int function, const char* code, const char* text1, const char* text2);
 // Cancels every waiting order of today of one security (market 0 Shenzhen, 1 Shanghai, its
 // code) at the broker: the number cancelled, -1 without a logged-in account.
 QEL_EXPORT int Jelk_CancelAllOf(int market, const char* code);

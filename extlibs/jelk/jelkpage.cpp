@@ -1,7 +1,7 @@
 // The trading host's stock trading page on the program's assistant bar: an order form filled by
 // the program's order menus (a flash order placed once the user confirms it), today's stock
-// orders of the logged-in account with their cancel, and the cancel of all waiting orders of a
-// security.
+// orders of the logged-in account with their cancel, the lightning order (every order of the
+// form a flash order) and the cancel of all waiting orders of a security.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -34,6 +34,17 @@ bool LoggedIn() { return (JelkLoginStatusBits() & JELK_STATUS_LOGGED_IN) != 0; }
 
 // The broker's market of a stock of the program's market (0 Shenzhen, 1 Shanghai), "" for others.
 std::string BrokerMarket(int market) { return market == 1 ? "37" : market == 0 ? "42" : ""; }
+
+// The program's market of a six-digit stock code typed by the user: Shanghai codes begin with 5,
+// 6 or 9, Shenzhen codes with 0, 1, 2 or 3; -1 for anything else.
+int MarketOfCode(const std::string& code) {
+  if (code.size() != 6) return -1;
+  for (char c : code)
+    if (c < '0' || c > '9') return -1;
+  if (code[0] == '5' || code[0] == '6' || code[0] == '9') return 1;
+  if (code[0] >= '0' && code[0] <= '3') return 0;
+  return -1;
+}
 
 std::string Text(const char* p, size_t size) { return JelkFieldText(p, size); }
 
@@ -128,6 +139,7 @@ class CJelkPage : public CWnd {
   }
 
   void BeforeHide() {
+    m_lightning = false;
     if (m_hWnd) KillTimer(kRefreshTimer);
   }
 
@@ -153,6 +165,7 @@ class CJelkPage : public CWnd {
     m_code.SetWindowText(code.c_str());
     m_name.SetWindowText(name.c_str());
     m_market = market;
+    m_marketCode = code;
     m_orderName = name;
     int decimals = Field(o.decimals);
     decimals = decimals < 2 ? 2 : decimals > 3 ? 3 : decimals;
@@ -169,11 +182,38 @@ class CJelkPage : public CWnd {
     return Place(true);
   }
 
+  // The lightning order: the form emptied (or filled with a code, name and price) and each of its
+  // orders placed as a flash order until the page hides.
+  int Lightning(const std::string& code, const std::string& name, const std::string& price) {
+    if (!LoggedIn()) return Refuse("交易未登录，请先登录交易");
+    const bool none = code.empty() || code == kJelkNoSecurityCode;
+    if (!none && MarketOfCode(code) < 0) return Refuse("该品种不能在此委托");
+    m_lightning = true;
+    m_filterCode.clear();
+    m_code.SetWindowText(none ? "" : code.c_str());
+    m_name.SetWindowText(none ? "" : name.c_str());
+    m_price.SetWindowText(none ? "" : price.c_str());
+    m_orderName = none ? std::string() : name;
+    m_market = none ? -1 : MarketOfCode(code);
+    m_marketCode = none ? std::string() : code;
+    Say("闪电下单: 输入代码、价格和数量后下单");
+    (none ? m_code : m_quantity).SetFocus();
+    Refresh();
+    return 1;
+  }
+
   // The form's order at the broker; confirm asks the user first. 1 when the broker took it.
   int Place(bool confirm) {
     if (!LoggedIn()) return Refuse("交易未登录，请先登录交易");
-    const std::string market = BrokerMarket(m_market);
     const std::string code = WindowText(m_code), price = WindowText(m_price), quantity = WindowText(m_quantity);
+    // A code typed over the one an order menu filled in names its own market.
+    if (code != m_marketCode) {
+      m_market = MarketOfCode(code);
+      m_marketCode = code;
+      m_orderName.clear();
+      m_name.SetWindowText("");
+    }
+    const std::string market = BrokerMarket(m_market);
     const bool sell = m_side.GetCurSel() == 1;
     if (code.size() != 6 || market.empty()) return Refuse("请输入证券代码");
     if (std::atof(price.c_str()) <= 0) return Refuse("请输入委托价格");
@@ -245,7 +285,7 @@ class CJelkPage : public CWnd {
       case WM_COMMAND:
         if (HIWORD(wParam) == BN_CLICKED) {
           switch (LOWORD(wParam)) {
-            case kIdcPlace: Place(false); return 0;
+            case kIdcPlace: Place(m_lightning); return 0;
             case kIdcCancel: CancelSelected(); return 0;
             case kIdcRefresh:
               m_filterCode.clear();
@@ -310,7 +350,9 @@ class CJelkPage : public CWnd {
   std::vector<std::unique_ptr<CStatic>> m_labels;
   std::vector<StockOrderRow> m_rows;
   std::string m_filterCode, m_filterMarket, m_orderName;
+  std::string m_marketCode;   // the code m_market belongs to
   int m_market = -1;
+  bool m_lightning = false;   // orders of the form go as flash orders
 };
 
 std::unique_ptr<CJelkPage> g_page;
@@ -347,6 +389,12 @@ QEL_EXPORT int Jelk_PageOrder(const JelkPageOrder* order) {
   JelkPageOrder copy;
   std::memcpy(&copy, order, sizeof copy);
   return p->Take(copy);
+}
+
+QEL_EXPORT int Jelk_TradeFunc(int function, const char* code, const char* text1, const char* text2) {
+  CJelkPage* p = Page();
+  if (!p || (function != kJelkFnLightningOrder && function != kJelkFnLightningOrderFlagged)) return 0;
+  return p->Lightning(code ? code : "", text1 ? text1 : "", text2 ? text2 : "");
 }
 
 QEL_EXPORT int Jelk_CancelAllOf(int market, const char* code) {

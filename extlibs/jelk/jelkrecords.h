@@ -36,6 +36,12 @@ constexpr int kJelkMaxSubAccounts = 100;
 constexpr int kJelkPageCommandSize = 304;
 constexpr char kJelkPagePrefix[] = "http://www.treeid/";
 
+// Functions of Jelk_TradeFunc: the lightning order, plain and flagged, and the code naming no
+// security.
+constexpr int kJelkFnLightningOrder = 7;
+constexpr int kJelkFnLightningOrderFlagged = 17;
+constexpr char kJelkNoSecurityCode[] = "0000";
+
 // Setting functions: the broker name (25: the name, or a 1136-byte block with the name at byte
 // 7), the account flag and normal-hosts switch (210: asked with no input, or set with the
 // 32-byte block (1, switch); answers two int32, flag and switch) and the account flag set with

@@ -292,6 +292,9 @@ LRESULT FrameProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     KeyMenu(h, bar, static_cast<int>(l & 0xFF));
     return 0;
   }
+  // The bar stands for the menu part of the frame's non-client area: it is drawn again with the
+  // frame's caption when the frame is activated or deactivated.
+  if (msg == WM_NCACTIVATE && bar && bar->GetSafeHwnd()) bar->Invalidate(FALSE);
   return prev ? CallWindowProc(prev, h, msg, w, l) : DefWindowProc(h, msg, w, l);
 }
 

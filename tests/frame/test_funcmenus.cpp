@@ -5,6 +5,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include "app/editions.h"
 #include "app/appdirs.h"
 #include "app/embui.h"
+#include "app/predicates.h"
 #include "app/settings/brokerpages.h"
 #include "app/rightsrecord.h"
 #include "app/util/tradstr.h"
@@ -478,13 +480,17 @@ TEST(FuncMenus, InformationMenuItemsFollowRightsPagesAndEdition) {
     InfoMenuState st;
     std::vector<UINT> items;
   } cases[] = {
-      {"", {}, {622, 32998, 33307, 33768, 32161, 33309}},
+      {"", {}, {622, 32998, 33176, 33307, 33768, 32161, 33309}},
       {"ExtraInfoName=Extra\nExtraInfo=http://x.example\nServiceInfo=https://s.example\n",
        {true, true, true, true, false},
-       {648, 647, 622, 32970, 32998, 33308, 34390, 33307, 33768, 32161, 33309}},
+       {648, 647, 622, 32970, 32998, 33176, 33308, 34390, 33307, 33768, 32161, 33309}},
       // A name without an address, the Hong Kong market without the extended ones, a special
       // edition.
-      {"ExtraInfoName=Extra\n", {false, true, false, true, true}, {647, 622, 32998, 33307}},
+      {"ExtraInfoName=Extra\n", {false, true, false, true, true}, {647, 622, 32998, 33176, 33307}},
+      // The compact special edition drops 33176 and the configured 33308 too.
+      {"ServiceInfo=https://s.example\n", {false, false, false, false, true, true}, {622, 32998, 33307}},
+      {"ServiceInfo=https://s.example\n", {false, false, false, false, false, true},
+       {622, 32998, 33176, 33308, 33307, 33768, 32161, 33309}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.broker);
@@ -492,7 +498,7 @@ TEST(FuncMenus, InformationMenuItemsFollowRightsPagesAndEdition) {
     QelFlushProfileCache();
     CMenu m;
     m.CreatePopupMenu();
-    for (UINT id : {622u, 32998u, 33308u, 33307u, 33768u, 32161u, 33309u}) m.AppendMenu(MF_STRING, id, "x");
+    for (UINT id : {622u, 32998u, 33176u, 33308u, 33307u, 33768u, 32161u, 33309u}) m.AppendMenu(MF_STRING, id, "x");
     for (int open = 0; open < 2; ++open) {
       ASSERT_TRUE(FixInfoMenu(&m, c.st));
       EXPECT_EQ(c.items, ids(m)) << open;
@@ -507,4 +513,154 @@ TEST(FuncMenus, InformationMenuItemsFollowRightsPagesAndEdition) {
   std::memcpy(g_UserDir, savedUser, sizeof savedUser);
   std::memcpy(EmbUiSettings.SpecialCfgFileName, savedStem, sizeof savedStem);
   std::filesystem::remove_all(root);
+}
+
+namespace {
+
+std::vector<UINT> MenuIds(CMenu& m) {
+  std::vector<UINT> out;
+  for (const MenuItem& i : Items(m)) out.push_back(i.id);
+  return out;
+}
+
+std::vector<UINT> Numbered(UINT first, int count) {
+  std::vector<UINT> out;
+  for (int i = 0; i < count; ++i) out.push_back(first + static_cast<UINT>(i));
+  return out;
+}
+
+}  // namespace
+
+// Cases 4 and 5 through the fixer under the compact-edition switch: the first 8 items of the
+// menu holding 795 when it has more than 10, the first item of a case-5 menu when it has more
+// than 15, once per menu; with the switch off nothing goes.
+TEST(FuncMenus, CompactEditionTrimsCases4And5Once) {
+  struct Case {
+    int kind;
+    BYTE compact;
+    std::vector<UINT> items, left;
+    BOOL result;
+  } cases[] = {
+      {4, 1, Numbered(1, 11), {}, FALSE},   // no 795: not the menu of case 4
+      {4, 1, [] { auto v = Numbered(1, 10); v.push_back(795); return v; }(), {9, 10, 795}, TRUE},
+      {4, 1, [] { auto v = Numbered(1, 9); v.push_back(795); return v; }(), [] { auto v = Numbered(1, 9); v.push_back(795); return v; }(), TRUE},
+      {4, 0, [] { auto v = Numbered(1, 10); v.push_back(795); return v; }(), [] { auto v = Numbered(1, 10); v.push_back(795); return v; }(), TRUE},
+      {5, 1, Numbered(1, 16), Numbered(2, 15), TRUE},
+      {5, 1, Numbered(1, 15), Numbered(1, 15), TRUE},
+      {5, 0, Numbered(1, 16), Numbered(1, 16), TRUE},
+  };
+  const BYTE saved = g_PredInputs.bCompactEdition;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << c.kind << " compact " << int(c.compact) << " items " << c.items.size());
+    g_PredInputs.bCompactEdition = c.compact;
+    CMenu m;
+    ASSERT_TRUE(m.CreatePopupMenu());
+    for (UINT id : c.items) m.AppendMenu(MF_STRING, id, "x");
+    for (int open = 0; open < 2; ++open) {
+      EXPECT_EQ(c.result, FixFuncMenu(&m, c.kind)) << open;
+      EXPECT_EQ(c.result ? c.left : c.items, MenuIds(m)) << open;
+    }
+    m.DestroyMenu();
+  }
+  g_PredInputs.bCompactEdition = saved;
+  // A special edition drops 795 after the compact trim, and a menu loaded again is trimmed again.
+  for (int load = 0; load < 2; ++load) {
+    CMenu m;
+    ASSERT_TRUE(m.CreatePopupMenu());
+    for (UINT id : Numbered(1, 12)) m.AppendMenu(MF_STRING, id, "x");
+    m.AppendMenu(MF_STRING, 795, "x");
+    EXPECT_TRUE(FixCompactMenu(&m, 4, true, true));
+    EXPECT_EQ(Numbered(9, 4), MenuIds(m)) << load;
+    m.DestroyMenu();
+  }
+}
+
+// Case 7: each tools item goes only when its own switch or right is off; the items every edition
+// has stay whatever the switches; opened again nothing more goes.
+TEST(FuncMenus, ToolsItemsFollowTheirSwitches) {
+  const std::vector<UINT> all = {4000, 245, 246, 624, 32160, 32161, 4002, 33667,
+                                 34395, 33315, 59392, 32929, 9259, 9260, 9275};
+  ToolMenuState on;
+  on.zxgSync = on.tradeSettings = on.cloudCalc = on.assetAnalysis = on.stockPool = true;
+  struct Case {
+    const char* name;
+    void (*change)(ToolMenuState&);
+    std::vector<UINT> gone;
+  } cases[] = {
+      {"every switch on", [](ToolMenuState&) {}, {}},
+      {"special edition", [](ToolMenuState& s) { s.special = true; }, {624, 32160, 32161}},
+      {"special edition, outside finance", [](ToolMenuState& s) { s.special = s.investProgram = true; }, {32160, 32161}},
+      {"compact edition", [](ToolMenuState& s) { s.compact = true; }, {624}},
+      {"compact edition, outside finance", [](ToolMenuState& s) { s.compact = s.investProgram = true; }, {}},
+      {"no personal-data sync", [](ToolMenuState& s) { s.zxgSync = false; }, {34395}},
+      {"no trade settings", [](ToolMenuState& s) { s.tradeSettings = false; }, {32929}},
+      {"no cloud calc", [](ToolMenuState& s) { s.cloudCalc = false; }, {9259}},
+      {"no asset analysis", [](ToolMenuState& s) { s.assetAnalysis = false; }, {9260}},
+      {"no stock-pool right", [](ToolMenuState& s) { s.stockPool = false; }, {9275}},
+      {"everything off", [](ToolMenuState& s) { s = ToolMenuState{}; s.special = s.compact = true; },
+       {624, 32160, 32161, 34395, 32929, 9259, 9260, 9275}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ToolMenuState st = on;
+    c.change(st);
+    std::vector<UINT> left;
+    for (UINT id : all)
+      if (std::find(c.gone.begin(), c.gone.end(), id) == c.gone.end()) left.push_back(id);
+    CMenu m;
+    ASSERT_TRUE(m.CreatePopupMenu());
+    for (UINT id : all) m.AppendMenu(MF_STRING, id, "x");
+    for (int open = 0; open < 2; ++open) {
+      EXPECT_TRUE(FixToolsMenu(&m, st));
+      EXPECT_EQ(left, MenuIds(m)) << open;
+    }
+    m.DestroyMenu();
+  }
+  CMenu other;
+  ASSERT_TRUE(other.CreatePopupMenu());
+  other.AppendMenu(MF_STRING, 33030, "x");
+  EXPECT_FALSE(FixToolsMenu(&other, ToolMenuState{})) << "no tools item";
+  EXPECT_EQ(std::vector<UINT>{33030}, MenuIds(other));
+  other.DestroyMenu();
+}
+
+// The tools switches as the edition and the user folder give them: the outside finance program
+// of user.ini, the trade settings of the futures and broker trade editions, the compact edition
+// of the edition record.
+TEST(FuncMenus, ToolsSwitchesComeFromTheEdition) {
+  struct EditionGuard {
+    std::string root = MakeTestRoot("toolsmenu");
+    std::string user = g_UserDir;
+    int ctp = g_CTPWTVersion;
+    BYTE qs = g_QSWTVersion, compact = g_PredInputs.bCompactEdition;
+    ~EditionGuard() {
+      g_CTPWTVersion = ctp;
+      g_QSWTVersion = qs;
+      g_PredInputs.bCompactEdition = compact;
+      std::snprintf(g_UserDir, sizeof g_UserDir, "%s", user.c_str());
+      QelFlushProfileCache();
+      if (!root.empty()) std::filesystem::remove_all(root);
+    }
+  } guard;
+  const std::string& root = guard.root;
+  ASSERT_FALSE(root.empty());
+  std::snprintf(g_UserDir, sizeof g_UserDir, "%s/", root.c_str());
+  QelFlushProfileCache();
+  ToolMenuState st = CurrentToolMenuState();
+  EXPECT_FALSE(st.investProgram);
+  EXPECT_FALSE(st.compact);
+  EXPECT_FALSE(st.tradeSettings) << "no trading host loaded";
+  std::ofstream(root + "/user.ini") << "[OTHER]\nINVESTPATH=/opt/invest/run\n";
+  QelFlushProfileCache();
+  g_CTPWTVersion = 1;
+  g_PredInputs.bCompactEdition = 1;
+  st = CurrentToolMenuState();
+  EXPECT_TRUE(st.investProgram);
+  EXPECT_TRUE(st.compact);
+  EXPECT_TRUE(st.tradeSettings) << "the futures trade edition";
+  g_QSWTVersion = 1;
+  EXPECT_FALSE(CurrentToolMenuState().tradeSettings) << "the broker trade edition";
+  std::ofstream(root + "/user.ini") << "[OTHER]\nINVESTPATH=*****\n";
+  QelFlushProfileCache();
+  EXPECT_FALSE(CurrentToolMenuState().investProgram) << "the settings page's unset path";
 }

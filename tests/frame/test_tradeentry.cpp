@@ -18,12 +18,14 @@
 #include "app/editions.h"
 #include "comm/hostconnect.h"
 #include "comm/configreaders.h"
+#include "datastore/hqdatamgr.h"
 #include "frame/infocmds.h"
 #include "keyguyfixture.h"
 #include "login/accountkinds.h"
 #include "platform/sys/profile.h"
 #include "toolkit/inputdlg.h"
 #include "trade/modulehost.h"
+#include "units/frameservices.h"
 
 using QelCtlTest::Press;
 using QelCtlTest::Scope;
@@ -202,6 +204,59 @@ TEST_F(FrameTradeEntryLive, TradeSettingsAskForTheLoginFirstAndTheLightningOrder
   g_nLoginMode = keptMode;
   g_CTPWTVersion = keptCtp;
   g_QSWTVersion = keptQs;
+}
+
+// 4835 for a security of markets 8, 9 or 63 while the stock module is logged in hands the trading
+// host its lightning order (7, or 17 for 63) with no security; before the login only the rights
+// text shows.
+TEST_F(FrameTradeEntryLive, TheLightningOrderGoesToTheTradingHostByMarket) {
+  struct Call {
+    int function;
+    std::string code, text1, text2;
+  };
+  static std::vector<Call> s_calls;
+  static int s_status = 0;
+  s_calls.clear();
+  s_status = 0;
+  const ModuleEntryPointers kept = g_ModuleEntry;
+  const int keptMode = g_nLoginMode, keptCtp = g_CTPWTVersion, keptOverride = g_nCurGpOverride;
+  g_nLoginMode = 0;
+  g_CTPWTVersion = 0;
+  g_ModuleEntry.tcInitialised = TRUE;
+  g_ModuleEntry.pJelk_GetJyStatus = [](char*, int*, int) { return s_status; };
+  g_ModuleEntry.pJelk_TradeFunc = [](int function, const char* code, const char* t1, const char* t2) {
+    s_calls.push_back({function, code, t1, t2});
+    return 1;
+  };
+  const int index = g_pHqDataMgr->GetIndexByCode("600000", FALSE);
+  ASSERT_GE(index, 0);
+  StockInfo* s = g_pHqDataMgr->GetStockByIndex(index);
+  const BYTE market = s->nMarket;
+  g_nCurGpOverride = index;
+  Scope scope;
+  s->nMarket = 8;
+  frame->SendMessage(WM_COMMAND, 4835, 0);
+  EXPECT_TRUE(s_calls.empty()) << "not logged in";
+  ASSERT_EQ(1, scope.Count(QelCtlTest::Kind::MessageBox));
+  s_status = 1;
+  for (int m : {8, 9, 63}) {
+    s->nMarket = static_cast<BYTE>(m);
+    frame->SendMessage(WM_COMMAND, 4835, 0);
+  }
+  s->nMarket = market;
+  g_nCurGpOverride = keptOverride;
+  ASSERT_EQ(3u, s_calls.size());
+  const int functions[] = {7, 7, 17};
+  for (size_t i = 0; i < s_calls.size(); ++i) {
+    EXPECT_EQ(functions[i], s_calls[i].function) << i;
+    EXPECT_EQ("0000", s_calls[i].code);
+    EXPECT_EQ("", s_calls[i].text1);
+    EXPECT_EQ("", s_calls[i].text2);
+  }
+  EXPECT_EQ(1, scope.Count(QelCtlTest::Kind::MessageBox));
+  g_ModuleEntry = kept;
+  g_nLoginMode = keptMode;
+  g_CTPWTVersion = keptCtp;
 }
 
 }  // namespace

@@ -561,6 +561,39 @@ TEST_F(MenuTest, OwnerDrawnBarItemsAreMeasuredAndDrawnByTheFrameInWindowCoordina
   DestroyMenu(bar);
 }
 
+// The bar follows its frame's activation as a menu in the non-client area does: drawn inactive
+// while an owned pop-up is active, active again once the frame is, whether the pop-up gives the
+// focus back or closes.
+TEST_F(MenuTest, TheMenuBarIsDrawnWithItsFramesActivation) {
+  auto* frame = new CDrawingFrame;
+  ASSERT_TRUE(frame->Create(nullptr, "frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 400, 300)));
+  HMENU bar = CreateMenu();
+  AppendMenu(bar, MF_OWNERDRAW, 2, reinterpret_cast<LPCSTR>(static_cast<uintptr_t>(RGB(0, 0, 200))));
+  SetMenu(frame->m_hWnd, bar);
+  frame->SetActiveWindow();
+  // What is due is painted now; the last drawing of the item tells its state.
+  auto drawnInactive = [&] {
+    frame->draws.clear();
+    ::RedrawWindow(frame->m_hWnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    return frame->draws.empty() ? -1 : (frame->draws.back().itemState & ODS_INACTIVE) ? 1 : 0;
+  };
+  ::RedrawWindow(frame->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  for (bool closeIt : {false, true}) {
+    CWnd popup;
+    ASSERT_TRUE(popup.CreateEx(0, AfxRegisterWndClass(0), "side", WS_POPUP, 420, 0, 20, 80, frame->m_hWnd, nullptr));
+    popup.ShowWindow(SW_SHOW);
+    ASSERT_EQ(popup.m_hWnd, ::GetActiveWindow());
+    EXPECT_EQ(1, drawnInactive()) << closeIt;
+    if (closeIt) popup.DestroyWindow();
+    else frame->SetFocus();
+    ASSERT_EQ(frame->m_hWnd, ::GetActiveWindow());
+    EXPECT_EQ(0, drawnInactive()) << "still drawn inactive " << closeIt;
+    if (popup.m_hWnd) popup.DestroyWindow();
+  }
+  frame->DestroyWindow();
+  DestroyMenu(bar);
+}
+
 // The menus and accelerators of a resource module, compiled from text by qelrc.
 class ResourceMenuTest : public MenuTest {
 protected:

@@ -1,7 +1,7 @@
 // The trading host's stock trading page against the broker simulator: a confirmed flash order is
 // in the simulator's stock orders at the price of its book level, a declined one and a form-only
-// order are not, credit orders are refused, and the cancel of all waiting orders of a security
-// cancels exactly those.
+// order are not, credit orders are refused, the cancel of all waiting orders of a security
+// cancels exactly those, and the lightning order's form places typed orders once confirmed.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -12,6 +12,7 @@
 #include "tests/addin_sim/jelkloginrecord.h"
 #include "extlibs/jelk/jelklogin.h"
 #include "extlibs/jelk/jelkrecords.h"
+#include "platform/ctl/ctlconst.h"
 #include "platform/ctl/ctltest.h"
 #include "platform/sys/blowfish.h"
 #include "platform/wnd/wnd.h"
@@ -78,6 +79,18 @@ class TradePageTest : public ::testing::Test {
     return rows;
   }
   int Take(const JelkPageOrder& o) { return g_ModuleEntry.pJelk_PageOrder(&o); }
+  // The page's form, typed into and its order button pressed.
+  void Type(int id, const char* text) { ::SetDlgItemText(page, id, text); }
+  std::string Field(int id) {
+    char text[256] = {};
+    ::GetDlgItemText(page, id, text, sizeof text);
+    return text;
+  }
+  void PressPlace() {
+    ::SendMessage(page, WM_COMMAND, MAKEWPARAM(kPlaceId, BN_CLICKED),
+                  reinterpret_cast<LPARAM>(::GetDlgItem(page, kPlaceId)));
+  }
+  static constexpr int kCodeId = 1202, kPriceId = 1204, kQuantityId = 1205, kPlaceId = 1206;
 
   SimHosts hosts;
   std::string cfg;
@@ -148,6 +161,71 @@ TEST_F(TradePageTest, CancelAllCancelsTheWaitingOrdersOfOneSecurity) {
   EXPECT_EQ(rows[3].status, "0");
   // Nothing left to cancel.
   EXPECT_EQ(g_ModuleEntry.pJelk_CancelAllOf(1, "600000"), 0);
+}
+
+// The lightning order (7, or 17 flagged) with no security empties the form; what the user types
+// there goes to the broker as a flash order once confirmed, in the market its code names, and
+// only until the page hides. Without a login, for another function or a code the broker cannot
+// trade the page takes nothing.
+TEST_F(TradePageTest, TheLightningOrderPlacesTypedOrdersOnceConfirmed) {
+  QelCtlTest::Scope ui;
+  for (int button : {IDYES, IDYES, IDNO}) ui.AnswerNextBox(button);
+  auto lightning = [](int function, const char* code) {
+    return g_ModuleEntry.pJelk_TradeFunc(function, code, "", "");
+  };
+  ASSERT_NE(g_ModuleEntry.pJelk_TradeFunc, nullptr);
+  EXPECT_EQ(lightning(kJelkFnLightningOrder, kJelkNoSecurityCode), 0) << "no login";
+  ASSERT_TRUE(Login());
+  g_ModuleEntry.pJelk_ArrangeWnd(0);
+  EXPECT_EQ(lightning(8, kJelkNoSecurityCode), 0);
+  EXPECT_EQ(lightning(kJelkFnLightningOrder, "10009001"), 0) << "an option contract";
+  // The form an order menu filled is emptied.
+  ASSERT_EQ(Take(Order(6471, 11, false)), 1);
+  ASSERT_EQ(Field(kCodeId), "600000");
+  ASSERT_EQ(lightning(kJelkFnLightningOrder, kJelkNoSecurityCode), 1);
+  EXPECT_EQ(Field(kCodeId), "");
+  EXPECT_EQ(Field(kPriceId), "");
+
+  const struct {
+    int function;
+    const char *code, *price, *quantity, *market;
+  } orders[] = {{kJelkFnLightningOrder, "600000", "10.01", "200", "37"},
+                {kJelkFnLightningOrderFlagged, "000001", "12.50", "300", "42"}};
+  for (const auto& o : orders) {
+    ASSERT_EQ(lightning(o.function, kJelkNoSecurityCode), 1) << o.function;
+    Type(kCodeId, o.code);
+    Type(kPriceId, o.price);
+    Type(kQuantityId, o.quantity);
+    PressPlace();
+  }
+  // The third is declined.
+  Type(kCodeId, "601398");
+  PressPlace();
+  std::vector<StockOrder> rows = StockOrders();
+  ASSERT_EQ(rows.size(), 2u);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(rows[i].code, orders[i].code);
+    EXPECT_EQ(rows[i].market, orders[i].market);
+    EXPECT_EQ(rows[i].qty, orders[i].quantity);
+    EXPECT_EQ(rows[i].direction, "0");
+  }
+  size_t boxes = 0;
+  for (const QelCtlTest::Shown& s : ui.Log()) boxes += s.kind == QelCtlTest::Kind::MessageBox;
+  EXPECT_EQ(boxes, 3u);
+
+  // Once hidden the page's own orders go without asking; a code typed over the one an order menu
+  // filled in is sent in the market of the typed code.
+  g_ModuleEntry.pJelk_BeforeHideWT();
+  ASSERT_EQ(Take(Order(6471, 11, false, 1, "600000")), 1);
+  Type(kCodeId, "000001");
+  PressPlace();
+  rows = StockOrders();
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[2].code, "000001");
+  EXPECT_EQ(rows[2].market, "42");
+  boxes = 0;
+  for (const QelCtlTest::Shown& s : ui.Log()) boxes += s.kind == QelCtlTest::Kind::MessageBox;
+  EXPECT_EQ(boxes, 3u) << "asked outside the lightning order";
 }
 
 }  // namespace

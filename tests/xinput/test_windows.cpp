@@ -1,11 +1,13 @@
 // The window layer under the real pointer: a floating tool bar's caption (a press leaves the
-// activation and the frame's place alone, a double click docks the bar) and a topmost window
-// that stays above a normal window activated after it.
+// activation and the frame's place alone, a double click docks the bar), a topmost window
+// that stays above a normal window activated after it, and an owned pop-up that hands the
+// activation back to its frame when clicked.
 #include <gtest/gtest.h>
 
 #include <QColor>
 
 #include "platform/ctl/bars.h"
+#include "platform/ctl/menu.h"
 #include "platform/docview/docview.h"
 #include "platform/sys/module.h"
 #include "tests/platform_wnd/testapp.h"
@@ -119,6 +121,78 @@ TEST_F(WindowInput, ATopmostWindowStaysAboveANormalOneActivatedLater) {
   normal->DestroyWindow();
   delete top;
   delete normal;
+}
+
+// A frame whose menu bar has one owner-drawn item; it keeps the state of the item's last drawing.
+class CMenuFrame : public CFrameWnd {
+ public:
+  UINT lastState = 0;
+  int draws = 0;
+  afx_msg void OnMeasureItem(int, MEASUREITEMSTRUCT* m) {
+    m->itemWidth = 60;
+    m->itemHeight = 20;
+  }
+  afx_msg void OnDrawItem(int, DRAWITEMSTRUCT* d) {
+    if (d->CtlType != ODT_MENU) return;
+    lastState = d->itemState;
+    ++draws;
+  }
+  DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CMenuFrame, CFrameWnd)
+  ON_WM_MEASUREITEM()
+  ON_WM_DRAWITEM()
+END_MESSAGE_MAP()
+
+// An owned pop-up that, like a frame's side button, redraws its owner and gives the focus back to
+// it when pressed.
+class CFocusBackPopup : public CWnd {
+ public:
+  afx_msg void OnLButtonDown(UINT, CPoint) {
+    CWnd* owner = GetOwner();
+    if (!owner) return;
+    owner->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    owner->SetFocus();
+  }
+  DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CFocusBackPopup, CWnd)
+  ON_WM_LBUTTONDOWN()
+END_MESSAGE_MAP()
+
+// A press on an owned pop-up that hands the focus back to its frame leaves the frame active once
+// the window system has answered the press: its menu bar is drawn active again, not greyed.
+TEST_F(WindowInput, AnOwnedPopupThatGivesTheFocusBackLeavesItsFrameActive) {
+  auto* frame = new CMenuFrame;
+  ASSERT_TRUE(frame->Create(nullptr, "frame", WS_OVERLAPPED | WS_CAPTION | WS_THICKFRAME | WS_VISIBLE,
+                            CRect(60, 60, 660, 460)));
+  HMENU menu = ::CreateMenu();
+  ::AppendMenuA(menu, MF_OWNERDRAW, 100, reinterpret_cast<LPCSTR>(1));
+  ::SetMenu(frame->m_hWnd, menu);
+  frame->SetActiveWindow();
+  CFocusBackPopup popup;
+  LPCSTR cls = AfxRegisterWndClass(0, nullptr, CreateSolidBrush(RGB(0, 128, 0)));
+  ASSERT_TRUE(popup.CreateEx(0, cls, "side", WS_POPUP, 600, 200, 20, 80, frame->m_hWnd, nullptr));
+  popup.ShowWindow(SW_SHOWNOACTIVATE);
+  HWND activeAfter = nullptr;
+  UINT stateAfter = ODS_INACTIVE;
+  int drawsBefore = 0;
+  EXPECT_TRUE(xsteps::Run({
+      xsteps::Idle(5),
+      xsteps::Do([&] { drawsBefore = frame->draws; }),
+      xsteps::MoveTo([&] { return xsteps::CentreOf(popup.m_hWnd); }), xsteps::Idle(3), xsteps::Press(),
+      xsteps::Idle(3), xsteps::Release(), xsteps::Idle(20),
+      xsteps::Do([&] {
+        ::UpdateWindow(frame->m_hWnd);
+        activeAfter = ::GetActiveWindow();
+        stateAfter = frame->lastState;
+      }),
+  }));
+  EXPECT_GT(frame->draws, drawsBefore) << "the menu bar was not drawn again";
+  EXPECT_EQ(frame->m_hWnd, activeAfter) << "the pop-up kept the activation";
+  EXPECT_FALSE(stateAfter & ODS_INACTIVE) << "the menu bar is drawn inactive";
+  popup.DestroyWindow();
+  frame->DestroyWindow();
 }
 
 }  // namespace
