@@ -306,7 +306,10 @@ TEST_F(RiskDlgTest, EveryGridLabelFitsLeftOfItsPlot) {
       ASSERT_GT(p.Width(), 0);
       float lo = r->minimums[k], hi = r->maximums[k];
       int n = std::clamp(p.Height() / 32, 1, 7);
-      if (hi - lo < 0.001f) lo = hi, n = 1;
+      if (hi - lo < 0.001f) {
+        lo = hi;
+        n = 1;
+      }
       // Labels are right-aligned from the panel's left edge to 5 pixels left of the plot.
       for (int j = 1; j <= n; ++j) {
         const std::string label = FloatToStr(hi - (hi - lo) * j / n, 3).GetString();
@@ -314,8 +317,13 @@ TEST_F(RiskDlgTest, EveryGridLabelFitsLeftOfItsPlot) {
         widest = std::max(widest, width(label));
       }
       EXPECT_EQ(r->PlotRect(0).left - r->panels[0].left, p.left - panel.left);
+      // The risk table's value and profit cells hold their figures too.
+      EXPECT_LE(width(FloatToStr(r->atS[k], 3).GetString()), r->valueCells[k].Width());
+      EXPECT_LE(width(FloatToStr(r->profits[k], 3).GetString()), r->profitCells[k].Width());
     }
-    if (widest <= 55) EXPECT_EQ(60, r->PlotRect(0).left - r->panels[0].left);
+    if (widest <= 55) {
+      EXPECT_EQ(60, r->PlotRect(0).left - r->panels[0].left);
+    }
     // The price axis still spans 0.8 x the lowest to 1.2 x the highest price over the plot.
     if (c.cp != kLegUnderlying) {
       EXPECT_NEAR(0.8f * 2.5f, r->startPrice, 1e-4f);
