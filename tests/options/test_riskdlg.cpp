@@ -90,6 +90,20 @@ class RiskDlgTest : public OptionsTest {
     Risk()->Box(id)->SetEditText(text);
     Risk()->OnBoxChanged(id);
   }
+  // Of every tenth column of a plot, those where the shot shows the curve's colour.
+  static int CurveColumns(const QImage& shot, const CRect& plot) {
+    const QRgb curve = GetSchemeColor(kSlotGridName) & 0xFFFFFF;
+    int columns = 0;
+    for (int x = plot.left + 1; x < plot.right; x += 10)
+      for (int y = plot.top; y <= plot.bottom; ++y) {
+        const QRgb c = shot.pixel(x, 19 + y) & 0xFFFFFF;
+        if (qRed(c) == GetRValue(curve) && qGreen(c) == GetGValue(curve) && qBlue(c) == GetBValue(curve)) {
+          ++columns;
+          break;
+        }
+      }
+    return columns;
+  }
   static constexpr int kWidth = 1000, kHeight = 700;
   std::unique_ptr<CWnd> m_wnd;
   std::unique_ptr<QQCLFXT_UNIT> m_unit;
@@ -266,18 +280,8 @@ TEST_F(RiskDlgTest, TheMouseMovesTheReadoutAndTheWindowPaintsItsCurves) {
   const QImage shot = QelTest::RenderWindow(m_wnd->m_hWnd);
   shot.save(QString::fromUtf8(QEL_PROGRAM_DIR "/../risk-window.png"));
   // The Delta curve in the grid-name colour crosses the Delta panel.
-  const QRgb curve = GetSchemeColor(kSlotGridName) & 0xFFFFFF;
   const CRect delta = r->PlotRect(0);
-  int columns = 0;
-  for (int x = delta.left + 1; x < delta.right; x += 10)
-    for (int y = delta.top; y <= delta.bottom; ++y) {
-      const QRgb c = shot.pixel(x, 19 + y) & 0xFFFFFF;
-      if (qRed(c) == GetRValue(curve) && qGreen(c) == GetGValue(curve) && qBlue(c) == GetBValue(curve)) {
-        ++columns;
-        break;
-      }
-    }
-  EXPECT_GT(columns, delta.Width() / 10 - 3);
+  EXPECT_GT(CurveColumns(shot, delta), delta.Width() / 10 - 3);
 }
 
 TEST_F(RiskDlgTest, EveryGridLabelFitsLeftOfItsPlot) {
@@ -335,18 +339,8 @@ TEST_F(RiskDlgTest, EveryGridLabelFitsLeftOfItsPlot) {
   m_wnd->UpdateWindow();
   QelTest::Pump();
   const QImage shot = QelTest::RenderWindow(m_wnd->m_hWnd);
-  const QRgb curve = GetSchemeColor(kSlotGridName) & 0xFFFFFF;
   const CRect gamma = Risk()->PlotRect(1);
-  int columns = 0;
-  for (int x = gamma.left + 1; x < gamma.right; x += 10)
-    for (int y = gamma.top; y <= gamma.bottom; ++y) {
-      const QRgb px = shot.pixel(x, 19 + y) & 0xFFFFFF;
-      if (qRed(px) == GetRValue(curve) && qGreen(px) == GetGValue(curve) && qBlue(px) == GetBValue(curve)) {
-        ++columns;
-        break;
-      }
-    }
-  EXPECT_GT(columns, gamma.Width() / 10 - 3);
+  EXPECT_GT(CurveColumns(shot, gamma), gamma.Width() / 10 - 3);
   if (old) dc.SelectObject(old);
 }
 
