@@ -46,6 +46,12 @@ BOOL CTipCtrl::AddWindowTool(CWnd* window, LPCSTR text, LPCRECT rect, UINT_PTR i
   if (!m_hWnd || !window || !::IsWindow(window->GetSafeHwnd())) return FALSE;
   if (!AddSubclassedTool(window, text, rect, id)) return FALSE;
   SetActive(TRUE);
+  // The window adds its tool on the move that reached the area, which the tip saw before the
+  // tool was there (and while it was off).
+  RECT area{};
+  if (rect) area = *rect;
+  else ::GetClientRect(window->GetSafeHwnd(), &area);
+  RelayPointer(window->GetSafeHwnd(), area);
   return TRUE;
 }
 
@@ -68,18 +74,24 @@ void CTipCtrl::UpdateText(CWnd* owner, LPCSTR text) {
   const bool on = text && *text;
   const bool was = m_active;
   SetActive(on);
-  // The relay ignores moves while the tip is off, so the move that switched it on was missed:
-  // relay the pointer's place once, or a pointer that stops here would never get its tip.
+  // The relay ignores moves while the tip is off, so the move that switched it on was missed.
   const HWND h = owner->GetSafeHwnd();
   if (!on || was || !::IsWindow(h)) return;
+  RECT r{};
+  ::GetClientRect(h, &r);
+  RelayPointer(h, r);
+}
+
+// Relays the pointer's place once when it is inside the area of the window (client
+// coordinates), or a pointer that stops there would never get its tip.
+void CTipCtrl::RelayPointer(HWND window, const RECT& area) {
+  if (!::IsWindow(window)) return;
   POINT screen{};
   if (!GetCursorPos(&screen)) return;
   POINT p = screen;
-  ::ScreenToClient(h, &p);
-  RECT r{};
-  ::GetClientRect(h, &r);
-  if (!PtInRect(&r, p)) return;
-  MSG m{h, WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y), GetTickCount(), screen};
+  ::ScreenToClient(window, &p);
+  if (!PtInRect(&area, p)) return;
+  MSG m{window, WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y), GetTickCount(), screen};
   RelayEvent(&m);
 }
 

@@ -17,8 +17,9 @@ class CTipCtrl : public CToolTipCtrl {
   // The tip of the window with its whole-window tool (id 0, no text yet). flag 1: the tip also
   // shows while the window is not active. FALSE for an invalid window or a failed creation.
   BOOL CreateFor(CWnd* window, int flag = 1);
-  // Adds a tool for the rectangle of the window and activates the tip; nothing for an invalid
-  // window. FALSE when nothing was added.
+  // Adds a tool for the rectangle of the window and activates the tip; a pointer already inside
+  // the rectangle gets the tip without another move. Nothing for an invalid window. FALSE when
+  // nothing was added.
   BOOL AddWindowTool(CWnd* window, LPCSTR text, LPCRECT rect, UINT_PTR id);
   // Removes every tool added for the window and deactivates the tip.
   void RemoveWindowTool(CWnd* window);
@@ -30,6 +31,7 @@ class CTipCtrl : public CToolTipCtrl {
  private:
   BOOL AddSubclassedTool(CWnd* window, LPCSTR text, LPCRECT rect, UINT_PTR id);
   void SetActive(BOOL active);
+  void RelayPointer(HWND window, const RECT& area);
   struct Tool {
     HWND window;
     UINT_PTR id;

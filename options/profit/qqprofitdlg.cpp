@@ -276,9 +276,9 @@ void CQQProfitDlg::DrawGraph(CDC* dc) {
     if (x > plRect.left && x < plRect.right) {
       dc->SelectObject(&dotText);
       Line(dc, x, plRect.top + 15, x, plRect.bottom);
-      CRect t(x - 20, plRect.top, x + 20, plRect.top + 10);
-      g_DrawToolkit.DrawTextF(dc, &t, text, DT_CENTER | DT_SINGLELINE | DT_BOTTOM, "%s",
-                              PriceText(s0, dec).c_str());
+      const std::string label = PriceText(s0, dec);
+      CRect t = CentredLabelBox(dc, label, x, 20, plRect.top, plRect.top + 10);
+      g_DrawToolkit.DrawTextF(dc, &t, text, DT_CENTER | DT_SINGLELINE | DT_BOTTOM, "%s", label.c_str());
     }
   }
   float t[kMaxClLegs];
@@ -464,8 +464,9 @@ void CQQProfitDlg::DrawGraph(CDC* dc) {
     const POINT tri[3] = {{mx, probRect.bottom}, {mx - 5, probRect.bottom - 10}, {mx + 5, probRect.bottom - 10}};
     dc->Polygon(tri, 3);
     dc->SelectObject(ob);
-    CRect mt(mx - 30, probRect.bottom - 25, mx + 30, probRect.bottom - 10);
-    g_DrawToolkit.DrawTextF(dc, &mt, kMarker, DT_CENTER | DT_SINGLELINE | DT_BOTTOM, "%s", PriceText(s0, dec).c_str());
+    const std::string label = PriceText(s0, dec);
+    CRect mt = CentredLabelBox(dc, label, mx, 30, probRect.bottom - 25, probRect.bottom - 10);
+    g_DrawToolkit.DrawTextF(dc, &mt, kMarker, DT_CENTER | DT_SINGLELINE | DT_BOTTOM, "%s", label.c_str());
     dc->SelectObject(&axisPen);
   }
   if (probX >= 0) {
@@ -491,6 +492,12 @@ void CQQProfitDlg::DrawGraph(CDC* dc) {
   }
   dc->SelectObject(oldPen);
   dc->SelectObject(oldFont);
+}
+
+CRect CQQProfitDlg::CentredLabelBox(CDC* dc, const std::string& text, int x, int half, int top, int bottom) {
+  const int w = dc ? static_cast<int>(dc->GetTextExtent(text.c_str(), static_cast<int>(text.size())).cx) : 0;
+  half = std::max(half, (w + 1) / 2 + 1);
+  return CRect(x - half, top, x + half, bottom);
 }
 
 int CQQProfitDlg::TableColumnWidth() const {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "options/profit/qqprofitcalc.h"
 #include "platform/gdi/gdiobj.h"
@@ -41,6 +42,8 @@ class CQQProfitDlg : public CWnd {
   void OnLButtonDown(int x, int y);
   void OnBoxStep(UINT id, int button);
   void OnBoxChanged(UINT id);
+  // A box centred at x, from x - half to x + half, widened to hold the text in the selected font.
+  static CRect CentredLabelBox(CDC* dc, const std::string& text, int x, int half, int top, int bottom);
   // The column width of a leg in the table view.
   int TableColumnWidth() const;
   CDropDownBox* Box(UINT id) const;

@@ -263,7 +263,40 @@ void CQQRiskDlg::CalcGreeksAt(float price, float* delta, float* gamma, float* ve
 
 CRect CQQRiskDlg::PlotRect(int panel) const {
   const CRect& p = panels[std::clamp(panel, 0, 3)];
-  return CRect(p.left + 60, p.top + 25, p.right - 5, p.bottom - 15);
+  return CRect(p.left + labelMargin, p.top + 25, p.right - 5, p.bottom - 15);
+}
+
+int CQQRiskDlg::GridOf(int panel, float* lo, float* hi) const {
+  const int k = std::clamp(panel, 0, 3);
+  *lo = minimums[k];
+  *hi = maximums[k];
+  if (!(*hi >= *lo)) *lo = *hi = 0;
+  if (*hi - *lo < Tick()) {
+    *lo = *hi;
+    return 1;
+  }
+  return std::clamp(PlotRect(k).Height() / 32, 1, 7);
+}
+
+std::string CQQRiskDlg::GridLabel(float lo, float hi, int j, int n) const {
+  return Fixed(hi - (hi - lo) * static_cast<float>(j) / static_cast<float>(n), decimals);
+}
+
+int CQQRiskDlg::WidestGridLabel() const {
+  CDC dc;
+  if (!dc.CreateCompatibleDC(nullptr)) return 0;
+  CFont* old = g_DrawToolkit.SelectFont(&dc, 6);
+  int widest = 0;
+  for (int k = 0; k < 4; ++k) {
+    float lo = 0, hi = 0;
+    const int n = GridOf(k, &lo, &hi);
+    for (int j = 1; j <= n; ++j) {
+      const std::string t = GridLabel(lo, hi, j, n);
+      widest = std::max(widest, static_cast<int>(dc.GetTextExtent(t.c_str(), static_cast<int>(t.size())).cx));
+    }
+  }
+  if (old) dc.SelectObject(old);
+  return widest;
 }
 
 float CQQRiskDlg::PriceAtX(int x) const { return startPrice + priceStep * static_cast<float>(x - PlotRect(0).left); }
@@ -278,9 +311,10 @@ void CQQRiskDlg::RowProfit(int row) {
   }
 }
 
-void CQQRiskDlg::Recalc() {
+// The price axis and each greek's extremes over the plot's columns; FALSE when the plot is empty.
+BOOL CQQRiskDlg::ScanCurves() {
   const CRect plot = PlotRect(0);
-  if (plot.Width() < 1 || plot.Height() < 1) return;
+  if (plot.Width() < 1 || plot.Height() < 1) return FALSE;
   float lowest = 0, highest = 0;
   BOOL any = FALSE;
   for (int i = 0; i < strategy.legNum && i < kMaxClLegs; ++i) {
@@ -306,6 +340,19 @@ void CQQRiskDlg::Recalc() {
     }
   }
   for (int k = 0; k < 4; ++k) scales[k] = std::max(maximums[k] - minimums[k], 1.0f) / static_cast<float>(plot.Height());
+  return TRUE;
+}
+
+void CQQRiskDlg::Recalc() {
+  // The labels follow the extremes, and the extremes the plot's width: the margin only grows
+  // within one pass, so a few scans settle it.
+  labelMargin = 60;
+  for (int pass = 0; pass < 4; ++pass) {
+    if (!ScanCurves()) return;
+    const int need = WidestGridLabel() + 5;
+    if (need <= labelMargin) break;
+    labelMargin = need;
+  }
   CalcGreeksAt(S, &atS[0], &atS[1], &atS[2], &atS[3]);
   for (int k = 0; k < 4; ++k) RowProfit(k);
   if (!m_hWnd) return;
@@ -344,7 +391,6 @@ void CQQRiskDlg::DrawChart(CDC* dc) {
   CPen axis(PS_SOLID, 1, GetSchemeColor(kSlotAxis)), grid(PS_DOT, 1, RGB(60, 60, 60)),
       cursorPen(PS_DOT, 1, text), curve(PS_SOLID, 1, names);
   CPen* oldPen = dc->SelectObject(&axis);
-  const float tick = Tick();
   for (int k = 0; k < 4; ++k) {
     const CRect p = PlotRect(k);
     if (p.Width() < 1 || p.Height() < 1) continue;
@@ -374,20 +420,15 @@ void CQQRiskDlg::DrawChart(CDC* dc) {
     if (box.right > p.right) box.OffsetRect(p.right - box.right, 0);
     dc->FillSolidRect(&box, GetSchemeColor(kSlotHighlightBack));
     g_DrawToolkit.DrawTextF(dc, &box, text, DT_CENTER | DT_VCENTER | DT_SINGLELINE, "%s", label.c_str());
-    const CRect title(p.left - 60, p.top - 20, p.left - 5, p.top);
+    const CRect title(panels[k].left, p.top - 20, p.left - 5, p.top);
     g_DrawToolkit.DrawTextF(dc, &title, text, DT_RIGHT | DT_VCENTER | DT_SINGLELINE, "%s", kTitles[k]);
     float g[4];
     CalcGreeksAt(price, &g[0], &g[1], &g[2], &g[3]);
     const CRect readout(p.left, p.top - 20, p.right, p.top);
     g_DrawToolkit.DrawTextF(dc, &readout, names, DT_LEFT | DT_VCENTER | DT_SINGLELINE, "%s", Fixed(g[k], 3).c_str());
-    // Grid and labels; a greek varying by less than a tick is one line at its maximum.
-    float lo = minimums[k], hi = maximums[k];
-    if (!(hi >= lo)) lo = hi = 0;
-    int n = std::clamp(p.Height() / 32, 1, 7);
-    if (hi - lo < tick) {
-      lo = hi;
-      n = 1;
-    }
+    // Grid and labels.
+    float lo = 0, hi = 0;
+    const int n = GridOf(k, &lo, &hi);
     const float range = hi - lo;
     for (int j = 1; j <= n; ++j) {
       const int y = p.top + p.Height() * j / n;
@@ -399,7 +440,7 @@ void CQQRiskDlg::DrawChart(CDC* dc) {
       const float v = hi - range * static_cast<float>(j) / static_cast<float>(n);
       const CRect lab(panels[k].left, y - 10, p.left - 5, y + 10);
       g_DrawToolkit.DrawTextF(dc, &lab, GetSchemeColor(v > kTiny ? kSlotUp : kSlotDown),
-                              DT_RIGHT | DT_VCENTER | DT_SINGLELINE, "%s", Fixed(v, decimals).c_str());
+                              DT_RIGHT | DT_VCENTER | DT_SINGLELINE, "%s", GridLabel(lo, hi, j, n).c_str());
     }
     if (!held && x > p.left && x < p.right) {
       dc->SelectObject(&cursorPen);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "options/strategy/qqclrecord.h"
 #include "platform/gdi/gdiobj.h"
@@ -37,8 +38,15 @@ class CQQRiskDlg : public CWnd {
   void OnLButtonDown(int x, int y);
   void OnMouseMove(int x, int y);
   CDropDownBox* Box(UINT id) const;
-  // A panel's plot: its rectangle inset 60 left, 25 top, 5 right, 15 bottom.
+  // A panel's plot: its rectangle inset by the label margin left, 25 top, 5 right, 15 bottom.
   CRect PlotRect(int panel) const;
+  // A panel's grid: the number of labelled lines over the plot's height, with the range they
+  // span; a greek varying by less than a tick is one line at its maximum.
+  int GridOf(int panel, float* lo, float* hi) const;
+  // The text of grid label j (1 at the top line) of n.
+  std::string GridLabel(float lo, float hi, int j, int n) const;
+  // The pixel width of the widest grid label of the four panels, in the chart's font.
+  int WidestGridLabel() const;
   // The price at a pixel column of the plots.
   float PriceAtX(int x) const;
   float Tick() const;
@@ -57,6 +65,9 @@ class CQQRiskDlg : public CWnd {
   float impliedVols[kMaxClLegs] = {};
   float S = 0, sigma = 0, defaultVol = 0;
   int daysLater = 0;
+  // Left inset of the plots: 60 pixels, widened so the widest grid label fits 5 pixels left of
+  // the plot.
+  int labelMargin = 60;
   POINT cursor[4] = {{-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}};
   float priceStep = 0, scales[4] = {}, startPrice = 0, minimums[4] = {}, maximums[4] = {};
   CRect chartRect, panels[4], valueCells[4], profitCells[4], checkRect;
@@ -70,6 +81,7 @@ class CQQRiskDlg : public CWnd {
   void ReadDefaultVolatility();
   void ShowPrice();
   void RowProfit(int row);
+  BOOL ScanCurves();
   std::unique_ptr<CDropDownBox> m_boxes[6];
   CFont m_font;
   BOOL m_taken = FALSE;

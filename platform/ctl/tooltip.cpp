@@ -70,17 +70,19 @@ int FindTool(const Tip* s, HWND hwnd, UINT_PTR id) {
   return -1;
 }
 
-// The tool at a point of a window (client coordinates).
+// The tool at a point of a window (client coordinates): a rectangle of the window before the
+// whole window, which would otherwise hide every rectangle tool of its window.
 int ToolAt(const Tip* s, HWND wnd, POINT p) {
+  int whole = -1;
   for (size_t i = 0; i < s->tools.size(); ++i) {
     const Tool& t = s->tools[i];
     if (t.flags & TTF_IDISHWND) {
-      if (reinterpret_cast<HWND>(t.id) == wnd) return static_cast<int>(i);
+      if (whole < 0 && reinterpret_cast<HWND>(t.id) == wnd) whole = static_cast<int>(i);
     } else if (t.hwnd == wnd && PtInRect(&t.rect, p)) {
       return static_cast<int>(i);
     }
   }
-  return -1;
+  return whole;
 }
 
 LRESULT SubclassProc(HWND h, UINT msg, WPARAM w, LPARAM l) {

@@ -23,6 +23,7 @@
 #include "toolkit/ctlcommon.h"
 #include "tests/common/pictures.h"
 #include "tests/platform_ctl_ctrl/ctltestapp.h"
+#include "toolkit/drawtoolkit.h"
 #include "toolkit/dropdownbox.h"
 #include "units/unitmsg.h"
 
@@ -169,6 +170,30 @@ TEST_F(ProfitDlgTest, TheReadoutFollowsTheMouseAndTheTabsSwitchTheView) {
   EXPECT_EQ(180, chart->TableColumnWidth());
   m_unit->UnitProc(WM_LBUTTONDOWN, 0, MAKELPARAM(20, 8));
   EXPECT_EQ(0, chart->mode);
+}
+
+TEST_F(ProfitDlgTest, APriceLabelBoxHoldsItsWholeText) {
+  CDC dc;
+  ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+  CFont* old = g_DrawToolkit.SelectFont(&dc, 6);
+  const struct {
+    const char* text;
+    int half;
+  } cases[] = {{"2.647", 20}, {"3114.400", 20}, {"2.647", 30}, {"123456.789", 30}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const int w = dc.GetTextExtent(c.text, static_cast<int>(std::strlen(c.text))).cx;
+    const CRect box = CQQProfitDlg::CentredLabelBox(&dc, c.text, 300, c.half, 40, 50);
+    EXPECT_GE(box.Width(), w);
+    EXPECT_EQ(600, box.left + box.right);   // centred on x
+    EXPECT_EQ(40, box.top);
+    EXPECT_EQ(50, box.bottom);
+    if (w < 2 * c.half - 2) {
+      EXPECT_EQ(2 * c.half, box.Width());   // short texts keep the fixed box
+    }
+  }
+  ASSERT_GT(dc.GetTextExtent("3114.400", 8).cx, 40);   // the fixed 40-pixel box would cut it
+  if (old) dc.SelectObject(old);
 }
 
 TEST_F(ProfitDlgTest, ThePositionEditorHandsBackCostsAndTheMultiplier) {

@@ -5,12 +5,14 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
 
 #include "app/settings/usersettings.h"
+#include "app/util/numfmt.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/marketclock.h"
 #include "extlibs/siltor/siltor.h"
@@ -21,6 +23,7 @@
 #include "tests/common/pictures.h"
 #include "tests/platform_ctl_ctrl/ctltestapp.h"
 #include "toolkit/ctlcommon.h"
+#include "toolkit/drawtoolkit.h"
 #include "toolkit/dropdownbox.h"
 #include "units/unitmsg.h"
 
@@ -86,6 +89,20 @@ class RiskDlgTest : public OptionsTest {
   void Type(UINT id, const char* text) {
     Risk()->Box(id)->SetEditText(text);
     Risk()->OnBoxChanged(id);
+  }
+  // Of every tenth column of a plot, those where the shot shows the curve's colour.
+  static int CurveColumns(const QImage& shot, const CRect& plot) {
+    const QRgb curve = GetSchemeColor(kSlotGridName) & 0xFFFFFF;
+    int columns = 0;
+    for (int x = plot.left + 1; x < plot.right; x += 10)
+      for (int y = plot.top; y <= plot.bottom; ++y) {
+        const QRgb c = shot.pixel(x, 19 + y) & 0xFFFFFF;
+        if (qRed(c) == GetRValue(curve) && qGreen(c) == GetGValue(curve) && qBlue(c) == GetBValue(curve)) {
+          ++columns;
+          break;
+        }
+      }
+    return columns;
   }
   static constexpr int kWidth = 1000, kHeight = 700;
   std::unique_ptr<CWnd> m_wnd;
@@ -263,18 +280,68 @@ TEST_F(RiskDlgTest, TheMouseMovesTheReadoutAndTheWindowPaintsItsCurves) {
   const QImage shot = QelTest::RenderWindow(m_wnd->m_hWnd);
   shot.save(QString::fromUtf8(QEL_PROGRAM_DIR "/../risk-window.png"));
   // The Delta curve in the grid-name colour crosses the Delta panel.
-  const QRgb curve = GetSchemeColor(kSlotGridName) & 0xFFFFFF;
   const CRect delta = r->PlotRect(0);
-  int columns = 0;
-  for (int x = delta.left + 1; x < delta.right; x += 10)
-    for (int y = delta.top; y <= delta.bottom; ++y) {
-      const QRgb c = shot.pixel(x, 19 + y) & 0xFFFFFF;
-      if (qRed(c) == GetRValue(curve) && qGreen(c) == GetGValue(curve) && qBlue(c) == GetBValue(curve)) {
-        ++columns;
-        break;
+  EXPECT_GT(CurveColumns(shot, delta), delta.Width() / 10 - 3);
+}
+
+TEST_F(RiskDlgTest, EveryGridLabelFitsLeftOfItsPlot) {
+  // Pixel width of a text in the chart's font.
+  CDC dc;
+  ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+  CFont* old = g_DrawToolkit.SelectFont(&dc, 6);
+  auto width = [&](const std::string& t) { return static_cast<int>(dc.GetTextExtent(t.c_str(), static_cast<int>(t.size())).cx); };
+  const struct {
+    unsigned char cp;
+    int index, volume;
+  } cases[] = {{kLegUnderlying, -1, 500},   // short labels: the plots keep their 60-pixel margin
+               {0, 0, 1},                   // Gamma of one contract runs into five digits
+               {0, 0, 10},
+               {0, 0, 5000}};               // eleven-character labels and more
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.volume);
+    CurQQCl.legNum = 1;
+    CurQQCl.legs[0] = {0, c.cp, static_cast<short>(c.index < 0 ? 1 : 8), {}, c.index < 0 ? m_etf : m_legs[c.index], c.volume};
+    m_unit->UnitProc(5446, 0, 0);
+    CQQRiskDlg* r = Risk();
+    int widest = 0;
+    for (int k = 0; k < 4; ++k) {
+      SCOPED_TRACE(k);
+      const CRect p = r->PlotRect(k), panel = r->panels[k];
+      ASSERT_GT(p.Width(), 0);
+      float lo = r->minimums[k], hi = r->maximums[k];
+      int n = std::clamp(p.Height() / 32, 1, 7);
+      if (hi - lo < 0.001f) {
+        lo = hi;
+        n = 1;
       }
+      // Labels are right-aligned from the panel's left edge to 5 pixels left of the plot.
+      for (int j = 1; j <= n; ++j) {
+        const std::string label = FloatToStr(hi - (hi - lo) * j / n, 3).GetString();
+        EXPECT_LE(width(label), p.left - 5 - panel.left) << label;
+        widest = std::max(widest, width(label));
+      }
+      EXPECT_EQ(r->PlotRect(0).left - r->panels[0].left, p.left - panel.left);
+      // The risk table's value and profit cells hold their figures too.
+      EXPECT_LE(width(FloatToStr(r->atS[k], 3).GetString()), r->valueCells[k].Width());
+      EXPECT_LE(width(FloatToStr(r->profits[k], 3).GetString()), r->profitCells[k].Width());
     }
-  EXPECT_GT(columns, delta.Width() / 10 - 3);
+    if (widest <= 55) {
+      EXPECT_EQ(60, r->PlotRect(0).left - r->panels[0].left);
+    }
+    // The price axis still spans 0.8 x the lowest to 1.2 x the highest price over the plot.
+    if (c.cp != kLegUnderlying) {
+      EXPECT_NEAR(0.8f * 2.5f, r->startPrice, 1e-4f);
+      EXPECT_NEAR(1.2f * 2.55f, r->startPrice + r->priceStep * r->PlotRect(0).Width(), 1e-4f);
+    }
+  }
+  EXPECT_GT(Risk()->PlotRect(1).left - Risk()->panels[1].left, 60);   // the largest case widened it
+  // The window, painted, shows the Gamma curve across its narrower plot.
+  m_wnd->UpdateWindow();
+  QelTest::Pump();
+  const QImage shot = QelTest::RenderWindow(m_wnd->m_hWnd);
+  const CRect gamma = Risk()->PlotRect(1);
+  EXPECT_GT(CurveColumns(shot, gamma), gamma.Width() / 10 - 3);
+  if (old) dc.SelectObject(old);
 }
 
 TEST_F(RiskDlgTest, AUnitWithoutSecurityPaintsItsBackgroundAndHandsOnTheRest) {

@@ -7,11 +7,13 @@
 
 #include <QImage>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/settings/colorscheme.h"
@@ -620,6 +622,42 @@ TEST_F(QQClDescTest, TooltipsNameTheStrategyAndItsDescription) {
   CString none;
   m_board->Tip()->GetText(none, m_layout, 206);
   EXPECT_TRUE(none.IsEmpty());
+}
+
+// The pointer reaching a button through the window's own mouse input (the view relays it to
+// the board's tip) and stopping there shows the tip window with the strategy's texts.
+TEST_F(QQClDescTest, APointerStoppingOnAStrategyShowsItsTipWindow) {
+  WriteBytes(m_root + "idesc.dat", "[QQCLDESC]\r\nnum=19\r\ndesc10=bull call\r\ndesc1=protect\r\n");
+  ASSERT_NO_FATAL_FAILURE(OpenShippedLayout());
+  CTipCtrl* tip = m_board->Tip();
+  ASSERT_NE(nullptr, tip);
+  auto hover = [&](LPARAM at) {
+    QelTest::MouseMove(m_layout->m_hWnd, static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at)));
+  };
+  auto shownText = [&] {
+    char text[80] = {};
+    TOOLINFOA ti{};
+    ti.cbSize = sizeof ti;
+    ti.lpszText = text;
+    if (!::IsWindowVisible(tip->m_hWnd) || !tip->SendMessage(TTM_GETCURRENTTOOLA, 0, reinterpret_cast<LPARAM>(&ti)))
+      return std::string();
+    return std::string(text);
+  };
+  auto waitFor = [&](const std::string& want) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (shownText() != want && std::chrono::steady_clock::now() < end) {
+      QelTest::Pump();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return shownText();
+  };
+  hover(AtButton(9));
+  EXPECT_EQ(std::string(ToTradStr("温涨")) + "\r\nbull call", waitFor(std::string(ToTradStr("温涨")) + "\r\nbull call"));
+  hover(AtButton(0));
+  EXPECT_EQ(std::string(ToTradStr("保险")) + "\r\nprotect", waitFor(std::string(ToTradStr("保险")) + "\r\nprotect"));
+  // Beside the buttons the tip goes.
+  hover(MAKELPARAM(m_strip->GetRect().left + 30, m_strip->GetRect().top + 25));
+  EXPECT_EQ("", waitFor(""));
 }
 
 TEST_F(QQClDescTest, TheMoreMenuListsTheHiddenStrategiesAndChoosesOne) {

@@ -8,6 +8,7 @@
 #include <QTextEdit>
 
 #include <cstring>
+#include <string>
 
 #include "ctltestapp.h"
 #include "platform/ctl/commonctl.h"
@@ -584,6 +585,44 @@ TEST_F(TipTest, RectangleToolsCallbackTextsTheAutoPopAndLeaving) {
   MoveTo(tool, 70, 20);
   QelTestClock::Advance(1000);
   EXPECT_FALSE(Shown());
+}
+
+// A window's whole-window tool stays behind the rectangles it holds.
+TEST_F(TipTest, ARectangleToolComesBeforeItsWindowsWholeTool) {
+  TOOLINFO whole{};
+  whole.cbSize = sizeof whole;
+  whole.uFlags = TTF_IDISHWND;
+  whole.hwnd = parent.m_hWnd;
+  whole.uId = reinterpret_cast<UINT_PTR>(tool.m_hWnd);
+  whole.lpszText = const_cast<char*>("Whole");
+  ASSERT_TRUE(tips.SendMessage(TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(&whole)));
+  CRect corner(0, 0, 30, 30);
+  ASSERT_TRUE(tips.AddTool(&tool, "Corner", &corner, 9));
+  auto shownText = [&] {
+    char text[80] = {};
+    TOOLINFOA ti{};
+    ti.cbSize = sizeof ti;
+    ti.lpszText = text;
+    if (!tips.SendMessage(TTM_GETCURRENTTOOLA, 0, reinterpret_cast<LPARAM>(&ti))) return std::string("-");
+    return std::string(text);
+  };
+  struct Case {
+    int x, y;
+    const char* text;
+  };
+  for (const Case c : {Case{10, 10, "Corner"}, Case{70, 30, "Whole"}, Case{29, 29, "Corner"}}) {
+    MoveTo(tool, c.x, c.y);
+    QelTestClock::Advance(600);
+    EXPECT_EQ(shownText(), c.text) << c.x << "," << c.y;
+    TTHITTESTINFOA hit{};
+    hit.hwnd = tool.m_hWnd;
+    hit.pt = POINT{c.x, c.y};
+    char text[80] = {};
+    hit.ti.cbSize = sizeof hit.ti;
+    hit.ti.lpszText = text;
+    ASSERT_TRUE(tips.SendMessage(TTM_HITTESTA, 0, reinterpret_cast<LPARAM>(&hit)));
+    EXPECT_STREQ(text, c.text);
+  }
 }
 
 TEST_F(TipTest, ASubclassingToolSeesTheMouseWithoutRelaying) {

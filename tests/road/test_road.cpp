@@ -1,8 +1,8 @@
 // The program's main road driven by real keys and pointer moves, as a user meets it: start on the
 // live grid, a code typed on the grid and on a chart, F5, "01" (the tick list), Esc, a Page Down,
-// typed Chinese, F10 and back (by Esc and by the tool bar's arrow). Each step is checked on the
-// screen afterwards: the view shows something and shows what was asked; the grid follows the
-// quotes while the demo market trades.
+// typed Chinese, F10 and back (by Esc and by the tool bar's arrow), the option strategy layout's
+// tooltips. Each step is checked on the screen afterwards: the view shows something and shows
+// what was asked; the grid follows the quotes while the demo market trades.
 #include <gtest/gtest.h>
 
 #include <QHash>
@@ -10,10 +10,15 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tests/road/roadapp.h"
+
+// Xlib last: its macros (None, Status, ...) would break the headers above.
+#include <X11/Xlib.h>
 
 namespace {
 
@@ -37,6 +42,25 @@ double Drawn(const QImage& img) {
     all += n;
   }
   return all ? 1.0 - static_cast<double>(most) / all : 0;
+}
+
+// The viewable top-level windows of the display other than the main window (screen rectangles):
+// the program's popups, as nothing else runs on the test's server.
+std::vector<QRect> OtherWindows(RoadApp* app) {
+  Display* d = app->display();
+  const Window main = app->window();
+  std::vector<QRect> out;
+  Window root = DefaultRootWindow(d), parent = 0, *children = nullptr;
+  unsigned n = 0;
+  if (!XQueryTree(d, root, &root, &parent, &children, &n)) return out;
+  for (unsigned i = 0; i < n; ++i) {
+    XWindowAttributes a{};
+    if (children[i] == main || !XGetWindowAttributes(d, children[i], &a) || a.map_state != IsViewable)
+      continue;
+    out.emplace_back(a.x, a.y, a.width, a.height);
+  }
+  if (children) XFree(children);
+  return out;
 }
 
 class Road : public ::testing::Test {
@@ -184,6 +208,34 @@ TEST_F(Road, TheToolBarsBackArrowGoesBack) {
       << "the arrow does not leave the page";
   app->Keys(kBackArrow);
   EXPECT_TRUE(app->WaitUntil(30, [&] { return OnGrid(); })) << "the arrow does not leave the chart";
+}
+
+// "工具" → "期權策略分析" opens the strategy layout; the pointer stopping on a strategy button of
+// its strip shows the tip window (two lines of text) below the pointer, and leaving the strip
+// takes it away.
+TEST_F(Road, AStrategyButtonShowsItsTipWhenThePointerStops) {
+  ASSERT_TRUE(BackToGrid());
+  app->Keys("click:110,6");
+  RoadSleep(1);
+  app->Keys("click:155,255");
+  ASSERT_TRUE(app->WaitUntil(30, [&] { return !OnGrid(); })) << "the layout did not open";
+  ASSERT_TRUE(ShowsSomething());
+  RoadSleep(3);   // the layout settles
+  const QRect main = xdrive::WindowRect(app->display(), app->window());
+  const QPoint pointer = main.topLeft() + QPoint(666, 35);
+  auto tip = [&] {
+    for (const QRect& r : OtherWindows(app))
+      if (r.top() > pointer.y() && r.top() - pointer.y() < 64 && std::abs(r.left() - pointer.x()) < 8 &&
+          r.height() > 20)
+        return r;
+    return QRect();
+  };
+  app->Keys("move:666,35");
+  ASSERT_TRUE(app->WaitUntil(10, [&] { return !tip().isNull(); })) << "no tip window";
+  EXPECT_GT(Drawn(xdrive::GrabScreen(app->display(), tip())), 0.02) << "the tip shows no text";
+  app->Keys("move:666,500");
+  EXPECT_TRUE(app->WaitUntil(10, [&] { return tip().isNull(); })) << "the tip stays";
+  EXPECT_TRUE(BackToGrid());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <thread>
 
 #include "controls_env.h"
@@ -425,19 +426,31 @@ bool PumpFor(const std::function<bool()>& done) {
   return true;
 }
 
-// The view makes its tip and sets the text on the first mouse move, which the tip never saw:
-// a pointer that stops there must still get the tip, and one outside the window must not.
+// The view makes its tip and sets the text (or adds an area's tool) on the first mouse move,
+// which the tip never saw: a pointer that stops there must still get the tip, and one outside
+// the window (or the area) must not.
 TEST_F(ControlTest, ATipSwitchedOnUnderAStillPointerShowsWithoutAnotherMove) {
-  for (const bool inside : {true, false}) {
-    CTipCtrl tip;
-    ASSERT_TRUE(tip.CreateFor(&parent, 1));
-    POINT p{inside ? 100 : 500, 100};
-    ClientToScreen(parent.m_hWnd, &p);
-    ASSERT_TRUE(SetCursorPos(p.x, p.y));
-    tip.UpdateText(&parent, "price");
-    const bool shown = PumpFor([&] { return ::IsWindowVisible(tip.m_hWnd) != FALSE; });
-    EXPECT_EQ(shown, inside) << (inside ? "pointer over the window" : "pointer outside");
-    EXPECT_EQ(tip.SendMessage(TTM_GETCURRENTTOOLA, 0, 0) != 0, inside);
+  const CRect area(80, 80, 160, 120);
+  for (const bool byArea : {false, true}) {
+    for (const bool inside : {true, false}) {
+      CTipCtrl tip;
+      ASSERT_TRUE(tip.CreateFor(&parent, 1));
+      POINT p{inside ? 100 : (byArea ? 200 : 500), 100};
+      ClientToScreen(parent.m_hWnd, &p);
+      ASSERT_TRUE(SetCursorPos(p.x, p.y));
+      if (byArea) ASSERT_TRUE(tip.AddWindowTool(&parent, "mark", &area, 7));
+      else tip.UpdateText(&parent, "price");
+      const std::string what = std::string(byArea ? "area tool, " : "window text, ") +
+                               (inside ? "pointer inside" : "pointer outside");
+      const bool shown = PumpFor([&] { return ::IsWindowVisible(tip.m_hWnd) != FALSE; });
+      EXPECT_EQ(shown, inside) << what;
+      char text[80] = {};
+      TOOLINFOA ti{};
+      ti.cbSize = sizeof ti;
+      ti.lpszText = text;
+      EXPECT_EQ(tip.SendMessage(TTM_GETCURRENTTOOLA, 0, reinterpret_cast<LPARAM>(&ti)) != 0, inside) << what;
+      if (inside) EXPECT_STREQ(text, byArea ? "mark" : "price") << what;
+    }
   }
 }
 
