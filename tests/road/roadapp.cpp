@@ -285,3 +285,12 @@ std::string RoadApp::Shot(const std::string& name) {
   Grab().save(QString::fromStdString(path), "PNG");
   return path;
 }
+
+double LightShare(const QImage& img, int step, int grey) {
+  if (img.isNull()) return 0;
+  int light = 0, all = 0;
+  for (int y = 0; y < img.height(); y += step)
+    for (int x = 0; x < img.width(); x += step, ++all)
+      if (qGray(img.pixel(x, y)) > grey) ++light;
+  return all ? static_cast<double>(light) / all : 0;
+}

@@ -123,14 +123,7 @@ TEST_F(RoadFrame, AnotherProgramNamesTheSecurityTheChartShows) {
 namespace {
 
 // Share of light pixels (a menu's background; the grid's is dark).
-double LightShare(const QImage& img) {
-  if (img.isNull()) return 0;
-  int light = 0, all = 0;
-  for (int y = 0; y < img.height(); y += 2)
-    for (int x = 0; x < img.width(); x += 2, ++all)
-      if (qGray(img.pixel(x, y)) > 180) ++light;
-  return all ? static_cast<double>(light) / all : 0;
-}
+double LightShare(const QImage& img) { return ::LightShare(img, 2, 180); }
 
 // The menu bar's "深度" opens its pop-up below it over the grid; Esc closes it.
 TEST_F(RoadFrame, TheDeepMenuOpensFromTheMenuBar) {

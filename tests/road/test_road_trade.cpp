@@ -19,14 +19,7 @@ namespace {
 const QRect kOrderList(40, 800, 1000, 120);
 
 // The share of light pixels: the page's order list is white, the grid behind a hidden bar dark.
-double LightShare(const QImage& img) {
-  if (img.isNull()) return 0;
-  int light = 0, all = 0;
-  for (int y = 0; y < img.height(); y += 4)
-    for (int x = 0; x < img.width(); x += 4, ++all)
-      if (qGray(img.pixel(x, y)) > 200) ++light;
-  return all ? static_cast<double>(light) / all : 0;
-}
+double LightShare(const QImage& img) { return ::LightShare(img, 4, 200); }
 
 TEST(RoadTrade, TheTradeLoginShowsTheOrderPageAndF12HidesAndShowsIt) {
   if (!RoadOnX()) GTEST_SKIP() << "needs a real X server (scripts/ci/40-xvfb.sh)";
