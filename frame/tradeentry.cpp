@@ -391,12 +391,9 @@ void CMainFrame::OnTradeSettings() {
 // 9262: the futures plug-in's option-trade settings (its login function 1).
 void CMainFrame::OnOptionTradeSettings() {
   if (!g_CTPWTVersion) return;
-  using Fn = int (*)(int, const void*, int, void*, int*, int);
-  auto fn = reinterpret_cast<Fn>(OptModuleEntry(kOptFutures, "CTP_MainProcessLogin"));
-  if (!fn) return;
   char answer[1024] = {};
   int answerLen = sizeof answer;
-  fn(1, nullptr, 0, answer, &answerLen, 0);
+  CtpMainProcessLogin(1, nullptr, 0, answer, &answerLen, 0);
 }
 
 void CMainFrame::OnLightningOrder() {
