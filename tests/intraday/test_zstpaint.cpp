@@ -955,7 +955,7 @@ TEST_F(ZstPaint, ALineOrderCommandPlacesTheOrderWhereTheMouseIsReleased) {
     ASSERT_EQ(++placed, +g->nCount);
     const ChartOrderItem item = g->items[placed - 1];
     EXPECT_EQ(k.kind, item.cKind);
-    EXPECT_EQ(3, item.nQuantity);
+    EXPECT_EQ(3, +item.nQuantity);
     EXPECT_NEAR(u.PlotYToPrice(y), item.dPrice, 1e-9);
     // Above the last price: pending, and the module heard it so.
     EXPECT_EQ(kChartOrderPending, item.cStatus);

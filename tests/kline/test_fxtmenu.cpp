@@ -870,7 +870,7 @@ TEST_F(FxtMenu, ChartOrderLineAfterTheConfirmation) {
   ASSERT_EQ(1, +g->nCount);
   const ChartOrderItem item = g->items[0];
   EXPECT_EQ(kChartOrderSellOpen, item.cKind);
-  EXPECT_EQ(7, item.nQuantity);
+  EXPECT_EQ(7, +item.nQuantity);
   EXPECT_NEAR(u.YToValue(0, y), item.dPrice, 0.01);
   g_ChartOrderTable.Remove(5, stock_.Code, 0);
   g_ModuleEntry.pJelk_GetJyStatus = savedStatus;

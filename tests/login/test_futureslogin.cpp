@@ -235,7 +235,7 @@ TEST_F(FuturesLoginWindow, ClassicWindowLogsTheFuturesAccountInAtTheChosenBroker
   EXPECT_STREQ("期货甲", g_szCtpAccountName);
   EXPECT_TRUE(g_bHostOnline[kQuoteHost]);   // the quote login followed
   EXPECT_STREQ("F0001", g_SavedZh[0].szAccount);
-  EXPECT_EQ(kKindFutures, g_SavedZh[0].nKind);
+  EXPECT_EQ(kKindFutures, +g_SavedZh[0].nKind);
   EXPECT_EQ(0, GetPrivateProfileIntA("Other", "LastSecureSel", -1,
                                      (std::string(g_ProgramDir) + "QHData\\UserData\\sysset.ini").c_str()));
   // A re-login window afterwards no longer offers the futures kind.
@@ -288,5 +288,5 @@ TEST_F(FuturesLoginWindow, UnifiedWindowLogsTheFuturesAccountInAtTheChosenBroker
   EXPECT_TRUE(IsCtpJyLogin());
   EXPECT_STREQ("期货甲", g_szCtpAccountName);
   EXPECT_STREQ("F0001", g_SavedZh[0].szAccount);
-  EXPECT_EQ(kKindFutures, g_SavedZh[0].nKind);
+  EXPECT_EQ(kKindFutures, +g_SavedZh[0].nKind);
 }
