@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "datastore/classify/sessions.h"
+#include "extlibs/jelk/jelkrecords.h"
 #include "intraday/zstindexoverlay.h"
 #include "intraday/zstoverlay.h"
 #include "intraday/zstshared.h"
@@ -352,12 +353,35 @@ class CZstChart : public CUnitBase {
   MineMark m_Marks[kZstMinutes] = {};
   int m_nMarks = 0;
 
-  // ---- The user's orders (trading hand-over): ordered and filled quantities.
+  // ---- The user's orders and deals of the security (trading hand-over), each with its 12 x 12
+  // cell of the last placing (empty: not shown).
   struct OrderMark {
     int ordered = 0;
     int filled = 0;
+    int side = -1;            // 0 buy, 1 sell, -1 not shown
+    int seconds = 0;          // the order's time of day
+    float price = 0, filledPrice = 0;
+    JelkOrderRecord record{};
+    RECT cell{};
   };
   std::vector<OrderMark> m_Orders;
+  struct TradeMark {
+    int side = -1;
+    int date = 0;             // yyyymmdd
+    int seconds = 0;
+    double price = 0;
+    int quantity = 0;
+    char orderNo[21] = {};
+    RECT cell{};
+  };
+  std::vector<TradeMark> m_Trades;
+  int m_nHeldQuantity = 0;
+  char m_szTradeAccount[100] = {};   // masked
+  // The orders and positions of the trading hand-over for the security; the marks' selections
+  // cleared.
+  void FetchOrderMarks();
+  // The deals of the chart's day (the past days of a multi-day chart).
+  void FetchTradeMarks();
 
  private:
   // Asks the view for its requester id and stamps the answer kind of the sub-request.

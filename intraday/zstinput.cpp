@@ -134,7 +134,8 @@ LRESULT ZST_UNIT::OnKeyDown(UINT key) {
       return 1;
     case VK_RETURN:
       if (shift) return 1;   // waits for the main frame's tree bar pages (2259)
-      // Waits for chart trading: its keyboard price entry; Enter places nothing here.
+      // Waits for the trading module's keyboard price entry (its program-wide mode flag): Enter
+      // places nothing here.
       if (m_bCursorOn || InCompositeView() || m_bHistoryDialog) {
         if (m_bCursorOn && m_bCursorDrawn) {
           const int clock = XToClockMinute(m_nCrossX);
@@ -598,6 +599,15 @@ LRESULT ZST_UNIT::OnMouse(UINT message, UINT flags, CPoint vp) {
         OpenOptionBoard();
         return 1;
       }
+      // The user's order marks: a click selects one, a click elsewhere ends the selection.
+      if (const int mark = OrderMarkAt(p); mark >= 0) {
+        m_nSelectedOrder = mark;
+        PaintCycle();
+        return 1;
+      } else if (m_nSelectedOrder >= 0 && OrderMarksLive()) {
+        m_nSelectedOrder = -1;
+        PaintCycle();
+      }
       if (const int order = LineOrderAt(p); order >= 0) {
         m_nOrderItem = m_nOrderLineDrag = order;
         m_nDragStartY = m_OrderHits[order].top + 3;
@@ -656,6 +666,16 @@ LRESULT ZST_UNIT::OnMouse(UINT message, UINT flags, CPoint vp) {
       return 1;
     case WM_LBUTTONDBLCLK:
       if (m_nStyle >= 50) return 1;
+      // An open order's mark: its cancel through the trading side. Waits for the trading module's
+      // re-order offer after a cancel ("撤单成功,是否换价位在原单的帐号上重新委托?").
+      if (const int mark = OrderMarkAt(p); mark >= 0) {
+        const int state = GetOrderState(mark);
+        if (state == 1 || state == 2) {
+          m_nSelectedOrder = mark;
+          OrderMarkCommand(kZstCmdCancelOrder);
+        }
+        return 1;
+      }
       if (InPlot(p.x, p.y)) {
         if (m_bCursorOn) {
           HideCrosshair(nullptr);

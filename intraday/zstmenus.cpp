@@ -13,6 +13,7 @@
 #include "platform/wnd/winapi.h"
 #include "platform/wnd/wnd.h"
 #include "toolkit/tipctrl.h"
+#include "trade/handover.h"
 
 namespace {
 
@@ -188,8 +189,11 @@ void ZST_UNIT::UpdateHover(CPoint p) {
   }
   if (!found) {
     const std::string mine = MineTipAt(p);
+    const std::string mark = mine.empty() ? OrderMarkTip(p) : std::string();
     if (!mine.empty()) {
       text = mine;
+    } else if (!mark.empty()) {
+      text = mark;
     } else if (L.stripShown && p.x >= L.stripLeft && p.x < L.plotLeft && p.y > L.priceBottom &&
         p.y <= L.volumeBottom) {
       text = kAuctionTip;
@@ -223,10 +227,17 @@ void ZST_UNIT::PrepareMenu(int menu, int subMenu, CMenu* popup) {
   } else if (subMenu == kSubHistory) {
     // Waits for the program-wide options: the market-review option, "当天市场回顾" (9277) added first.
   } else if (subMenu == kSubChart || subMenu == kSubComposite) {
-    // Waits for chart trading and the trading hand-over (the quick-order switches of the start-up):
-    // the flash-order item, the one-key, wealth-management and fund items, the pending-order and
-    // paste items, the trade items and the grid-trading pop-up at the top, and the navigator
-    // signals for securities that cannot be traded.
+    // The pending-order and paste items of chart trading at the top; the paste waits for a
+    // copied order.
+    if (m_pStock && CanTradeOnChart(m_pStock) && g_bChartTradeMarks && UserSettings.ShowBSToken) {
+      popup->InsertMenu(0, MF_BYPOSITION | MF_SEPARATOR);
+      popup->InsertMenu(0, MF_BYPOSITION | MF_STRING, kZstCmdPasteOrder, ToTradStr("粘贴委托单"));
+      popup->InsertMenu(0, MF_BYPOSITION | MF_STRING, kZstCmdSetPending, ToTradStr("设置预埋单"));
+      if (!g_ZstCopiedOrder.held) popup->EnableMenuItem(kZstCmdPasteOrder, MF_BYCOMMAND | MF_GRAYED);
+    }
+    // Waits for the trading hand-over's quick-order switches of the start-up: the flash-order
+    // item, the one-key, wealth-management and fund items, the trade items and the grid-trading
+    // pop-up at the top, and the navigator signals for securities that cannot be traded.
   }
 }
 
@@ -262,8 +273,14 @@ void ZST_UNIT::ShowContextMenu(CPoint p, CPoint viewPoint) {
     return;
   }
   if (m_lShownDay > 0) return;   // the menus below are today's chart's
-  // Waits for chart trading: its order marks (the order and pending-order marks' menus 784/2 to
-  // 784/4); they are not hit-tested yet.
+  // An order mark: its copy and cancel (784/3), only the copy for a fully traded order (784/4).
+  // Waits for the trading module's pre-set orders (预埋单): the pending-order marks' menu 784/2.
+  if (const int order = OrderMarkAt(p); order >= 0) {
+    m_nSelectedOrder = order;
+    PaintCycle();
+    ShowMenu(784, GetOrderState(order) == 3 ? 4 : 3, viewPoint, FALSE);
+    return;
+  }
   if (HitTestSelfLines(p.x, p.y) >= 0) {
     PaintCycle();
     ShowMenu(472, 6, viewPoint, FALSE);

@@ -455,7 +455,8 @@ void ZST_UNIT::DrawGrid(CDC* dc) {
   const ZstAxisSessions& t = m_AxisSessions;
   const COLORREF dot = Scheme(1);
   const bool small = SmallChart();
-  // Horizontal rows. Waits for chart trading: its keyboard price entry, which hides them.
+  // Horizontal rows. Waits for the trading module's keyboard price entry (its program-wide mode
+  // flag), which hides them.
   {
     auto row = [&](int y) {
       if (small)
@@ -660,8 +661,8 @@ void ZST_UNIT::DrawCurves(CDC* dc) {
   if (n > 0 && m_lShownDay <= 0 && m_bWholeDay && !m_bMultiDay && m_Quote.fOpen > 0.0003f &&
       m[0].fPrice > 0.0001f && m[0].dwVolume > 0 && m_Quote.dwStamp > 1)
     Line(dc, L.plotLeft, PriceToPlotY(m_Quote.fOpen), xs[0], PriceToPlotY(m[0].fPrice));
-  // Waits for chart trading: the order and trade marks of FetchOrderMarks and the eleventh image
-  // list.
+  // The user's order and trade marks.
+  DrawOrderMarks(dc);
   // Average line.
   if (m_Ranges.averageLine && (!m_bMainIndicator || UserSettings.ShowAverage_ZBMain)) {
     g_DrawToolkit.SelectPen(dc, 11);

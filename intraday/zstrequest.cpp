@@ -121,7 +121,8 @@ void CZstChart::RequestData(bool decode, bool send) {
         LoadMultiDayFromCache(today);
       }
       // Waits for the main frame's information bar (the announcement titles that
-      // "ReReadGGBWMessage" shows there) and chart trading (the order marks).
+      // "ReReadGGBWMessage" shows there).
+      FetchOrderMarks();
     } else if (send && s && p) {
       if (m_bExtSecurity && (m_nStyle == 50 || m_nStyle == 52 || InCompositeView())) {
         PrepareRequest(kZstSubExtQuote);
@@ -149,8 +150,9 @@ void CZstChart::RequestData(bool decode, bool send) {
       m_BulletRing.count = 0;
       AskMineTitles();
       // Waits for the program-wide options (the comment option, 0 to 2, not in the settings yet)
-      // before the comments are pulled, the main frame's information bar ("ReReadGGBWMessage") and
-      // chart trading (the order marks).
+      // before the comments are pulled, and the main frame's information bar
+      // ("ReReadGGBWMessage").
+      FetchOrderMarks();
     }
     if (m_nMinuteCount > 0) {
       for (int i = 0; i < m_nMinuteCount; ++i)

@@ -217,8 +217,16 @@ void ZST_UNIT::PaintTitle(CDC* dc) {
   }
   if (!InCompositeView() && !m_bHistoryDialog && m_lShownDay <= 0 && m_nSlot == 0 &&
       GetRemainingWidth(x, W) > 200 && CanTradeOnChart(s)) {
-    // Waits for chart trading: the login's chart-trading switch that lets FetchOrderMarks ask the
-    // trading host; the account name and the position size.
+    // The account of the order marks and the security's position.
+    if (m_szTradeAccount[0] && UserSettings.ShowBSToken) {
+      put(Scheme(9), 0, "当前帐户 ");
+      put(Scheme(18), 4, m_szTradeAccount);
+    }
+    if (!m_bIndex && UserSettings.ShowBSToken) {
+      put(Scheme(9), 0, "持仓 ");
+      std::snprintf(buf, sizeof buf, "%d", m_nHeldQuantity);
+      put(Scheme(18), 4, buf);
+    }
     const int marks = (int)m_Orders.size();
     if (marks == 3000) {
       put(Scheme(3), 4, kZstTooManyOrdersText);

@@ -145,6 +145,13 @@ LRESULT ZST_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
       CUnitBase::UnitProc(message, wParam, lParam);
       ClearOverlays();
       return 1;
+    case kUmCurGpSwitched:
+      // The trading notification the main frame relays: the marks fetched again; kind 6 carries
+      // a price x 10000 for the entered price.
+      FetchOrderMarks();
+      if (wParam == 6) m_fEnteredPrice = static_cast<float>(lParam * 0.0001);
+      PaintCycle();
+      return 1;
     case kUmQuoteChanged:
       if (OnSecurityChanged(static_cast<int>(wParam)) && m_pStock) {
         // The line orders of the security reached or not by the new last price.
@@ -209,10 +216,10 @@ LRESULT ZST_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
         count = days > 0 ? days : 1;
         return OnUnitCommand(1153, 0);
       }
-      // Waits for chart trading: the commands 34056 to 34061.
+      if (wParam >= kZstCmdSendPending && wParam <= kZstCmdCancelOrder && OrderMarkCommand((UINT)wParam))
+        return 1;
       return CUnitBase::UnitProc(message, wParam, lParam);
     default:
-      // Waits for chart trading: the commands 34056 to 34061.
       return CUnitBase::UnitProc(message, wParam, lParam);
   }
 }

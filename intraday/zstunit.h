@@ -55,6 +55,9 @@ constexpr UINT kZstCmdToolBarExtra = 2300, kZstCmdToolBarFirst = 2301;
 
 constexpr UINT kZstCmdOneDay = 4870;          // 4870..4879: one to ten days
 constexpr UINT kZstCmdBreakoutFirst = 33695;  // 33695..33699: breakout lines and line orders
+// The order-mark commands of menus 784/2 to 784/4 and of the chart's menu.
+constexpr UINT kZstCmdSendPending = 34056, kZstCmdSetPending = 34057, kZstCmdCopyOrder = 34059,
+               kZstCmdPasteOrder = 34060, kZstCmdCancelOrder = 34061;
 
 // The grid interval in minutes: 30 (full charts) or 60 (small charts), doubled from 480 total
 // minutes and quadrupled from 960.
@@ -79,6 +82,20 @@ std::string ZstSectorPageUrl(const char* host, const char* name);
 extern const char* const kZstTooManyOrdersText;   // "委托数太多,自动关闭图标"
 extern const char* const kZstManyOrdersText;      // "委托数过多,建议关闭图标"
 extern const char* const kZstOfflineText;         // "请先连接行情主站!"
+extern const char* const kZstOrderCopiedText;     // "复制成功,请点击右键,选择[粘贴委托单]..."
+extern const char* const kZstNoCopiedOrderText;   // "请先选中一个委托单,点右键选择[复制委托单],再进行粘贴"
+
+// The order copied from a chart's order mark (34059) for a paste (34060), program-wide.
+struct ZstCopiedOrder {
+  BOOL held = FALSE;
+  int side = 0;
+  double price = 0;
+  int quantity = 0;
+};
+extern ZstCopiedOrder g_ZstCopiedOrder;
+// Picture p of the order marks at (x, y), 12 x 12: 0/1 buy/sell with nothing filled, 2/3 all
+// filled (and the deals), 6/7 partly filled.
+void DrawZstOrderPicture(CDC* dc, int x, int y, int picture);
 
 // The colours of custom-page button `row` of `count` in a style (1 to 5).
 struct AxisButtonColours {
@@ -336,6 +353,19 @@ class ZST_UNIT : public CZstChart {
   // Status of a line order against the security's last price: reached (3) when the last price
   // is within 0.00009 below the order's price or above it, else pending (1).
   BYTE CheckOrderPrice(const ChartOrderItem& item) const;
+ public:
+  // ---- The user's order and trade marks (zstordermarks.cpp).
+  // Their cells on the 6-pixel grid for the current layout.
+  void PlaceOrderMarks();
+  // The marks are shown: offline, or once the minute line arrived.
+  bool OrderMarksLive() const;
+  void DrawOrderMarks(CDC* dc);
+  // The order mark under p (unit coordinates), -1 none.
+  int OrderMarkAt(CPoint p) const;
+  // The tip of the order or trade mark under p (GB), "" for none.
+  std::string OrderMarkTip(CPoint p) const;
+  // Commands 34056 to 34061; 0 for another command.
+  LRESULT OrderMarkCommand(UINT command);
  private:
   void DrawLineOrders(CDC* dc);
   int LineOrderAt(CPoint unitPoint) const;

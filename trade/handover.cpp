@@ -3,11 +3,13 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "app/editions.h"
 #include "app/rightsrecord.h"
 #include "extlibs/jelk/jelklogin.h"
+#include "platform/sys/cstring.h"
 #include "records/stockrecs.h"
 #include "trade/modulehost.h"
 
@@ -43,6 +45,26 @@ BOOL Done(int n, int* count) {
 }
 
 }  // namespace
+
+// Waits for the login's trade-feature flags (products 120 and 121 after a trade login): until
+// the login sets them, both switches stay on and the marks follow the trading login alone.
+BOOL g_bChartTradeMarks = TRUE;
+BOOL g_bChartTradeAccountText = TRUE;
+
+void MaskAccountText(char* text) {
+  if (text == nullptr) return;
+  std::vector<int> starts;   // where each character begins
+  for (int i = 0; text[i] != 0;) {
+    starts.push_back(i);
+    const bool pair = QelIsLeadByte(static_cast<unsigned char>(text[i])) && text[i + 1] != 0;
+    i += pair ? 2 : 1;
+  }
+  const int masked = static_cast<int>(starts.size()) - 4;
+  if (masked <= 0) return;
+  const std::string keep(text + starts[static_cast<size_t>(masked)]);
+  std::memset(text, '*', static_cast<size_t>(masked));
+  std::memcpy(text + masked, keep.c_str(), keep.size() + 1);
+}
 
 BOOL IsTradeLoggedIn() {
   const ModuleEntryPointers& e = g_ModuleEntry;

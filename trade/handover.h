@@ -36,6 +36,13 @@ BOOL QueryPendingOrders(const StockInfo* sec, int* count, JelkOrderRecord* out);
 BOOL QueryPositionList(int flag, int* count, PositionListEntry* out);
 // The logged-in trading account as text (at most size - 1 bytes); its length, 0 when none.
 int GetTradeAccountId(char* out, int size);
+// The account text masked for display: every character but the last four becomes one '*'
+// (a double-byte character counts as one). The text is changed in place.
+void MaskAccountText(char* text);
+// The chart-trading marks switches of the trade login: the marks of the user's orders and deals
+// fetched for the charts, and the account shown with them.
+extern BOOL g_bChartTradeMarks;
+extern BOOL g_bChartTradeAccountText;
 // Nonzero when the trading host is loaded and an account is logged in.
 BOOL IsTradeLoggedIn();
 // 1 for a Hong Kong security (type 2) outside market 71 while the edition shows extended trading,

@@ -1,11 +1,14 @@
 // The chart-order table at its byte offsets with the trading module's numbering, its limits of
-// 100 securities and 50 orders, the reached marks, and the position table from position entries.
+// 100 securities and 50 orders, the reached marks, the position table from position entries, and
+// the account text masked for the charts.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "extlibs/jelk/jelkrecords.h"
 #include "trade/chartorders.h"
+#include "trade/handover.h"
 
 namespace {
 
@@ -100,6 +103,28 @@ TEST(PositionTable, PositionsOfASecurityAreKeptTogetherWithTheirKinds) {
   EXPECT_EQ(At<BYTE>(r, 40), kChartOrderSellOpen);
   EXPECT_EQ(At<int32_t>(r, 49), 5);
   EXPECT_EQ(t.Find(9, "10009001"), nullptr);
+}
+
+TEST(MaskAccountText, AllButTheLastFourCharactersBecomeOneStarEach) {
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"880001", "**0001"},
+      {"12345", "*2345"},
+      {"0001", "0001"},
+      {"01", "01"},
+      {"", ""},
+      {"\xD5\xCA\xBA\xC5" "1234", "**1234"},           // two double-byte characters
+      {"1\x81\x40" "\xB0\xA1" "23", "*\x81\x40\xB0\xA1" "23"},   // lead bytes 0x81 and 0xB0 kept whole
+  };
+  for (const Case& k : cases) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%s", k.in);
+    MaskAccountText(text);
+    EXPECT_STREQ(k.out, text) << k.in;
+  }
+  MaskAccountText(nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,395 @@
+// The user's order and trade marks on the intraday chart: fetched from the trading host logged in
+// at the broker simulator (orders, deals, the position, the masked account), drawn, hovered,
+// selected, their menus and commands (copy, paste, cancel); the placing on the 6-pixel grid with
+// its collisions; the deals of the chart's day; the account and position in the title line.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/settings/usersettings.h"
+#include "extlibs/jelk/jelklogin.h"
+#include "intraday/zstunit.h"
+#include "tests/addin_sim/jelkloginrecord.h"
+#include "tests/addin_sim/simhosts.h"
+#include "tests/intraday/zsttest.h"
+#include "tests/toolkit/toolkit_canvas.h"
+#include "toolkit/drawtoolkit.h"
+#include "trade/chartorders.h"
+#include "trade/handover.h"
+#include "trade/modulehost.h"
+#include "trade/tcdll.h"
+#include "units/unitmsg.h"
+
+namespace {
+
+constexpr int kW = 640, kH = 400;
+
+int Today() {
+  std::time_t t = std::time(nullptr);
+  std::tm tm = *std::localtime(&t);
+  return (tm.tm_year + 1900) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday;
+}
+
+class MarkUnit : public ZST_UNIT {
+ public:
+  MarkUnit(StockInfo* s, int area = 0) : ZST_UNIT(TestUnitInfo(area, 0), false) {
+    zt::PlaceSecurity(this, s);
+    UnitProc(kUmSetRect, PackUnitPos(0, 0), PackUnitSize(kW, kH));
+    zt::FillDay(this, 60);
+  }
+  UINT ShowMenu(int menu, int sub, CPoint, BOOL) override {
+    menus.push_back({menu, sub});
+    return 0;
+  }
+  void ShowMessage(const char* text, UINT type) override { messages.push_back({text, type}); }
+  void Paint() {
+    Canvas c(kW, kH);
+    PaintPicture(&c.dc);
+    last = c.img.copy();
+  }
+  // 60 minutes from 09:31 at base, base + 0.01, ... against a previous close of base.
+  void Fill(float base) {
+    const std::vector<ZstMinuteRec> m = zt::Minutes(60, base);
+    std::copy(m.begin(), m.end(), m_Minutes.begin());
+    m_nMinuteCount = m_nShownMinutes = 60;
+    m_Quote.fPrevClose = m_Quote.fLow = base;
+    m_Quote.fNow = m_Quote.fHigh = m.back().fPrice;
+    CalcAxisCentre();
+  }
+  LRESULT Mouse(UINT message, CPoint p) { return UnitProc(message, 0, MAKELPARAM(p.x, p.y)); }
+  static CPoint Centre(const RECT& r) { return CPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2); }
+  std::vector<std::pair<int, int>> menus;
+  std::vector<std::pair<std::string, UINT>> messages;
+  QImage last;
+};
+
+COLORREF Pixel(const QImage& img, int x, int y) {
+  const QRgb p = img.pixel(x, y);
+  return RGB(qRed(p), qGreen(p), qBlue(p));
+}
+
+struct Recorded {
+  int side = -2, market = -1, mode = -1;
+  std::string code, price, volume, cancelled;
+};
+Recorded g_Heard;
+
+class OrderMarksSim : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    UseTestScheme();
+    g_DrawToolkit.CreateSchemeObjects();
+    UserSettings.ShowBSToken = 1;
+    g_bChartTradeMarks = g_bChartTradeAccountText = TRUE;
+    g_ZstCopiedOrder = ZstCopiedOrder{};
+    g_Heard = Recorded{};
+    hosts.Start("ordermarks");
+    cfg = (hosts.root / "Connect.cfg").string();
+    std::ofstream(cfg) << "[BROKER]\nIPAddress01=127.0.0.1\nPort01=" << hosts.BrokerPort() << "\n";
+    const std::string prog = std::string(QEL_PROGRAM_DIR) + "/";
+    const std::string user = (hosts.root / "user").string() + "/";
+    SetModuleHostDirs(QEL_PROGRAM_DIR, user.c_str());
+    ASSERT_TRUE(LoadTcDll());
+    ASSERT_TRUE(InitTcDll("qel", prog.c_str(), user.c_str(), cfg.c_str(), "Quorvel.dll"));
+    option_ = zt::Stock("10009001", 8);
+    option_.nDecimals = 4;
+  }
+  void TearDown() override {
+    g_TradeCallbacks = TradeCallbacks{};
+    FreeTcDll();
+    hosts.Stop();
+  }
+  bool Login() {
+    std::vector<BYTE> r = JelkLoginRecord("880001", "login-pw");
+    return g_ModuleEntry.pJelk_Login2(0, 1, r.data(), 0) != 0;
+  }
+  bool Order(const char* contract, const char* qty, const char* price) {
+    jobwire::Request r;
+    r.function = 1294;
+    r.fields = {{121, "880001"}, {391, contract}, {113, "1"}, {130, "0"},
+                {144, qty},      {145, price},    {166, "0"}};
+    return !hosts.service->Handle("880001", r).error;
+  }
+  SimHosts hosts;
+  std::string cfg;
+  StockInfo option_{};
+};
+
+TEST_F(OrderMarksSim, TheUsersOrdersDealsAndPositionComeFromTheTradingHost) {
+  MarkUnit u(&option_);
+  u.FetchOrderMarks();   // no login: nothing
+  EXPECT_TRUE(u.m_Orders.empty());
+  EXPECT_TRUE(u.m_Trades.empty());
+  EXPECT_STREQ(u.m_szTradeAccount, "");
+
+  ASSERT_TRUE(Login());
+  ASSERT_TRUE(Order("10009001", "2", "1.0"));      // fills at the ask
+  ASSERT_TRUE(Order("10009001", "1", "0.0001"));   // stays open
+  ASSERT_TRUE(Order("10009002", "3", "0.0001"));   // another contract
+  u.m_nSelectedOrder = 1;
+  u.FetchOrderMarks();
+  EXPECT_EQ(-1, u.m_nSelectedOrder);
+  ASSERT_EQ(2u, u.m_Orders.size());
+  EXPECT_EQ(3, u.GetOrderState(0));
+  EXPECT_EQ(1, u.GetOrderState(1));
+  EXPECT_EQ(0, u.m_Orders[1].side);
+  EXPECT_FLOAT_EQ(0.0001f, u.m_Orders[1].price);
+  EXPECT_EQ(2, u.m_nHeldQuantity);
+  EXPECT_STREQ("**0001", u.m_szTradeAccount);
+  ASSERT_EQ(1u, u.m_Trades.size());
+  EXPECT_EQ(Today(), u.m_Trades[0].date);
+  EXPECT_EQ(2, u.m_Trades[0].quantity);
+
+  // The switches of the login: no marks, or marks without the account.
+  g_bChartTradeAccountText = FALSE;
+  u.FetchOrderMarks();
+  EXPECT_EQ(2u, u.m_Orders.size());
+  EXPECT_STREQ("", u.m_szTradeAccount);
+  g_bChartTradeMarks = FALSE;
+  u.FetchOrderMarks();
+  EXPECT_TRUE(u.m_Orders.empty());
+  EXPECT_TRUE(u.m_Trades.empty());
+  g_bChartTradeMarks = g_bChartTradeAccountText = TRUE;
+  // A past day's chart and the small charts hold no order marks.
+  u.m_lShownDay = 20240104;
+  u.FetchOrderMarks();
+  EXPECT_TRUE(u.m_Orders.empty());
+  u.m_lShownDay = 0;
+  MarkUnit small(&option_, 51);
+  small.FetchOrderMarks();
+  EXPECT_TRUE(small.m_Orders.empty());
+  EXPECT_TRUE(small.m_Trades.empty());
+
+  // The trading notification fetches them again: the open order cancelled at the broker with
+  // nothing filled has no mark (it would count as open and offer its cancel).
+  jobwire::Request cancel;
+  cancel.function = 1294;
+  cancel.fields = {{121, "880001"},
+                   {146, std::string(u.m_Orders[1].record.orderNo,
+                                     strnlen(u.m_Orders[1].record.orderNo, 20))}};
+  ASSERT_FALSE(hosts.service->Handle("880001", cancel).error);
+  u.UnitProc(kUmCurGpSwitched, 1, 0);
+  ASSERT_EQ(2u, u.m_Orders.size());
+  EXPECT_EQ(0, u.m_Orders[0].side);
+  EXPECT_EQ(-1, u.m_Orders[1].side);
+  u.Paint();
+  EXPECT_EQ(0, u.m_Orders[1].cell.right);
+}
+
+TEST_F(OrderMarksSim, MarksAreDrawnHoveredSelectedAndServeTheirCommands) {
+  ASSERT_TRUE(Login());
+  SimQuote q;
+  ASSERT_TRUE(hosts.feed->Quote(8, "10009001", &q));
+  // An open buy at half the bid, on a chart whose prices start there.
+  const double half = std::max(0.0001, std::round(q.bid / 2 * 10000) / 10000);
+  char openPrice[16];
+  std::snprintf(openPrice, sizeof openPrice, "%.4f", half);
+  ASSERT_TRUE(Order("10009001", "2", "1.0"));
+  ASSERT_TRUE(Order("10009001", "1", openPrice));
+  MarkUnit u(&option_);
+  u.Fill(static_cast<float>(half));
+  u.FetchOrderMarks();
+  ASSERT_EQ(2u, u.m_Orders.size());
+  u.Paint();
+  const RECT filled = u.m_Orders[0].cell, open = u.m_Orders[1].cell;
+  ASSERT_LT(filled.left, filled.right);
+  ASSERT_LT(open.left, open.right);
+  EXPECT_EQ(12, open.right - open.left);
+  EXPECT_EQ(0, open.left % 6);
+  EXPECT_EQ(0, open.top % 6);
+  // A filled buy is a solid picture in the buy colour, an open one a frame with its dot.
+  const COLORREF buy = g_DrawToolkit.GetSchemeColor(3);
+  EXPECT_EQ(buy, Pixel(u.last, filled.left + 3, filled.top + 3));
+  EXPECT_EQ(buy, Pixel(u.last, open.left, open.top + 3));
+  EXPECT_NE(buy, Pixel(u.last, open.left + 3, open.top + 3));
+  EXPECT_EQ(buy, Pixel(u.last, open.left + 5, open.top + 5));
+  // The deal's picture is drawn too (a solid buy).
+  ASSERT_EQ(1u, u.m_Trades.size());
+  const RECT deal = u.m_Trades[0].cell;
+  ASSERT_LT(deal.left, deal.right);
+  EXPECT_EQ(buy, Pixel(u.last, deal.left + 6, deal.top + 6));
+
+  // Their tips.
+  const std::string tip = u.OrderMarkTip(MarkUnit::Centre(open));
+  EXPECT_NE(std::string::npos, tip.find("委托[买入]\r\n成交状态: 未成交 \r\n资金帐号: **0001")) << tip;
+  EXPECT_NE(std::string::npos,
+            tip.find(std::string("委托价格: ") + openPrice + "\r\n委托数量: 1\r\n成交数量: 0\r\n可撤数量: 1"));
+  EXPECT_NE(std::string::npos, tip.find("\r\n\r\n双击可提交撤单"));
+  const std::string done = u.OrderMarkTip(MarkUnit::Centre(filled));
+  EXPECT_NE(std::string::npos, done.find("成交状态: 全部成交 ")) << done;
+  EXPECT_EQ(std::string::npos, done.find("双击可提交撤单"));
+
+  // A click selects a mark (outlined in colour 18), a click elsewhere ends the selection.
+  u.Mouse(WM_LBUTTONDOWN, MarkUnit::Centre(open));
+  EXPECT_EQ(1, u.m_nSelectedOrder);
+  u.Paint();
+  EXPECT_EQ(g_DrawToolkit.GetSchemeColor(18), Pixel(u.last, open.left - 1, open.top + 6));
+  u.Mouse(WM_LBUTTONDOWN, CPoint(u.m_Layout.plotLeft + 3, u.m_Layout.plotTop + 40));
+  EXPECT_EQ(-1, u.m_nSelectedOrder);
+
+  // The right button's menus: copy and cancel for an open order, copy only for a filled one.
+  u.Mouse(WM_RBUTTONDOWN, MarkUnit::Centre(filled));
+  u.Mouse(WM_RBUTTONUP, MarkUnit::Centre(filled));
+  u.Mouse(WM_RBUTTONDOWN, MarkUnit::Centre(open));
+  u.Mouse(WM_RBUTTONUP, MarkUnit::Centre(open));
+  EXPECT_EQ((std::vector<std::pair<int, int>>{{784, 4}, {784, 3}}), u.menus);
+  EXPECT_EQ(1, u.m_nSelectedOrder);
+
+  // Paste without a copy is refused; copy, then paste hands the order to the trading side.
+  g_TradeCallbacks.order = [](int side, int, int market, const void*, const char* code,
+                              const char* price, const char* volume, int mode) {
+    g_Heard.side = side;
+    g_Heard.market = market;
+    g_Heard.code = code;
+    g_Heard.price = price;
+    g_Heard.volume = volume;
+    g_Heard.mode = mode;
+    return 1;
+  };
+  u.UnitProc(kUmCommand, kZstCmdPasteOrder, 0);
+  ASSERT_EQ(1u, u.messages.size());
+  EXPECT_EQ(kZstNoCopiedOrderText, u.messages[0].first);
+  EXPECT_EQ(-1, g_Heard.mode);
+  u.UnitProc(kUmCommand, kZstCmdCopyOrder, 0);
+  ASSERT_EQ(2u, u.messages.size());
+  EXPECT_EQ(kZstOrderCopiedText, u.messages[1].first);
+  u.UnitProc(kUmCommand, kZstCmdPasteOrder, 0);
+  EXPECT_EQ(0, g_Heard.side);
+  EXPECT_EQ(8, g_Heard.market);
+  EXPECT_EQ("10009001", g_Heard.code);
+  EXPECT_EQ(openPrice, g_Heard.price);
+  EXPECT_EQ("1", g_Heard.volume);
+  EXPECT_EQ(2, g_Heard.mode);
+
+  // A double-click cancels an open order through the trading side's dialog, not a filled one.
+  g_TradeCallbacks.cancelDialog = [](HWND, const void* order, int flag) {
+    const auto* r = static_cast<const JelkOrderRecord*>(order);
+    g_Heard.cancelled = std::string(r->orderNo, strnlen(r->orderNo, sizeof r->orderNo)) +
+                        "/" + std::to_string(flag);
+    return 1;
+  };
+  u.Mouse(WM_LBUTTONDBLCLK, MarkUnit::Centre(filled));
+  EXPECT_EQ("", g_Heard.cancelled);
+  u.Mouse(WM_LBUTTONDBLCLK, MarkUnit::Centre(open));
+  const std::string number(u.m_Orders[1].record.orderNo,
+                           strnlen(u.m_Orders[1].record.orderNo, sizeof u.m_Orders[1].record.orderNo));
+  ASSERT_FALSE(number.empty());
+  EXPECT_EQ(number + "/1", g_Heard.cancelled);
+  g_Heard.cancelled.clear();
+  u.UnitProc(kUmCommand, kZstCmdCancelOrder, 0);
+  EXPECT_EQ(number + "/1", g_Heard.cancelled);
+
+  // Shown only once the minute line arrived while the chart is online; not with ShowBSToken off.
+  UserSettings.ShowBSToken = 0;
+  EXPECT_EQ(-1, u.OrderMarkAt(MarkUnit::Centre(open)));
+  UserSettings.ShowBSToken = 1;
+}
+
+// ---- Placing, without a trading host -------------------------------------------------------
+
+class OrderMarksPlace : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    UseTestScheme();
+    g_DrawToolkit.CreateSchemeObjects();
+    UserSettings.ShowBSToken = 1;
+    g_bHideFilledOrderMarks = FALSE;
+  }
+  void TearDown() override {
+    g_bHideFilledOrderMarks = FALSE;
+    g_pfnChartTradeState = nullptr;
+  }
+  static CZstChart::OrderMark Mark(int side, int seconds, float price, int ordered, int filled) {
+    CZstChart::OrderMark m;
+    m.side = side;
+    m.seconds = seconds;
+    m.price = m.filledPrice = price;
+    m.ordered = ordered;
+    m.filled = filled;
+    return m;
+  }
+  StockInfo s_ = zt::Stock("600000", 1);
+};
+
+TEST_F(OrderMarksPlace, MarksOnOneCornerMoveUpOrDownByPriceAndNeverLoop) {
+  MarkUnit u(&s_);
+  u.Paint();
+  const int at = 10 * 3600;   // 10:00
+  // Four orders whose prices fall on one cell: the first keeps it, a higher one moves up, a
+  // lower one down; the fourth lies between the first and the one above it, which leaves it no
+  // place in price order: it is not shown (and the placing ends).
+  u.m_Orders = {Mark(0, at, 10.10f, 1, 0), Mark(1, at, 10.1001f, 1, 0), Mark(0, at, 10.0999f, 1, 0),
+                Mark(0, at, 10.10005f, 1, 0)};
+  u.PlaceOrderMarks();
+  const RECT first = u.m_Orders[0].cell;
+  ASSERT_LT(first.top, first.bottom);
+  EXPECT_EQ(first.left, u.m_Orders[1].cell.left);
+  EXPECT_EQ(first.top - 6, u.m_Orders[1].cell.top);
+  EXPECT_EQ(first.top + 6, u.m_Orders[2].cell.top);
+  EXPECT_EQ(0, u.m_Orders[3].cell.right - u.m_Orders[3].cell.left);
+  // A mark of no side is not placed; a filled one is hidden with the program-wide switch.
+  u.m_Orders = {Mark(-1, at, 10.1f, 1, 0), Mark(0, at, 10.05f, 2, 2)};
+  u.PlaceOrderMarks();
+  EXPECT_EQ(0, u.m_Orders[0].cell.right);
+  EXPECT_GT(u.m_Orders[1].cell.right, 0);
+  g_bHideFilledOrderMarks = TRUE;
+  u.PlaceOrderMarks();
+  EXPECT_EQ(0, u.m_Orders[1].cell.right);
+}
+
+TEST_F(OrderMarksPlace, DealsAreMatchedWithTheChartsDay) {
+  zt::SetClock(20240105, 10, 30);
+  struct Case {
+    const char* what;
+    long shownDay;
+    int dealDate;
+    bool placed;
+  } cases[] = {
+      {"today's deal on today's chart", 0, 20240105, true},
+      {"yesterday's deal on today's chart", 0, 20240104, false},
+      {"the past day's deal on its chart", 20240104, 20240104, true},
+      {"another day's deal on a past day's chart", 20240104, 20240103, false},
+  };
+  for (const Case& k : cases) {
+    MarkUnit u(&s_);
+    u.m_lShownDay = k.shownDay;
+    u.Paint();
+    CZstChart::TradeMark t;
+    t.side = 1;
+    t.date = k.dealDate;
+    t.seconds = 10 * 3600;
+    t.price = 10.2;
+    u.m_Trades = {t};
+    u.PlaceOrderMarks();
+    EXPECT_EQ(k.placed, u.m_Trades[0].cell.right > 0) << k.what;
+  }
+  SetLocalTimeSource(nullptr);
+}
+
+TEST_F(OrderMarksPlace, TheTitleShowsTheAccountAndThePosition) {
+  g_pfnChartTradeState = [](const StockInfo*) { return 1; };
+  MarkUnit u(&s_);
+  std::strcpy(u.m_szTradeAccount, "**0001");
+  u.m_nHeldQuantity = 300;
+  u.Paint();
+  auto at = [&](const char* text) {
+    return std::find(u.m_TitleItems.begin(), u.m_TitleItems.end(), std::string(text)) -
+           u.m_TitleItems.begin();
+  };
+  ASSERT_LT(at("当前帐户 "), (long)u.m_TitleItems.size());
+  EXPECT_EQ(at("当前帐户 ") + 1, at("**0001"));
+  EXPECT_EQ(at("持仓 ") + 1, at("300"));
+  UserSettings.ShowBSToken = 0;
+  u.Paint();
+  EXPECT_EQ((long)u.m_TitleItems.size(), at("持仓 "));
+  UserSettings.ShowBSToken = 1;
+}
+
+}  // namespace
