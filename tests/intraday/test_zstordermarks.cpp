@@ -16,6 +16,9 @@
 #include "app/settings/usersettings.h"
 #include "extlibs/jelk/jelklogin.h"
 #include "intraday/zstunit.h"
+#include "platform/ctl/menu.h"
+#include "platform/sys/module.h"
+#include "platform/sys/resource.h"
 #include "tests/addin_sim/jelkloginrecord.h"
 #include "tests/addin_sim/simhosts.h"
 #include "tests/intraday/zsttest.h"
@@ -390,6 +393,32 @@ TEST_F(OrderMarksPlace, TheTitleShowsTheAccountAndThePosition) {
   u.Paint();
   EXPECT_EQ((long)u.m_TitleItems.size(), at("持仓 "));
   UserSettings.ShowBSToken = 1;
+}
+
+TEST_F(OrderMarksPlace, TheChartMenuOffersThePendingOrderAndThePasteWhileTradingOnTheChart) {
+  static HMODULE lib = LoadLibraryA((std::string(QEL_PROGRAM_DIR) + "/Quorvel.dll").c_str());
+  ASSERT_NE(nullptr, lib);
+  HINSTANCE previous = AfxGetResourceHandle();
+  AfxSetResourceHandle(lib);
+  g_ZstCopiedOrder = ZstCopiedOrder{};
+  MarkUnit u(&s_);
+  auto first = [&](bool trading, bool copied) {
+    g_pfnChartTradeState = trading ? +[](const StockInfo*) { return 1; } : nullptr;
+    g_ZstCopiedOrder.held = copied ? TRUE : FALSE;
+    CMenu m;
+    EXPECT_TRUE(m.LoadMenu(455));
+    CMenu* chart = m.GetSubMenu(7);
+    u.PrepareMenu(455, 7, chart);
+    std::vector<UINT> ids;
+    for (int i = 0; i < 2; ++i) ids.push_back(chart->GetMenuItemID(i));
+    ids.push_back(chart->GetMenuState(kZstCmdPasteOrder, MF_BYCOMMAND) & MF_GRAYED ? 1u : 0u);
+    return ids;
+  };
+  EXPECT_EQ((std::vector<UINT>{kZstCmdSetPending, kZstCmdPasteOrder, 1u}), first(true, false));
+  EXPECT_EQ((std::vector<UINT>{kZstCmdSetPending, kZstCmdPasteOrder, 0u}), first(true, true));
+  EXPECT_NE(kZstCmdSetPending, first(false, false)[0]);
+  g_ZstCopiedOrder = ZstCopiedOrder{};
+  AfxSetResourceHandle(previous);
 }
 
 }  // namespace
