@@ -235,9 +235,9 @@ void ZST_UNIT::PrepareMenu(int menu, int subMenu, CMenu* popup) {
       popup->InsertMenu(0, MF_BYPOSITION | MF_STRING, kZstCmdSetPending, ToTradStr("设置预埋单"));
       if (!g_ZstCopiedOrder.held) popup->EnableMenuItem(kZstCmdPasteOrder, MF_BYCOMMAND | MF_GRAYED);
     }
-    // Waits for the trading hand-over's quick-order switches of the start-up: the flash-order
-    // item, the one-key, wealth-management and fund items, the trade items and the grid-trading
-    // pop-up at the top, and the navigator signals for securities that cannot be traded.
+    // Waits for the trading hand-over (the start-up's trading switches): the flash-order item,
+    // the one-key, wealth-management and fund items, the trade items and the grid-trading pop-up
+    // at the top, and the navigator signals for securities that cannot be traded.
   }
 }
 
