@@ -1289,11 +1289,14 @@ void CMainFrame::OnTimer(UINT_PTR id) {
     case kTimerAutoHideBar:
       OnAutoHideTick();
       break;
-    case kTimerUsage:
-      NextTick(&m_c28);
+    case kTimerUsage: {
+      const int c28 = NextTick(&m_c28);
       // Waits for the usage statistics.
-      if (UserSettings.AutoCloud && g_bZxgChanged) SyncZxgCloud(this, kZxgUpload, 0, 0, 0);
+      // Every sixth tick a changed my-stocks list is uploaded once.
+      if (c28 % 6 == 5 && UserSettings.AutoCloud && g_bZxgChanged && SyncZxgCloud(this, kZxgUpload, 0, 0, 0))
+        g_bZxgChanged = 0;
       break;
+    }
     case kTimerUpdateCheck:
       // Waits for the automatic update: its update windows and command 33296.
       break;
