@@ -1291,7 +1291,8 @@ void CMainFrame::OnTimer(UINT_PTR id) {
       break;
     case kTimerUsage: {
       const int c28 = NextTick(&m_c28);
-      // Waits for the usage statistics.
+      // Waits for the usage statistics' report step and its two usage-record flags: one tick in
+      // six at random, unless the broker file's PauseDeed is set.
       // Every sixth tick a changed my-stocks list is uploaded once.
       if (c28 % 6 == 5 && UserSettings.AutoCloud && g_bZxgChanged && SyncZxgCloud(this, kZxgUpload, 0, 0, 0))
         g_bZxgChanged = 0;
