@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "app/appflags.h"
+#include "app/bigdatacfg.h"
 #include "app/rightsrecord.h"
 #include "app/editions.h"
 #include "app/embui.h"
@@ -417,7 +419,12 @@ void CMyCaptionBar::CreateMenuWnds() {
   else if (g_Personal == 15) make(3, 16389, 7, "操盘手训练营", "http://www.treeid/LEARNMODE", 80);
   if (g_HasZCAnaly) make(4, 16389, 8, "资产分析", "http://www.treeid/ZCANALY", 60);
   else if (g_HasCloudCalc) make(4, 16389, 8, "程序化交易", "http://www.treeid/CLOUDCALC", 66);
-  // Waits for the big-data configuration's top entry ([BIGDATA] NeedTopShow, Name, TopShowLen).
+  // The cloud-data entry, its name starred while bigdata.cfg is new to this user.
+  if (!g_HKVersion && !g_QHVersion && !g_DZVersion && g_OutStandBigData && g_BigData.needTopShow) {
+    std::string name(g_BigData.name, strnlen(g_BigData.name, sizeof g_BigData.name));
+    if (g_BigData.changed) name += "*";
+    make(5, 16390, 6, name.c_str(), "http://www.treeid/expandbigdata", g_BigData.topShowLen);
+  }
 }
 
 void CMyCaptionBar::DeleteMenuWnds() {

@@ -30,10 +30,11 @@ void FillClipboardMatcher(CCodeMatcher* matcher) {
       matcher->AddStock(i, TRUE);
   }
   if (!g_HasDS) return;
-  // Waits for the extended markets' class table: its Hong Kong securities (class 2) too.
+  // The Hong Kong securities (type class 2) and every security of markets 8, 9 and 44.
   for (int i = 0; i < store->GetExtCount(); ++i) {
     const StockInfo* s = store->GetStockByIndex(kExtIndexBase + i);
-    if (s && (s->nMarket == 8 || s->nMarket == 9 || s->nMarket == 44)) matcher->AddStock(kExtIndexBase + i, TRUE);
+    if (s && (s->nType == 2 || s->nMarket == 8 || s->nMarket == 9 || s->nMarket == 44))
+      matcher->AddStock(kExtIndexBase + i, TRUE);
   }
 }
 

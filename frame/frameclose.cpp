@@ -138,7 +138,8 @@ void OfferZxgBackup(CWnd* frame) {
 void CMainFrame::OnClose() {
   // 1. A report analysis or a selection run in progress keeps the program open.
   if (g_bBusyCalc) return;
-  // 2. Waits for the charts' order windows: their unconfirmed count refuses the close with
+  // 2. Waits for the charts' modeless order windows (the charts ask their order questions
+  // modally): their unconfirmed count refuses the close with
   // "有未确认的窗口待确认,请先关闭这些窗口后再退出程序!".
   // 3. The questions, unless the close is forced.
   if (!g_bForceClose) {

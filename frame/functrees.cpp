@@ -16,6 +16,7 @@
 #include "datastore/localstkmng.h"
 #include "extlibs/vandel/vandel.h"
 #include "formula/formulaglue.h"
+#include "frame/frameutil.h"
 #include "frame/keyguymatch.h"
 #include "platform/docview/winapp.h"
 #include "toolkit/drawtoolkit.h"
@@ -158,8 +159,8 @@ std::vector<FuncTreeNode> BuildSecurityTree() {
   out.push_back(listed("沪深其它", {{"沪深功能代码", 8, 28}, {"所有沪深指数", 0, 11}}));
   if (g_HasSBMarket) out.push_back(Leaf("股转系统", 0, 27));
   out.push_back(Leaf("沪深主要指数", 0, 22));
-  // Waits for the code table's sector-index test: "板块指数" (0/18) is always listed.
-  out.push_back(Leaf("板块指数", 0, 18));
+  // Only while the code table holds sector indices.
+  if (!IsMenuCmdHidden(32863, 0)) out.push_back(Leaf("板块指数", 0, 18));
   out.push_back(Leaf("券商组合", 0, 28));
   out.push_back(Leaf("定制品种", 0, 20));
   if (g_UZMarketFlag > 0) out.push_back(Leaf("港美联动", 0, 33));

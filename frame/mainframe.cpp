@@ -358,6 +358,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_COMMAND_RANGE(5510, 5530, OnOrderCommand)
   ON_COMMAND(kCmdCancelQuery, OnCancelQuery)
   ON_COMMAND(kCmdCancelAll, OnCancelAllOfSecurity)
+  ON_COMMAND(kCmdChooseWtProgram, OnChooseWtProgram)
   ON_COMMAND(kCmdCondAlert, OnCondAlert)
   ON_COMMAND(33029, OnTradeEntry)
   ON_COMMAND(30447, OnTradeEntry)
@@ -393,15 +394,25 @@ constexpr UINT kMsgDsConnectAtStart = kMsgDsConnectStart;
 
 bool HostOnline(int c) { return g_bHostOnline[c] ? true : false; }
 
-// A changed member count of my-stocks (radar domain 1) or of the radar's sector (domain 3)
-// rebuilds the alerts' monitored set. Waits for the frame's options: message 7428 (wparam 1)
-// after a changed my-stocks count.
+// A rolling row of the status bar is open and shows the quotes of my-stocks.
+bool RollShowsMyStocks() {
+  return (UserSettings.RollOpen && UserSettings.InfoType == 1) ||
+         (UserSettings.RollOpen_Slow && UserSettings.InfoType_Slow == 1);
+}
+
 // A download of my-stocks: the marks and sector caches through the host command 20.
 void ReloadAfterZxgDownload() { CalcCmdCallBack(nullptr, 0, nullptr, 0, 20, 0, 0); }
 
+// A changed member count of my-stocks reloads the quotes of a rolling row that shows them; one
+// of my-stocks (radar domain 1) or of the radar's sector (domain 3) rebuilds the alerts'
+// monitored set.
 void OnBlockCountChanged(bool zxgChanged, bool radarChanged) {
   CMainFrame* frame = g_pMainFrame;
   if (!frame || !g_bMainFrameCreated) return;
+  if (zxgChanged && RollShowsMyStocks()) {
+    CMainStatusBar& bar = frame->GetStatusBar();
+    if (bar.GetSafeHwnd()) bar.PostMessage(kMsgRollLoad, 1, 0);
+  }
   CWarnManager& warn = frame->Warn();
   if (!warn.RadarRunning() && !warn.CondRunning()) return;
   const int domain = g_Warn.settings.nRadarDomain;
@@ -1249,9 +1260,7 @@ void CMainFrame::OnTimer(UINT_PTR id) {
     case kTimerMyStocks: {
       // Waits for the frame's my-stocks watch mark and the plug-in pages: they also ask for the
       // paging.
-      const bool rollShowsZxg = (UserSettings.RollOpen && UserSettings.InfoType == 1) ||
-                                (UserSettings.RollOpen_Slow && UserSettings.InfoType_Slow == 1);
-      if (tradingTime && (rollShowsZxg || g_WriteZXGHQ || IsWatchWizardShown())) PageMyStocksQuotes(TRUE);
+      if (tradingTime && (RollShowsMyStocks() || g_WriteZXGHQ || IsWatchWizardShown())) PageMyStocksQuotes(TRUE);
       break;
     }
     case kTimerAlerts: OnAlertSetTick(tradingTime); break;
@@ -1280,11 +1289,15 @@ void CMainFrame::OnTimer(UINT_PTR id) {
     case kTimerAutoHideBar:
       OnAutoHideTick();
       break;
-    case kTimerUsage:
-      NextTick(&m_c28);
-      // Waits for the usage statistics.
-      if (UserSettings.AutoCloud && g_bZxgChanged) SyncZxgCloud(this, kZxgUpload, 0, 0, 0);
+    case kTimerUsage: {
+      const int c28 = NextTick(&m_c28);
+      // Waits for the usage statistics' report step and its two usage-record flags: one tick in
+      // six at random, unless the broker file's PauseDeed is set.
+      // Every sixth tick a changed my-stocks list is uploaded once.
+      if (c28 % 6 == 5 && UserSettings.AutoCloud && g_bZxgChanged && SyncZxgCloud(this, kZxgUpload, 0, 0, 0))
+        g_bZxgChanged = 0;
       break;
+    }
     case kTimerUpdateCheck:
       // Waits for the automatic update: its update windows and command 33296.
       break;
@@ -1353,8 +1366,8 @@ LRESULT CMainFrame::RequestTickerQuotes(WPARAM wParam, LPARAM) {
 void CMainFrame::OnAlertSetTick(BOOL tradingTime) {
   // Waits for the stock-pool module: its forced refresh also keeps this poll running.
   if (!m_warn.RadarRunning() && !m_warn.CondRunning()) return;
-  // Waits for the login windows: no poll while one is open.
-  if (!HostOnline(kQuoteHost) || g_bDownloadBusy || !tradingTime || !g_pHqDataMgr ||
+  // No poll while a login window is open.
+  if (!HostOnline(kQuoteHost) || g_bDownloadBusy || !tradingTime || g_pCurLoginWnd || !g_pHqDataMgr ||
       !g_pHqProtocol)
     return;
   if (m_nWarnPass < 1) {

@@ -127,6 +127,7 @@ class CWarnManager;
 using AlertSheetRunner = INT_PTR (*)(CWnd* parent, int sheet, CWarnManager& warn, bool hostConnected);
 void SetAlertSheetRunner(AlertSheetRunner run);
 constexpr UINT kCmdCondAlert = 5350, kCmdCancelQuery = 5333, kCmdCancelAll = 5335;
+constexpr UINT kCmdChooseWtProgram = 32922;
 // The connection commands (conncmds.cpp).
 constexpr UINT kCmdConnectQuote = 33297, kCmdReconnectAfterSpeedTest = 33304, kCmdCancelAndReconnect = 33301;
 constexpr UINT kCmdDisconnectQuote = 33298, kCmdDropQuote = 9273, kCmdDisconnectInfo = 33306;
@@ -649,6 +650,8 @@ class CMainFrame : public CMDIFrameWnd {
   afx_msg void OnOrderCommand(UINT id);
   afx_msg void OnCancelQuery();
   afx_msg void OnCancelAllOfSecurity();
+  // 32922: the order program F12 opens.
+  afx_msg void OnChooseWtProgram();
   afx_msg void OnCondAlert();
   // ---- The trading entry (tradeentry.cpp).
   // The assistant bar is shown with the page registered for the number in front.

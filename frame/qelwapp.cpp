@@ -64,6 +64,7 @@
 #include "frame/keyguydlg.h"
 #include "formula/selection/selectplandlg.h"
 #include "frame/mainframe.h"
+#include "frame/wtchoice.h"
 #include "frame/poststart.h"
 #include "frame/viewhelpers.h"
 #include "frame/webcmds.h"
@@ -681,7 +682,10 @@ CQelWApp::StepResult CQelWApp::ReadHostLists() {
   // Waits for the login: TolvaneXG raises its login flag.
   ReadAllHostLists();
   LoadBrokerFile(EmbUiSettings.SpecialCfgFileName);
-  // Waits for the login windows: the trading-program chooser of F12SelectWT.
+  // The order program of F12, asked once when the broker file adds programs.
+  if (EmbUiSettings.F12SelectWT && (g_BrokerPages.addedWt1Name[0] || g_BrokerPages.addedWt2Name[0]) &&
+      UserSettings.CurAddedWT < 0)
+    ChooseWtProgram(nullptr, UserSettings.CurAddedWT);
   return StepResult::Next;
 }
 

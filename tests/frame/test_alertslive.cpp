@@ -14,6 +14,7 @@
 #include "datastore/classify/stockclass.h"
 #include "datastore/hqdatamgr.h"
 #include "frametestapp.h"
+#include "login/logodlgclassic.h"
 #include "tests/comm/livehost.h"
 
 namespace {
@@ -67,6 +68,18 @@ class AlertsLive : public LiveHostTest {
     }
     return out;
   }
+  // A condition alert on each security, its up price out of reach.
+  void WatchWithCondAlerts(const std::vector<int>& watched) {
+    for (int index : watched) {
+      const StockInfo* s = g_pHqDataMgr->GetStockByIndex(index);
+      WarnCondItem c;
+      std::memset(&c, 0, sizeof c);
+      std::memcpy(c.Code, s->Code, 6);
+      c.nMarket = s->nMarket;
+      c.fUpPrice = 99999;
+      g_Warn.cond.push_back(c);
+    }
+  }
   virtual LONG Date() const { return 20240105; }
   CFrameTestApp& app = FrameTestApp();
   CMainFrame* m_frame = nullptr;
@@ -76,15 +89,7 @@ class AlertsLive : public LiveHostTest {
 TEST_F(AlertsLive, PriceAlertFiresWithinOneRefreshOfTheCrossing) {
   std::vector<int> watched = Shares(20);
   ASSERT_GE(watched.size(), 10u);
-  for (int index : watched) {
-    const StockInfo* s = g_pHqDataMgr->GetStockByIndex(index);
-    WarnCondItem c;
-    std::memset(&c, 0, sizeof c);
-    std::memcpy(c.Code, s->Code, 6);
-    c.nMarket = s->nMarket;
-    c.fUpPrice = 99999;   // placed once the prices are known
-    g_Warn.cond.push_back(c);
-  }
+  WatchWithCondAlerts(watched);   // each placed once the prices are known
   UserSettings.TjWarnSwitch = 1;
   m_frame->Warn().SetCondSwitch(true);
   m_frame->RestartAlertPolling();
@@ -116,6 +121,26 @@ TEST_F(AlertsLive, PriceAlertFiresWithinOneRefreshOfTheCrossing) {
   EXPECT_GE(fired.size(), 3u);
   // Each fired once: the repeat switch is off.
   EXPECT_EQ(g_Warn.condHits.size(), fired.size());
+}
+
+// While a login window is open the timer leaves the alerts alone; the next tick after it closed
+// builds the monitored set and polls it.
+TEST_F(AlertsLive, NoPollWhileALoginWindowIsOpen) {
+  std::vector<int> watched = Shares(5);
+  ASSERT_FALSE(watched.empty());
+  WatchWithCondAlerts(watched);
+  UserSettings.TjWarnSwitch = 1;
+  m_frame->Warn().SetCondSwitch(true);
+  m_frame->RestartAlertPolling();
+  {
+    CLogoDlgClassic login(m_frame, 0);
+    g_pCurLoginWnd = &login;
+    Tick();
+    EXPECT_TRUE(m_frame->Warn().GetMonitorSet().indices.empty());
+    g_pCurLoginWnd = nullptr;
+  }
+  Tick();
+  EXPECT_EQ(m_frame->Warn().GetMonitorSet().indices.size(), watched.size());
 }
 
 // A day whose afternoon holds three limit-ups in the demo market of the fixture's seed.

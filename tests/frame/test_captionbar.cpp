@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/bigdatacfg.h"
 #include "app/editions.h"
 #include "app/embui.h"
 #include "app/settings/brokerpages.h"
@@ -263,6 +264,42 @@ TEST_F(CaptionFrame, YeltorMenuWindowsStandAfterTheMenuButtons) {
   CloseMainFrame(FrameTestApp());
   g_HasFlatJY = savedFlat;
   g_HasQQMarket = savedQq;
+  FreeYeltorDll();
+}
+
+// The cloud-data entry: asked for by bigdata.cfg, refused by the special editions and by
+// OutStandBigData 0.
+TEST_F(CaptionFrame, CloudDataMenuWindowFollowsItsConfiguration) {
+  SetModuleHostDirs(QEL_PROGRAM_DIR, QEL_PROGRAM_DIR);
+  ASSERT_TRUE(InitYeltor());
+  const BigDataSettings saved = g_BigData;
+  const int savedHk = g_HKVersion, savedOut = g_OutStandBigData;
+  g_BigData.needTopShow = 1;
+  g_BigData.topShowLen = 44;
+  g_BigData.changed = TRUE;
+  const struct {
+    int needTopShow, hk, outStand;
+    bool shown;
+  } cases[] = {{1, 0, 1, true}, {0, 0, 1, false}, {1, 1, 1, false}, {1, 0, 0, false}};
+  for (const auto& c : cases) {
+    g_BigData.needTopShow = c.needTopShow;
+    g_HKVersion = c.hk;
+    g_OutStandBigData = c.outStand;
+    CMainFrame* frame = MakeShownMainFrame(FrameTestApp());
+    ASSERT_NE(nullptr, frame);
+    CMyCaptionBar* bar = frame->GetCaptionBar();
+    ASSERT_NE(nullptr, bar);
+    auto* cloud = static_cast<ITFrameMenuWnd*>(bar->GetMenuWnd(6));
+    EXPECT_EQ(c.shown, cloud != nullptr) << c.needTopShow << c.hk << c.outStand;
+    if (cloud) {
+      EXPECT_EQ(44, cloud->Width());
+      EXPECT_STREQ("http://www.treeid/expandbigdata", cloud->Url());
+    }
+    CloseMainFrame(FrameTestApp());
+  }
+  g_BigData = saved;
+  g_HKVersion = savedHk;
+  g_OutStandBigData = savedOut;
   FreeYeltorDll();
 }
 

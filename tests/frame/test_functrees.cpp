@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/settings/usersettings.h"
+#include "datastore/hqdatamgr.h"
 #include "tests/datastore/composite_fixture.h"
 #include "extlibs/vandel/vandel.h"
 #include "formula/formulaglue.h"
@@ -91,6 +92,22 @@ TEST_F(FuncTreeTest, TheSecuritiesTreeListsTheCategories) {
   ASSERT_NE(nullptr, regions);
   EXPECT_EQ(32u, regions->children.size());
   EXPECT_EQ(nullptr, FindNode(tree, "自定义板块"));   // no custom sectors
+  // "板块指数" only while the code table holds sector indices ("880" or "887" codes).
+  const int kept880 = g_bHas880Code, kept887 = g_bHas887Code;
+  const struct {
+    int has880, has887;
+    bool listed;
+  } cases[] = {{0, 0, false}, {1, 0, true}, {0, 1, true}};
+  for (const auto& c : cases) {
+    g_bHas880Code = c.has880, g_bHas887Code = c.has887;
+    const std::vector<FuncTreeNode> built = BuildSecurityTree();
+    const FuncTreeNode* sectors = FindNode(built, "板块指数");
+    EXPECT_EQ(c.listed, sectors != nullptr) << c.has880 << c.has887;
+    if (sectors) {
+      EXPECT_EQ(18u, sectors->code);
+    }
+  }
+  g_bHas880Code = kept880, g_bHas887Code = kept887;
 }
 
 // The local composite indices appear as "组合板块" (group 7) only once one exists.

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "platform/ctl/ctltest.h"
 #include "platform/sys/files.h"
 #include "platform/wnd/wndtest.h"
+#include "sectors/blocks/blockcache.h"
 
 namespace {
 
@@ -137,6 +139,41 @@ TEST_F(ShellDlgs, RollSettingsCommandHasTheRowsTakeTheValues) {
   while (PeekMessage(&m, bar.GetSafeHwnd(), kMsgRollApply, kMsgRollLoad, PM_REMOVE)) got.emplace_back(m.message, m.wParam);
   EXPECT_EQ((std::vector<std::pair<UINT, WPARAM>>{{kMsgRollApply, 0}, {kMsgRollLoad, 0}, {kMsgRollLoad, 1}}), got);
   UserSettings.bSomeRollOpen = 0;
+}
+
+// A reload of the sectors that changed the member count of my-stocks has a rolling row that shows
+// their quotes load them again; an unchanged count, or rows showing texts, leave the rows alone.
+TEST_F(ShellDlgs, ChangedMyStocksCountReloadsTheRollingQuotes) {
+  CWnd& bar = frame->GetStatusBar();
+  const std::string zxg = QelOsPath(std::string(g_UserDir) + "blocknew\\ZXG.blk");
+  std::filesystem::create_directories(std::filesystem::path(zxg).parent_path());
+  auto loads = [&](const char* members) {
+    MSG m;
+    while (PeekMessage(&m, bar.GetSafeHwnd(), kMsgRollLoad, kMsgRollLoad, PM_REMOVE)) {}
+    std::ofstream(zxg, std::ios::binary) << members;
+    LoadBlockCache();
+    std::vector<WPARAM> got;
+    while (PeekMessage(&m, bar.GetSafeHwnd(), kMsgRollLoad, kMsgRollLoad, PM_REMOVE)) got.push_back(m.wParam);
+    return got;
+  };
+  const struct {
+    int open, infoType, openSlow, infoTypeSlow;
+    const char* members;
+    std::vector<WPARAM> want;
+  } cases[] = {
+      {1, 1, 0, 0, "0000001\r\n", {1}},
+      {0, 0, 1, 1, "0000001\r\n1600000\r\n", {1}},
+      {1, 1, 1, 1, "0000001\r\n1600000\r\n", {}},   // the same count
+      {1, 0, 1, 0, "0000001\r\n", {}},                // both rows show texts
+      {0, 1, 0, 1, "0000001\r\n1600000\r\n", {}},   // both rows closed
+  };
+  UserSettingsRec& u = UserSettings;
+  for (const auto& c : cases) {
+    u.RollOpen = c.open, u.InfoType = c.infoType, u.RollOpen_Slow = c.openSlow, u.InfoType_Slow = c.infoTypeSlow;
+    EXPECT_EQ(c.want, loads(c.members)) << c.members;
+  }
+  u.RollOpen = u.RollOpen_Slow = u.InfoType = u.InfoType_Slow = 0;
+  loads("");
 }
 
 TEST(RecentGpFormat, StayTimes) {

@@ -4,18 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "app/embui.h"
 #include "app/imcommand.h"
+#include "app/settings/usersettings.h"
 #include "extlibs/jelk/jelkrecords.h"
+#include "frame/frametimers.h"
 #include "frame/innercmds.h"
 #include "frame/innerurl.h"
 #include "keyguyfixture.h"
 #include "login/unifiedaccount.h"
 #include "platform/ctl/ctltest.h"
 #include "platform/wnd/wndtest.h"
+#include "sectors/blocks/customblocks.h"
 #include "trade/modulehost.h"
 
 namespace {
@@ -113,6 +117,42 @@ int HostFunction(int function, const void* in, int, void* out, int* outLen, int)
     *outLen = n;
   }
   return g_hostResult;
+}
+
+// The timer of the usage statistics uploads a changed my-stocks list through the trading host
+// every sixth tick, once: the upload clears the changed mark.
+TEST_F(TradeCmds, ChangedMyStocksAreUploadedEverySixthTickOnce) {
+  const std::string zxg = QelOsPath(std::string(g_UserDir) + GetZxgFileName());
+  std::filesystem::create_directories(std::filesystem::path(zxg).parent_path());
+  std::ofstream(zxg, std::ios::binary) << "0000001\r\n";
+  g_ModuleEntry.pJelk_GetJyStatus = JyStatus;
+  g_ModuleEntry.pJelk_DoBrannokGN = HostFunction;
+  g_jyStatus = 1;
+  g_hostResult = 0;
+  g_hostAnswer = "";
+  const int keptAuto = UserSettings.AutoCloud;
+  UserSettings.AutoCloud = 1;
+  auto tick = [&] { frame->SendMessage(WM_TIMER, kTimerUsage, 0); };
+  // Up to the first upload (the count of ticks is the frame's own).
+  g_bZxgChanged = 1;
+  g_hostCalls.clear();
+  for (int i = 0; i < 6 && g_hostCalls.empty(); ++i) tick();
+  ASSERT_EQ(1u, g_hostCalls.size());
+  EXPECT_EQ(0, g_bZxgChanged);
+  // Unchanged: no upload; changed again: the sixth tick after the first uploads it.
+  for (int i = 0; i < 6; ++i) tick();
+  EXPECT_EQ(1u, g_hostCalls.size());
+  g_bZxgChanged = 1;
+  std::vector<int> uploadedAt;
+  for (int i = 1; i <= 12; ++i) {
+    const size_t before = g_hostCalls.size();
+    tick();
+    if (g_hostCalls.size() > before) uploadedAt.push_back(i);
+    g_bZxgChanged = 1;
+  }
+  EXPECT_EQ((std::vector<int>{6, 12}), uploadedAt);
+  UserSettings.AutoCloud = keptAuto;
+  g_bZxgChanged = 0;
 }
 
 // Without the terminal the command text goes to the trading host once trading is logged in
