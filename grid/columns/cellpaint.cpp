@@ -256,17 +256,12 @@ void CHqGrid::PaintPairCell(CDC* dc, int slot, int pos, int decimals, const Stoc
     return;
   }
   if (id == 137 || id == 138) {
-    const double mine = PriceP(own.q);
-    double theirs = 0;
-    if (other && otherQuote) theirs = PriceP(*otherQuote);
-    if (mine <= 0.0001 || theirs <= 0.0001) {
+    const double theirs = other && otherQuote ? PriceP(*otherQuote) : 0;
+    const double v = PairPremium(id, PriceP(own.q), other, theirs);
+    if (v == kNoValue) {
       DrawCellText(dc, slot, pos, 0, kNoValueText, Slot(kSlotChartText), FALSE, FALSE, nullptr);
       return;
     }
-    double converted = m_bDualB ? theirs * UserSettings.USD_RATE / UserSettings.HKD_RATE
-                                : theirs * UserSettings.HKD_RATE;
-    // Waits for the category configuration: its conversion ratios (the ADR ratio counts as 1).
-    double v = id == 137 ? mine - converted : (mine - converted) * 100.0 / converted;
     char text[32];
     CHqGrid::FormatCellNumber(text, sizeof text, v, id == 137 ? 3 : 2, 0);
     DrawCellText(dc, slot, pos, 0, text, GetPriceColor(static_cast<float>(v), 0, FALSE, 2), FALSE,
