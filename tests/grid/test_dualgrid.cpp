@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -14,7 +16,9 @@
 #include "datastore/marketclock.h"
 #include "grid/columns/celldata.h"
 #include "grid/engine/hqgrid.h"
+#include "platform/sys/files.h"
 #include "tests/datastore/store2_fixture.h"
+#include "tests/grid/grid_fixture.h"
 
 namespace {
 
@@ -123,6 +127,43 @@ TEST_F(DualGridTest, ReceiptPremiumTakesTheRatesAndTheReceiptRatio) {
   const CurrQuote untraded = Quote(0, 0);
   g_pHqDataMgr->SetExtQuote(Ext(74, "TCEHY"), &untraded, nullptr, nullptr);
   EXPECT_EQ(0, Value(137, hk));   // no price of the receipt
+}
+
+// The paint of an A/H list (here its text export) puts the H share's figures beside each row
+// that has one.
+TEST_F(DualGridTest, TheAhListPaintsTheHShareBesideItsRow) {
+  InitGridDrawing(0);
+  UseGridTestSettings();
+  m_grid = std::make_unique<CHqGrid>();
+  const StockInfo* a = g_pHqDataMgr->FindStockByCodeInMarket("000001", 0);
+  const StockInfo* b = g_pHqDataMgr->FindStockByCodeInMarket("000002", 0);
+  const CurrQuote own = Quote(10, 12), connect = Quote(10, 11.5f);
+  g_pHqDataMgr->SetCurrQuote(0, a->nRow, &own, nullptr);
+  g_pHqDataMgr->SetCurrQuote(0, b->nRow, &own, nullptr);
+  g_pHqDataMgr->SetExtQuote(Ext(71, "00700"), &connect, nullptr, nullptr);
+  m_grid->m_bDualA = TRUE;
+  const int rows[] = {g_pHqDataMgr->GetIndexOf(a), g_pHqDataMgr->GetIndexOf(b)};
+  m_grid->m_nRowCount = 2;
+  for (int i = 0; i < 2; ++i) m_grid->m_Rows[i] = m_grid->m_OrigRows[i] = rows[i];
+  static int32_t ids[] = {0, 1, 41, 130, 132};
+  m_grid->m_pColIds = ids;
+  m_grid->m_pColCountSrc = nullptr;
+  m_grid->m_nColCount = 5;
+  m_grid->m_nFixedCols = 2;
+  m_grid->m_nScrollColCount = 3;
+  m_grid->SetRect(CRect(0, 0, 900, 300));
+  const std::string path = m_root + "dual.txt";
+  ASSERT_TRUE(m_grid->ExportText(path.c_str(), 0));
+  std::ifstream in(path, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t first = text.find("000001"), second = text.find("000002");
+  ASSERT_NE(std::string::npos, first);
+  ASSERT_NE(std::string::npos, second);
+  const std::string lineA = text.substr(first, text.find('\n', first) - first);
+  const std::string lineB = text.substr(second, text.find('\n', second) - second);
+  EXPECT_NE(std::string::npos, lineA.find("00700")) << text;
+  EXPECT_NE(std::string::npos, lineA.find("11.5")) << lineA;
+  EXPECT_EQ(std::string::npos, lineB.find("00700")) << lineB;
 }
 
 }  // namespace
