@@ -377,21 +377,9 @@ TEST_F(RelatedTest, DualListingsByRelationAndByReceiptPair) {
   LoadExtended({{2, 71, "00700", "腾讯港通"}, {2, 31, "00700", "腾讯控股"},
                 {2, 48, "08001", "创业一"},   {2, 31, "00005", "汇丰控股"},
                 {13, 74, "TCEHY", "腾讯美"}});
-  auto rel = [](int market, const char* code, const char* kind) {
-    RelationRecord r;
-    std::memset(&r, 0, sizeof r);
-    r.nMarket = static_cast<short>(market);
-    std::snprintf(r.Code, sizeof r.Code, "%s", code);
-    std::snprintf(r.Kind, sizeof r.Kind, "%s", kind);
-    return r;
-  };
-  const short sizes[] = {2, 2, 2};
-  const RelationRecord recs[] = {rel(0, "000001", "A股"), rel(31, "00700", "H股"),
-                                 rel(1, "600036", "A股"), rel(48, "08001", "H股"),
-                                 rel(1, "600000", "A股"), rel(31, "09999", "H股")};
-  const short groups = 3;
-  WriteBytes(UserPath("hq_cache\\relation.dat"),
-             Bytes(&groups, 2) + Bytes(sizes, sizeof sizes) + Bytes(recs, sizeof recs));
+  WriteRelations({2, 2, 2}, {Relation(0, "000001", "A股"), Relation(31, "00700", "H股"),
+                             Relation(1, "600036", "A股"), Relation(48, "08001", "H股"),
+                             Relation(1, "600000", "A股"), Relation(31, "09999", "H股")});
   WriteBytes(UserPath("hq_cache\\qeladr.cfg"), "x|00700|TCEHY|5\r\n");
   g_pBlockCfgData->LoadCategoryFiles();
   struct Case {

@@ -22,17 +22,6 @@
 
 namespace {
 
-std::string Bytes(const void* p, size_t n) { return std::string(static_cast<const char*>(p), n); }
-
-RelationRecord Rel(int market, const char* code, const char* kind) {
-  RelationRecord r;
-  std::memset(&r, 0, sizeof r);
-  r.nMarket = static_cast<short>(market);
-  std::snprintf(r.Code, sizeof r.Code, "%s", code);
-  std::snprintf(r.Kind, sizeof r.Kind, "%s", kind);
-  return r;
-}
-
 CurrQuote Quote(float prev, float last) {
   CurrQuote q;
   std::memset(&q, 0, sizeof q);
@@ -52,10 +41,7 @@ class DualGridTest : public Store2Test {
     g_HasHKMarket = g_HasUSMarket = 1;
     LoadExtended({{2, 71, "00700", "甲港通"}, {2, 31, "00700", "甲控股"},
                   {13, 74, "TCEHY", "甲美"}});
-    const short groups = 1, sizes[] = {2};
-    const RelationRecord recs[] = {Rel(0, "000001", "A股"), Rel(31, "00700", "H股")};
-    WriteBytes(UserPath("hq_cache\\relation.dat"),
-               Bytes(&groups, 2) + Bytes(sizes, sizeof sizes) + Bytes(recs, sizeof recs));
+    WriteRelations({2}, {Relation(0, "000001", "A股"), Relation(31, "00700", "H股")});
     WriteBytes(UserPath("hq_cache\\qeladr.cfg"), "x|00700|TCEHY|5\r\n");
     WriteBytes(m_root + "incon.dat", "#QelNHY\r\n######\r\n");   // the configuration loads with it
     g_pBlockCfgData = new CBlockCfgData;
