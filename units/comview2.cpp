@@ -15,9 +15,11 @@
 #include "comm/requester.h"
 #include "comm/wire/wirecodes.h"
 #include "comm/sync/timedrefresh.h"
+#include "datastore/classify/sessions.h"
 #include "datastore/hqdatamgr.h"
 #include "platform/docview/frame.h"
 #include "platform/docview/winapp.h"
+#include "platform/sys/profile.h"
 #include "platform/wnd/winapi.h"
 #include "sectors/blocks/customblocks.h"
 #include "toolkit/drawtoolkit.h"
@@ -743,6 +745,10 @@ void CComView2::StartRefreshTimer(int index) {
 
 namespace {
 
+// Outside the no-refresh time: the sessions widened by 18 minutes, or any time with the
+// "NetCondition" setting on.
+BOOL IsRefreshTime() { return UserSettings.NetCondition || IsNearSessionEdge(18); }
+
 BOOL IsOptionBoardType(int type) { return type == 36 || type == 37 || (type >= 39 && type <= 45); }
 
 }  // namespace
@@ -775,8 +781,7 @@ void CComView2::OnTimer(UINT_PTR id) {
       SetFocus();
       return;
     case 26214:
-      // Waits for the no-refresh time of the view's timers.
-      if (current && quiet) tick([](int type) -> BOOL { return type == 13; });
+      if (current && quiet && IsRefreshTime()) tick([](int type) -> BOOL { return type == 13; });
       return;
     case 30583:
       if (current && quiet) tick([](int type) -> BOOL { return type == 22; });
@@ -785,8 +790,8 @@ void CComView2::OnTimer(UINT_PTR id) {
       if (!g_RefreshBusy.bDataDownload) RequestArbitrageQuotes();
       return;
     case 17476:
-      // Waits for the information host setting ([INFOHOST] Info) and the no-refresh time of the
-      // intraday charts.
+      if (GetPrivateProfileInt("INFOHOST", "Info", 0, g_ConnectCfg) && quiet && IsRefreshTime())
+        tick([](int type) -> BOOL { return type == 0; });
       return;
     case kTimerRelatedGroup: OnRelatedGroupTimer(); return;
     case kTimerGroupCycle: OnGroupCycleTimer(); return;

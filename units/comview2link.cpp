@@ -235,18 +235,20 @@ void CComView2::OnRelatedGroupTimer() {
 void CComView2::LinkFromUnit(int index, int wait, int x, int y, int renewId) {
   if (!PassLinkThrottle(GetTickCount())) return;
   if (index < 0 || index >= m_Slots.nCount || !m_Slots.pUnit[index]) return;
-  const int security = static_cast<int>(m_Slots.pUnit[index]->UnitProc(kUmGetSecurity, 0, 0));
+  int security = static_cast<int>(m_Slots.pUnit[index]->UnitProc(kUmGetSecurity, 0, 0));
   const CHqDataMgr* store = g_pHqDataMgr;
   if (store && store->GetStockByIndex(security)) {
-    // A click links from a grid or a composite ranking only on an entry, from a big-order panel
-    // only below its tab strip (more than 18 px under its top). Waits for the relation entries of
-    // the base data (FindDualListedStock): the grid's linked-listing column (the paired listing);
-    // and for RADAR_UNIT (type 15) and its hit test.
+    // A click links from a grid or a composite ranking only on an entry (the paired listing on a
+    // dual list's partner columns), from a big-order panel only below its tab strip (more than
+    // 18 px under its top), from the radar only on its rows.
     if (x > 0 && y > 0 && m_nUnitType[index] == 8) {
       IListUnit* grid = m_Slots.pUnit[index]->AsListUnit();
       if (!grid || !grid->HitRow(x, y)) return;
+      const int paired = grid->PairedAt(x, y, security);
+      if (paired >= 0) security = paired;
     }
     if (x > 0 && y > 0 && m_nUnitType[index] == 11 && y <= m_Slots.pUnit[index]->GetRect().top + 18) return;
+    if (x > 0 && y > 0 && m_nUnitType[index] == 15 && !m_Slots.pUnit[index]->HitsRowArea(x, y)) return;
     if (x > 0 && y > 0 && m_nUnitType[index] == 13) {
       const LayoutRankHooks& rank = GetLayoutRankHooks();
       if (!rank.hit || !rank.hit(m_Slots.pUnit[index], x, y)) return;

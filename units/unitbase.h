@@ -58,6 +58,14 @@ class IListUnit {
   virtual void SelectExtGroup(int which) { (void)which; }
   // The point (view coordinates) lies on a data row.
   virtual BOOL HitRow(int x, int y) const = 0;
+  // The security index of the paired listing when the point lies on the columns of the other
+  // listing of a dual list and the row's security has one, else -1.
+  virtual int PairedAt(int x, int y, int security) const {
+    (void)x;
+    (void)y;
+    (void)security;
+    return -1;
+  }
 
  protected:
   ~IListUnit() = default;
@@ -76,6 +84,13 @@ class CUnitBase {
   virtual void OnDeactivate();
   // The unit as a list unit, null when it holds no list.
   virtual IListUnit* AsListUnit() { return nullptr; }
+  // The unit's own hit test of a click that links its security (view coordinates): TRUE on a
+  // row; units without rows take every point.
+  virtual BOOL HitsRowArea(int x, int y) const {
+    (void)x;
+    (void)y;
+    return TRUE;
+  }
   // The analysis period of a K-line unit (its index into the period table); -1 for the others.
   virtual int GetPeriodIndex() const { return -1; }
   // An intraday chart that has not yet asked for its minute data answers FALSE.

@@ -57,8 +57,8 @@ int GetBoardIndexOfStock(int index, BOOL withOptions) {
 int GetRelatedIndex(int kind, const StockInfo* info) {
   switch (kind) {
     case 1:
-      // Waits for the relation entries of the base data (FindDualListedStock): the pair list of the
-      // base data and the category configuration.
+      // Waits for a trading-login state below trade/: FindDualListedStock needs it and the store
+      // cannot tell it.
       return -1;
     case 2: return GetBoardIndex(info, FALSE);
     case 3: return FindSectorIndexOfStock(info);

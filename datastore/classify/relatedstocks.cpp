@@ -9,10 +9,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "app/editions.h"
+#include "app/rightsrecord.h"
 #include "app/embui.h"
 #include "app/settings/usersettings.h"
 #include "app/util/gbtext.h"
@@ -322,6 +324,51 @@ int GetUnderlyingIndex(const StockInfo* info) {
     }
   }
   return -1;
+}
+
+namespace {
+
+const StockInfo* StockAt(int index) {
+  return g_pHqDataMgr && index >= 0 ? g_pHqDataMgr->GetStockByIndex(index) : nullptr;
+}
+
+// The first market of the list that holds the code.
+const StockInfo* FindInMarkets(std::initializer_list<int> markets, const char* code) {
+  for (int m : markets)
+    if (const StockInfo* s = StockAt(FindIndexByMarketCode(m, code))) return s;
+  return nullptr;
+}
+
+}  // namespace
+
+const StockInfo* FindDualListedStock(const StockInfo* info, BOOL reverse, BOOL byRelation,
+                                     BOOL tradeLoggedIn) {
+  if (!info || !g_pHqDataMgr) return nullptr;
+  char own[sizeof info->Code + 1] = {};
+  std::memcpy(own, info->Code, sizeof info->Code);
+  if (byRelation) {
+    RelationRecord rel[100];
+    const int n = g_pHqDataMgr->FindRelatedStocks(info, rel, 100);
+    const char* kind = reverse ? "A股" : "H股";
+    for (int i = 0; i < n; ++i) {
+      char code[sizeof rel[i].Code + 1] = {};
+      std::memcpy(code, rel[i].Code, sizeof rel[i].Code);
+      if (!code[0] || std::strncmp(rel[i].Kind, kind, sizeof rel[i].Kind) != 0) continue;
+      if (reverse) return FindInMarkets({0, 1}, code);
+      const StockInfo* connect = StockAt(FindIndexByMarketCode(71, code));
+      if (connect && !g_UserRight.bHKRight && !tradeLoggedIn) return connect;
+      return FindInMarkets({31, 48}, code);
+    }
+    return nullptr;
+  }
+  const int pairs = g_pBlockCfgData ? g_pBlockCfgData->GetAdrCount() : 0;
+  for (int i = 0; i < pairs; ++i) {
+    const AdrEntry* e = g_pBlockCfgData->GetAdr(i);
+    if (!e) continue;
+    if (!reverse && std::strcmp(e->Code, own) == 0) return FindInMarkets({74}, e->Key);
+    if (reverse && std::strcmp(e->Key, own) == 0) return FindInMarkets({71, 31, 48}, e->Code);
+  }
+  return nullptr;
 }
 
 int FindAShareOfBShare(char* outCode, int* outMarket, const char* code, int market) {

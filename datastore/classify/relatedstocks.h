@@ -38,6 +38,14 @@ WORD GetExtUnderlyingNo(const ExtQuoteInfo* ext);
 void SetExtUnderlyingNo(ExtQuoteInfo* ext, WORD number);
 // The underlying of an option (not itself), a Hong Kong warrant or a domestic warrant.
 int GetUnderlyingIndex(const StockInfo* info);
+// The paired listing of a security (A/H shares, Hong Kong shares and their US receipts), or null.
+// byRelation: the first relation entry of kind "H股" (reverse: "A股"); forward its code in market
+// 71, or in 31 and then 48 when 71 lacks it, the Hong Kong right is held or trading is logged in;
+// reverse among Shenzhen and Shanghai. Else the receipt pairs of qeladr.cfg: forward the pair of
+// the code gives the receipt in market 74; reverse the pair of the receipt gives its share in
+// market 71, 31 or 48.
+const StockInfo* FindDualListedStock(const StockInfo* info, BOOL reverse, BOOL byRelation,
+                                     BOOL tradeLoggedIn);
 // For a B share (class 7 or 18): the code (7 bytes) and market of the A share of the same company
 // (same total shares within 1); 1 when found, else 0. A share without total shares has none.
 int FindAShareOfBShare(char* outCode, int* outMarket, const char* code, int market);

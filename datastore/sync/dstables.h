@@ -80,5 +80,4 @@ BOOL IsClassCharSet(int market);
 // An extended security whose name is longer than 8 bytes or whose type byte is 12.
 BOOL IsLongNameExtStock(int index);
 // CanShowExtTrade is the trading side's (trade/handover.h).
-// FindDualListedStock waits for the base data (relation entries) and the category configuration
-// (the pair list).
+// FindDualListedStock is of the related-security lookups (datastore/classify/relatedstocks.h).

@@ -33,6 +33,9 @@ class RADAR_UNIT : public CUnitBase {
   int GetSelGp() const;
   // 1 when y (from the unit's top) lies at or below the top of the rows.
   int IsRowArea(int x, int y) const;
+  BOOL HitsRowArea(int x, int y) const override {
+    return IsRowArea(x - GetRect().left, y - GetRect().top);
+  }
   void ResetView();
   // Draws the panel into dc at (0, 0).
   void DrawList(CDC* dc);

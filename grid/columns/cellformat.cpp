@@ -14,6 +14,7 @@
 #include "app/util/numfmt.h"
 #include "app/util/tradstr.h"
 #include "comm/hostconnect.h"
+#include "datastore/basedata/blockcfg.h"
 #include "datastore/basedata/extralists.h"
 #include "datastore/basedata/basedatarecs.h"
 #include "datastore/classify/fundflow.h"
@@ -590,8 +591,8 @@ void FormatGridCell(const CHqGrid& grid, int id, const CellData& d, const CellDa
         fixed("%14.2f亿", v);
         return;
       }
-      // 198: waits for the category configuration's conversion ratios (GetConversionRatio).
-      fixed("%.2f", 1.0);
+      // 198: the receipt ratio of the other listing.
+      fixed("%.2f", g_pBlockCfgData ? g_pBlockCfgData->GetAdrRatio(s->Code) : 1.0);
       return;
     }
     case 142: {

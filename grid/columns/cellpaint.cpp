@@ -241,9 +241,18 @@ void CHqGrid::PaintPairCell(CDC* dc, int slot, int pos, int decimals, const Stoc
   if (id == kColSpacer) return;
   CellData own;
   LoadCellDataWith(s, q, x, m_bAnaMode2 != 0, &own);
+  // Each cell drawn here goes to the export line as PaintCell's do.
+  auto exportCell = [this](const CellOut* o, const char* text) {
+    if (!m_pExportFile) return;
+    m_strExportLine += o ? (o->text2[0] ? o->text2 : o->text) : text;
+    m_strExportLine += "\t";
+  };
   const bool partnerColumn = (id >= 130 && id <= 136) || id == 139 || id == 198;
   if (partnerColumn) {
-    if (!other) return;
+    if (!other) {
+      exportCell(nullptr, "");
+      return;
+    }
     CellData d;
     LoadCellDataWith(other, otherQuote, otherExt, false, &d);
     // The partner's record with this security's second share count.
@@ -253,24 +262,22 @@ void CHqGrid::PaintPairCell(CDC* dc, int slot, int pos, int decimals, const Stoc
     CellOut o;
     FormatGridCell(*this, id, d, &own, decimals, &o);
     DrawCellText(dc, slot, pos, 0, o.text, o.style.color, o.style.align == 0, FALSE, nullptr);
+    exportCell(&o, nullptr);
     return;
   }
   if (id == 137 || id == 138) {
-    const double mine = PriceP(own.q);
-    double theirs = 0;
-    if (other && otherQuote) theirs = PriceP(*otherQuote);
-    if (mine <= 0.0001 || theirs <= 0.0001) {
+    const double theirs = other && otherQuote ? PriceP(*otherQuote) : 0;
+    const double v = PairPremium(id, PriceP(own.q), other, theirs);
+    if (v == kNoValue) {
       DrawCellText(dc, slot, pos, 0, kNoValueText, Slot(kSlotChartText), FALSE, FALSE, nullptr);
+      exportCell(nullptr, kNoValueText);
       return;
     }
-    double converted = m_bDualB ? theirs * UserSettings.USD_RATE / UserSettings.HKD_RATE
-                                : theirs * UserSettings.HKD_RATE;
-    // Waits for the category configuration: its conversion ratios (the ADR ratio counts as 1).
-    double v = id == 137 ? mine - converted : (mine - converted) * 100.0 / converted;
     char text[32];
     CHqGrid::FormatCellNumber(text, sizeof text, v, id == 137 ? 3 : 2, 0);
     DrawCellText(dc, slot, pos, 0, text, GetPriceColor(static_cast<float>(v), 0, FALSE, 2), FALSE,
                  FALSE, nullptr);
+    exportCell(nullptr, text);
     return;
   }
   CellOut o;
@@ -290,8 +297,10 @@ void CHqGrid::PaintPairCell(CDC* dc, int slot, int pos, int decimals, const Stoc
     } else {
       DrawCellText(dc, slot, pos, 0, o.text, o.style.color, FALSE, FALSE, nullptr);
     }
+    exportCell(&o, nullptr);
     return;
   }
   DrawCellText(dc, slot, pos, 0, o.text, o.style.color, o.style.align == 0, FALSE,
                id == kColName ? s : nullptr);
+  exportCell(&o, nullptr);
 }

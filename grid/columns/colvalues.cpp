@@ -11,6 +11,7 @@
 #include "datastore/basedata/extralists.h"
 #include "datastore/classify/fundflow.h"
 #include "datastore/classify/quotemath.h"
+#include "datastore/classify/relatedstocks.h"
 #include "datastore/classify/sessions.h"
 #include "datastore/classify/stockclass.h"
 #include "datastore/sync/dstables.h"
@@ -20,6 +21,7 @@
 #include "options/contracts/optionvalue.h"
 #include "sectors/blocks/blockcache.h"
 #include "sectors/blocks/systemsectors.h"
+#include "trade/handover.h"
 
 bool ColumnReadsStat(int id) {
   return id == 13 || id == 17 || id == 38 || id == 39 || id == 312 || id == 313 ||
@@ -146,11 +148,37 @@ double UserVolatility(const CellData& d, const ExtStockInfo* info) {
   return v == kNone ? 0 : v * 0.01;
 }
 
+// The first three bytes of a text as one number (first × 1000000 + second × 1000 + third).
+double ThreeBytes(const char* text) {
+  const BYTE* b = reinterpret_cast<const BYTE*>(text);
+  double v = 0;
+  for (int i = 0; i < 3 && b[i]; ++i) v += b[i] * (i == 0 ? 1000000.0 : i == 1 ? 1000.0 : 1.0);
+  return v;
+}
+
 const ExtStockInfo* ExtInfo(const StockInfo* s, int index) {
   return g_pHqDataMgr && s->nMarket > 1 ? g_pHqDataMgr->GetExtInfoByIndex(index) : nullptr;
 }
 
 }  // namespace
+
+const StockInfo* CHqGrid::FindPartner(const StockInfo* s) const {
+  if (!s || !(m_bDualA || m_bDualB)) return nullptr;
+  return FindDualListedStock(s, FALSE, m_bDualA, IsTradeLoggedIn());
+}
+
+double CHqGrid::PairPremium(int id, double mine, const StockInfo* other, double theirs) const {
+  if (mine <= 0.0001 || theirs <= 0.0001) return kNone;
+  double converted = theirs * UserSettings.HKD_RATE;
+  if (m_bDualB) {
+    // The receipt's price in the share's currency, per share of the receipt's ratio.
+    float ratio = g_pBlockCfgData && other ? g_pBlockCfgData->GetAdrRatio(other->Code) : 1.0f;
+    if (!(ratio > 0.0001f)) ratio = 1.0f;
+    converted = theirs * UserSettings.USD_RATE / UserSettings.HKD_RATE / ratio;
+  }
+  if (converted <= 0.0001) return kNone;
+  return id == 137 ? mine - converted : (mine - converted) * 100.0 / converted;
+}
 
 double CHqGrid::GetColumnValue(int index) const {
   const StockInfo* s = g_pHqDataMgr ? g_pHqDataMgr->GetStockByIndex(index) : nullptr;
@@ -447,9 +475,38 @@ double CHqGrid::GetColumnValueOf(int id, const CellData& d) const {
       return Holders(s) > 1000 && s->fLTAG > 1 ? p * s->fLTAG * 10000.0 / Holders(s) : kNone;
     case 128: case 129: case 140: case 141: case 145:
       return GetDepthColumnValue(s, &q, id);
-    case 130: case 131: case 132: case 133: case 134: case 136: case 137: case 138: case 139:
-      // Waits for the relation entries of the base data (FindDualListedStock): no other listing.
-      return id == 139 ? kNone : 0;
+    case 130: case 131: case 132: case 133: case 134: case 136: case 137: case 138: case 139: {
+      const StockInfo* o = g_bHostOnline[kExtHost].load() ? FindPartner(s) : nullptr;
+      CellData od;
+      if (o) LoadCellData(o, false, &od, false);
+      if (id == 139) {
+        if (!IsDomestic(d) || TotalShares(s) <= 1) return kNone;
+        const double theirs = o ? PriceP(od.q) : 0;
+        return ((TotalShares(s) - SecondShares(s)) * p + theirs * SecondShares(s)) * 0.0001;
+      }
+      if (!o) return 0;
+      const CurrQuote& oq = od.q;
+      switch (id) {
+        case 130:
+          if (!m_bDualB) return NumOf(o->Code);
+          return ThreeBytes(o->Code);
+        case 131: return ThreeBytes(o->Name);
+        case 132: return oq.fNow;
+        case 133: {
+          if (oq.fPrevClose < 0.0001f) return 0;
+          return RiseOf(oq.fNow >= 0.0001f ? oq.fNow : oq.fPrevClose, oq.fPrevClose);
+        }
+        case 134: return GetPackedVolume(TRUE, &oq);
+        case 136:
+          return SecondShares(s) > 0.01f
+                     ? GetPackedVolume(TRUE, &oq) * ExtI(od.x, kExtLot) / (SecondShares(s) * 100.0)
+                     : 0;
+        default: {
+          const double v = PairPremium(id, p, o, PriceP(oq));
+          return v == kNone ? 0 : v;
+        }
+      }
+    }
     case 142: {
       if (!(d.cls == 3 || d.cls == 12 || d.market == 32)) return kNone;
       const ExtStockInfo* e = ExtInfo(s, index);
@@ -480,7 +537,11 @@ double CHqGrid::GetColumnValueOf(int id, const CellData& d) const {
     case 190: case 191: case 192: case 193: case 194: case 195:
       // Waits for the category configuration: its sample statistics (FindSampleStat).
       return kNone;
-    case 198: return 1;   // no other listing: the conversion ratio 1
+    case 198: {
+      // The receipt ratio of the other listing; 1 without one.
+      const StockInfo* o = g_bHostOnline[kExtHost].load() ? FindPartner(s) : nullptr;
+      return o && g_pBlockCfgData ? g_pBlockCfgData->GetAdrRatio(o->Code) : 1;
+    }
     case 199: {
       const ExtStockInfo* e = ExtInfo(s, index);
       return e ? e->lExpiryDate : kNone;

@@ -186,6 +186,12 @@ class CHqGrid {
   // The sort value of the column m_nSortColId for a security; of any column from its records.
   double GetColumnValue(int index) const;
   double GetColumnValueOf(int id, const CellData& d) const;
+  // The other listing of a row while the grid shows dual listings (by relation in the A/H list,
+  // by receipt pair in the receipt list), null otherwise.
+  const StockInfo* FindPartner(const StockInfo* s) const;
+  // Columns 137 and 138 of a pair: this price against the other listing's converted to its
+  // currency; kNoValue without both prices.
+  double PairPremium(int id, double mine, const StockInfo* other, double theirs) const;
 
   // ---- Refresh, requests and answers ---------------------------------------------------------
   void Refresh(BOOL rebuild, BOOL full);
@@ -518,6 +524,7 @@ class CHqGrid {
   // The records of the row being painted, read once for all its cells, and of the row whose
   // sort value is computed.
   CellData m_RowData;
+  CellData m_PartnerData;   // the other listing of the row in a dual list
   mutable CellData m_ValueData;
 
  private:

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "app/marks.h"
 #include "app/predicates.h"
@@ -15,6 +16,7 @@
 #include "comm/requester.h"
 #include "comm/wire/wireext.h"
 #include "comm/wire/wirequotes.h"
+#include "datastore/classify/relatedstocks.h"
 #include "datastore/classify/sessions.h"
 #include "datastore/classify/stockclass.h"
 #include "comm/sync/timedrefresh.h"
@@ -25,6 +27,7 @@
 #include "platform/wnd/winapi.h"
 #include "platform/wnd/wnd.h"
 #include "platform/sys/cstring.h"
+#include "trade/handover.h"
 
 int g_nGridLocalSortAnswers = 0;
 
@@ -202,8 +205,13 @@ void CHqGrid::RequestPage() {
         std::memset(e, 0, wire::kKeySize7);
         e[0] = s->nMarket;
         std::memcpy(e + 1, s->Code, std::min<size_t>(6, std::strlen(s->Code)));
-        // Waits for the relation entries of the base data (FindDualListedStock): with a dual
-        // flag and the extended host connected, the partner listing goes to the extended list.
+        const StockInfo* o = g_bHostOnline[kExtHost].load() ? FindPartner(s) : nullptr;
+        if (o) {
+          BYTE* pe = extKeys + nExt++ * wire::kKeySize10;
+          std::memset(pe, 0, wire::kKeySize10);
+          pe[0] = o->nMarket;
+          std::memcpy(pe + 1, o->Code, std::min<size_t>(9, strnlen(o->Code, sizeof o->Code)));
+        }
       } else {
         BYTE* e = extKeys + nExt++ * wire::kKeySize10;
         std::memset(e, 0, wire::kKeySize10);
@@ -337,14 +345,20 @@ bool DownloadRuns() { return g_RefreshBusy.bDataDownload || g_RefreshBusy.bDayFi
 }  // namespace
 
 void CHqGrid::QueueDualQuotes(BOOL byRelation) {
-  // Waits for the relation entries of the base data (FindDualListedStock): the partners follow
-  // the rows.
-  (void)byRelation;
   if (DownloadRuns()) return;
-  if (g_pRefreshQueue && m_pOwnerWnd && m_nRowCount > 0)
-    g_pRefreshQueue->AddRequest(m_pOwnerWnd->m_hWnd, kMsgRefreshDone,
-                                static_cast<WORD>(m_nUnitNo), 0, 0, m_Rows, m_nRowCount, 0,
-                                nullptr);
+  if (!g_pRefreshQueue || !m_pOwnerWnd || m_nRowCount <= 0 || !g_pHqDataMgr) return;
+  // The rows, then the loaded partner of each row.
+  constexpr int kMaxDualEntries = 9900;
+  std::vector<int> list(m_Rows, m_Rows + std::min(m_nRowCount, kMaxDualEntries));
+  const BOOL login = IsTradeLoggedIn();
+  for (int k = 0; k < m_nRowCount && static_cast<int>(list.size()) < kMaxDualEntries; ++k) {
+    const StockInfo* o =
+        FindDualListedStock(g_pHqDataMgr->GetStockByIndex(m_Rows[k]), FALSE, byRelation, login);
+    const int index = o ? g_pHqDataMgr->GetIndexOf(o) : -1;
+    if (index >= 0) list.push_back(index);
+  }
+  g_pRefreshQueue->AddRequest(m_pOwnerWnd->m_hWnd, kMsgRefreshDone, static_cast<WORD>(m_nUnitNo),
+                              0, 0, list.data(), static_cast<int>(list.size()), 0, nullptr);
 }
 
 void CHqGrid::QueueFundFlowRefresh(BOOL timer) {

@@ -68,6 +68,7 @@ class HQGRID_UNIT : public CUnitBase, public IHqGridOwner, public IListUnit {
   BOOL HitRow(int x, int y) const override {
     return m_pGrid && !IsXmlMode() && m_rcGrid.PtInRect(CPoint(x, y)) && m_pGrid->RowAtY(y) >= 0;
   }
+  int PairedAt(int x, int y, int security) const override;
 
   // ---- Commands and list selection.
   // Message 273: 1 when the command is the unit's.

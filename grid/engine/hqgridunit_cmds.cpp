@@ -266,12 +266,21 @@ void HQGRID_UNIT::BackToStart() {
   ChangeList(m_nListCode, m_nListType, FALSE, 0, TRUE, FALSE, FALSE);
 }
 
+int HQGRID_UNIT::PairedAt(int x, int y, int security) const {
+  if (!m_pGrid || !g_pHqDataMgr) return -1;
+  if (!m_pGrid->IsOverPartnerColumns(x, y, TRUE) && !m_pGrid->IsOverPartnerColumns(x, y, FALSE))
+    return -1;
+  const StockInfo* o = m_pGrid->FindPartner(g_pHqDataMgr->GetStockByIndex(security));
+  return o ? g_pHqDataMgr->GetIndexOf(o) : -1;
+}
+
 void HQGRID_UNIT::OpenCurrent(BOOL bEnter, BOOL bPartner) {
   int index = GetCurrentIndex();
-  // Waits for the relation entries of the base data (FindDualListedStock): the partner of the
-  // cursor security with bPartner.
-  (void)bPartner;
   const StockInfo* s = g_pHqDataMgr ? g_pHqDataMgr->GetStockByIndex(index) : nullptr;
+  if (s && bPartner) {
+    s = m_pGrid->FindPartner(s);
+    index = s ? g_pHqDataMgr->GetIndexOf(s) : -1;
+  }
   if (!s) return;
   // A linked layout shows the security there first.
   if (ShowGpInPadLayout(s)) return;

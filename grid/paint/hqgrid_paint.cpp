@@ -328,13 +328,15 @@ void CHqGrid::PaintRows(CDC* dc, BOOL full) {
     if (!s) continue;
     LoadCellData(s, m_bAnaMode2 != 0, &m_RowData);
     const int dec = GetPriceDecimals(s);
+    const StockInfo* partner = FindPartner(s);
+    if (partner) LoadCellData(partner, false, &m_PartnerData, false);
     for (int l = 0; l < cols; ++l) {
       int pos = l < m_nFixedCols ? l : l + m_nFirstScrollCol;
       if (pos >= m_nColCount) break;
       if (m_bDualA || m_bDualB) {
-        // Waits for the relation entries of the base data (FindDualListedStock): no partner.
         PaintPairCell(dc, k, pos, l < m_nFixedCols ? 2 : dec, s, &m_RowData.q, &m_RowData.x,
-                      nullptr, nullptr, nullptr);
+                      partner, partner ? &m_PartnerData.q : nullptr,
+                      partner ? &m_PartnerData.x : nullptr);
       } else {
         PaintCellOf(dc, k, pos, l < m_nFixedCols ? 2 : dec, m_RowData);
       }

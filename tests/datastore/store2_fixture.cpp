@@ -52,6 +52,24 @@ void Store2Test::TearDown() {
   DataStoreTest::TearDown();
 }
 
+RelationRecord Store2Test::Relation(int market, const char* code, const char* kind) {
+  RelationRecord r;
+  std::memset(&r, 0, sizeof r);
+  r.nMarket = static_cast<short>(market);
+  std::snprintf(r.Code, sizeof r.Code, "%s", code);
+  std::snprintf(r.Kind, sizeof r.Kind, "%s", kind);
+  return r;
+}
+
+void Store2Test::WriteRelations(const std::vector<short>& sizes,
+                                const std::vector<RelationRecord>& recs, size_t cut) {
+  const short groups = static_cast<short>(sizes.size());
+  std::string bytes(reinterpret_cast<const char*>(&groups), 2);
+  bytes.append(reinterpret_cast<const char*>(sizes.data()), 2 * sizes.size());
+  bytes.append(reinterpret_cast<const char*>(recs.data()), recs.size() * sizeof(RelationRecord));
+  WriteBytes(UserPath("hq_cache\\relation.dat"), bytes.substr(0, bytes.size() - cut));
+}
+
 GbbqRecord Store2Test::Event(int market, const char* code, long date, int category, float f1,
                              float f2, float f3, float f4) {
   GbbqRecord r;

@@ -18,6 +18,11 @@ class Store2Test : public DataStoreTest {
 
   static GbbqRecord Event(int market, const char* code, long date, int category, float f1,
                           float f2 = 0, float f3 = 0, float f4 = 0);
+  // A relation entry of relation.dat, and hq_cache\relation.dat of the groups of the sizes over
+  // the entries (cut: bytes left off its end).
+  static RelationRecord Relation(int market, const char* code, const char* kind);
+  void WriteRelations(const std::vector<short>& sizes, const std::vector<RelationRecord>& recs,
+                      size_t cut = 0);
   // hq_cache\gbbq with the records enciphered as the host writes them; `count` overrides the
   // header's record count.
   static constexpr long long kRecordCount = -(1LL << 62);

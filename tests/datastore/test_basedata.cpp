@@ -21,15 +21,6 @@ namespace {
 
 std::string Bytes(const void* p, size_t n) { return std::string(static_cast<const char*>(p), n); }
 
-RelationRecord Relation(int market, const char* code, const char* kind) {
-  RelationRecord r;
-  std::memset(&r, 0, sizeof r);
-  r.nMarket = static_cast<short>(market);
-  std::snprintf(r.Code, sizeof r.Code, "%s", code);
-  std::snprintf(r.Kind, sizeof r.Kind, "%s", kind);
-  return r;
-}
-
 class BaseDataTest : public Store2Test {
  protected:
   void SetUp() override {
@@ -37,13 +28,6 @@ class BaseDataTest : public Store2Test {
     LoadStore({Stock("000001", "平安银行", 0, 10.0f), Stock("031001", "权证", 0, 0.5f)},
               {Stock("600000", "浦发银行", 1, 10.0f)});
     m_store = g_pHqDataMgr;
-  }
-  void WriteRelations(const std::vector<short>& sizes, const std::vector<RelationRecord>& recs,
-                      size_t cut = 0) {
-    short g = static_cast<short>(sizes.size());
-    std::string bytes = Bytes(&g, 2) + Bytes(sizes.data(), 2 * sizes.size()) +
-                        Bytes(recs.data(), recs.size() * sizeof(RelationRecord));
-    WriteBytes(UserPath("hq_cache\\relation.dat"), bytes.substr(0, bytes.size() - cut));
   }
   CHqDataMgr* m_store = nullptr;
 };

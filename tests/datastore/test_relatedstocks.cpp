@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/editions.h"
+#include "app/rightsrecord.h"
 #include "app/embui.h"
 #include "app/settings/usersettings.h"
 #include "datastore/basedata/basedataloader.h"
@@ -367,6 +368,51 @@ TEST_F(RelatedTest, FundListsOfCompanyPeriodAndHoldings) {
   EXPECT_EQ((V{"600036", "000001"}),
             List([&](int* o, int m) { return GetFundHoldingStocks(fund, o, m); }));
   EXPECT_EQ(0, GetFundHoldingStocks(At(1, "600000"), nullptr, 0));   // not a fund
+}
+
+// The paired listing: by the relation groups of relation.dat (A and H shares, the connect listing
+// unless the Hong Kong right is held or trading is logged in) and by the receipt pairs of
+// qeladr.cfg.
+TEST_F(RelatedTest, DualListingsByRelationAndByReceiptPair) {
+  LoadExtended({{2, 71, "00700", "腾讯港通"}, {2, 31, "00700", "腾讯控股"},
+                {2, 48, "08001", "创业一"},   {2, 31, "00005", "汇丰控股"},
+                {13, 74, "TCEHY", "腾讯美"}});
+  WriteRelations({2, 2, 2}, {Relation(0, "000001", "A股"), Relation(31, "00700", "H股"),
+                             Relation(1, "600036", "A股"), Relation(48, "08001", "H股"),
+                             Relation(1, "600000", "A股"), Relation(31, "09999", "H股")});
+  WriteBytes(UserPath("hq_cache\\qeladr.cfg"), "x|00700|TCEHY|5\r\n");
+  g_pBlockCfgData->LoadCategoryFiles();
+  struct Case {
+    int market;
+    const char* code;
+    BOOL reverse, byRelation, hkRight, tradeLogin;
+    int pairMarket;   // -1: none
+    const char* pair;
+  } cases[] = {
+      {0, "000001", FALSE, TRUE, FALSE, FALSE, 71, "00700"},    // the connect listing first
+      {0, "000001", FALSE, TRUE, FALSE, TRUE, 31, "00700"},     // trading logged in
+      {0, "000001", FALSE, TRUE, TRUE, FALSE, 31, "00700"},     // the Hong Kong right
+      {1, "600036", FALSE, TRUE, FALSE, FALSE, 48, "08001"},    // neither 71 nor 31 holds it
+      {1, "600000", FALSE, TRUE, FALSE, FALSE, -1, ""},         // its H share is not loaded
+      {31, "00700", TRUE, TRUE, FALSE, FALSE, 0, "000001"},     // back to the A share
+      {31, "00700", FALSE, FALSE, FALSE, FALSE, 74, "TCEHY"},   // the receipt of the pair
+      {74, "TCEHY", TRUE, FALSE, FALSE, FALSE, 71, "00700"},    // the share of the receipt
+      {31, "00005", FALSE, FALSE, FALSE, FALSE, -1, ""},        // no pair
+      {0, "000001", FALSE, FALSE, FALSE, FALSE, -1, ""},        // no pair without relation
+  };
+  for (const Case& c : cases) {
+    g_UserRight.bHKRight = c.hkRight;
+    const StockInfo* pair = FindDualListedStock(At(c.market, c.code), c.reverse, c.byRelation,
+                                                c.tradeLogin);
+    if (c.pairMarket < 0) {
+      EXPECT_EQ(nullptr, pair) << c.code;
+    } else {
+      EXPECT_EQ(At(c.pairMarket, c.pair), pair) << c.code << " reverse " << c.reverse;
+      EXPECT_NE(nullptr, pair) << c.code;
+    }
+  }
+  g_UserRight.bHKRight = 0;
+  EXPECT_EQ(nullptr, FindDualListedStock(nullptr, FALSE, TRUE, FALSE));
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 
 #include "app/appdirs.h"
 #include "app/appflags.h"
+#include "app/settings/usersettings.h"
+#include "datastore/classify/sessions.h"
 #include "platform/ctl/ctltest.h"
 #include "platform/sys/codepage.h"
 #include "platform/sys/files.h"
@@ -23,6 +25,7 @@
 #include "units/padlist.h"
 #include "units/frameservices.h"
 #include "units/unitmsg.h"
+#include "units/viewmanager.h"
 
 namespace {
 
@@ -64,6 +67,28 @@ class ListProbe : public KeyProbe, public IListUnit {
 
  private:
   std::vector<int> m_rows;
+};
+
+// A grid of a dual list whose partner columns name `partner` for every row.
+class PairProbe : public ListProbe {
+ public:
+  PairProbe(const UnitCreateInfo* info, int partner) : ListProbe(info, {3, 5}), m_partner(partner) {}
+  int PairedAt(int, int, int) const override { return m_partner; }
+
+ private:
+  int m_partner;
+};
+
+// A unit with rows only below y = 50 of the view.
+class RowsBelow50 : public KeyProbe {
+ public:
+  using KeyProbe::KeyProbe;
+  BOOL HitsRowArea(int, int y) const override { return y >= 50; }
+  LRESULT UnitProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == kUmTimer) timers.push_back(static_cast<UINT>(wParam));
+    return KeyProbe::UnitProc(message, wParam, lParam);
+  }
+  std::vector<UINT> timers;
 };
 
 class LayoutInputTest : public LayoutFixture {
@@ -255,6 +280,73 @@ TEST_F(LayoutInputTest, AnExportWithAnIntradayChartActiveIsRefused) {
   ASSERT_EQ(1, scope.Count(QelCtlTest::Kind::MessageBox));
   EXPECT_EQ(QelToUtf8(Trad("当前单元类型不支持导出!"), 950), scope.Last(QelCtlTest::Kind::MessageBox)->text);
   AfxSetResourceHandle(previous);
+}
+
+// A click on a dual list's partner columns links the paired listing; on the radar only its rows
+// link.
+TEST_F(LayoutInputTest, AClickLinksThePairedListingAndTheRadarOnlyFromItsRows) {
+  LoadStore(MakeRows(0, 10), MakeRows(1, 10));
+  g_bMainFrameCreated = 1;
+  const std::string text =
+      "[DEAFULTGP]\r\nUnitNum=2\r\n[STEP0]\r\nUnitType=HQGRID_UNIT\r\nShowGpNo=2\r\n"
+      "[STEP1]\r\nSplitWhich=0\r\nHowToSplit=1\r\nUnitType=ZST_UNIT\r\nShowGpNo=2\r\n";
+  struct Case {
+    const char* what;
+    int type;
+    int partner;   // PairProbe's answer; -2: a RowsBelow50 unit
+    int y;
+    int linked;    // the group's security after the click
+  } cases[] = {
+      {"a grid row", 8, -1, 100, 3},
+      {"the partner columns", 8, 7, 100, 7},
+      {"a radar row", 15, -2, 100, 3},
+      {"the radar's header", 15, -2, 30, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetLinkThrottle();
+    CComView2 v;
+    Open(v, "link", text);
+    UnitCreateInfo info;
+    CUnitBase* source = c.partner == -2 ? static_cast<CUnitBase*>(new RowsBelow50(&info))
+                                        : new PairProbe(&info, c.partner);
+    Replace(v, 0, source);
+    Replace(v, 1, new KeyProbe(&info));
+    v.m_nUnitType[0] = static_cast<short>(c.type);
+    source->UnitProc(kUmSetSecurity, 3, 0);
+    v.m_nGroupGp[1] = 0;
+    v.m_nActiveUnit = 0;
+    v.LinkFromUnit(0, 1, 20, c.y, 0);
+    EXPECT_EQ(c.linked, v.m_nGroupGp[1]);
+  }
+}
+
+// Timer 26214 reaches the composite rankings only outside the no-refresh time.
+TEST_F(LayoutInputTest, TheRankingTimerRestsInTheNoRefreshTime) {
+  g_bMainFrameCreated = 1;
+  struct TimerView : CComView2 {
+    using CComView2::OnTimer;
+  } v;
+  Open(v, "two", kTwoCells);
+  UnitCreateInfo info;
+  auto* ranking = new RowsBelow50(&info);
+  Replace(v, 0, ranking);
+  v.m_nUnitType[0] = 13;
+  CView* was = g_ViewManager.m_pActiveView;
+  g_ViewManager.m_pActiveView = &v;
+  g_ViewManager.m_views.push_back(&v);
+  const int closed = g_bClosedDay, net = UserSettings.NetCondition;
+  g_bClosedDay = 1;   // no session edge is near: the no-refresh time
+  UserSettings.NetCondition = 0;
+  v.OnTimer(26214);
+  EXPECT_TRUE(ranking->timers.empty());
+  UserSettings.NetCondition = 1;   // refreshes at any time
+  v.OnTimer(26214);
+  EXPECT_EQ(std::vector<UINT>{26214}, ranking->timers);
+  g_bClosedDay = closed;
+  UserSettings.NetCondition = net;
+  g_ViewManager.m_pActiveView = was;
+  g_ViewManager.m_views.pop_back();
 }
 
 }  // namespace
