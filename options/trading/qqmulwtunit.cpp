@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "app/predicates.h"
@@ -106,26 +107,32 @@ void QQMULWT_UNIT::TakeStrategy() {
   RequestQuotes();
 }
 
-void QQMULWT_UNIT::RequestQuotes() {
-  std::vector<BYTE> main(kMaxRequest * wire::kKeySize7, 0), ext(kMaxRequest * wire::kKeySize10, 0);
-  int nMain = 0, nExt = 0;
+// The securities the box asks for: the underlying, then each leg's contract; those of the
+// extended code table in `ext` (market byte and nine bytes of code), the others in `main` (market
+// byte and six characters).
+void QQMULWT_UNIT::QuoteKeys(std::vector<BYTE>* main, std::vector<BYTE>* ext) const {
+  main->clear();
+  ext->clear();
   auto add = [&](int index) {
     const StockInfo* s = g_pHqDataMgr && index >= 0 ? g_pHqDataMgr->GetStockByIndex(index) : nullptr;
     if (!s || IsLocalInstrument(s)) return;
-    if (IsExtStockLoaded(s)) {
-      if (nExt >= kMaxRequest) return;
-      BYTE* e = ext.data() + nExt++ * wire::kKeySize10;
-      e[0] = s->nMarket;
-      std::memcpy(e + 1, s->Code, std::min<size_t>(9, strnlen(s->Code, sizeof s->Code)));
-    } else {
-      if (nMain >= kMaxRequest) return;
-      BYTE* e = main.data() + nMain++ * wire::kKeySize7;
-      e[0] = s->nMarket;
-      std::memcpy(e + 1, s->Code, std::min<size_t>(6, strnlen(s->Code, sizeof s->Code)));
-    }
+    const bool extended = IsExtStockLoaded(s);
+    std::vector<BYTE>* list = extended ? ext : main;
+    const size_t size = extended ? wire::kKeySize10 : wire::kKeySize7;
+    if (list->size() >= kMaxRequest * size) return;
+    const size_t at = list->size();
+    list->resize(at + size, 0);
+    (*list)[at] = s->nMarket;
+    std::memcpy(list->data() + at + 1, s->Code, std::min<size_t>(size - 1, strnlen(s->Code, sizeof s->Code)));
   };
   add(strategy.index);
   for (int k = 0; k < strategy.legNum && k < kMaxClLegs; ++k) add(strategy.legs[k].index);
+}
+
+void QQMULWT_UNIT::RequestQuotes() {
+  std::vector<BYTE> main, ext;
+  QuoteKeys(&main, &ext);
+  const int nMain = static_cast<int>(main.size() / wire::kKeySize7), nExt = static_cast<int>(ext.size() / wire::kKeySize10);
   if (nMain == 0 && nExt == 0) return;
   if (CWnd* view = GetView(); view && view->GetSafeHwnd()) view->SendMessage(kUmGetCommId, 0, 0);
   g_CurRequest.answerKind = kOptionAnswerKind;
@@ -134,14 +141,41 @@ void QQMULWT_UNIT::RequestQuotes() {
   if (nExt > 0 && g_bHostOnline[kExtHost]) g_pHqProtocol->ReqDsQuotes(ext.data(), nExt, 1);
 }
 
+// Every option unit's answer of kind 41 reaches the box: the prices are filled (once a load) only
+// from an answer holding each security the box asks of that host, so that an answer to another
+// unit's request, taken before the box's own, does not leave the prices without quotes.
 void QQMULWT_UNIT::OnQuotesAns(BOOL extHost) {
   if (quotesTaken || !g_pHqProtocol) return;
+  std::vector<BYTE> main, ext;
+  QuoteKeys(&main, &ext);
+  const std::vector<BYTE>& wanted = extHost ? ext : main;
+  const size_t size = extHost ? wire::kKeySize10 : wire::kKeySize7;
+  std::vector<std::string> got;
   if (extHost) {
     BYTE keys[kMaxRequest * wire::kKeySize10];
-    if (g_pHqProtocol->GetDsQuotesAns(keys, kMaxRequest) <= 0) return;
+    const int n = g_pHqProtocol->GetDsQuotesAns(keys, kMaxRequest);
+    if (n <= 0) return;
+    for (int i = 0; i < n; ++i)
+      got.emplace_back(reinterpret_cast<const char*>(keys + i * wire::kKeySize10), wire::kKeySize10);
   } else {
     static QuoteAnsRec recs[kMaxRequest];
-    g_pHqProtocol->GetQuotesAns(recs, kMaxRequest);
+    const int n = g_pHqProtocol->GetQuotesAns(recs, kMaxRequest);
+    for (int i = 0; i < n; ++i) {
+      std::string key(wire::kKeySize7, '\0');
+      key[0] = static_cast<char>(recs[i].nMarket);
+      std::memcpy(key.data() + 1, recs[i].Code, strnlen(recs[i].Code, 6));
+      got.push_back(key);
+    }
+  }
+  if (wanted.empty()) return;
+  // Codes compared up to their end: the keys carry zeros after the code.
+  auto same = [size](const std::string& a, const BYTE* b) {
+    if (static_cast<BYTE>(a[0]) != b[0]) return false;
+    return strncmp(a.data() + 1, reinterpret_cast<const char*>(b + 1), size - 1) == 0;
+  };
+  for (size_t at = 0; at < wanted.size(); at += size) {
+    const bool held = std::any_of(got.begin(), got.end(), [&](const std::string& k) { return same(k, wanted.data() + at); });
+    if (!held) return;
   }
   if (box && box->m_hWnd) {
     box->RefreshPrices();
