@@ -60,11 +60,13 @@ float WithFallback(float first, const CurrQuote& q) {
 
 std::string Text(const CString& s) { return std::string(static_cast<const char*>(s)); }
 
+// In GB, as the texts it goes into: the message box converts them for display, and a name
+// converted twice would show garbled.
 std::string CodeAndName(const StockInfo* s) {
   char code[64] = {}, name[64] = {};
   GetStockCodeText(code, sizeof code, s);
   GetStockName(name, sizeof name, s);
-  return std::string(code) + " " + name;
+  return std::string(code) + " " + (name[0] ? ToSimpStr(name) : "");
 }
 
 // The answer's text from byte 65, never past the bytes the host said it wrote.
