@@ -141,45 +141,21 @@ void QQMULWT_UNIT::RequestQuotes() {
   if (nExt > 0 && g_bHostOnline[kExtHost]) g_pHqProtocol->ReqDsQuotes(ext.data(), nExt, 1);
 }
 
-// Every option unit's answer of kind 41 reaches the box: the prices are filled (once a load) only
-// from an answer holding each security the box asks of that host, so that an answer to another
-// unit's request, taken before the box's own, does not leave the prices without quotes.
+// Every option unit's answer of kind 41 reaches the box, and pushed changes too: the prices are
+// filled (once a load) from the first answer after which every leg has its quote, so that an
+// answer to another unit's request, or a push of other contracts, taken before the legs' quotes
+// are in, does not leave the prices empty.
 void QQMULWT_UNIT::OnQuotesAns(BOOL extHost) {
   if (quotesTaken || !g_pHqProtocol) return;
-  std::vector<BYTE> main, ext;
-  QuoteKeys(&main, &ext);
-  const std::vector<BYTE>& wanted = extHost ? ext : main;
-  const size_t size = extHost ? wire::kKeySize10 : wire::kKeySize7;
-  std::vector<std::string> got;
   if (extHost) {
-    BYTE keys[kMaxRequest * wire::kKeySize10];
-    const int n = g_pHqProtocol->GetDsQuotesAns(keys, kMaxRequest);
-    if (n <= 0) return;
-    for (int i = 0; i < n; ++i)
-      got.emplace_back(reinterpret_cast<const char*>(keys + i * wire::kKeySize10), wire::kKeySize10);
+    if (g_pHqProtocol->GetDsQuotesAns(nullptr, kMaxRequest) <= 0) return;
   } else {
     static QuoteAnsRec recs[kMaxRequest];
-    const int n = g_pHqProtocol->GetQuotesAns(recs, kMaxRequest);
-    for (int i = 0; i < n; ++i) {
-      std::string key(wire::kKeySize7, '\0');
-      key[0] = static_cast<char>(recs[i].nMarket);
-      std::memcpy(key.data() + 1, recs[i].Code, strnlen(recs[i].Code, 6));
-      got.push_back(key);
-    }
-  }
-  if (wanted.empty()) return;
-  // Codes compared up to their end: the keys carry zeros after the code.
-  auto same = [size](const std::string& a, const BYTE* b) {
-    if (static_cast<BYTE>(a[0]) != b[0]) return false;
-    return strncmp(a.data() + 1, reinterpret_cast<const char*>(b + 1), size - 1) == 0;
-  };
-  for (size_t at = 0; at < wanted.size(); at += size) {
-    const bool held = std::any_of(got.begin(), got.end(), [&](const std::string& k) { return same(k, wanted.data() + at); });
-    if (!held) return;
+    g_pHqProtocol->GetQuotesAns(recs, kMaxRequest);
   }
   if (box && box->m_hWnd) {
     box->RefreshPrices();
-    quotesTaken = TRUE;
+    quotesTaken = box->State().LegsQuoted() ? TRUE : FALSE;
   }
 }
 

@@ -180,6 +180,16 @@ void CQQOrderBox::RefreshPrices() {
   }
 }
 
+bool CQQOrderBox::LegsQuoted() const {
+  for (int k = 0; k < LegCount(); ++k) {
+    CurrQuote q;
+    if (!ReadQuote(Security(held.legs[k].index), held.legs[k].cp == kLegUnderlying, &q)) return false;
+    if (!Present(q.fSellPrice[0]) && !Present(q.fBuyPrice[0]) && !Present(q.fNow) && !Present(q.fPrevClose))
+      return false;
+  }
+  return LegCount() > 0;
+}
+
 void CQQOrderBox::ChoosePriceType(int leg, int index) {
   if (leg < 0 || leg >= kMaxClLegs) return;
   g_QQOrderPriceType[leg] = static_cast<short>(std::max(0, index));

@@ -642,9 +642,10 @@ TEST_F(OptionsLiveTest, TradeStatisticsOverTheDemoMarket) {
   vols.DestroyWindow();
 }
 
-// The order box's prices come from the first answer after a hand-over that holds its legs'
-// quotes: an answer of kind 41 to another unit's request (other contracts) leaves the prices
-// empty and the box waiting; the answer with the legs fills the bought leg's price with the ask.
+// The order box's prices come from the first answer after a hand-over after which its legs have
+// their quotes: an answer of kind 41 to another unit's request (other contracts) leaves the
+// prices empty and the box waiting; the answer with the legs fills the bought leg's price with
+// the ask.
 TEST_F(OptionsLiveTest, TheOrderBoxTakesItsPricesFromTheAnswerHoldingItsLegs) {
   ASSERT_NO_FATAL_FAILURE(ConnectExtended());
   ASSERT_NO_FATAL_FAILURE(FetchFile("ggqqcode.txt"));

@@ -162,6 +162,8 @@ bool RoadApp::Start(const std::vector<std::string>& hostArgs, std::string* error
     *error = "no free port";
     return false;
   }
+  m_port = port;
+  m_ext = ext;
   std::string sections = setup.sections;
   if (setup.prepare && !setup.prepare(*this, &sections, error)) return false;
   // Connect.cfg names the host's ports: the quote host, its extended markets, the F10 pages.
@@ -188,6 +190,7 @@ bool RoadApp::Start(const std::vector<std::string>& hostArgs, std::string* error
     *error = "the quote host does not listen: " + ReadFile(m_root + "/quotehost.log");
     return false;
   }
+  if (setup.hostUp && !setup.hostUp(*this, error)) return false;
   m_display = XOpenDisplay(nullptr);
   if (!m_display || !xdrive::HasXTest(m_display)) {
     *error = "no X display with the test extension";

@@ -28,6 +28,9 @@ struct RoadSetup {
   // programs; what it adds to *sections goes into the file); false with *error set stops the
   // start.
   std::function<bool(RoadApp&, std::string* sections, std::string* error)> prepare;
+  // Runs once the quote host listens, before the program starts (companion programs that ask the
+  // host); false with *error set stops the start.
+  std::function<bool(RoadApp&, std::string* error)> hostUp;
 };
 
 // A mapped top-level window of the program.
@@ -54,6 +57,9 @@ class RoadApp {
   bool StartProgram(const std::string& name, const std::vector<std::string>& args, const std::string& input = "");
   bool RunProgram(const std::string& name, const std::vector<std::string>& args, const std::string& input = "");
   std::string Root() const { return m_root; }
+  // The quote host's ports (known from the prepare hook on).
+  int HostPort() const { return m_port; }
+  int ExtPort() const { return m_ext; }
 
   Display* display() const { return m_display; }
   Window window();  // the main window (looked up again: the program may replace it)
@@ -80,6 +86,7 @@ class RoadApp {
 
  private:
   std::string m_root, m_prog;
+  int m_port = 0, m_ext = 0;
   pid_t m_host = -1, m_app = -1;
   std::vector<pid_t> m_others;
   Display* m_display = nullptr;
