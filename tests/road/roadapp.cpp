@@ -112,6 +112,32 @@ void ReplaceOnce(std::string* text, const std::string& what, const std::string& 
 
 }  // namespace
 
+std::string RoadReadFile(const std::string& path) { return ReadFile(path); }
+
+bool RoadAddBrokerAccount(RoadApp& app, const std::string& db, std::string* error) {
+  if (app.RunProgram("brokersim", {"--db", db, "--add-account", "880001", "--name", "Demo", "--funds", "1000000"},
+                     "login-pw\ntrade-pw\n"))
+    return true;
+  *error = "the broker account cannot be made";
+  return false;
+}
+
+void RoadTradeLogin(RoadApp& a) {
+  std::vector<RoadWindow> shown;
+  ASSERT_TRUE(a.WaitUntil(120, [&] { return !(shown = a.Windows()).empty(); })) << a.ProgramLog();
+  ASSERT_EQ(1u, shown.size()) << shown[0].title;
+  const Window box = shown[0].id;
+  a.KeysTo(box, "Return");
+  // The account box has the focus; Return moves on to the password and the security field.
+  Window login = 0;
+  ASSERT_TRUE(a.WaitUntil(60, [&] {
+    shown = a.Windows();
+    login = shown.size() == 1 && shown[0].id != box ? shown[0].id : 0;
+    return login != 0;
+  })) << shown.size() << " windows";
+  a.KeysTo(login, "8 8 0 0 0 1 Return l o g i n - p w Return Return");
+}
+
 bool RoadOnX() {
   return qEnvironmentVariable("QT_QPA_PLATFORM") == QLatin1String("xcb") && !qEnvironmentVariableIsEmpty("DISPLAY");
 }

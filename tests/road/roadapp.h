@@ -100,6 +100,18 @@ void RoadSleep(double seconds);
 int RoadFreePort();
 bool RoadAccepts(int port);
 
+// A file's bytes ("" when it cannot be read).
+std::string RoadReadFile(const std::string& path);
+
+// The trading road's broker: the simulator's database `db` with the account 880001 (login
+// password "login-pw"), made in the test's folder; false with *error set.
+bool RoadAddBrokerAccount(RoadApp& app, const std::string& db, std::string* error);
+// The start-up login of a program started with DebugMode=1 and without waiting for the main
+// window: OK to the debug-mode question (alone), then 880001 and its password typed into the
+// login window, whose last Return logs in to quotes and trading. Fails the running test when a
+// window does not come.
+void RoadTradeLogin(RoadApp& app);
+
 // A real X server (the xcb platform with a display): the road tests run there only.
 bool RoadOnX();
 // The program of a suite, the demo market trading at 10:00 whatever the hour (the quotes move),

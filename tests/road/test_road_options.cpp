@@ -13,9 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -33,13 +31,6 @@ const QRect kView(4, 24, 1550, 680);
 const QRect kScreen(0, 0, 1600, 1000);
 const char kBreakout[] = "click:554,35";
 const char kPlace[] = "click:895,79";
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // The broker's orders of an account: contract, side (0 buy), open or close, quantity; read from
 // its database while it runs.
@@ -103,11 +94,7 @@ TEST(RoadOptions, TheOrderBoxSendsOneOrderALegToTheBroker) {
   std::string db;
   setup.prepare = [&](RoadApp& app, std::string* sections, std::string* error) {
     db = app.Root() + "/broker.db";
-    if (!app.RunProgram("brokersim", {"--db", db, "--add-account", "880001", "--name", "Demo", "--funds", "1000000"},
-                        "login-pw\ntrade-pw\n")) {
-      *error = "the broker account cannot be made";
-      return false;
-    }
+    if (!RoadAddBrokerAccount(app, db, error)) return false;
     brokerPort = RoadFreePort();
     if (!brokerPort) {
       *error = "no free port";
@@ -137,9 +124,9 @@ TEST(RoadOptions, TheOrderBoxSendsOneOrderALegToTheBroker) {
       return false;
     }
     const std::string log = app.Root() + "/brokersim.log";
-    if (ReadFile(log).find(" option contracts listed") == std::string::npos ||
-        ReadFile(log).find(": 0 option contracts") != std::string::npos) {
-      *error = "the simulator lists no option contract: " + ReadFile(log);
+    if (RoadReadFile(log).find(" option contracts listed") == std::string::npos ||
+        RoadReadFile(log).find(": 0 option contracts") != std::string::npos) {
+      *error = "the simulator lists no option contract: " + RoadReadFile(log);
       return false;
     }
     return true;
@@ -153,17 +140,7 @@ TEST(RoadOptions, TheOrderBoxSendsOneOrderALegToTheBroker) {
   const char* keep = std::getenv("QEL_ROAD_KEEP");   // a folder for the pictures, when asked
 
   // The debug-mode question, then the login window: 880001 with its login password.
-  std::vector<RoadWindow> shown;
-  ASSERT_TRUE(a.WaitUntil(120, [&] { return !(shown = a.Windows()).empty(); })) << a.ProgramLog();
-  const Window question = shown[0].id;
-  a.KeysTo(question, "Return");
-  Window login = 0;
-  ASSERT_TRUE(a.WaitUntil(60, [&] {
-    shown = a.Windows();
-    login = shown.size() == 1 && shown[0].id != question ? shown[0].id : 0;
-    return login != 0;
-  })) << shown.size() << " windows";
-  a.KeysTo(login, "8 8 0 0 0 1 Return l o g i n - p w Return Return");
+  ASSERT_NO_FATAL_FAILURE(RoadTradeLogin(a));
   ASSERT_TRUE(a.WaitUntil(180, [&] { return a.window() != 0 && LightShare(a.Grab(kOrderList), 4, 200) > 0.8; }))
       << "no trading login\n" << a.ProgramLog();
 
@@ -203,7 +180,7 @@ TEST(RoadOptions, TheOrderBoxSendsOneOrderALegToTheBroker) {
   // One order a leg at the broker, bought and opening, and the result box.
   std::vector<BrokerOrder> orders;
   EXPECT_TRUE(a.WaitUntil(60, [&] { return (orders = BrokerOrders(db, "880001")).size() >= 2; }))
-      << orders.size() << " orders\n" << ReadFile(a.Root() + "/brokersim.log");
+      << orders.size() << " orders\n" << RoadReadFile(a.Root() + "/brokersim.log");
   RoadWindow result;
   ASSERT_TRUE(a.WaitUntil(60, [&] {
     result = FirstBox(a, known);
