@@ -33,6 +33,7 @@
 #include "login/loginstate.h"
 #include "login/unifiedaccount.h"
 #include "login/verifycache.h"
+#include "platform/ctl/menu.h"
 #include "platform/sys/profile.h"
 #include "platform/sys/resource.h"
 #include "trade/modulehost.h"
@@ -56,6 +57,7 @@ BEGIN_MESSAGE_MAP(CLogoDlg, CDialog)
   ON_WM_LBUTTONUP()
   ON_WM_DESTROY()
   ON_COMMAND(kCmdOptionTradeSettings, OnOptionTradeSettings)
+  ON_COMMAND(kCmdCommSettings, OnCommSettingsItem)
 END_MESSAGE_MAP()
 
 CLogoDlg::CLogoDlg(UINT idd, CWnd* pParent)
@@ -223,8 +225,11 @@ LRESULT CLogoDlg::OnChooseHost(WPARAM, LPARAM) {
   return 0;
 }
 
-LRESULT CLogoDlg::OnCommSettings(WPARAM, LPARAM) {
-  // Waits for the futures plug-in's trading: its pop-up menu of the settings (menu 784).
+LRESULT CLogoDlg::OnCommSettings(WPARAM wParam, LPARAM) {
+  if (g_CTPWTVersion && wParam == 1) {
+    ShowFuturesSettingsMenu();
+    return 0;
+  }
   ReadLoginConfig();
   if (CHostConnect* c = GetHostConnect(kQuoteHost)) c->Close();
   if (CHostConnect* c = GetHostConnect(kExtHost)) c->Close();
@@ -246,6 +251,23 @@ LRESULT CLogoDlg::OnL2Settings(WPARAM, LPARAM) {
   RefreshLoginMode();
   return 0;
 }
+
+// With futures trading the settings button offers the communication settings and the plug-in's
+// own settings, the latter under the plug-in's name.
+void CLogoDlg::ShowFuturesSettingsMenu() {
+  CMenu res;
+  if (!res.LoadMenu(kMenuLoginSettings)) return;
+  CMenu* sub = res.GetSubMenu(kSubLoginSettings);
+  if (!sub) return;
+  char text[64];
+  std::snprintf(text, sizeof text, "%s设置", g_QHShortName[0] ? g_QHShortName : "期权交易");
+  sub->RemoveMenu(kCmdOptionTradeSettings, MF_BYCOMMAND);
+  sub->InsertMenu(kCmdCommSettings, MF_BYCOMMAND | MF_STRING, kCmdOptionTradeSettings, ToTradStr(text));
+  const CRect button = SettingsButtonRect();
+  sub->TrackPopupMenu(TPM_LEFTALIGN | TPM_LEFTBUTTON, button.left, button.bottom + 2, this);
+}
+
+void CLogoDlg::OnCommSettingsItem() { PostMessage(UM_LOGIN_COMM_SETTINGS, 0, 0); }
 
 void CLogoDlg::OnOptionTradeSettings() {
   int len = 0;

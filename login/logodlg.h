@@ -48,6 +48,8 @@ class CLogoDlg : public CDialog, public CLoginHost {
   virtual void RefreshVerifyCode() {}
   virtual void RefreshLoginMode() {}
   virtual void GetChosenAccount(short* kind, CString* text) {}
+  // The settings button in screen coordinates (the settings menu opens below it).
+  virtual CRect SettingsButtonRect() { return CRect(); }
 
   // ---- CLoginHost.
   int ShowMessage(const char* text, UINT style) override;
@@ -98,8 +100,13 @@ class CLogoDlg : public CDialog, public CLoginHost {
   afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
   afx_msg void OnDestroy();
   afx_msg void OnOptionTradeSettings();
+  afx_msg void OnCommSettingsItem();
   DECLARE_MESSAGE_MAP()
 
+  // The settings menu of the futures edition (menu 784, sub-menu 17) below the settings button.
+  static constexpr UINT kMenuLoginSettings = 784;
+  static constexpr int kSubLoginSettings = 17;
+  void ShowFuturesSettingsMenu();
   // The link rectangles (advanced link and the five help links of the skin) under a point.
   int LinkAt(CPoint point) const;
   // After a trade login the trading host refused: "登录交易失败!" (no status text when

@@ -780,6 +780,12 @@ void CLogoDlgClassic::OnSecurityTool() {
   }
 }
 
+CRect CLogoDlgClassic::SettingsButtonRect() {
+  CRect r(0, 0, 0, 0);
+  if (CWnd* b = Button(kBtnSettings)) b->GetWindowRect(&r);
+  return r;
+}
+
 void CLogoDlgClassic::OnCommSettingsCommand() { PostMessage(UM_LOGIN_COMM_SETTINGS, 0, 0); }
 
 LRESULT CLogoDlgClassic::OnNewUser(WPARAM, LPARAM) {

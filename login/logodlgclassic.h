@@ -48,6 +48,7 @@ class CLogoDlgClassic : public CLogoDlg {
   void RefreshVerifyCode() override;
   void RefreshLoginMode() override;
   void GetChosenAccount(short* kind, CString* text) override;
+  CRect SettingsButtonRect() override;
 
   BOOL OnInitDialog() override;
   void OnCancel() override;

@@ -620,6 +620,14 @@ LRESULT CLogoDlgUnified::OnItemClick(WPARAM wParam, LPARAM lParam) {
   return 0;
 }
 
+CRect CLogoDlgUnified::SettingsButtonRect() {
+  CSkinWindowless* b = Item(kBtSet);
+  if (!b) return CRect(0, 0, 0, 0);
+  CRect r = b->GetRect();
+  ClientToScreen(&r);
+  return r;
+}
+
 void CLogoDlgUnified::ClosePopup() {
   if (m_popup) m_popup->Close();
   m_popup.reset();

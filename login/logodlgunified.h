@@ -64,6 +64,7 @@ class CLogoDlgUnified : public CLogoDlg {
   void EnableLoginInputs(BOOL enable) override;
   void RefreshVerifyCode() override;
   void GetChosenAccount(short* kind, CString* text) override;
+  CRect SettingsButtonRect() override;
   BOOL OnInitDialog() override;
   void OnCancel() override;
   BOOL PreTranslateMessage(MSG* pMsg) override;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "app/predicates.h"
@@ -106,26 +107,32 @@ void QQMULWT_UNIT::TakeStrategy() {
   RequestQuotes();
 }
 
-void QQMULWT_UNIT::RequestQuotes() {
-  std::vector<BYTE> main(kMaxRequest * wire::kKeySize7, 0), ext(kMaxRequest * wire::kKeySize10, 0);
-  int nMain = 0, nExt = 0;
+// The securities the box asks for: the underlying, then each leg's contract; those of the
+// extended code table in `ext` (market byte and nine bytes of code), the others in `main` (market
+// byte and six characters).
+void QQMULWT_UNIT::QuoteKeys(std::vector<BYTE>* main, std::vector<BYTE>* ext) const {
+  main->clear();
+  ext->clear();
   auto add = [&](int index) {
     const StockInfo* s = g_pHqDataMgr && index >= 0 ? g_pHqDataMgr->GetStockByIndex(index) : nullptr;
     if (!s || IsLocalInstrument(s)) return;
-    if (IsExtStockLoaded(s)) {
-      if (nExt >= kMaxRequest) return;
-      BYTE* e = ext.data() + nExt++ * wire::kKeySize10;
-      e[0] = s->nMarket;
-      std::memcpy(e + 1, s->Code, std::min<size_t>(9, strnlen(s->Code, sizeof s->Code)));
-    } else {
-      if (nMain >= kMaxRequest) return;
-      BYTE* e = main.data() + nMain++ * wire::kKeySize7;
-      e[0] = s->nMarket;
-      std::memcpy(e + 1, s->Code, std::min<size_t>(6, strnlen(s->Code, sizeof s->Code)));
-    }
+    const bool extended = IsExtStockLoaded(s);
+    std::vector<BYTE>* list = extended ? ext : main;
+    const size_t size = extended ? wire::kKeySize10 : wire::kKeySize7;
+    if (list->size() >= kMaxRequest * size) return;
+    const size_t at = list->size();
+    list->resize(at + size, 0);
+    (*list)[at] = s->nMarket;
+    std::memcpy(list->data() + at + 1, s->Code, std::min<size_t>(size - 1, strnlen(s->Code, sizeof s->Code)));
   };
   add(strategy.index);
   for (int k = 0; k < strategy.legNum && k < kMaxClLegs; ++k) add(strategy.legs[k].index);
+}
+
+void QQMULWT_UNIT::RequestQuotes() {
+  std::vector<BYTE> main, ext;
+  QuoteKeys(&main, &ext);
+  const int nMain = static_cast<int>(main.size() / wire::kKeySize7), nExt = static_cast<int>(ext.size() / wire::kKeySize10);
   if (nMain == 0 && nExt == 0) return;
   if (CWnd* view = GetView(); view && view->GetSafeHwnd()) view->SendMessage(kUmGetCommId, 0, 0);
   g_CurRequest.answerKind = kOptionAnswerKind;
@@ -134,18 +141,21 @@ void QQMULWT_UNIT::RequestQuotes() {
   if (nExt > 0 && g_bHostOnline[kExtHost]) g_pHqProtocol->ReqDsQuotes(ext.data(), nExt, 1);
 }
 
+// Every option unit's answer of kind 41 reaches the box, and pushed changes too: the prices are
+// filled (once a load) from the first answer after which every leg has its quote, so that an
+// answer to another unit's request, or a push of other contracts, taken before the legs' quotes
+// are in, does not leave the prices empty.
 void QQMULWT_UNIT::OnQuotesAns(BOOL extHost) {
   if (quotesTaken || !g_pHqProtocol) return;
   if (extHost) {
-    BYTE keys[kMaxRequest * wire::kKeySize10];
-    if (g_pHqProtocol->GetDsQuotesAns(keys, kMaxRequest) <= 0) return;
+    if (g_pHqProtocol->GetDsQuotesAns(nullptr, kMaxRequest) <= 0) return;
   } else {
     static QuoteAnsRec recs[kMaxRequest];
     g_pHqProtocol->GetQuotesAns(recs, kMaxRequest);
   }
   if (box && box->m_hWnd) {
     box->RefreshPrices();
-    quotesTaken = TRUE;
+    quotesTaken = box->State().LegsQuoted() ? TRUE : FALSE;
   }
 }
 

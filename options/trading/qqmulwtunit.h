@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "options/strategy/qqclrecord.h"
 #include "platform/gdi/gdiobj.h"
@@ -21,7 +22,8 @@ class QQMULWT_UNIT : public CUnitBase {
   BOOL CreateOrderBox();
   LRESULT UnitProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnSchemeChanged();
-  // An answer of kind 41 (host 1 the extended host); the first one after a load fills the prices.
+  // An answer of kind 41 (host 1 the extended host); the first one after a load that holds the
+  // quotes the box asks of that host fills the prices.
   void OnQuotesAns(BOOL extHost);
   void RequestQuotes();
 
@@ -32,6 +34,7 @@ class QQMULWT_UNIT : public CUnitBase {
 
  private:
   void TakeStrategy();
+  void QuoteKeys(std::vector<BYTE>* main, std::vector<BYTE>* ext) const;
   void DrawTitle(CDC* target);
 
   CFont font;

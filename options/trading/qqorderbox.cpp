@@ -60,11 +60,13 @@ float WithFallback(float first, const CurrQuote& q) {
 
 std::string Text(const CString& s) { return std::string(static_cast<const char*>(s)); }
 
+// In GB, as the texts it goes into: the message box converts them for display, and a name
+// converted twice would show garbled.
 std::string CodeAndName(const StockInfo* s) {
   char code[64] = {}, name[64] = {};
   GetStockCodeText(code, sizeof code, s);
   GetStockName(name, sizeof name, s);
-  return std::string(code) + " " + name;
+  return std::string(code) + " " + (name[0] ? ToSimpStr(name) : "");
 }
 
 // The answer's text from byte 65, never past the bytes the host said it wrote.
@@ -176,6 +178,16 @@ void CQQOrderBox::RefreshPrices() {
     const float p = WithFallback(sell[k] ? q.fBuyPrice[0] : q.fSellPrice[0], q);
     price[k] = Text(FloatToStr(p, decimals));
   }
+}
+
+bool CQQOrderBox::LegsQuoted() const {
+  for (int k = 0; k < LegCount(); ++k) {
+    CurrQuote q;
+    if (!ReadQuote(Security(held.legs[k].index), held.legs[k].cp == kLegUnderlying, &q)) return false;
+    if (!Present(q.fSellPrice[0]) && !Present(q.fBuyPrice[0]) && !Present(q.fNow) && !Present(q.fPrevClose))
+      return false;
+  }
+  return LegCount() > 0;
 }
 
 void CQQOrderBox::ChoosePriceType(int leg, int index) {

@@ -77,6 +77,8 @@ class CQQOrderBox {
   // The current price of each leg into its price (ask for a buy, bid for a sell, then the last
   // price, then the previous close).
   void RefreshPrices();
+  // Every leg has a quote in the store (a price from the book, the last or the previous close).
+  bool LegsQuoted() const;
   // A price type chosen for a leg: saved for the leg position of the program.
   void ChoosePriceType(int leg, int index);
   // A quantity typed: below 1 becomes 1; leg 1's scales the others by their volumes.

@@ -5,7 +5,8 @@
 # test_road drives the running program (QelW against the quote host's demo market) with real keys
 # and clicks through its main road; test_road_frame its Ctrl+Tab and the local link of other
 # programs; test_road_relogin the program started again by 重新登录; test_road_trade the trading
-# login against the broker simulator and F12 on the order page.
+# login against the broker simulator and F12 on the order page; test_road_options the option
+# strategy order box's "下单" reaching the broker simulator.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=$(realpath "${QEL_BUILD_DIR:-build}")
@@ -30,6 +31,7 @@ tests=(
   test_road_frame
   test_road_relogin
   test_road_trade
+  test_road_options
 )
 for t in "${tests[@]}"; do
   [ -x "$build/tests/$t" ] || { echo "missing $build/tests/$t" >&2; exit 1; }

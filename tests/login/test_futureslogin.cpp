@@ -15,6 +15,7 @@
 #include "app/editions.h"
 #include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"
+#include "commdlg/commsetdlg.h"
 #include "extlibs/jelk/sim/brokerserver.h"
 #include "extlibs/jelk/sim/brokerservice.h"
 #include "extlibs/jelk/sim/brokerstore.h"
@@ -24,6 +25,8 @@
 #include "login/logodlgunified.h"
 #include "login/savedaccounts.h"
 #include "platform/ctl/ctltest.h"
+#include "platform/ctl/menu.h"
+#include "platform/ctl/menutest.h"
 #include "platform/sys/profile.h"
 #include "platform/wnd/wndtest.h"
 #include "tests/login/loginkeys.h"
@@ -289,4 +292,72 @@ TEST_F(FuturesLoginWindow, UnifiedWindowLogsTheFuturesAccountInAtTheChosenBroker
   EXPECT_STREQ("期货甲", g_szCtpAccountName);
   EXPECT_STREQ("F0001", g_SavedZh[0].szAccount);
   EXPECT_EQ(kKindFutures, +g_SavedZh[0].nKind);
+}
+
+// With kind 98 chosen the settings button opens the settings menu below itself: the
+// communication settings and the plug-in's settings under its short name, in that order.
+// 通訊設置 there opens the communication-settings dialog; a stock kind opens the dialog at once.
+TEST_F(FuturesLoginWindow, TheSettingsButtonOffersThePluginsSettingsWithKind98) {
+  std::snprintf(g_QHShortName, sizeof g_QHShortName, "%s", "期权交易");
+  struct Item {
+    UINT id;
+    std::string text;
+    bool operator==(const Item&) const = default;
+  };
+  std::vector<Item> items;
+  POINT at{};
+  CRect button;
+  int dialogs = 0, dialogsAfterStock = 0;
+  QelMenuTest::Reset();
+  QelMenuTest::Answer([&](const QelMenuTrackInfo& info) -> UINT {
+    for (int i = 0; i < GetMenuItemCount(info.hMenu); ++i) {
+      char text[64] = {};
+      GetMenuStringA(info.hMenu, i, text, sizeof text, MF_BYPOSITION);
+      items.push_back({GetMenuItemID(info.hMenu, i), text});
+    }
+    at = info.pt;
+    return kCmdCommSettings;
+  });
+  auto click = [](CWnd* b) {
+    CRect r;
+    b->GetClientRect(&r);
+    const LPARAM mid = MAKELPARAM(r.Width() / 2, r.Height() / 2);
+    b->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, mid);
+    b->SendMessage(WM_LBUTTONUP, 0, mid);
+  };
+  auto pumpUntil = [](const std::function<bool()>& done) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done() && std::chrono::steady_clock::now() < until) {
+      QelTest::Pump();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  };
+  CLogoDlgClassic dlg(nullptr, 0);
+  Run<CLogoDlgClassic>(11001, dlg, [&](CLogoDlgClassic* w) {
+    m_scope->AnswerDialog(CCommSetDlg::IDD, [&](CWnd* d) {
+      ++dialogs;
+      static_cast<CDialog*>(d)->EndDialog(IDCANCEL);
+    });
+    CSkinButton* settings = w->Button(CLogoDlgClassic::kBtnSettings);
+    ASSERT_NE(nullptr, settings);
+    settings->GetWindowRect(&button);
+    click(settings);
+    pumpUntil([&] { return dialogs == 1; });
+    // A stock account kind: no menu, the dialog straight away.
+    Choose(w, CLogoDlgClassic::kIdcKind, 1);
+    click(settings);
+    pumpUntil([&] { return dialogs == 2; });
+    dialogsAfterStock = dialogs;
+    w->EndDialog(IDCANCEL);
+  });
+  EXPECT_EQ((std::vector<Item>{{kCmdOptionTradeSettings, std::string(ToTradStr("期权交易设置"))},
+                               {kCmdCommSettings, std::string(ToTradStr("通讯设置"))}}),
+            items);
+  EXPECT_EQ(button.left, at.x);
+  EXPECT_EQ(button.bottom + 2, at.y);
+  EXPECT_EQ(2, dialogsAfterStock);
+  ASSERT_EQ(1u, QelMenuTest::Records().size());   // the second click showed no menu
+  EXPECT_EQ(kCmdCommSettings, QelMenuTest::Records()[0].chosen);
+  QelMenuTest::Reset();
+  g_QHShortName[0] = 0;
 }

@@ -3,6 +3,7 @@
 // and confirmation a placing builds, and the hand-over to a recording trading host.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -186,8 +187,12 @@ TEST_F(OrderBoxTest, OrdersCarryTheLegsAndTheUnderlyingIsNeverSent) {
 }
 
 // A refused second leg: the message names the leg sent (its order number) and the refused one
-// with the host's text, cut where the host's answer ends; the third leg is not sent.
+// with the host's text, cut where the host's answer ends; the third leg is not sent. Names stand
+// in GB in the texts (the message box converts them for display).
 TEST_F(OrderBoxTest, ARefusedLegStopsTheRestAndTheMessageSaysWhatWasSent) {
+  ExtStockInfo* x = g_pHqDataMgr->GetExtInfoByIndex(Ext(8, "10000001"));
+  ASSERT_NE(x, nullptr);
+  std::snprintf(x->LongName, sizeof x->LongName, "%s", "50ETF购6月2500");
   CQQOrderBox box;
   box.LoadStrategy(Strategy({{0, "10000001", 1}, {1, "10000002", 1}, {1, "10000003", 1}}));
   box.price[0] = box.price[1] = box.price[2] = "0.05";
@@ -203,7 +208,8 @@ TEST_F(OrderBoxTest, ARefusedLegStopsTheRestAndTheMessageSaysWhatWasSent) {
   const std::string& m = messages[0].text;
   EXPECT_EQ(m.find("下单成功"), std::string::npos);
   EXPECT_NE(m.find("已委托"), std::string::npos);
-  EXPECT_NE(m.find("第1腿(10000001"), std::string::npos);
+  EXPECT_NE(plan.confirmation.find("合约代码：10000001 50ETF购6月2500\r\n"), std::string::npos);
+  EXPECT_NE(m.find("第1腿(10000001 50ETF购6月2500)"), std::string::npos);
   EXPECT_NE(m.find("委托号1 OKxxx"), std::string::npos);
   EXPECT_NE(m.find("第2腿(10000002"), std::string::npos);
   EXPECT_NE(m.find("被拒绝：ZZxxx\r\n其余各腿未发送"), std::string::npos);

@@ -56,8 +56,14 @@
 #include "options/columns/tgridcols.h"
 #include "options/tquote/tgridunit.h"
 #include "options/tquote/tgridview.h"
+#include "options/trading/qqmulwtunit.h"
+#include "options/trading/qqorderboxdlg.h"
+#include "toolkit/dropdownbox.h"
+#include "units/unitmsg.h"
 #include "platform/wnd/wndtest.h"
+#include <QCoreApplication>
 #include <QImage>
+#include <QMetaObject>
 #include <atomic>
 #include <memory>
 
@@ -634,4 +640,93 @@ TEST_F(OptionsLiveTest, TradeStatisticsOverTheDemoMarket) {
   QelTest::Pump();
   QelTest::RenderWindow(vols.m_hWnd).save(QString::fromUtf8(QEL_PROGRAM_DIR "/../bdlset-demo.png"));
   vols.DestroyWindow();
+}
+
+// The order box's prices come from the first answer after a hand-over after which its legs have
+// their quotes: an answer of kind 41 to another unit's request (other contracts) leaves the
+// prices empty and the box waiting; the answer with the legs fills the bought leg's price with
+// the ask.
+TEST_F(OptionsLiveTest, TheOrderBoxTakesItsPricesFromTheAnswerHoldingItsLegs) {
+  ASSERT_NO_FATAL_FAILURE(ConnectExtended());
+  ASSERT_NO_FATAL_FAILURE(FetchFile("ggqqcode.txt"));
+  ASSERT_NO_FATAL_FAILURE(FetchFile("code2name_qq.ini"));
+  g_pHqDataMgr->LoadExtMarkets(FALSE);
+  const int etf = g_pHqDataMgr->GetIndexByMarketCode("510050", 1);
+  ASSERT_GE(etf, 0);
+  // Three contracts of the demo's list: two legs and one other.
+  std::vector<int> contracts;
+  const std::string list = DemoOptionLists(kDemoToday)[0].second;
+  for (size_t at = list.find('\n'); at != std::string::npos && contracts.size() < 3; at = list.find('\n', at + 1)) {
+    const std::string code = list.substr(at + 1, 8);
+    if (code.size() < 8) break;
+    const int index = g_pHqDataMgr->GetIndexByMarketCode(code.c_str(), 8);
+    ASSERT_GE(index, 0) << code;
+    contracts.push_back(index);
+  }
+  ASSERT_EQ(3u, contracts.size());
+
+  auto wnd = std::make_unique<CWnd>();
+  ASSERT_TRUE(wnd->CreateEx(0, AfxRegisterWndClass(0), "box", WS_POPUP | WS_VISIBLE, 0, 0, 420, 200, nullptr, nullptr));
+  UnitCreateInfo info;
+  info.pView = wnd.get();
+  auto unit = std::make_unique<QQMULWT_UNIT>(&info);
+  ASSERT_TRUE(unit->CreateOrderBox());
+  unit->UnitProc(kUmSetSecurity, static_cast<WPARAM>(etf), 0);
+  unit->UnitProc(kUmSetRect, MAKELONG(0, 0), MAKELONG(420, 200));
+  for (short& t : g_QQOrderPriceType) t = 0;   // limit prices
+  std::memset(&CurQQCl, 0, sizeof CurQQCl);
+  CurQQCl.index = etf;
+  CurQQCl.legNum = 2;
+  CurQQCl.legs[0] = {0, 0, 8, {}, contracts[0], 1};
+  CurQQCl.legs[1] = {1, 1, 8, {}, contracts[1], 1};
+  // Handed over while the box asks nothing itself: the answers below are the only ones.
+  g_bHostOnline[kExtHost] = FALSE;
+  unit->UnitProc(5446, 0, 0);
+  g_bHostOnline[kExtHost] = TRUE;
+  CDropDownBox* price = unit->Box()->Box(kIdPriceFirst);
+  auto text = [](CDropDownBox* b) { return std::string(static_cast<const char*>(b->GetText())); };
+  EXPECT_EQ("0.0000", text(price));
+
+  auto answer = [&](const std::vector<int>& indices) {
+    std::vector<BYTE> keys;
+    for (int index : indices) {
+      const StockInfo* s = g_pHqDataMgr->GetStockByIndex(index);
+      BYTE key[wire::kKeySize10] = {};
+      key[0] = s->nMarket;
+      std::memcpy(key + 1, s->Code, strnlen(s->Code, 8));
+      keys.insert(keys.end(), key, key + sizeof key);
+    }
+    // The answer reaches the unit on the window thread, as the view passes it on, while the
+    // connection holds it as its current answer.
+    std::atomic<bool> done{false};
+    m_onExt = [&] {
+      QMetaObject::invokeMethod(qApp, [&] { unit->OnQuotesAns(TRUE); }, Qt::BlockingQueuedConnection);
+      done = true;
+    };
+    g_CurRequest.requesterId = 0x0401;
+    g_CurRequest.answerKind = 41;
+    ASSERT_TRUE(g_pHqProtocol->ReqDsQuotes(keys.data(), static_cast<int>(indices.size())));
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kMustComeMs);
+    while (!done && std::chrono::steady_clock::now() < until) {
+      QelTest::Pump();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    m_onExt = nullptr;
+    ASSERT_TRUE(done.load());
+  };
+  ASSERT_NO_FATAL_FAILURE(answer({contracts[2]}));
+  EXPECT_FALSE(unit->QuotesTaken());
+  EXPECT_EQ("0.0000", text(price));
+  ASSERT_NO_FATAL_FAILURE(answer({contracts[0], contracts[1]}));
+  EXPECT_TRUE(unit->QuotesTaken());
+  CurrQuote q{};
+  ASSERT_TRUE(g_pHqDataMgr->GetExtQuote(g_pHqDataMgr->GetStockByIndex(contracts[0]), &q, nullptr, nullptr, nullptr));
+  ASSERT_GT(q.fSellPrice[0], 0.0f);
+  char ask[32];
+  std::snprintf(ask, sizeof ask, "%.4f", q.fSellPrice[0]);
+  EXPECT_EQ(ask, text(price));
+  unit.reset();
+  wnd.reset();
+  std::memset(&CurQQCl, 0, sizeof CurQQCl);
+  g_QQOrderPriceType[1] = g_QQOrderPriceType[2] = g_QQOrderPriceType[3] = 1;
 }

@@ -112,6 +112,32 @@ void ReplaceOnce(std::string* text, const std::string& what, const std::string& 
 
 }  // namespace
 
+std::string RoadReadFile(const std::string& path) { return ReadFile(path); }
+
+bool RoadAddBrokerAccount(RoadApp& app, const std::string& db, std::string* error) {
+  if (app.RunProgram("brokersim", {"--db", db, "--add-account", "880001", "--name", "Demo", "--funds", "1000000"},
+                     "login-pw\ntrade-pw\n"))
+    return true;
+  *error = "the broker account cannot be made";
+  return false;
+}
+
+void RoadTradeLogin(RoadApp& a) {
+  std::vector<RoadWindow> shown;
+  ASSERT_TRUE(a.WaitUntil(120, [&] { return !(shown = a.Windows()).empty(); })) << a.ProgramLog();
+  ASSERT_EQ(1u, shown.size()) << shown[0].title;
+  const Window box = shown[0].id;
+  a.KeysTo(box, "Return");
+  // The account box has the focus; Return moves on to the password and the security field.
+  Window login = 0;
+  ASSERT_TRUE(a.WaitUntil(60, [&] {
+    shown = a.Windows();
+    login = shown.size() == 1 && shown[0].id != box ? shown[0].id : 0;
+    return login != 0;
+  })) << shown.size() << " windows";
+  a.KeysTo(login, "8 8 0 0 0 1 Return l o g i n - p w Return Return");
+}
+
 bool RoadOnX() {
   return qEnvironmentVariable("QT_QPA_PLATFORM") == QLatin1String("xcb") && !qEnvironmentVariableIsEmpty("DISPLAY");
 }
@@ -162,6 +188,8 @@ bool RoadApp::Start(const std::vector<std::string>& hostArgs, std::string* error
     *error = "no free port";
     return false;
   }
+  m_port = port;
+  m_ext = ext;
   std::string sections = setup.sections;
   if (setup.prepare && !setup.prepare(*this, &sections, error)) return false;
   // Connect.cfg names the host's ports: the quote host, its extended markets, the F10 pages.
@@ -188,6 +216,7 @@ bool RoadApp::Start(const std::vector<std::string>& hostArgs, std::string* error
     *error = "the quote host does not listen: " + ReadFile(m_root + "/quotehost.log");
     return false;
   }
+  if (setup.hostUp && !setup.hostUp(*this, error)) return false;
   m_display = XOpenDisplay(nullptr);
   if (!m_display || !xdrive::HasXTest(m_display)) {
     *error = "no X display with the test extension";

@@ -28,6 +28,9 @@ struct RoadSetup {
   // programs; what it adds to *sections goes into the file); false with *error set stops the
   // start.
   std::function<bool(RoadApp&, std::string* sections, std::string* error)> prepare;
+  // Runs once the quote host listens, before the program starts (companion programs that ask the
+  // host); false with *error set stops the start.
+  std::function<bool(RoadApp&, std::string* error)> hostUp;
 };
 
 // A mapped top-level window of the program.
@@ -54,6 +57,9 @@ class RoadApp {
   bool StartProgram(const std::string& name, const std::vector<std::string>& args, const std::string& input = "");
   bool RunProgram(const std::string& name, const std::vector<std::string>& args, const std::string& input = "");
   std::string Root() const { return m_root; }
+  // The quote host's ports (known from the prepare hook on).
+  int HostPort() const { return m_port; }
+  int ExtPort() const { return m_ext; }
 
   Display* display() const { return m_display; }
   Window window();  // the main window (looked up again: the program may replace it)
@@ -80,6 +86,7 @@ class RoadApp {
 
  private:
   std::string m_root, m_prog;
+  int m_port = 0, m_ext = 0;
   pid_t m_host = -1, m_app = -1;
   std::vector<pid_t> m_others;
   Display* m_display = nullptr;
@@ -92,6 +99,18 @@ void RoadSleep(double seconds);
 // A port of this machine nobody listens on now; 0 when there is none. Whether one accepts.
 int RoadFreePort();
 bool RoadAccepts(int port);
+
+// A file's bytes ("" when it cannot be read).
+std::string RoadReadFile(const std::string& path);
+
+// The trading road's broker: the simulator's database `db` with the account 880001 (login
+// password "login-pw"), made in the test's folder; false with *error set.
+bool RoadAddBrokerAccount(RoadApp& app, const std::string& db, std::string* error);
+// The start-up login of a program started with DebugMode=1 and without waiting for the main
+// window: OK to the debug-mode question (alone), then 880001 and its password typed into the
+// login window, whose last Return logs in to quotes and trading. Fails the running test when a
+// window does not come.
+void RoadTradeLogin(RoadApp& app);
 
 // A real X server (the xcb platform with a display): the road tests run there only.
 bool RoadOnX();

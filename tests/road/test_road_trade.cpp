@@ -31,11 +31,7 @@ TEST(RoadTrade, TheTradeLoginShowsTheOrderPageAndF12HidesAndShowsIt) {
   setup.waitForMain = false;
   setup.prepare = [](RoadApp& app, std::string* sections, std::string* error) {
     const std::string db = app.Root() + "/broker.db";
-    if (!app.RunProgram("brokersim", {"--db", db, "--add-account", "880001", "--name", "Demo", "--funds", "1000000"},
-                        "login-pw\ntrade-pw\n")) {
-      *error = "the broker account cannot be made";
-      return false;
-    }
+    if (!RoadAddBrokerAccount(app, db, error)) return false;
     const int port = RoadFreePort();
     if (!port || !app.StartProgram("brokersim", {"--db", db, "--port", std::to_string(port), "--bind", "127.0.0.1"}) ||
         !app.WaitUntil(60, [&] { return RoadAccepts(port); })) {
@@ -52,21 +48,8 @@ TEST(RoadTrade, TheTradeLoginShowsTheOrderPageAndF12HidesAndShowsIt) {
     ~Shot() { ShotAfterFailure(app); }
   } shot{&a};
 
-  // The debug-mode question comes first, alone; OK keeps debug mode.
-  std::vector<RoadWindow> shown;
-  ASSERT_TRUE(a.WaitUntil(120, [&] { return !(shown = a.Windows()).empty(); })) << a.ProgramLog();
-  ASSERT_EQ(1u, shown.size()) << shown[0].title;
-  const Window box = shown[0].id;
-  a.KeysTo(box, "Return");
-  // Then the login window; the account box has the focus, Return moves on to the password and the
-  // security field, the last Return logs in.
-  Window login = 0;
-  ASSERT_TRUE(a.WaitUntil(60, [&] {
-    shown = a.Windows();
-    login = shown.size() == 1 && shown[0].id != box ? shown[0].id : 0;
-    return login != 0;
-  })) << shown.size() << " windows";
-  a.KeysTo(login, "8 8 0 0 0 1 Return l o g i n - p w Return Return");
+  // The debug-mode question (OK keeps debug mode), then the login window.
+  ASSERT_NO_FATAL_FAILURE(RoadTradeLogin(a));
 
   // The frame, with the order page that only a trading login brings (the caption's "交易已登錄"
   // is drawn, the window's own title is the program's).
