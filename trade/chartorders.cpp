@@ -106,23 +106,6 @@ BOOL CChartOrderTable::Remove(int market, const char* code, int item) {
   return TRUE;
 }
 
-int CChartOrderTable::MarkReached(int market, const char* code, double last) {
-  ChartOrderGroup* g = Find(market, code);
-  if (g == nullptr || last <= 0) return 0;
-  int changed = 0;
-  for (int i = 0; i < g->nCount; ++i) {
-    ChartOrderItem& it = g->items[i];
-    if (it.cStatus != kChartOrderPending) continue;
-    const double price = it.dPrice;
-    // A buy waits for the price to come down to it, a sell (or close) for it to rise to it.
-    const bool reached = it.cKind == kChartOrderBuyOpen ? last <= price : last >= price;
-    if (!reached) continue;
-    it.cStatus = kChartOrderReached;
-    ++changed;
-  }
-  return changed;
-}
-
 void CPositionTable::Fill(const JelkPositionRecord* entries, int count) {
   m_records.clear();
   for (int i = 0; entries != nullptr && i < count; ++i) {

@@ -100,8 +100,6 @@ class CChartOrderTable {
   BOOL Move(int market, const char* code, int item, double price, const char* priceText = nullptr,
             BYTE status = kChartOrderPending);
   BOOL Remove(int market, const char* code, int item);
-  // Marks the orders whose price the last price reached; returns how many changed.
-  int MarkReached(int market, const char* code, double last);
   int GroupCount() const { return static_cast<int>(m_groups.size()); }
   // The group the chart has selected (-1 none).
   int m_nSelected = -1;

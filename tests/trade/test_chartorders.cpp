@@ -54,11 +54,6 @@ TEST(ChartOrderTable, OrdersAreNumberedByTheTradingModuleAndLaidOutByteForByte) 
   EXPECT_EQ(g_calls, 3);
   EXPECT_EQ(At<int32_t>(first, 14), 1);
   EXPECT_FALSE(t.Move(1, "600000", 2, 10.8));
-  // 10.0 reaches neither order, 11.0 the sell at 10.8, 9.8 the buy.
-  EXPECT_EQ(t.MarkReached(1, "600000", 10.0), 0);
-  EXPECT_EQ(t.MarkReached(1, "600000", 11.0), 1);
-  EXPECT_EQ(first[0], kChartOrderReached);
-  EXPECT_EQ(t.MarkReached(1, "600000", 9.8), 1);
   // Removing the first moves the second up.
   ASSERT_TRUE(t.Remove(1, "600000", 0));
   EXPECT_EQ(At<int16_t>(g, 25), 1);
