@@ -99,6 +99,7 @@
 #include "toolkit/hovertip.h"
 #include "toolkit/progresswnd.h"
 #include "trade/modulehost.h"
+#include "trade/optmodules.h"
 #include "trade/strategystore.h"
 #include "units/hisdlgslot.h"
 #include "units/comscreen.h"
@@ -362,6 +363,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_COMMAND(33029, OnTradeEntry)
   ON_COMMAND(30447, OnTradeEntry)
   ON_COMMAND(33002, OnStockTrading)
+  ON_COMMAND(33001, OnFuturesTrading)
   ON_COMMAND_RANGE(33003, 33004, OnAddedOrderProgram)
   ON_COMMAND(33005, OnF9OrderProgram)
   ON_COMMAND(33026, OnAlongProgram)
@@ -714,7 +716,9 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   NotifyTradeHostFrame();
   // 23.
   SetTimer(kTimerStrategies, 8000);
-  // 24-25. Waits for the futures plug-in's trading and the broker's trade edition.
+  // 24.
+  if (g_CTPWTVersion) CtpSetFeedBackMsg(m_hWnd, 6745);
+  // 25. Waits for the broker's trade edition.
   // 26. The worker threads run while the frame does.
   g_bMainFrameCreated = 1;
   g_bWorkerStop = false;
