@@ -583,9 +583,9 @@ void CMainFrame::DecideDsConnect() {
   // The account's advanced-quote right forces the extended host on, as the editions do.
   const bool advanced = g_UserRight.bL2RightA || g_UserRight.bL2RightB;
   if (advanced || g_HKVersion || g_QHVersion || g_DZVersion || g_HasCL) g_HasDS = 1;
-  // Waits for the futures plug-in's trading: its logged-in account of kind 98.
   // Waits for the login settings: usercomm.ini [Other] UseDS and the three market-use flags.
-  m_bWantDsHost = g_HasDS ? TRUE : FALSE;
+  // A futures account logged in at the futures plug-in wants the extended host too.
+  m_bWantDsHost = g_HasDS || (g_CTPWTVersion && IsCtpJyLogin()) ? TRUE : FALSE;
 }
 
 void CMainFrame::RaiseFixedWidth() { ApplyFixedWidthMinimums(); }
