@@ -121,8 +121,11 @@ std::string CaptionStatusText(const CaptionStatusInputs& in) {
     if (in.specInfo && in.specInfo[0]) {
       text = in.specInfo;
       showView = false;
+    } else if (in.futuresStatus >= 0) {
+      // Waits for the Hong Kong edition's notices.
+      text += std::string(in.futuresLabel ? in.futuresLabel : "") +
+              (!(in.futuresStatus & 0x01) ? "未登录" : (in.futuresStatus & 0x02) ? "已锁定" : "已登录");
     } else if (in.tradeStatus >= 0) {
-      // Waits for the futures plug-in's trading: its own state and the Hong Kong edition's notices.
       const std::string label = in.tradeLabel ? in.tradeLabel : "";
       if (!(in.tradeStatus & 0x01)) text += label + "未登录";
       else if (in.tradeStatus & 0x02) text += label + "已锁定";

@@ -53,6 +53,9 @@ struct CaptionStatusInputs {
   bool tradeBuiltIn = false;
   const char* specInfo = "";     // [Version] Version_SpecInfo
   int tradeStatus = -1;          // the trading host's status bits, -1 when it cannot be asked
+  // The futures plug-in's status bits when its page was the last trade page shown, else -1.
+  int futuresStatus = -1;
+  const char* futuresLabel = "";
   const char* tradeLabel = "交易";
   bool lightningOrder = false;
   bool playing = false;          // the layout play

@@ -12,7 +12,9 @@
 #include "info/shellopen.h"
 #include "app/appdirs.h"
 #include "platform/gdi/dc.h"
+#include "login/accountkinds.h"
 #include "trade/modulehost.h"
+#include "trade/optmodules.h"
 #include "extlibs/jelk/jelk.h"
 
 namespace {
@@ -86,7 +88,13 @@ std::string CMainFrame::GetCaptionStatusText() const {
   in.tradeBuiltIn = g_ModuleEntry.pJelk_GetJyStatus != nullptr;
   in.specInfo = g_Version_SpecInfo;
   // The broker's own trade edition shows no trade state.
-  if (in.tradeBuiltIn && !g_QSWTVersion) in.tradeStatus = g_ModuleEntry.pJelk_GetJyStatus(nullptr, nullptr, 0);
+  if (in.tradeBuiltIn && g_bCtpTradePageCurrent && g_CTPWTVersion &&
+      OptModuleEntry(kOptFutures, "CTP_GetJyStatus")) {
+    in.futuresStatus = GetCtpJyStatus();
+    in.futuresLabel = g_QHShortName;
+  } else if (in.tradeBuiltIn && !g_QSWTVersion) {
+    in.tradeStatus = g_ModuleEntry.pJelk_GetJyStatus(nullptr, nullptr, 0);
+  }
   in.tradeLabel = g_CTPWTVersion && !g_QHVersion ? "证券交易" : "交易";
   in.playing = m_bPadPlaying != FALSE;
   const std::string title = ActiveViewTitle(const_cast<CMainFrame*>(this));

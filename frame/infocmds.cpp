@@ -54,8 +54,9 @@ void CMainFrame::OnMultiPurposeEntry() {
     PostMessage(WM_COMMAND, 33001, 0);
     return;
   }
-  // Waits for the deep-data module's trading page, the chat module (629) and the order-link
-  // service.
+  // The chat module (629) is never on: the start-up clears HasRuvek and with it right 106, and
+  // 629 then does nothing (it has no handler). Waits for the deep-data module's trading page and
+  // the order-link service.
   if ((g_BrokerPages.addedWt1Path[0] || g_BrokerPages.addedWt2Path[0]) && UserSettings.CurAddedWT > 0) {
     PostMessage(WM_COMMAND, UserSettings.CurAddedWT == 2 ? 33004 : 33003, 0);
     return;

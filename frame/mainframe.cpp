@@ -99,6 +99,7 @@
 #include "toolkit/hovertip.h"
 #include "toolkit/progresswnd.h"
 #include "trade/modulehost.h"
+#include "trade/optmodules.h"
 #include "trade/strategystore.h"
 #include "units/hisdlgslot.h"
 #include "units/comscreen.h"
@@ -363,6 +364,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_COMMAND(33029, OnTradeEntry)
   ON_COMMAND(30447, OnTradeEntry)
   ON_COMMAND(33002, OnStockTrading)
+  ON_COMMAND(33001, OnFuturesTrading)
   ON_COMMAND_RANGE(33003, 33004, OnAddedOrderProgram)
   ON_COMMAND(33005, OnF9OrderProgram)
   ON_COMMAND(33026, OnAlongProgram)
@@ -592,9 +594,9 @@ void CMainFrame::DecideDsConnect() {
   // The account's advanced-quote right forces the extended host on, as the editions do.
   const bool advanced = g_UserRight.bL2RightA || g_UserRight.bL2RightB;
   if (advanced || g_HKVersion || g_QHVersion || g_DZVersion || g_HasCL) g_HasDS = 1;
-  // Waits for the futures plug-in's trading: its logged-in account of kind 98.
   // Waits for the login settings: usercomm.ini [Other] UseDS and the three market-use flags.
-  m_bWantDsHost = g_HasDS ? TRUE : FALSE;
+  // A futures account logged in at the futures plug-in wants the extended host too.
+  m_bWantDsHost = g_HasDS || (g_CTPWTVersion && IsCtpJyLogin()) ? TRUE : FALSE;
 }
 
 void CMainFrame::RaiseFixedWidth() { ApplyFixedWidthMinimums(); }
@@ -725,7 +727,9 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   NotifyTradeHostFrame();
   // 23.
   SetTimer(kTimerStrategies, 8000);
-  // 24-25. Waits for the futures plug-in's trading and the broker's trade edition.
+  // 24.
+  if (g_CTPWTVersion) CtpSetFeedBackMsg(m_hWnd, 6745);
+  // 25. Waits for the broker's trade edition.
   // 26. The worker threads run while the frame does.
   g_bMainFrameCreated = 1;
   g_bWorkerStop = false;

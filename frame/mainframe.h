@@ -674,8 +674,11 @@ class CMainFrame : public CMDIFrameWnd {
   // The trading page at creation: shown when the trading host is logged in and no setting hides
   // the trading face, else the bar hidden; [Other] bRestShow follows.
   void ShowTradePageAtCreation();
-  // 245 on a hidden bar whose page is the trading host's, with no trading login.
-  BOOL AssistBarWantsTradeLogin() const;
+  // 245 on a hidden bar whose page asks for a login first: 33002 on the trading host's page
+  // without a trading login, 33001 on the futures page without a futures login; else 0.
+  UINT AssistBarWantsTradeLogin() const;
+  // 33001: futures trading through the futures plug-in's page.
+  afx_msg void OnFuturesTrading();
   afx_msg void OnAlongProgram();
   afx_msg void OnInfoCentreLogin();
   afx_msg void OnAlongProgramWithAccount();

@@ -19,6 +19,7 @@
 #include "frame/mainframe.h"
 #include "app/settings/usersettings.h"
 #include "frame/viewhelpers.h"
+#include "login/accountkinds.h"
 #include "sectors/blocks/customblocks.h"
 #include "units/frameservices.h"
 #include "units/viewmanager.h"
@@ -153,10 +154,11 @@ LRESULT CMainFrame::OnModuleCommand(WPARAM wParam, LPARAM lParam) {
       if (m_wndTreeBar.GetSafeHwnd() && m_wndTreeBar.IsWindowVisible()) ShowSideBar(m_wndTreeBar, FALSE);
       return 0;
     case 26: {
-      // Waits for the futures plug-in's trading: its page; a bar showing it while the futures
-      // module is logged in stays.
+      // The bar stays while it fills the frame without a quote host, or shows the futures page
+      // with the futures account logged in.
       const BOOL noHost = g_nLoginMode == 2 && !g_bHostOnline[kQuoteHost];
-      if (m_wndAssistBar.GetSafeHwnd() && !(noHost && m_wndAssistBar.IsMaximized()))
+      const BOOL futuresPage = AssistBarShowsPage(3) && IsCtpJyLogin();
+      if (m_wndAssistBar.GetSafeHwnd() && !(noHost && m_wndAssistBar.IsMaximized()) && !futuresPage)
         ShowSideBar(m_wndAssistBar, FALSE);
       UserSettings.bRestShow = 0;
       if (HasCurrentView() && g_ViewManager.m_pActiveView) g_ViewManager.m_pActiveView->SetFocus();

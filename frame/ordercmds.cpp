@@ -14,9 +14,11 @@
 #include "formula/alerts/warnrecords.h"
 #include "frame/mainframe.h"
 #include "frame/tradepage.h"
+#include "login/accountkinds.h"
 #include "login/userrights.h"
 #include "trade/exttradeprog.h"
 #include "trade/modulehost.h"
+#include "trade/optmodules.h"
 #include "trade/tradecheck.h"
 #include "units/comview.h"
 #include "units/frameservices.h"
@@ -161,9 +163,15 @@ void CMainFrame::ShowAssistBarPage(int number) {
   if (!m_wndAssistBar.IsWindowVisible()) ShowSideBar(m_wndAssistBar, TRUE);
   if ((number == 0 || number == 1) && m_wndAssistBar.IsMaximized()) m_wndAssistBar.SetMaximized(FALSE);
   if (m_assistPages[number] >= 0) m_wndAssistBar.SelectPage(m_assistPages[number]);
-  if (number == 2 && g_ModuleEntry.pJelk_ArrangeWnd) g_ModuleEntry.pJelk_ArrangeWnd(0);
-  // Waits for the futures plug-in's trading: its page (CTP_ArrangeWnd) and the caption's
-  // futures-page mark.
+  if (number == 2 && g_ModuleEntry.pJelk_ArrangeWnd) {
+    g_ModuleEntry.pJelk_ArrangeWnd(0);
+    g_bCtpTradePageCurrent = 0;
+    RefreshCaptionStatus();
+  } else if (number == 3 && HasCtpArrangeWnd()) {
+    CtpArrangeWnd(IsCtpJyLogin() ? 1 : 0);
+    g_bCtpTradePageCurrent = 1;
+    RefreshCaptionStatus();
+  }
 }
 
 void CMainFrame::OnCondAlert() {

@@ -12,6 +12,7 @@
 #include "frame/tradepage.h"
 #include "toolkit/ownertree.h"
 #include "trade/modulehost.h"
+#include "trade/optmodules.h"
 #include "units/viewmanager.h"
 
 namespace {
@@ -66,12 +67,16 @@ BOOL CMainFrame::CreateSideBars() {
   m_wndAssistBar.SetImageList(&m_barImages);
   m_wndAssistBar.SetOptions(TRUE, TRUE, TRUE);
   if (!m_wndAssistBar.Create(this, 245, "", 220, UserSettings.DefaultRestHeight, kSideBarStyle)) return FALSE;
-  // Waits for the futures plug-in's trading: its page; the close option then goes.
+  // Waits for the bar's close option, turned off with trading or the futures edition.
   std::fill(std::begin(m_assistPages), std::end(m_assistPages), -1);
   // Page 2: the trading host's stock trading page, when the host is loaded and makes one.
-  if (g_ModuleEntry.tcInitialised && g_ModuleEntry.pJelk_CreatePageWnd && g_nLoginMode != 1 &&
+  if (g_ModuleEntry.tcInitialised && g_ModuleEntry.pJelk_CreatePageWnd &&
       m_wndAssistBar.AddPage("交易", RUNTIME_CLASS(CJelkPageHost)))
     m_assistPages[2] = m_wndAssistBar.GetPageCount() - 1;
+  // Page 3: the futures plug-in's page in the futures trade edition.
+  if (g_CTPWTVersion && OptModuleEntry(kOptFutures, "CTP_CreatePageWnd") &&
+      m_wndAssistBar.AddPage(g_QHShortName[0] ? g_QHShortName : "期货交易", RUNTIME_CLASS(CCtpPageHost)))
+    m_assistPages[3] = m_wndAssistBar.GetPageCount() - 1;
   // Waits for the assistant windows (CAssisWnd), one page an assistant entry.
   m_wndAssistBar.SetBarStyle(m_wndAssistBar.GetBarStyle() | kSideBarDockStyles);
   m_wndAssistBar.EnableDocking(CBRS_ALIGN_BOTTOM);
@@ -140,8 +145,8 @@ void CMainFrame::OnIndicatorTree() {
 void CMainFrame::OnToggleAssistBar() {
   if (!m_wndAssistBar.GetSafeHwnd()) return;
   // A hidden bar on the trading page without a trading login: the trading road logs in first.
-  if (AssistBarWantsTradeLogin()) {
-    SendMessage(WM_COMMAND, 33002, 0);
+  if (const UINT login = AssistBarWantsTradeLogin()) {
+    SendMessage(WM_COMMAND, login, 0);
     return;
   }
   const BOOL show = !m_wndAssistBar.IsWindowVisible();

@@ -21,6 +21,7 @@
 #include "comm/refreshqueue.h"
 #include "extlibs/jelk/jelklogin.h"
 #include "extlibs/jelk/jelkrecords.h"
+#include "comm/dsconnect.h"
 #include "comm/hostconnect.h"
 #include "datastore/hqdatamgr.h"
 #include "frame/infocmds.h"
@@ -30,6 +31,7 @@
 #include "info/openers/urlopen.h"
 #include "info/shellopen.h"
 #include "login/accountkinds.h"
+#include "login/futureslogin.h"
 #include "login/logodlgclassic.h"
 #include "login/userrights.h"
 #include "platform/sys/profile.h"
@@ -74,9 +76,8 @@ void RunOrderProgramAsking(CWnd* owner, const char* first, const char* key) {
 
 }  // namespace
 
-bool TradingEnabled() {
-  return g_ModuleEntry.tcInitialised && g_ModuleEntry.pJelk_GetJyStatus && g_nLoginMode != 1;
-}
+// The trading host is built in; a quotes-only start has it too (its login comes with F12).
+bool TradingEnabled() { return g_ModuleEntry.tcInitialised && g_ModuleEntry.pJelk_GetJyStatus; }
 
 UINT TradeEntryCommand(int ctpWt, int qhVersion, BOOL addedConfigured, int curAddedWt) {
   if (ctpWt && qhVersion) return 33001;
@@ -135,22 +136,26 @@ void CMainFrame::ShowTradingPage(int number) {
 }
 
 void CMainFrame::ShowTradePageAtCreation() {
-  if (!TradingEnabled() || !m_wndAssistBar.GetSafeHwnd()) return;
-  // The embedded-trade mode of this edition is 0. Waits for the futures plug-in: page 3 after a
+  if ((!TradingEnabled() && !g_CTPWTVersion) || !m_wndAssistBar.GetSafeHwnd()) return;
+  // The embedded-trade mode of this edition is 0: page 2 with a trading login, else page 3 with a
   // futures login.
-  const bool loggedIn = (g_ModuleEntry.pJelk_GetJyStatus(nullptr, nullptr, 0) & JELK_STATUS_LOGGED_IN) != 0;
+  const bool stock = TradingEnabled() && (g_ModuleEntry.pJelk_GetJyStatus(nullptr, nullptr, 0) & JELK_STATUS_LOGGED_IN);
+  const bool futures = g_CTPWTVersion && IsCtpJyLogin();
   if (m_wndAssistBar.IsMaximized()) m_wndAssistBar.SetMaximized(FALSE);
-  const bool show = loggedIn && !EmbUiSettings.FirstHideWTFace && !UserSettings.UserHideWTFace;
-  if (show) ShowAssistBarPage(2);
+  const bool show = (stock || futures) && !EmbUiSettings.FirstHideWTFace && !UserSettings.UserHideWTFace;
+  if (show) ShowAssistBarPage(stock ? 2 : 3);
   else ShowControlBar(&m_wndAssistBar, FALSE, FALSE);
   UserSettings.bRestShow = show ? 1 : 0;
+  if (futures && show) m_wndAssistBar.PostMessage(6432, 0, 0);
 }
 
-BOOL CMainFrame::AssistBarWantsTradeLogin() const {
-  if (!m_wndAssistBar.GetSafeHwnd() || m_wndAssistBar.IsWindowVisible()) return FALSE;
-  if (m_assistPages[2] < 0 || m_wndAssistBar.GetCurPage() != m_assistPages[2] || !TradingEnabled()) return FALSE;
-  // Waits for the futures plug-in: its page opens the futures login the same way.
-  return (g_ModuleEntry.pJelk_GetJyStatus(nullptr, nullptr, 0) & JELK_STATUS_LOGGED_IN) ? FALSE : TRUE;
+UINT CMainFrame::AssistBarWantsTradeLogin() const {
+  if (!m_wndAssistBar.GetSafeHwnd() || m_wndAssistBar.IsWindowVisible()) return 0;
+  const int page = m_wndAssistBar.GetCurPage();
+  if (m_assistPages[2] >= 0 && page == m_assistPages[2] && TradingEnabled())
+    return (g_ModuleEntry.pJelk_GetJyStatus(nullptr, nullptr, 0) & JELK_STATUS_LOGGED_IN) ? 0 : 33002;
+  if (m_assistPages[3] >= 0 && page == m_assistPages[3] && g_CTPWTVersion) return IsCtpJyLogin() ? 0 : 33001;
+  return 0;
 }
 
 // ---- 33026 to 33028 --------------------------------------------------------------------------------
@@ -283,13 +288,18 @@ void CMainFrame::OnStockTrading() {
     return;
   }
   // 4. The trading login.
+  bool futuresLogin = false;
   if (!(g_ModuleEntry.pJelk_GetJyStatus(nullptr, nullptr, 0) & JELK_STATUS_LOGGED_IN)) {
     // The owed upload of the per-account my-stocks before the login.
     if (EmbUiSettings.ZXGUseZjzh && UserSettings.AutoCloud && g_bZxgChanged) {
       SyncZxgCloud(this, kZxgUpload, 0, 1, 0);
       g_bZxgChanged = 0;
     }
+    g_bCtpReLoggedIn = 0;
     if (!RunTradeLoginWindow()) return;
+    // The window logged the futures account in: its page is shown.
+    futuresLogin = g_bCtpReLoggedIn != 0;
+    g_bCtpReLoggedIn = 0;
     if (UserSettings.AutoCloud) SyncZxgCloud(this, kZxgDownload, 0, 0, kMsgZxgSyncDone);
     // Waits for the trading-platform engine (CheckTPLogin with the account only), the home page
     // after the trading login and the per-account my-stocks.
@@ -301,7 +311,42 @@ void CMainFrame::OnStockTrading() {
     // Waits for the trading layout "JY1_ZQJY" of HasFlatJY.
   }
   // 5.
-  ShowTradingPage(2);
+  ShowTradingPage(futuresLogin ? 3 : 2);
+}
+
+// ---- 33001 -----------------------------------------------------------------------------------------
+
+void CMainFrame::OnFuturesTrading() {
+  if (!g_CTPWTVersion) return;
+  // 1. Waits for the version switch that turns trading off; a service user's login has none.
+  if (GetCurAccountType() == kKindServiceUser) {
+    AppMessageBox(m_hWnd, kTradeOff, MB_ICONWARNING);
+    return;
+  }
+  // 2. A second time hides the page, unless the bar fills the frame.
+  if (AssistBarShowsPage(3)) {
+    if (m_wndAssistBar.IsMaximized()) return;
+    CtpArrangeWnd(2);
+    ShowSideBar(m_wndAssistBar, FALSE);
+    SetFocus();
+    return;
+  }
+  // 3. The futures login.
+  if (!IsCtpJyLogin()) {
+    if (AssistBarShowsPage(2)) {
+      if (g_ModuleEntry.pJelk_BeforeHideWT) g_ModuleEntry.pJelk_BeforeHideWT();
+      ShowSideBar(m_wndAssistBar, FALSE);
+    }
+    // Waits for the instant-messaging module: the futures account of its selected account (kind 5).
+    if (!CtpLogin(m_hWnd, "")) return;
+    std::string account, name;
+    if (GetCtpJyInfo(&account, &name)) std::snprintf(g_szCtpAccountName, sizeof g_szCtpAccountName, "%s", name.c_str());
+    // Waits for the edition's broker seat types ("不被支持的经纪席位类型!").
+    ConnectDsHost(1, nullptr, 0);
+    // Waits for the pending start page and the strategy feature (7175).
+  }
+  // 4.
+  ShowTradingPage(3);
 }
 
 // ---- 372 -------------------------------------------------------------------------------------------

@@ -8,8 +8,10 @@
 
 #include "datastore/hqdatamgr.h"
 #include "trade/modulehost.h"
+#include "trade/optmodules.h"
 
 IMPLEMENT_DYNCREATE(CJelkPageHost, CWnd)
+IMPLEMENT_DYNCREATE(CCtpPageHost, CWnd)
 
 namespace {
 
@@ -88,6 +90,25 @@ LRESULT CJelkPageHost::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if (!g_ModuleEntry.pJelk_PageOrder || !BuildPageOrder(message, wParam, lParam, &o)) return 0;
         return g_ModuleEntry.pJelk_PageOrder(&o);
       }
+  }
+  return CWnd::WindowProc(message, wParam, lParam);
+}
+
+LRESULT CCtpPageHost::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CREATE: {
+      const LRESULT r = CWnd::WindowProc(message, wParam, lParam);
+      using MakeFn = HWND (*)(HWND);
+      if (auto make = reinterpret_cast<MakeFn>(OptModuleEntry(kOptFutures, "CTP_CreatePageWnd")); r != -1 && make)
+        m_hPage = make(m_hWnd);
+      return r;
+    }
+    case WM_SIZE:
+      if (m_hPage && ::IsWindow(m_hPage)) ::MoveWindow(m_hPage, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
+      break;
+    case WM_DESTROY:
+      m_hPage = nullptr;
+      break;
   }
   return CWnd::WindowProc(message, wParam, lParam);
 }

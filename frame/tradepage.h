@@ -28,3 +28,17 @@ class CJelkPageHost : public CWnd {
  private:
   HWND m_hPage = nullptr;
 };
+
+// The futures plug-in's page on the assistant bar: made by the plug-in inside this window and
+// sized with it.
+class CCtpPageHost : public CWnd {
+  DECLARE_DYNCREATE(CCtpPageHost)
+ public:
+  HWND HostedPage() const { return m_hPage; }
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  HWND m_hPage = nullptr;
+};

@@ -55,7 +55,9 @@ void CLogoDlgClassic::Refuse(const char* text, int focusId, bool box) {
 // ---- 4048: the checks of OK.
 
 LRESULT CLogoDlgClassic::OnRequestLogin(WPARAM wParam, LPARAM lParam) {
-  if (wParam == 0 && IsTradeLoginMode() && g_nLoginMode != 1) {
+  // A quotes-only start logs in to trading through the frame's trade login (a re-login window).
+  const bool trades = g_nLoginMode != 1 || m_road.m_bReLogin;
+  if (wParam == 0 && IsTradeLoginMode() && trades) {
     CString code;
     m_security.GetText(code);
     if (m_bPictureCode) {
@@ -119,7 +121,7 @@ LRESULT CLogoDlgClassic::OnStartLogin(WPARAM wParam, LPARAM) {
   std::snprintf(value, sizeof value, "%d", UserSettings.ENCRYPTACCOUNT);
   WritePrivateProfileStringA("OTHER", "ENCRYPTACCOUNT", value, usercomm);
   if (!CheckAdvancedAccount()) return 0;
-  if (!IsTradeLoginMode() || g_nLoginMode == 1) {
+  if (!IsTradeLoginMode() || (g_nLoginMode == 1 && !m_road.m_bReLogin)) {
     StartQuoteLogin(0);
     return 0;
   }

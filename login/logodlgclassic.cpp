@@ -367,10 +367,13 @@ BOOL CLogoDlgClassic::OnInitDialog() {
     for (int id : {kBtnMode1, kBtnMode2, kBtnMode3, kBtnOffline, kBtnSoftKey, kBtnSecureTool}) {
       if (CWnd* b = Button(id)) b->EnableWindow(FALSE);
     }
-    m_account.EnableWindow(FALSE);
-    m_password.EnableWindow(FALSE);
-    m_extra.EnableWindow(FALSE);
-    m_security.EnableWindow(FALSE);
+    // The frame's trade login keeps the fields the user types: without them it could never log in.
+    if (!m_road.m_bReLogin) {
+      m_account.EnableWindow(FALSE);
+      m_password.EnableWindow(FALSE);
+      m_extra.EnableWindow(FALSE);
+      m_security.EnableWindow(FALSE);
+    }
     if (CWnd* k = GetDlgItem(kIdcKind)) k->EnableWindow(FALSE);
   }
   for (int id : {32954, kIdcStatus, kIdcCommButton}) {

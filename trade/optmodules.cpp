@@ -162,6 +162,24 @@ bool GetCtpJyInfo(std::string* account, std::string* name) {
   return true;
 }
 
+bool HasCtpArrangeWnd() { return OptModuleEntry(kOptFutures, "CTP_ArrangeWnd") != nullptr; }
+
+void CtpArrangeWnd(int mode) {
+  using Fn = void (*)(int);
+  if (auto fn = reinterpret_cast<Fn>(OptModuleEntry(kOptFutures, "CTP_ArrangeWnd"))) fn(mode);
+}
+
+int CtpLogin(HWND owner, const char* account) {
+  using Fn = int (*)(HWND, const char*);
+  auto fn = reinterpret_cast<Fn>(OptModuleEntry(kOptFutures, "CTP_Login"));
+  return fn ? fn(owner, account ? account : "") : 0;
+}
+
+void CtpSetFeedBackMsg(HWND wnd, UINT message) {
+  using Fn = void (*)(HWND, UINT);
+  if (auto fn = reinterpret_cast<Fn>(OptModuleEntry(kOptFutures, "CTP_SetFeedBackMsg"))) fn(wnd, message);
+}
+
 int LoadMailDll() {
   if (IsOptModulePresent(kOptMail)) return 1;
   if (!StartOptModule(kOptMail, 0)) return 0;

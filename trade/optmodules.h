@@ -87,6 +87,15 @@ int CtpMainProcessLogin(int function, const void* block, int len, void* answer, 
 // The futures plug-in's logged-in account and the account's name (40 characters at most); false
 // without the plug-in or its entry.
 bool GetCtpJyInfo(std::string* account, std::string* name);
+// The futures plug-in's page: whether it can be arranged, and its arrangement (1 with a futures
+// login, 0 without, 2 when the bar hides it).
+bool HasCtpArrangeWnd();
+void CtpArrangeWnd(int mode);
+// The plug-in's futures login with the account given (or none): nonzero logged in, 0 without the
+// plug-in or when it failed or was cancelled.
+int CtpLogin(HWND owner, const char* account);
+// The window and message the plug-in reports to.
+void CtpSetFeedBackMsg(HWND wnd, UINT message);
 // 1 when the mail module is loaded (also when it already was), 0 when its file or an entry is
 // missing.
 int LoadMailDll();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "extlibs/ebraxon/ebraxonblock.h"
+#include "extlibs/ebraxon/ebraxonstate.h"
 #include "extlibs/jelk/brokerlink.h"
 #include "platform/ctl/dlgtemplate.h"
 #include "platform/sys/codepage.h"
@@ -266,6 +267,58 @@ int Settings() {
 
 }  // namespace
 
+namespace ebraxon {
+
+std::vector<BrokerChoice> BrokerChoices() {
+  std::vector<BrokerChoice> list;
+  for (const Broker& b : ReadBrokers()) list.push_back({b.number, b.name});
+  return list;
+}
+
+bool LogIn(int broker, const std::string& account, std::string* password, std::string* refusal) {
+  unsigned char block[kLoginBlockSize] = {};
+  block[0] = 1;
+  const int32_t number = broker;
+  std::memcpy(block + kLoginBrokerAt, &number, 4);
+  std::memcpy(block + kLoginAccountAt, account.data(), WholeCharsWithin(account, kLoginTextMax));
+  std::memcpy(block + kLoginPasswordAt, password->data(), WholeCharsWithin(*password, kLoginTextMax));
+  jobwire::Wipe(password);
+  char answer[1024] = {};
+  int answerLen = sizeof answer;
+  const int r = Login(block, sizeof block, answer, &answerLen);
+  volatile unsigned char* wipe = block;
+  for (size_t i = 0; i < sizeof block; ++i) wipe[i] = 0;
+  if (r) return true;
+  const std::string text(answer, strnlen(answer, sizeof answer));
+  *refusal = text.rfind("0|", 0) == 0 ? text.substr(2) : text;
+  return false;
+}
+
+bool LoggedInAccount(std::string* account, std::string* name) {
+  std::lock_guard<std::mutex> hold(g_lock);
+  if (!g_link || !g_link->IsOpen()) return false;
+  if (account) *account = g_account;
+  if (name) *name = g_name;
+  return true;
+}
+
+bool ReadFunds(Funds* funds, std::string* error) {
+  jobwire::Answer a = Call(jobwire::kFnFuturesFunds, {});
+  if (a.error || a.rows.empty()) {
+    *error = a.error ? a.errorText : "期货交易服务器没有返回资金信息";
+    return false;
+  }
+  funds->balance = a.Get(0, jobwire::kFieldFutBalance);
+  funds->margin = a.Get(0, jobwire::kFieldFutMargin);
+  funds->available = a.Get(0, jobwire::kFieldFutAvailable);
+  funds->floating = a.Get(0, jobwire::kFieldFutFloating);
+  return true;
+}
+
+int RunSettings() { return Settings(); }
+
+}  // namespace ebraxon
+
 QEL_EXPORT int Ebraxon_Init(const char* programDir, const char*, int, const void*) {
   std::string dir = programDir ? programDir : "";
   if (!dir.empty() && dir.back() != '\\' && dir.back() != '/') dir += '\\';
@@ -274,6 +327,7 @@ QEL_EXPORT int Ebraxon_Init(const char* programDir, const char*, int, const void
 }
 
 QEL_EXPORT void Ebraxon_Exit() {
+  ebraxon::ForgetPage();
   std::shared_ptr<CBrokerLink> link;
   {
     std::lock_guard<std::mutex> hold(g_lock);

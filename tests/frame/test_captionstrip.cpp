@@ -111,6 +111,7 @@ TEST(CaptionStrip, StatusText) {
     bool lightning, playing;
     const char* view;
     const char* want;
+    int futures = -1;   // the futures plug-in's bits while its page is the last trade page
   } cases[] = {
       {true, "", 0, false, false, "QelW - 报价分析", "交易未登录  报价分析"},
       {true, "", 1, false, false, "QelW -  报价 ", "交易已登录  报价"},
@@ -121,6 +122,11 @@ TEST(CaptionStrip, StatusText) {
       {true, "", 0, false, true, "A-B", "交易未登录 版面播放中.."},
       {false, "演示版", 0, false, false, "A-B", "  B"},
       {false, "", -1, false, false, "NoDash", "  "},
+      // The futures page's state takes the place of the trading host's.
+      {true, "", 1, false, false, nullptr, "期权交易未登录", 0},
+      {true, "", 0, true, false, "A-B", "期权交易已登录  B", 1},
+      {true, "", 1, false, true, nullptr, "期权交易已锁定 版面播放中..", 3},
+      {false, "", 1, false, false, nullptr, "", 1},
   };
   for (const Case& c : cases) {
     CaptionStatusInputs in;
@@ -130,6 +136,8 @@ TEST(CaptionStrip, StatusText) {
     in.lightningOrder = c.lightning;
     in.playing = c.playing;
     in.viewTitle = c.view;
+    in.futuresStatus = c.futures;
+    in.futuresLabel = "期权交易";
     EXPECT_EQ(c.want, CaptionStatusText(in)) << c.want;
   }
   EXPECT_EQ(" 版面播放中..", StripStatusPart(true, "A-B"));

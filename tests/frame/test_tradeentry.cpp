@@ -22,9 +22,11 @@
 #include "frame/infocmds.h"
 #include "keyguyfixture.h"
 #include "login/accountkinds.h"
+#include "login/userrights.h"
 #include "platform/sys/profile.h"
 #include "toolkit/inputdlg.h"
 #include "trade/modulehost.h"
+#include "trade/optmodules.h"
 #include "units/frameservices.h"
 
 using QelCtlTest::Press;
@@ -142,6 +144,23 @@ TEST_F(FrameTradeEntryLive, BackToQuotesOpensTheGridWithoutALoginWhileConnected)
   g_bHostOnline[kQuoteHost] = FALSE;
   EXPECT_EQ(0, scope.Count(QelCtlTest::Kind::Dialog)) << "no login window while connected";
   EXPECT_NE(nullptr, dynamic_cast<CRecGridView*>(g_ViewManager.m_pActiveView));
+}
+
+// 629 with the chat module off (the start-up clears HasRuvek, and with it right 106): nothing is
+// shown, no module is loaded and the function-tree bar stays as it was.
+TEST_F(FrameTradeEntryLive, ChatCommandDoesNothingWhileTheChatModuleIsOff) {
+  ASSERT_EQ(0, g_HasRuvek);
+  ASSERT_EQ(0, HasRight106());
+  CTreeBar& tree = frame->GetTreeBar();
+  const BOOL shown = tree.IsWindowVisible();
+  const int page = tree.GetCurPage();
+  Scope scope;
+  frame->SendMessage(WM_COMMAND, 629, 0);
+  QelTest::Pump();
+  EXPECT_TRUE(scope.Log().empty());
+  EXPECT_FALSE(IsOptModuleLoaded(kOptIm));
+  EXPECT_EQ(shown, tree.IsWindowVisible());
+  EXPECT_EQ(page, tree.GetCurPage());
 }
 
 // 4835 goes to the futures plug-in for what it trades, to the trading host for markets 8 and 9

@@ -5,15 +5,20 @@
 // with the bar hidden, and 245 on the hidden trading page asks for the trading login first.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "tests/addin_sim/jelkloginrecord.h"
 #include "extlibs/jelk/jelklogin.h"
+#include "app/editions.h"
+#include "app/embui.h"
 #include "app/settings/usersettings.h"
 #include "frame/tradepage.h"
+#include "login/accountkinds.h"
 #include "login/logodlgclassic.h"
 #include "keyguyfixture.h"
 #include "platform/sys/blowfish.h"
@@ -89,6 +94,35 @@ class FrameTradePage : public KeyGuyWindow {
 class FrameTradePageLoggedOut : public FrameTradePage {
  protected:
   bool LogsIn() const override { return false; }
+};
+
+// A quotes-only start (login mode 1): the trading host is there, not logged in.
+class FrameTradePageQuotesOnly : public FrameTradePage {
+ protected:
+  void SetUp() override {
+    savedMode = g_nLoginMode;
+    g_nLoginMode = 1;
+    // Debug mode: no picture code to type; the password length the program's settings give.
+    savedDebug = g_DebugMode;
+    g_DebugMode = 1;
+    savedPasswordLen = EmbUiSettings.LogoMaxPassordLen;
+    EmbUiSettings.LogoMaxPassordLen = 30;
+    FrameTradePage::SetUp();
+    if (HasFatalFailure()) return;
+    std::ofstream(QelOsPath((std::string(g_ProgramDir) + "eTrade.xml").c_str()))
+        << "<?xml version=\"1.0\" encoding=\"GB2312\"?><eTrade broker=\"演示证券\"><Kind code=\"8\" name=\"\" "
+           "branch=\"0\"/></eTrade>";
+    BuildAccountTypeList(0);
+  }
+  void TearDown() override {
+    FrameTradePage::TearDown();
+    g_nLoginMode = savedMode;
+    g_DebugMode = savedDebug;
+    EmbUiSettings.LogoMaxPassordLen = savedPasswordLen;
+    g_WtDef = WtDefInfo();
+  }
+  bool LogsIn() const override { return false; }
+  int savedMode = 0, savedDebug = 0, savedPasswordLen = 0;
 };
 
 class FrameTradePageFaceHidden : public FrameTradePage {
@@ -180,6 +214,36 @@ TEST_F(FrameTradePageLoggedOut, HiddenTradingPageAsksForTheLoginFirst) {
   QelTest::Pump();
   EXPECT_EQ(1, logins);
   EXPECT_FALSE(frame->GetAssistBar().IsWindowVisible());
+}
+
+// F12 after a quotes-only start is stock trading: the trade login window takes the account and
+// the password the user types, logs in to the trading host and the trading page follows.
+TEST_F(FrameTradePageQuotesOnly, F12OpensTheTradeLoginAndItsLoginShowsTheTradingPage) {
+  QelTest::Pump();
+  ASSERT_FALSE(frame->GetAssistBar().IsWindowVisible());
+  Scope scope;
+  bool inputsEnabled = false;
+  std::string status;
+  scope.AnswerDialog(CLogoDlgClassic::IDD, [&](CWnd* d) {
+    auto* w = static_cast<CLogoDlgClassic*>(d);
+    inputsEnabled = w->AccountBox().Edit().IsWindowEnabled() && w->PasswordField().IsWindowEnabled();
+    w->AccountBox().Edit().SetText("880001");
+    w->PasswordField().SetText("login-pw");
+    w->SecurityField().SetFocus();
+    QelTest::KeyPress(w->SecurityField().GetSafeHwnd(), VK_RETURN);
+    QelTest::Pump();
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (::IsWindow(w->GetSafeHwnd()) && w->IsWindowVisible() && std::chrono::steady_clock::now() < until) {
+      QelTest::Pump();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (::IsWindow(w->GetSafeHwnd())) status = w->StatusText();
+  });
+  frame->SendMessage(WM_COMMAND, 33029, 0);
+  QelTest::Pump();
+  EXPECT_TRUE(inputsEnabled);
+  ASSERT_TRUE(g_ModuleEntry.pJelk_GetJyStatus(nullptr, nullptr, 0) & JELK_STATUS_LOGGED_IN) << status;
+  EXPECT_TRUE(frame->AssistBarShowsPage(2));
 }
 
 }  // namespace
