@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -26,29 +25,11 @@ namespace {
 
 constexpr int kAnswerWaitSeconds = 60;
 
-std::mutex g_lock;
-std::shared_ptr<CBrokerLink> g_link;   // under g_lock
-std::string g_account;                 // under g_lock
-std::string g_name;                    // under g_lock: the account's name at the broker
-std::string g_ini;                     // set by Ebraxon_Init
-
-jobwire::Answer Failed(const char* text) {
-  jobwire::Answer a;
-  a.error = true;
-  a.errorText = text;
-  return a;
-}
+CAccountLink g_link;   // the logged-in account, with its name at the broker
+std::string g_ini;      // set by Ebraxon_Init
 
 jobwire::Answer Call(uint16_t function, std::vector<jobwire::Field> fields) {
-  std::shared_ptr<CBrokerLink> link;
-  std::string account;
-  {
-    std::lock_guard<std::mutex> hold(g_lock);
-    link = g_link;
-    account = g_account;
-  }
-  if (!link || !link->IsOpen()) return Failed("期货账户未登录");
-  return link->AwaitAccountJob(account, function, std::move(fields), kAnswerWaitSeconds, "期货交易服务器应答超时");
+  return g_link.Call(function, std::move(fields), kAnswerWaitSeconds, "期货账户未登录", "期货交易服务器应答超时");
 }
 
 // The login block: the broker's number, the account and the password; false when either text is
@@ -142,15 +123,7 @@ int Login(const void* block, int len, void* answer, int* answerLen) {
     WriteRefusal(answer, answerLen, a.errorText);
     return 0;
   }
-  std::shared_ptr<CBrokerLink> old;
-  {
-    std::lock_guard<std::mutex> hold(g_lock);
-    old = std::move(g_link);
-    g_link = std::move(link);
-    g_account = account;
-    g_name = a.Get(0, 124);
-  }
-  if (old) old->Close();
+  if (std::shared_ptr<CBrokerLink> old = g_link.Install(std::move(link), account, a.Get(0, 124))) old->Close();
   return 1;
 }
 
@@ -294,13 +267,7 @@ bool LogIn(int broker, const std::string& account, std::string* password, std::s
   return false;
 }
 
-bool LoggedInAccount(std::string* account, std::string* name) {
-  std::lock_guard<std::mutex> hold(g_lock);
-  if (!g_link || !g_link->IsOpen()) return false;
-  if (account) *account = g_account;
-  if (name) *name = g_name;
-  return true;
-}
+bool LoggedInAccount(std::string* account, std::string* name) { return g_link.LoggedIn(account, name); }
 
 bool ReadFunds(Funds* funds, std::string* error) {
   jobwire::Answer a = Call(jobwire::kFnFuturesFunds, {});
@@ -328,35 +295,23 @@ QEL_EXPORT int Ebraxon_Init(const char* programDir, const char*, int, const void
 
 QEL_EXPORT void Ebraxon_Exit() {
   ebraxon::ForgetPage();
-  std::shared_ptr<CBrokerLink> link;
-  {
-    std::lock_guard<std::mutex> hold(g_lock);
-    link = std::move(g_link);
-    g_account.clear();
-    g_name.clear();
-  }
-  if (link) link->Close();
+  if (std::shared_ptr<CBrokerLink> link = g_link.Take()) link->Close();
 }
 
 // Bit 0: logged in (and, after a loss, connecting again).
-QEL_EXPORT int CTP_GetJyStatus(int, int, int) {
-  std::lock_guard<std::mutex> hold(g_lock);
-  return g_link && g_link->IsOpen() ? 1 : 0;
-}
+QEL_EXPORT int CTP_GetJyStatus(int, int, int) { return g_link.IsOpen() ? 1 : 0; }
 
 // The logged-in account (at most 49 characters) and its name at the broker (at most 40), each
 // with its zero; empty texts while not logged in.
 QEL_EXPORT void CTP_GetJyInfo(int, int, int, char* account, char* info) {
-  std::lock_guard<std::mutex> hold(g_lock);
-  const bool in = g_link && g_link->IsOpen();
+  std::string a, t;
+  g_link.LoggedIn(&a, &t);
   if (account) {
-    const std::string a = in ? g_account : std::string();
     const size_t n = ebraxon::WholeCharsWithin(a, ebraxon::kInfoAccountSize - 1);
     std::memcpy(account, a.data(), n);
     account[n] = 0;
   }
   if (info) {
-    const std::string t = in ? g_name : std::string();
     const size_t n = ebraxon::WholeCharsWithin(t, ebraxon::kInfoNameSize - 1);
     std::memcpy(info, t.data(), n);
     info[n] = 0;

@@ -280,3 +280,56 @@ void CBrokerLink::Close() {
   for (auto& item : left)
     if (item.second) item.second(Lost(item.first));
 }
+
+std::shared_ptr<CBrokerLink> CAccountLink::Install(std::shared_ptr<CBrokerLink> link, std::string account,
+                                                   std::string extra) {
+  std::lock_guard<std::mutex> hold(m_lock);
+  std::shared_ptr<CBrokerLink> old = std::move(m_link);
+  m_link = std::move(link);
+  m_account = std::move(account);
+  m_extra = std::move(extra);
+  return old;
+}
+
+std::shared_ptr<CBrokerLink> CAccountLink::Take() {
+  std::lock_guard<std::mutex> hold(m_lock);
+  m_account.clear();
+  m_extra.clear();
+  return std::move(m_link);
+}
+
+bool CAccountLink::IsOpen() const {
+  std::lock_guard<std::mutex> hold(m_lock);
+  return m_link && m_link->IsOpen();
+}
+
+std::string CAccountLink::Account() const {
+  std::lock_guard<std::mutex> hold(m_lock);
+  return m_account;
+}
+
+bool CAccountLink::LoggedIn(std::string* account, std::string* extra) const {
+  std::lock_guard<std::mutex> hold(m_lock);
+  if (!m_link || !m_link->IsOpen()) return false;
+  if (account) *account = m_account;
+  if (extra) *extra = m_extra;
+  return true;
+}
+
+jobwire::Answer CAccountLink::Call(uint16_t function, std::vector<jobwire::Field> fields, int waitSeconds,
+                                   const char* offlineText, const char* lateText) const {
+  std::shared_ptr<CBrokerLink> link;
+  std::string account;
+  {
+    std::lock_guard<std::mutex> hold(m_lock);
+    link = m_link;
+    account = m_account;
+  }
+  if (!link || !link->IsOpen()) {
+    jobwire::Answer a;
+    a.error = true;
+    a.errorText = offlineText;
+    return a;
+  }
+  return link->AwaitAccountJob(account, function, std::move(fields), waitSeconds, lateText);
+}

@@ -83,3 +83,28 @@ class CBrokerLink {
   std::deque<std::pair<jobwire::Request, Done>> m_queue;
   std::thread m_worker;
 };
+
+// A trading module's logged-in link with its account (and one text kept beside it, such as the
+// account's name), swapped and read together under one lock.
+class CAccountLink {
+ public:
+  // Keeps a logged-in link; the one it replaces is handed back, to be closed outside the lock.
+  std::shared_ptr<CBrokerLink> Install(std::shared_ptr<CBrokerLink> link, std::string account,
+                                       std::string extra = {});
+  // Forgets the link and the account; the link is handed back to be closed.
+  std::shared_ptr<CBrokerLink> Take();
+  bool IsOpen() const;
+  // The account kept (empty when none), open or not.
+  std::string Account() const;
+  // The account and the extra text while the link is open; false otherwise.
+  bool LoggedIn(std::string* account, std::string* extra = nullptr) const;
+  // A job of the account awaited for at most waitSeconds; an error answer with offlineText when
+  // no link is open, with lateText when the answer is late.
+  jobwire::Answer Call(uint16_t function, std::vector<jobwire::Field> fields, int waitSeconds,
+                       const char* offlineText, const char* lateText) const;
+
+ private:
+  mutable std::mutex m_lock;
+  std::shared_ptr<CBrokerLink> m_link;
+  std::string m_account, m_extra;
+};

@@ -9,7 +9,6 @@
 #include <cstring>
 #include <future>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -31,9 +30,7 @@ namespace {
 
 constexpr int kAnswerWaitSeconds = 40;   // above the link's 30 s read time-out
 
-std::mutex g_lock;
-std::shared_ptr<CBrokerLink> g_link;
-std::string g_account;
+CAccountLink g_link;
 
 // Copies a GB text into a field of size bytes with its zero, cut before a character that does
 // not fit whole (GB18030: a lead byte 0x81..0xFE starts 2 bytes, or 4 when a digit follows).
@@ -73,20 +70,7 @@ void SplitStamp(const std::string& s, int32_t out[6]) {
 
 // The answer of one job of the logged-in account; an error answer without a link.
 jobwire::Answer Call(uint16_t function, std::vector<jobwire::Field> fields) {
-  std::shared_ptr<CBrokerLink> link;
-  std::string account;
-  {
-    std::lock_guard<std::mutex> hold(g_lock);
-    link = g_link;
-    account = g_account;
-  }
-  jobwire::Answer a;
-  if (!link || !link->IsOpen()) {
-    a.error = true;
-    a.errorText = "未连接交易服务器";
-    return a;
-  }
-  return link->AwaitAccountJob(account, function, std::move(fields), kAnswerWaitSeconds, "交易服务器应答超时");
+  return g_link.Call(function, std::move(fields), kAnswerWaitSeconds, "未连接交易服务器", "交易服务器应答超时");
 }
 
 bool Matches(const JelkSecurityKey* key, int market, const std::string& code) {
@@ -541,10 +525,7 @@ int ZxgRun(int function, const JelkZxgRequest& r, void* out, int* outLen) {
   const std::string identity = JelkFieldText(r.identity, sizeof r.identity);
   const int32_t type = r.type;
   if (type < 0 || type > 2) return ZxgAnswered(out, outLen, "自选股同步类型错误", 0);
-  {
-    std::lock_guard<std::mutex> hold(g_lock);
-    if (!identity.empty() && identity != g_account) return ZxgAnswered(out, outLen, "帐号与交易登录帐号不符", 0);
-  }
+  if (!identity.empty() && identity != g_link.Account()) return ZxgAnswered(out, outLen, "帐号与交易登录帐号不符", 0);
   if (MyStocksPart(path).empty()) return ZxgAnswered(out, outLen, "自选股文件不在用户目录中", 0);
   const std::string osPath = QelOsPath(path.c_str());
   const std::string site = function == kJelkFnZxgSite ? "1" : "0";
@@ -609,24 +590,12 @@ std::string JelkBrokerLogin(const std::string& address, int port, const std::str
     return error.empty() ? "交易服务器拒绝登录" : error;
   }
   if (!keep) return std::string();
-  std::shared_ptr<CBrokerLink> old;
-  {
-    std::lock_guard<std::mutex> hold(g_lock);
-    old = std::move(g_link);
-    g_link = std::move(link);
-    g_account = account;
-  }
+  g_link.Install(std::move(link), account);   // a link it replaces closes as it goes
   return std::string();
 }
 
 void JelkCloseBroker() {
-  std::shared_ptr<CBrokerLink> old;
-  {
-    std::lock_guard<std::mutex> hold(g_lock);
-    old = std::move(g_link);
-    g_account.clear();
-  }
-  if (old) old->Close();
+  if (std::shared_ptr<CBrokerLink> old = g_link.Take()) old->Close();
 }
 
 int JelkBookFunction(int function, const void* in, int inLen, void* out, int* outLen) {
