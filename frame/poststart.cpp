@@ -160,8 +160,8 @@ LRESULT CMainFrame::OnPostCreate(WPARAM, LPARAM) {
         PostMessage(kMsgPopupBrowser, 1, 0);
       }
     }
-    // 3f. Waits for the edition switches (the broker edition number): broker 1 opens the home-page
-    // page of the settings sheet once (command 9063, then [Other] SetHomePage "1").
+    // 3f. Broker edition 1 opens the home-page page of the settings sheet once (command 9063, then
+    // [Other] SetHomePage "1"); this edition's broker-edition number is 0.
     (void)kCmdHomePageSettings;
     // 3g.
     if (!g_bL2LoginMode || !g_AutoupFromLevel1) SendMessage(UM_UPDATE_NOTICE_CHECK, 0, 0);
