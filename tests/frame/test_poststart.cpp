@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/appflags.h"
+#include "app/predicates.h"
 #include "app/editions.h"
 #include "app/settings/brokerpages.h"
 #include "app/settings/usersettings.h"
@@ -280,6 +281,30 @@ TEST_F(FrameStartCloseTest, AnOfflineRunSkipsTheOnlineStepsButNotTheAlertsAndThe
     frame = nullptr;
     g_notices.clear();
     g_Warn.settings.nCondPopup = 1;
+  }
+}
+
+// The finance engine starts with InitRemoteCWSysOnceIn or in the professional edition.
+TEST_F(FrameStartCloseTest, TheFinanceEngineStartsInTheProfessionalEditionToo) {
+  struct Case {
+    int once;
+    BYTE pro;
+    long posted;
+  } cases[] = {{0, 0, 0}, {0, 1, 1}, {1, 0, 1}};
+  for (const Case& c : cases) {
+    std::vector<UINT> log;
+    Create(&log);
+    g_InitRemoteCWSysOnceIn = c.once;
+    g_PredInputs.bProEdition = c.pro;
+    g_Warn.settings.nCondPopup = 1;
+    UserSettings.TjWarnSwitch = 0;
+    frame->SendMessage(kMsgPostCreate, 0, 0);
+    QelTest::Pump();
+    g_PredInputs.bProEdition = 0;
+    EXPECT_EQ(c.posted, std::count(log.begin(), log.end(), 7173u)) << c.once << " " << +c.pro;
+    frame->DestroyWindow();
+    frame = nullptr;
+    g_notices.clear();
   }
 }
 
