@@ -294,10 +294,19 @@ TEST_F(FrameStartCloseTest, TheFinanceEngineStartsInTheProfessionalEditionToo) {
   for (const Case& c : cases) {
     std::vector<UINT> log;
     Create(&log);
+    g_bOfflineLogin = 0;
+    g_bClockSkew = 1;
+    g_bSiteAuthorised = 0;
     g_InitRemoteCWSysOnceIn = c.once;
     g_PredInputs.bProEdition = c.pro;
-    g_Warn.settings.nCondPopup = 1;
-    UserSettings.TjWarnSwitch = 0;
+    g_bNoUrgent = 0;
+    UseSpecNet = 0;
+    UserSettings.QelUseCount = 1;
+    UserSettings.SysQelUseCount = 4;
+    UserSettings.TjWarnSwitch = 1;
+    g_Warn.settings.nCondPopup = 0;
+    QelCtlTest::Scope scope;
+    scope.AnswerBox(u8"預警", IDNO);
     frame->SendMessage(kMsgPostCreate, 0, 0);
     QelTest::Pump();
     g_PredInputs.bProEdition = 0;
@@ -305,6 +314,7 @@ TEST_F(FrameStartCloseTest, TheFinanceEngineStartsInTheProfessionalEditionToo) {
     frame->DestroyWindow();
     frame = nullptr;
     g_notices.clear();
+    g_Warn.settings.nCondPopup = 1;
   }
 }
 
