@@ -74,6 +74,7 @@ int g_bNewTrading;
 int g_bQHOption;
 
 char g_QSID[11] = "qel";
+char g_szBrokerName[64] = {};
 int g_ReVerifySpan = 80;
 int g_CWHostNum;
 int g_bCWHost;

@@ -77,6 +77,7 @@ extern int g_bQHOption;              // futures-option trading (set when QHVersi
 
 // ---- Connect.cfg [UserHost], [CWSYS], [TPSYS] ---------------------------------------------------
 extern char g_QSID[11];              // broker id of this installation
+extern char g_szBrokerName[64];      // the broker name of the trade definition (the login sets it)
 extern int g_ReVerifySpan;           // 1..100
 extern int g_CWHostNum;
 extern int g_bCWHost;                // cooperating finance host present

@@ -12,6 +12,8 @@ int g_bL2LoginMode = 0;
 int g_nShortRefreshHQ = 0;
 
 PredicateInputs g_PredInputs;
+BYTE SignalMarksSwitch = 0;
+BYTE g_bStrategySignals = 0;
 char g_szBrokerNoList[256];
 
 namespace {

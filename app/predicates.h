@@ -44,8 +44,16 @@ struct PredicateInputs {
   // The after-close download and the main frame's offer switch.
   BYTE bDownloaded;               // the after-close download completed in this run
   BYTE bDownloadOffer;            // the day-data download may be offered
-  // The compact edition: no start-up step sets it, so it is 0 in this edition.
+  // The compact, stock-analysis and professional editions, the third-board fall-back of the
+  // formulas' price limits (home codes beginning 4 or 8 taken from market 44), the Hong Kong
+  // quote restriction and the per-user my-stocks: no start-up step sets them, so they are 0 in this
+  // edition.
   BYTE bCompactEdition;
+  BYTE bStockAnalysisEdition;
+  BYTE bProEdition;
+  BYTE bThirdBoardFallback;
+  BYTE bHkQuotesRestricted;       // Hong Kong quotes only with the user's Hong Kong right
+  BYTE bZxgPerUser;               // my-stocks kept per user (blocknew\ZXG_<user>.blk)
   // The local-history helpers: the last date (yyyymmdd, 0 when none) of the local day data and
   // of the local minute data (fixedMinute: the five-minute file of periods 0 to 3).
   LONG (*pLastLocalDayDate)(BOOL extMarket, const char* name);
@@ -54,6 +62,12 @@ struct PredicateInputs {
   int (*pOfferDayDownload)(HWND parent, const char* question);
 };
 extern PredicateInputs g_PredInputs;
+
+// Edition settings that no start-up step sets (0 in this edition): the K-line signal marks (new
+// charts get the SIGN layer, the common-indicator tabs "ZJLX" and "KDP" are highlighted) and the
+// system strategy signals (the chart marks dialog lists its last three rows).
+extern BYTE SignalMarksSwitch;
+extern BYTE g_bStrategySignals;
 
 // The broker-number list of the edition (comma-separated decimal numbers; empty in this edition).
 extern char g_szBrokerNoList[256];

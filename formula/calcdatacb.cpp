@@ -16,6 +16,7 @@
 #include "app/appflags.h"
 #include "app/editions.h"
 #include "app/globalstate.h"
+#include "app/predicates.h"
 #include "app/settings/sectorlist.h"
 #include "app/settings/usersettings.h"
 #include "datastore/basedata/blockcfg.h"
@@ -722,8 +723,8 @@ int Profile(Req& r) {
 int PriceLimits(Req& r) {
   if (!r.buf) return 0;
   if (ServerDate == 0) return 0;  // the server clock is not known yet
-  // Waits for the edition switches: the third-board fall-back flag (setcode 0, codes beginning 4
-  // or 8 looked up in market 44).
+  if (g_PredInputs.bThirdBoardFallback && r.setcode == 0 && r.code && (r.code[0] == '4' || r.code[0] == '8'))
+    if (StockInfo* board = FindCalcStock(r.code, 44)) r.s = board;
   if (!r.s) return 0;
   float price;
   std::memcpy(&price, r.buf, 4);

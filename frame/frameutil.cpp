@@ -168,8 +168,8 @@ void PutQuoteEntry(BYTE* at, int size, int market, const char* code) {
   std::memcpy(at + 1, code, strnlen(code, static_cast<size_t>(size - 1)));
 }
 
-void TickerEntries(const TickerSecurity* slots, int count, TickerSecurity f9, bool hkEdition,
-                   BYTE* home, int* nHome, BYTE* ext, int* nExt) {
+void TickerEntries(const TickerSecurity* slots, int count, TickerSecurity f9, bool southbound,
+                   bool hkEdition, BYTE* home, int* nHome, BYTE* ext, int* nExt) {
   *nHome = *nExt = 0;
   bool hsi = false;
   auto put = [&](int market, const char* code) {
@@ -183,5 +183,6 @@ void TickerEntries(const TickerSecurity* slots, int count, TickerSecurity f9, bo
   };
   for (int i = 0; i < count; ++i) put(slots[i].market, slots[i].code);
   put(f9.market, f9.code);
+  if (southbound) put(71, "SHGGT");
   if (hkEdition && !hsi) put(27, "HSI");
 }

@@ -25,11 +25,11 @@ struct TickerSecurity {
   const char* code;
 };
 // The entries of the status-bar ticker request: the slots with a code, then the security of an
-// active F9 view (market -1 or an empty code: none), then market 27 "HSI" in the Hong Kong
-// edition when no entry holds it. Markets 0 and 1 go to home, the others to ext; room for
-// count + 2 entries each.
-void TickerEntries(const TickerSecurity* slots, int count, TickerSecurity f9, bool hkEdition,
-                   BYTE* home, int* nHome, BYTE* ext, int* nExt);
+// active F9 view (market -1 or an empty code: none), then the southbound connect index (market 71
+// "SHGGT") when southbound is set, then market 27 "HSI" in the Hong Kong edition when no entry
+// holds it. Markets 0 and 1 go to home, the others to ext; room for count + 3 entries each.
+void TickerEntries(const TickerSecurity* slots, int count, TickerSecurity f9, bool southbound,
+                   bool hkEdition, BYTE* home, int* nHome, BYTE* ext, int* nExt);
 // 1 unless the minute lies within 18 minutes of a session of either home market or NetCondition
 // is set.
 int IsNoRefreshTime();

@@ -300,15 +300,12 @@ void AppendSpecialAnalysisItems(CMenu* menu, const SpecialAnalysisEdition& e) {
 
 void AppendSpecialAnalysisItems(CMenu* menu) {
   SpecialAnalysisEdition e;
-  // Waits for the edition switches: the stock-analysis edition; kind 0 is not chosen yet.
-  e.kind = g_QHVersion ? 1 : 2;
+  e.kind = g_PredInputs.bStockAnalysisEdition ? 0 : g_QHVersion ? 1 : 2;
   e.level2Right = g_bL2RightsFlag != 0;
   // Waits for the login answer's rights: the topic right; the information service alone allows the
   // group.
   e.infoTopic = g_HasQELF11 != 0;
-  // Waits for the edition switches: the professional edition; the level-2 right alone adds the
-  // economy item.
-  e.economyItem = e.level2Right;
+  e.economyItem = g_PredInputs.bProEdition || e.level2Right;
   AppendSpecialAnalysisItems(menu, e);
 }
 

@@ -75,8 +75,7 @@ END_MESSAGE_MAP()
 
 CKeyGuyDlg::CKeyGuyDlg(CWnd* parent) : CDialog(kKeyGuyDlgId, parent) {
   m_bBig = UserSettings.UseBigKeyGuy ? 1 : 0;
-  // Waits for the edition switches (the broker edition number): edition 3 takes the pictures 878
-  // and 876.
+  // Broker edition 3 takes the pictures 878 and 876; this edition's broker-edition number is 0.
   m_nBitmap = m_bBig ? 702 : 701;
   if (HBITMAP b = CDrawModule::LoadResBitmap(MAKEINTRESOURCE(m_nBitmap))) m_bitmap.Attach(b);
   CSize s = m_bitmap.GetSafeHandle() ? CDrawModule::GetBitmapSize(&m_bitmap) : CSize(0, 0);

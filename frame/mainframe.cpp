@@ -1346,8 +1346,9 @@ LRESULT CMainFrame::RequestTickerQuotes(WPARAM wParam, LPARAM) {
     Slot f9{-1, ""};
     CView* active = HasCurrentView() ? g_ViewManager.m_pActiveView : nullptr;
     if (const CF9View* v = dynamic_cast<const CF9View*>(active)) f9 = Slot{v->GetMarket(), v->GetCode().c_str()};
-    // Waits for the second extended-market mode: its "SHGGT" (market 71) after the F9 security.
-    TickerEntries(slots, 6, f9, g_HKVersion != 0, home, &nHome, ext, &nExt);
+    // The southbound index goes along while the extended host is up and its table ends with it.
+    const bool southbound = HostOnline(kExtHost) && g_nHasMarket71 == 2;
+    TickerEntries(slots, 6, f9, southbound, g_HKVersion != 0, home, &nHome, ext, &nExt);
     if (nExt > 0 && HostOnline(kExtHost))
       FrameRequest(kKindTickers, FALSE, [&](CHqProtocol* p) { return p->ReqDsQuotes(ext, nExt, 1); });
   } else if (wParam == 1) {

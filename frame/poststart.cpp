@@ -160,15 +160,15 @@ LRESULT CMainFrame::OnPostCreate(WPARAM, LPARAM) {
         PostMessage(kMsgPopupBrowser, 1, 0);
       }
     }
-    // 3f. Waits for the edition switches (the broker edition number): broker 1 opens the home-page
-    // page of the settings sheet once (command 9063, then [Other] SetHomePage "1").
+    // 3f. Broker edition 1 opens the home-page page of the settings sheet once (command 9063, then
+    // [Other] SetHomePage "1"); this edition's broker-edition number is 0.
     (void)kCmdHomePageSettings;
     // 3g.
     if (!g_bL2LoginMode || !g_AutoupFromLevel1) SendMessage(UM_UPDATE_NOTICE_CHECK, 0, 0);
     // 3h. Waits for the instant-messaging module: its login (HasRuvek with UseRuvek, the login made
     // through the companion, login tab 1): 7170 then shows the login window in its second mode.
-    // 3i. The professional-edition switch is not kept; InitRemoteCWSysOnceIn alone asks.
-    if (g_InitRemoteCWSysOnceIn) PostMessage(kMsgFinanceEngine, 0, 0);
+    // 3i.
+    if (g_PredInputs.bProEdition || g_InitRemoteCWSysOnceIn) PostMessage(kMsgFinanceEngine, 0, 0);
     // 3j. With the extended host at start-up the 6163 handler posts it.
     if (!m_bWantDsHost && g_HasCL) PostMessage(kMsgResumeStrategies, 0, 0);
   }

@@ -21,6 +21,7 @@
 #include "app/rightsrecord.h"
 #include "app/folders.h"
 #include "app/globalstate.h"
+#include "app/predicates.h"
 #include "app/settings/brokerpages.h"
 #include "app/settings/columnfiles.h"
 #include "app/settings/colorscheme.h"
@@ -808,8 +809,8 @@ CQelWApp::StepResult CQelWApp::StartChromeCore() {
 
 // 34. The broker's embedded trading terminal.
 CQelWApp::StepResult CQelWApp::StartEmbeddedTerminal() {
-  // Waits for the edition switches and the module host: QSWTVersion with broker "Vorb"
-  // (InitEmbWt, ParseEmbWtLoginAns).
+  // Waits for the embedded broker terminal module: with QSWTVersion and the broker id "Vorb" it
+  // starts and logs in before the login window (InitEmbWt, ParseEmbWtLoginAns).
   return StepResult::Next;
 }
 
@@ -985,8 +986,7 @@ CQelWApp::StepResult CQelWApp::ChooseHomePage() {
 
 // 44. Sector caches and the web pages of Connect.cfg.
 CQelWApp::StepResult CQelWApp::LoadSectorCaches() {
-  // Waits for the edition switches: the per-user my-stocks switch (ZXG_<user>.blk).
-  SetZxgUser(g_szLoginUser, false);
+  SetZxgUser(g_szLoginUser, g_PredInputs.bZxgPerUser != 0);
   LoadBlockCache();
   LoadBrokerWebPages();
   return StepResult::Next;

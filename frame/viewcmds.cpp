@@ -146,8 +146,8 @@ void Deep(const char* c, size_t n) {
   }
   const StockInfo* s = index >= 0 && g_pHqDataMgr ? g_pHqDataMgr->GetStockByIndex(index) : nullptr;
   if (!s) return;
-  // Waits for the edition switches (the broker edition number): edition 1 refuses securities
-  // outside markets 0 and 1.
+  // Broker edition 1 refuses securities outside markets 0 and 1; this edition's broker-edition
+  // number is 0.
   const bool refused = (kind == 0 && !HasTickDetail(s)) || (g_QHVersion && !IsFuturesStock(s, TRUE));
   if (refused) {
     if (Main()) AppMessageBox(Main()->GetSafeHwnd(), "该品种无深度资料功能", MB_ICONWARNING);

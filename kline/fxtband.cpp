@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/predicates.h"
+#include "app/settings/colorscheme.h"
 #include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"
 #include "toolkit/drawtoolkit.h"
@@ -92,9 +94,8 @@ void CFxtChart::FillCommonIndicatorTabs() {
     const std::string label = ToTradStr(name);
     const int pos = tabs.InsertItemEx(-1, label.c_str(), label.c_str(), WM_COMMAND,
                                       kFxtCmdCommonFirst - 1 + (UINT)i);
-    // Waits for the edition switches: with signal marks on, "ZJLX" and "KDP" take the scheme's
-    // highlight text colour.
-    (void)pos;
+    if (SignalMarksSwitch && (std::strcmp(name, "ZJLX") == 0 || std::strcmp(name, "KDP") == 0))
+      tabs.SetItemColor(pos, GetSchemeColor(kSlotLevel));
   }
   SyncIndicatorTab();
   m_pBand->ShowAll(HasIndicatorTabs());

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/predicates.h"
 #include "app/settings/usersettings.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/sync/dstables.h"
@@ -277,7 +278,7 @@ void CFxtChart::BuildStandardWindows() {
       current >= 0 && g_pHqDataMgr ? g_pHqDataMgr->GetStockByIndex(current) : m_pStock;
   if (m_bMainShown && !(shown && IsHgOrGlobalIndex(shown))) AddIndicatorByName(0, names[0]);
   for (BYTE k : kWindow0BuiltIns) PlaceIndicator(0, m_Win[0].count, CreateIndicator(k, 0, -1));
-  // Waits for the edition switches: the signal-marks switch that adds the SIGN layer.
+  if (SignalMarksSwitch) PlaceIndicator(0, m_Win[0].count, CreateIndicator(kFxtSign, 0, -1));
   for (int j = 1; j < m_nWindows; ++j) AddIndicatorByName(j, names[j]);
   if (!m_bIndependent) AddExtraIndicators();
 }

@@ -153,16 +153,14 @@ const char* const kTokenTexts[kTokenKinds] = {
     "分析图轴上显示交易日和价格标线", "分析图纵轴显示买卖盘行情", "分时图纵轴显示买卖盘行情",
     "分析图显示条件预警上破下破线", "日线图显示最近财报上榜等标识", "日线图显示加入自选标识",
     "1号决策信号", "2号决策信号", "3号决策信号"};
-// Waits for the edition switches: the strategy-signal feature switch; its three decision signals
-// are not listed.
-constexpr bool kStrategySignals = false;
 }  // namespace
 
 CTokenShowDlg::CTokenShowDlg(CWnd* parent) : CDialog(kTokenShowTemplate, parent) {
   std::memcpy(m_Flags, UserSettings.IsTokenShow, sizeof m_Flags);
 }
 
-int CTokenShowDlg::RowCount() const { return kStrategySignals ? kTokenKinds : 17; }
+// The three decision signals are listed only with the strategy signals.
+int CTokenShowDlg::RowCount() const { return g_bStrategySignals ? kTokenKinds : 17; }
 
 void CTokenShowDlg::Toggle(int row) {
   if (row < 0 || row >= RowCount()) return;

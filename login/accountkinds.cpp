@@ -20,7 +20,6 @@
 #include "trade/optmodules.h"
 
 WtDefInfo g_WtDef;
-char g_szBrokerName[64] = {};
 char g_szCurAccount[31] = {};
 char g_szCurYybId[6] = {};
 int g_bCtpTradePageCurrent = 0;

@@ -2,6 +2,7 @@
 // the broker's trading definition, the current selection and the kind predicates.
 #pragma once
 
+#include "app/editions.h"
 #include "extlibs/kolvar/kolvar.h"
 #include "platform/sys/cstring.h"
 #include "platform/win/wintypes.h"
@@ -21,8 +22,7 @@ constexpr int kFuturesBranchNo = 5;      // branch number of the futures entry
 // The trading definition; its Kinds are the account-kind list of the login windows, nKindSel
 // is not used (the selected kind index is UserSettings.Embed_ScSel).
 extern WtDefInfo g_WtDef;
-// The broker name the definition gave.
-extern char g_szBrokerName[64];
+// The broker name the definition gave is g_szBrokerName of the edition (app/editions.h).
 
 // The current login account (30 characters), set by the login windows.
 extern char g_szCurAccount[31];

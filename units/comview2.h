@@ -46,6 +46,8 @@ struct LayoutOptionHooks {
   // An arbitrage unit (type 43): 0 build its candidates again, 1 recompute, 2 take the parity
   // underlying given; the panel kind of the unit is returned.
   int (*arbitrage)(CUnitBase* unit, int op, int security) = nullptr;
+  // A T-quote report's (types 39 to 41) contracts for paging, at most max; the number written.
+  int (*pagingList)(CUnitBase* unit, int* out, int max) = nullptr;
 };
 void SetLayoutOptionHooks(const LayoutOptionHooks& hooks);
 const LayoutOptionHooks& GetLayoutOptionHooks();

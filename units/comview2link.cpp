@@ -260,22 +260,25 @@ void CComView2::LinkFromUnit(int index, int wait, int x, int y, int renewId) {
 }
 
 void CComView2::OpenInSingleView(int index, int security) {
-  // Waits for a T-quote board's contract list (types 39 to 41) as paging list.
   const CHqDataMgr* store = g_pHqDataMgr;
   const StockInfo* s = store ? store->GetStockByIndex(security) : nullptr;
   if (!s) return;
   // A linked layout set by "設置特定版面" takes the security instead of the single view.
   if (g_pfnShowGpInPadLayout && g_pfnShowGpInPadLayout(s)) return;
   if (!g_pfnOpenGpInSingleView) return;
-  // A quote grid pages through its list, the security at its entry there.
+  // A quote grid pages through its list, a T-quote report through its contracts, the security at
+  // its entry there.
   std::vector<int> list;
-  IListUnit* grid = index >= 0 && index < m_Slots.nCount && m_nUnitType[index] == 8 &&
-                            m_Slots.pUnit[index]
-                        ? m_Slots.pUnit[index]->AsListUnit()
-                        : nullptr;
+  CUnitBase* unit = index >= 0 && index < m_Slots.nCount ? m_Slots.pUnit[index] : nullptr;
+  const int type = unit ? m_nUnitType[index] : -1;
+  IListUnit* grid = type == 8 ? unit->AsListUnit() : nullptr;
+  const LayoutOptionHooks& options = GetLayoutOptionHooks();
   if (grid) {
     list.resize(kMaxPagingList);
     list.resize(static_cast<size_t>(std::max(0, grid->GetList(list.data(), kMaxPagingList))));
+  } else if (type >= 39 && type <= 41 && options.pagingList) {
+    list.resize(kMaxPagingList);
+    list.resize(static_cast<size_t>(std::clamp(options.pagingList(unit, list.data(), kMaxPagingList), 0, kMaxPagingList)));
   }
   int position = -1;
   for (size_t i = 0; i < list.size(); ++i)

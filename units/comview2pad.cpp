@@ -21,6 +21,7 @@
 #include "platform/sys/profile.h"
 #include "platform/win/winbase.h"
 #include "toolkit/inputdlg.h"
+#include "trade/tradecheck.h"
 #include "toolkit/switchex.h"
 #include "units/comview2.h"
 #include "units/hostunit.h"
@@ -281,8 +282,11 @@ void CComView2::ApplyPostCreationKeys(const char* file, int n, int position) {
       setup.autoRefreshMin = GetProfileIntKey(file, s, "AutoRefreshMin", 0);
       // The cloud layout "WEBPAD" shows the address its internal command handed over.
       if (m_nPadKind == 2 && strcasecmp(m_strLoadName.c_str(), "WEBPAD") == 0) setup.pendingUrl = 1;
-      // Waits for the edition switches: the broker name, the "Golvask" service pages of the layout
-      // "RUDA".
+      // The layout "RUDA" of the broker "Golvask" shows the broker's service page of the program.
+      if (std::strcmp(g_szBrokerName, "Golvask") == 0 && strcasecmp(m_strLoadName.c_str(), "RUDA") == 0 &&
+          setup.url.size() > 1 &&
+          (std::strstr(setup.url.c_str() + 1, "service.htm") || std::strstr(setup.url.c_str() + 1, "service_new.htm")))
+        setup.url = IsBrokerInList() ? "##homepath##pages\\service_new.htm" : "##homepath##pages\\service.htm";
       if (setup.url.empty() && !setup.pendingUrl) break;
       SetWebUnitUrl(unit, setup);
       break;

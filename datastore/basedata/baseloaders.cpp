@@ -2,6 +2,8 @@
 // conversions and staleness rule, the industry, index, delisting and margin files, and the marks.
 #include "datastore/basedata/baseloaders.h"
 
+#include <strings.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -26,6 +28,7 @@
 #include "datastore/storenotify.h"
 #include "extlibs/hestel/hestel.h"
 #include "extlibs/umbrel/umbrel.h"
+#include "platform/sys/profile.h"
 
 BYTE g_bBaseDataStale = 0;
 
@@ -360,6 +363,13 @@ int LoadInfoHarborSpec(BaseInfoRows& rows) {
   return counted;
 }
 
+bool IsTextConceptSource() {
+  if (g_NewJy != 7 || !g_ConnectCfg[0]) return false;
+  char name[MAX_PATH] = {};
+  GetPrivateProfileStringA("Other", "CacheFileName", "", name, sizeof name, g_ConnectCfg);
+  return strcasecmp(name, YHHY_FILE) == 0;
+}
+
 void LoadHyCfg(BaseInfoRows& rows, BOOL useYhhy) {
   if (!g_pHqDataMgr) return;
   RowFinder finder(rows);
@@ -389,8 +399,7 @@ void RefreshStatMarks(BaseInfoRows& rows) {
   }
   if (g_RZRQFromQS) LoadQsCode(rows);
   if (rows.Cancelled()) return;
-  // Waits for the edition switches: the concept source switch (yhhy.dat as the sector file).
-  LoadHyCfg(rows, FALSE);
+  LoadHyCfg(rows, IsTextConceptSource() ? TRUE : FALSE);
   if (rows.Cancelled()) return;
   LoadInfoHarborSpec(rows);
 }

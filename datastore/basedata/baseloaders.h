@@ -33,11 +33,15 @@ int LoadBaseDbf(BaseInfoRows& rows);
 void LoadQsCode(BaseInfoRows& rows);
 // infoharbor_spec.cfg: the delisting-arrangement marks. Returns the lines of kind 0 counted.
 int LoadInfoHarborSpec(BaseInfoRows& rows);
+// The concept source is the text file yhhy.dat: in the edition of trading mode 7 whose
+// Connect.cfg [Other] CacheFileName names that file.
+bool IsTextConceptSource();
 // qelhy.cfg, then yhhy.dat when useYhhy (the sectors' concept source is yhhy.dat), then
 // qelzsbase.cfg.
 void LoadHyCfg(BaseInfoRows& rows, BOOL useYhhy);
 // The membership bytes and byte 0 of the flag record of every Shenzhen and Shanghai security,
-// then LoadQsCode (with RZRQFromQS), LoadHyCfg and LoadInfoHarborSpec.
+// then LoadQsCode (with RZRQFromQS), LoadHyCfg (yhhy.dat with the text concept source) and
+// LoadInfoHarborSpec.
 void RefreshStatMarks(BaseInfoRows& rows);
 // The extended securities of the store (UI thread): region and industry -1, flag record rebuilt,
 // with the Hong Kong-connect mark (byte 3, the "港股通" section of hkblock.dat when Hong Kong

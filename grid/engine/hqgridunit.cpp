@@ -34,6 +34,7 @@
 #include "toolkit/drawtoolkit.h"
 #include "toolkit/skinscrollbar.h"
 #include "toolkit/switchex.h"
+#include "trade/optmodules.h"
 #include "units/comview2.h"
 #include "units/unitmsg.h"
 #include "units/viewmanager.h"
@@ -448,10 +449,15 @@ int HQGRID_UNIT::NextInList(int security, BOOL forward) const {
   return next;
 }
 
+BOOL GridTimerRefreshHeld(int colSetKind) {
+  if (g_RefreshBusy.bDataDownload || g_RefreshBusy.bDayFileDownload) return TRUE;
+  return colSetKind == 2 && g_PredInputs.bHkQuotesRestricted && !HasHKQuoteRight() ? TRUE : FALSE;
+}
+
 BOOL ListShowsRelated(int listType) {
-  // Waits for the edition switches: the sector-map edition flag (type 18) and the broker edition 2
-  // (type 28).
+  // Type 28 shows it in broker edition 2 only; this edition's broker-edition number is 0.
   switch (listType) {
+    case 18: return IsOptModulePresent(kOptSectorMap);
     case 20: case 22: case 33: case 36: case 37: case 38: return TRUE;
     default: return FALSE;
   }
@@ -492,10 +498,7 @@ void HQGRID_UNIT::StartRefreshTimers() {
 void HQGRID_UNIT::OnTimer(UINT_PTR id) {
   switch (id) {
     case 1:
-      if (g_RefreshBusy.bDataDownload || g_RefreshBusy.bDayFileDownload) return;
-      // Waits for the edition switches: one that restricts Hong Kong quotes (none of the edition
-      // flags says so); then kind 2 skips the refresh without the user's Hong Kong right.
-      m_pGrid->TimerRefresh();
+      if (!GridTimerRefreshHeld(m_nColSetKind)) m_pGrid->TimerRefresh();
       break;
     case 2:
       if (m_bAutoPage) m_pGrid->AutoPageStep();

@@ -216,6 +216,9 @@ struct GridUnitTimer {
 };
 std::vector<GridUnitTimer> GetGridUnitTimers(int colSetKind, int listType);
 
+// The refresh timer (1) is held back while a bulk download runs, and for column-set kind 2 (Hong
+// Kong) when the edition restricts Hong Kong quotes and the user has no Hong Kong right.
+BOOL GridTimerRefreshHeld(int colSetKind);
 // The list types whose grid shows the related-quotes list beside it.
 BOOL ListShowsRelated(int listType);
 

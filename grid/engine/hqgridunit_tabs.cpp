@@ -409,8 +409,8 @@ BOOL HQGRID_UNIT::ChoosePreset(int mode, int item, int entry) {
   const BOOL xml = e.fromFile == 1;
   if (!xml && m_bXmlMode) LeaveXmlMode();
   // An ordinary preset runs its view mode first (which clears the caption and may switch the list);
-  // kinds 7..26 open the edition's page of the preset. Waits for the edition switches: the URL
-  // table of the extra presets (none configured).
+  // kinds 7..26, the edition's extra presets, would open the edition's page of the preset: this
+  // edition names no extra presets and has no pages for them.
   if (!xml && e.kind >= 1 && e.kind <= 6) OnCommand(kViewModeOfKind[e.kind]);
   // The view mode's list switch may have rebuilt the bars for another market mode.
   m_nPresetItem = item;

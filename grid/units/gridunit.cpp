@@ -51,6 +51,9 @@ CGridUnit::~CGridUnit() {
 
 // ---- Creation and layout ------------------------------------------------------------------------
 
+// Broker 24 of the configuration has its own tab style and dark look.
+static bool DarkBrokerLook() { return std::atoi(g_QSID) == 24; }
+
 int CGridUnit::Create(int embeddedFlag, CWnd* host, int left, int top, int right, int bottom,
                       int tabParam, int scrollParam) {
   embedded = embeddedFlag;
@@ -65,9 +68,7 @@ int CGridUnit::Create(int embeddedFlag, CWnd* host, int left, int top, int right
   vScrollBar = std::make_unique<CSkinScrollBar>();
   if (!vScrollBar->Create("Vesk_ScrollBar", "", style, CRect(), host, kIdGridUnitVScroll)) return 0;
   vScrollBar->SetOwner(0, host, kMsgGridUnitVScroll, scrollParam);
-  // Waits for the edition switches: the broker number of the configuration, style 5 and the
-  // broker's dark look.
-  tabBar = std::make_unique<CSwitchEx>(0, host);
+  tabBar = std::make_unique<CSwitchEx>(DarkBrokerLook() ? 5 : 0, host);
   if (!tabBar->Create("Vesk_SwitchEx", "", style, CRect(), host, kIdGridUnitTabs)) return 0;
   ApplyLook();
   tabBar->SetDropMenuHook(&ShowBlockMenu);
@@ -108,6 +109,9 @@ static void ApplyTabLook(CSwitchEx* bar) {
   if (!IsDarkColor(back))
     bar->SetLook(back, back, RGB(210, 210, 210), back, GetSchemeColor(1), GetSchemeColor(9),
                  GetSchemeColor(3), GetSchemeColor(9), GetSchemeColor(1), f.size, f.face);
+  else if (DarkBrokerLook())
+    bar->SetLook(RGB(50, 50, 50), RGB(32, 32, 34), RGB(50, 50, 50), RGB(50, 50, 50), RGB(60, 60, 60),
+                 RGB(187, 187, 187), RGB(54, 144, 222), GetSchemeColor(9), RGB(187, 187, 187), f.size, f.face);
   else
     bar->SetLook(back, RGB(128, 0, 0), RGB(150, 150, 150), RGB(45, 45, 45), back, back,
                  RGB(128, 255, 255), back, RGB(110, 0, 0), f.size, f.face);

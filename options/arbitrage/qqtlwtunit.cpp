@@ -28,6 +28,7 @@
 #include "frame/optiondlgcmds.h"
 #include "info/openers/urlopen.h"
 #include "options/contracts/optionchain.h"
+#include "options/optpicture.h"
 #include "options/profit/qqypgraphunit.h"
 #include "platform/docview/winapp.h"
 #include "platform/gdi/dc.h"
@@ -102,6 +103,7 @@ QQTLWT_UNIT::~QQTLWT_UNIT() {
   if (calc.panelKind == kTlMinePanel) SaveQQWdtl();
   SaveQQTlSett();
   if (scrollBar && scrollBar->GetSafeHwnd()) scrollBar->DestroyWindow();
+  DeleteOptionPicture(helpPicture);
 }
 
 int QQTLWT_UNIT::DrawWidth() const {
@@ -172,8 +174,8 @@ BOOL QQTLWT_UNIT::Create(CWnd* view, UINT) {
     }
   }
   if (calc.panelKind == kTlMinePanel) LoadQQWdtl();
-  // The parity panel's help picture waits for the program's picture resource 986: its link is
-  // drawn as text.
+  // The help button's picture; without it the button is its text alone.
+  if (calc.panelKind == kTlParityPanel && !helpPicture) helpPicture = NewOptionPicture(kOptionHelpPicture);
   LoadQQTlSett();
   for (int p = 0; p < GetFuturesProductCount() && underlyings.size() < static_cast<size_t>(kChainCapacity); ++p) {
     const int u = ProductUnderlying(*GetFuturesProduct(p));
@@ -441,6 +443,7 @@ void QQTLWT_UNIT::DrawMatrix(CDC* dc, int w) {
   addRect.SetRect(100, 2, 140, 20);
   helpRect.SetRect(150, 2, 205, 20);
   g_DrawToolkit.DrawTextF(dc, &addRect, ButtonColor(hoverAdd), "%s", ToTradStr("加入"));
+  if (helpPicture) helpPicture->Draw(dc->GetSafeHdc(), helpRect.left, helpRect.top + 4, -1, -1, 0, 0);
   g_DrawToolkit.DrawTextF(dc, &helpRect, ButtonColor(hoverHelp), "%s", ToTradStr("说明"));
   const int cols = static_cast<int>(calc.months.size()) + 1;
   const int cw = (w - 10) / std::max(1, cols);

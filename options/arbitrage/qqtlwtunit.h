@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "extlibs/qelimage/qelimage.h"
 #include "options/arbitrage/qqtlcalc.h"
 #include "units/unitbase.h"
 
@@ -53,6 +54,8 @@ class QQTLWT_UNIT : public CUnitBase {
   void OnMouseMove(CPoint at);
   bool AddHovered() const { return hoverAdd; }
   bool HelpHovered() const { return hoverHelp; }
+  // The parity panel's help picture (null without the image module or its resource).
+  IQelImg* HelpPicture() const { return helpPicture; }
 
   void Paint(CDC* target);
 
@@ -84,6 +87,7 @@ class QQTLWT_UNIT : public CUnitBase {
   std::unique_ptr<CSkinScrollBar> scrollBar;
   long long lastScrollMs = -1000;
   bool hoverAdd = false, hoverHelp = false;
+  IQelImg* helpPicture = nullptr;
 };
 
 // The layout hooks' part of the arbitrage units: the monitored underlying of a product (-1), and

@@ -21,6 +21,7 @@
 #include "options/contracts/optionterms.h"
 #include "options/contracts/qqdatafiles.h"
 #include "options/dialogs/qqdlgcommon.h"
+#include "options/optpicture.h"
 #include "options/profit/qqprofitdlg.h"
 #include "options/profit/qqypgraphunit.h"
 #include "platform/ctl/ddx.h"
@@ -133,15 +134,7 @@ BOOL CQQTradeStatDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   GetClientRect(&m_client);
   // The help link's picture (PNG 986) when the image module is loaded; the window goes on without.
-  if (g_ModuleEntry.pNewQelImg && g_ModuleEntry.pDeleteQelImg) {
-    const HMODULE module = AfxGetResourceHandle();
-    const HRSRC res = FindResourceA(module, MAKEINTRESOURCEA(986), "PNG");
-    m_picture = g_ModuleEntry.pNewQelImg();
-    if (m_picture && (!res || !m_picture->LoadResource(res, QELIMG_PNG, module))) {
-      g_ModuleEntry.pDeleteQelImg(m_picture);
-      m_picture = nullptr;
-    }
-  }
+  m_picture = NewOptionPicture(kOptionHelpPicture);
   m_productBox = std::make_unique<CDropDownBox>(kIdProduct, kDropDisplay);
   m_productBox->Create(WS_CHILD | WS_VISIBLE, CRect(90, 6, 258, 27), this, kIdProduct);
   m_monthBox = std::make_unique<CDropDownBox>(kIdMonth, kDropDisplay);
@@ -557,8 +550,7 @@ LRESULT CQQTradeStatDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
       return 1;
     case WM_DESTROY:
       KillTimer(kTimer);
-      if (m_picture && g_ModuleEntry.pDeleteQelImg) g_ModuleEntry.pDeleteQelImg(m_picture);
-      m_picture = nullptr;
+      DeleteOptionPicture(m_picture);
       break;
     default: break;
   }

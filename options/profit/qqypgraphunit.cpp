@@ -11,6 +11,7 @@
 #include "app/util/tradstr.h"
 #include "extlibs/qelimage/qelimage.h"
 #include "info/openers/urlopen.h"
+#include "options/optpicture.h"
 #include "options/profit/qqprofitdlg.h"
 #include "options/strategy/qqclrecord.h"
 #include "platform/docview/winapp.h"
@@ -122,19 +123,11 @@ void QQYPGRAPH_UNIT::ShowStrategy(WPARAM mode) {
 // ---- CQQChartUnit -----------------------------------------------------------------------------
 
 CQQChartUnit::~CQQChartUnit() {
-  if (helpIcon && g_ModuleEntry.pDeleteQelImg) g_ModuleEntry.pDeleteQelImg(helpIcon);
+  DeleteOptionPicture(helpIcon);
 }
 
 BOOL CQQChartUnit::LoadHelpIcon() {
-  if (helpIcon || !g_ModuleEntry.pNewQelImg || !g_ModuleEntry.pDeleteQelImg) return helpIcon ? TRUE : FALSE;
-  const HMODULE module = AfxGetResourceHandle();
-  const HRSRC res = FindResourceA(module, MAKEINTRESOURCEA(986), "PNG");
-  if (!res) return FALSE;
-  helpIcon = g_ModuleEntry.pNewQelImg();
-  if (helpIcon && !helpIcon->LoadResource(res, QELIMG_PNG, module)) {
-    g_ModuleEntry.pDeleteQelImg(helpIcon);
-    helpIcon = nullptr;
-  }
+  if (!helpIcon) helpIcon = NewOptionPicture(kOptionHelpPicture);
   return helpIcon ? TRUE : FALSE;
 }
 

@@ -10,6 +10,7 @@
 #include "app/util/tradstr.h"
 #include "extlibs/qelimage/qelimage.h"
 #include "info/openers/urlopen.h"
+#include "options/optpicture.h"
 #include "options/profit/qqypgraphunit.h"
 #include "options/tquote/tgridunit.h"
 #include "platform/ctl/menu.h"
@@ -92,8 +93,7 @@ CQQClDescWnd::CQQClDescWnd(TGREPORT_UNIT* owner) : CUnitBase(nullptr), m_owner(o
 }
 
 CQQClDescWnd::~CQQClDescWnd() {
-  for (IQelImg* p : m_pictures)
-    if (g_ModuleEntry.pDeleteQelImg) g_ModuleEntry.pDeleteQelImg(p);
+  for (IQelImg* p : m_pictures) DeleteOptionPicture(p);
 }
 
 BOOL CQQClDescWnd::Create(CWnd* ownerWnd) {
@@ -102,21 +102,14 @@ BOOL CQQClDescWnd::Create(CWnd* ownerWnd) {
   ApplyScheme();
   // The descriptions do not depend on the pictures: a missing picture keeps the tooltips.
   ReadDescriptions();
-  if (!g_ModuleEntry.pNewQelImg || !g_ModuleEntry.pDeleteQelImg) return TRUE;
-  const HMODULE module = AfxGetResourceHandle();
   std::vector<WORD> ids;
   for (const QQClDescPictures& p : kQQClDescPictures) {
     ids.push_back(p.normal);
     ids.push_back(p.current);
   }
-  ids.push_back(kQQClHelpPicture);
+  ids.push_back(kOptionHelpPicture);
   for (WORD id : ids) {
-    const HRSRC res = FindResourceA(module, MAKEINTRESOURCEA(id), "PNG");
-    IQelImg* image = res ? g_ModuleEntry.pNewQelImg() : nullptr;
-    if (image && !image->LoadResource(res, QELIMG_PNG, module)) {
-      g_ModuleEntry.pDeleteQelImg(image);
-      image = nullptr;
-    }
+    IQelImg* image = NewOptionPicture(id);
     if (!image) break;
     m_pictures.push_back(image);
   }

@@ -23,7 +23,6 @@ struct QQClDescPictures {
   WORD normal, current;
 };
 extern const QQClDescPictures kQQClDescPictures[kTGridStrategies];
-constexpr WORD kQQClHelpPicture = 986;
 
 // The buttons of a strip of width w, relative to it: the last visible one and whether every
 // button fits (no more rectangle).

@@ -185,6 +185,11 @@ void OfferLayoutOptionAnswer(CUnitBase* unit, WORD requesterId, BOOL extended) {
   else if (auto* rect = dynamic_cast<TGRECT_UNIT*>(unit)) rect->AcceptAnswer(requesterId, extended);
 }
 
+int TGridPagingList(CUnitBase* unit, int* out, int max) {
+  const auto* board = dynamic_cast<const TGREPORT_UNIT*>(unit);
+  return board ? board->CopySideContracts(out, max) : 0;
+}
+
 void ShowScreeningResults(CUnitBase* unit) {
   if (auto* diy = dynamic_cast<QQDIYCL_UNIT*>(unit); diy && diy->Mode() == 2) diy->RebuildList();
 }
@@ -216,6 +221,7 @@ void InstallTGridViewHooks() {
   layout.results = &ShowScreeningResults;
   layout.arbitrageUnderlying = &QQTlMonitoredUnderlying;
   layout.arbitrage = &QQTlUnitOperation;
+  layout.pagingList = &TGridPagingList;
   SetLayoutOptionHooks(layout);
   const ViewCurGpHook current = GetViewCurGpHook();
   if (current == &TGridViewCurGp) return;

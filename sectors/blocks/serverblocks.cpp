@@ -14,9 +14,9 @@
 #include "app/appdirs.h"
 #include "app/editions.h"
 #include "app/util/appmsgbox.h"
+#include "datastore/basedata/baseloaders.h"
 #include "datastore/baseinfo.h"
 #include "datastore/hqdatamgr.h"
-#include "platform/sys/profile.h"
 #include "platform/win/winuser.h"
 #include "sectors/blocks/memberfile.h"
 #include "sectors/blocks/treefile.h"
@@ -130,19 +130,10 @@ std::vector<int> SpList(const char* name, int max) {
   return v;
 }
 
-// The concept sectors come from yhhy.dat in the edition of trading mode 7 whose Connect.cfg
-// [Other] CacheFileName names that file.
-bool TextConceptSource() {
-  if (g_NewJy != 7 || !g_ConnectCfg[0]) return false;
-  char name[MAX_PATH] = {};
-  GetPrivateProfileStringA("Other", "CacheFileName", "", name, sizeof name, g_ConnectCfg);
-  return strcasecmp(name, "yhhy.dat") == 0;
-}
-
 void LoadTree(int kind, const char* file) {
   if (!g_pHqDataMgr) return;
   auto t = std::make_shared<Table>();
-  bool text = kind == kGnSectors && TextConceptSource();
+  bool text = kind == kGnSectors && IsTextConceptSource();
   if (text && !ReadYhhy(*t)) {
     Publish(kind, t);
     return;

@@ -21,6 +21,7 @@
 #include "datastore/baseinfo.h"
 #include "datastore/storenotify.h"
 #include "extlibs/hestel/hestel.h"
+#include "platform/sys/files.h"
 #include "store2_fixture.h"
 
 namespace {
@@ -287,6 +288,27 @@ TEST_F(BaseLoaderTest, IndustryAndIndexFiles) {
   EXPECT_STREQ(a->HyCode2, "YH01");
   EXPECT_STREQ(z->HyCode2, "HY2");
   EXPECT_STREQ(p->HyCode2, "YH03");
+
+  // The marks' refresh takes yhhy.dat only in trading mode 7 with Connect.cfg naming it.
+  const std::string cfg = m_root + "Connect.cfg";
+  WriteBytes(cfg, "[Other]\r\nCacheFileName=YHHY.dat\r\n");
+  std::snprintf(g_ConnectCfg, sizeof g_ConnectCfg, "%s", QelSystemPath(cfg).c_str());
+  const int mode = g_NewJy;
+  struct Case {
+    int mode;
+    const char* second;
+  } cases[] = {{1, "CD1234"}, {7, "YH01"}, {1, "CD1234"}};
+  for (const Case& c : cases) {
+    g_NewJy = c.mode;
+    RefreshStatMarks(rows);
+    EXPECT_STREQ(a->HyCode2, c.second) << c.mode;
+  }
+  WriteBytes(cfg, "[Other]\r\nCacheFileName=other.dat\r\n");
+  g_NewJy = 7;
+  RefreshStatMarks(rows);
+  EXPECT_STREQ(a->HyCode2, "CD1234");
+  g_NewJy = mode;
+  g_ConnectCfg[0] = 0;
 }
 
 TEST_F(BaseLoaderTest, DelistingAndMarginMarks) {

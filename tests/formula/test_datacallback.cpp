@@ -12,6 +12,7 @@
 
 #include "app/appdirs.h"
 #include "app/editions.h"
+#include "app/predicates.h"
 #include "app/settings/sectorlist.h"
 #include "app/settings/usersettings.h"
 #include "datastore/basedata/blockcfg.h"
@@ -632,4 +633,31 @@ TEST_F(DataCallback, StrategyRecordsFromTheDeepDataModule) {
   EXPECT_EQ(88, seen[1].size);
   for (const Seen& s : seen) EXPECT_TRUE(s.security == nullptr && s.name == nullptr && s.wnd == nullptr);
   g_ModuleEntry.pQelDeep_Data = saved;
+}
+
+// The price limits of a home code beginning 4 or 8 come from the market-44 security only with the
+// third-board fall-back; without it such a code names nothing at home.
+TEST_F(DataCallback, PriceLimitsOfThirdBoardCodesFallBackToMarket44) {
+  ASSERT_NO_FATAL_FAILURE(LoadExtended({{2, 44, "430001", "三板甲"}, {2, 44, "830001", "三板乙"}}));
+  const long date = ServerDate;
+  ServerDate = 20150619;
+  struct Case {
+    const char* code;
+    short setcode;
+    BYTE fallback;
+    int result;
+  } cases[] = {
+      {"430001", 0, 0, 0}, {"430001", 0, 1, 1}, {"830001", 0, 1, 1},
+      {"430001", 1, 1, 0},   // Shanghai codes are not looked up there
+      {"600000", 0, 1, 0},   // nor other first digits
+  };
+  for (const Case& c : cases) {
+    g_PredInputs.bThirdBoardFallback = c.fallback;
+    BYTE buf[12] = {};
+    const float price = 5.0f;
+    std::memcpy(buf, &price, 4);
+    EXPECT_EQ(c.result, Call(c.code, c.setcode, 121, buf, 1)) << c.code << " " << c.setcode << " " << +c.fallback;
+  }
+  g_PredInputs.bThirdBoardFallback = 0;
+  ServerDate = date;
 }

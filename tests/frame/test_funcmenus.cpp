@@ -23,6 +23,7 @@
 #include "frame/funcmenus.h"
 #include "frame/helppages.h"
 #include "frametestapp.h"
+#include "login/userrights.h"
 #include "platform/ctl/menutest.h"
 #include "platform/wnd/wndtest.h"
 #include "platform/ctl/menu.h"
@@ -319,6 +320,42 @@ TEST(FuncMenus, SpecialAnalysisItemsFollowTheEditionAndRights) {
   CString text;
   menu.GetMenuString(3, text, MF_BYPOSITION);
   EXPECT_STREQ(static_cast<const char*>(text), ToTradStr("设置条件预警\tCtrl+Y"));
+}
+
+// The pop-up of the program's edition: the stock-analysis edition comes before the futures one,
+// and the professional edition adds the economy item without the level-2 right.
+TEST(FuncMenus, SpecialAnalysisPopUpReadsTheEditionSwitches) {
+  const PredicateInputs savedInputs = g_PredInputs;
+  const int savedQh = g_QHVersion, savedL2 = g_bL2RightsFlag, savedF11 = g_HasQELF11;
+  struct Case {
+    BYTE stockAnalysis, pro;
+    int qh;
+    UINT first, last;
+    UINT count;
+  } cases[] = {
+      {0, 0, 0, 33701, 9285, 13},
+      {0, 1, 0, 33701, 9286, 14},
+      {0, 0, 1, 9296, 9299, 5},
+      {1, 0, 1, 33179, 33710, 12},
+  };
+  g_bL2RightsFlag = 0;
+  g_HasQELF11 = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stockAnalysis * 100 + c.pro * 10 + c.qh);
+    g_PredInputs.bStockAnalysisEdition = c.stockAnalysis;
+    g_PredInputs.bProEdition = c.pro;
+    g_QHVersion = c.qh;
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    AppendSpecialAnalysisItems(&menu);
+    ASSERT_EQ(menu.GetMenuItemCount(), c.count);
+    EXPECT_EQ(menu.GetMenuItemID(0), c.first);
+    EXPECT_EQ(menu.GetMenuItemID(c.count - 1), c.last);
+  }
+  g_PredInputs = savedInputs;
+  g_QHVersion = savedQh;
+  g_bL2RightsFlag = savedL2;
+  g_HasQELF11 = savedF11;
 }
 
 // The help menus' configured pages: the named web items and the question and feedback pages go

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/appflags.h"
+#include "app/predicates.h"
 #include "app/editions.h"
 #include "app/settings/brokerpages.h"
 #include "app/settings/usersettings.h"
@@ -276,6 +277,40 @@ TEST_F(FrameStartCloseTest, AnOfflineRunSkipsTheOnlineStepsButNotTheAlertsAndThe
       EXPECT_EQ("1", Ini("user.ini", "QelUseCount"));
       EXPECT_EQ("4", Ini("syscomm.ini", "QelUseCount"));
     }
+    frame->DestroyWindow();
+    frame = nullptr;
+    g_notices.clear();
+    g_Warn.settings.nCondPopup = 1;
+  }
+}
+
+// The finance engine starts with InitRemoteCWSysOnceIn or in the professional edition.
+TEST_F(FrameStartCloseTest, TheFinanceEngineStartsInTheProfessionalEditionToo) {
+  struct Case {
+    int once;
+    BYTE pro;
+    long posted;
+  } cases[] = {{0, 0, 0}, {0, 1, 1}, {1, 0, 1}};
+  for (const Case& c : cases) {
+    std::vector<UINT> log;
+    Create(&log);
+    g_bOfflineLogin = 0;
+    g_bClockSkew = 1;
+    g_bSiteAuthorised = 0;
+    g_InitRemoteCWSysOnceIn = c.once;
+    g_PredInputs.bProEdition = c.pro;
+    g_bNoUrgent = 0;
+    UseSpecNet = 0;
+    UserSettings.QelUseCount = 1;
+    UserSettings.SysQelUseCount = 4;
+    UserSettings.TjWarnSwitch = 1;
+    g_Warn.settings.nCondPopup = 0;
+    QelCtlTest::Scope scope;
+    scope.AnswerBox(u8"預警", IDNO);
+    frame->SendMessage(kMsgPostCreate, 0, 0);
+    QelTest::Pump();
+    g_PredInputs.bProEdition = 0;
+    EXPECT_EQ(c.posted, std::count(log.begin(), log.end(), 7173u)) << c.once << " " << +c.pro;
     frame->DestroyWindow();
     frame = nullptr;
     g_notices.clear();

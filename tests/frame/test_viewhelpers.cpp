@@ -312,10 +312,10 @@ TEST(FrameUtil, SmallHelpers) {
 TEST(FrameUtil, TheTickerAsksForTheSlotsAndTheF9Security) {
   const TickerSecurity kSlots[3] = {{1, "999999"}, {0, ""}, {31, "00700"}};
   // The entries as (market, code) pairs, home ones first.
-  auto entries = [&](TickerSecurity f9, bool hk) {
-    BYTE home[5 * 7], ext[5 * 10];
+  auto entries = [&](TickerSecurity f9, bool hk, bool southbound = false) {
+    BYTE home[6 * 7], ext[6 * 10];
     int nHome = -1, nExt = -1;
-    TickerEntries(kSlots, 3, f9, hk, home, &nHome, ext, &nExt);
+    TickerEntries(kSlots, 3, f9, southbound, hk, home, &nHome, ext, &nExt);
     std::vector<std::pair<int, std::string>> v;
     for (int i = 0; i < nHome; ++i)
       v.emplace_back(home[7 * i], std::string(reinterpret_cast<char*>(home + 7 * i + 1), 6));
@@ -330,6 +330,10 @@ TEST(FrameUtil, TheTickerAsksForTheSlotsAndTheF9Security) {
   // An F9 security that is the index itself keeps it from being added twice.
   EXPECT_EQ((V{{1, "999999"}, {31, "00700"}, {27, "HSI"}}), entries({27, "HSI"}, true));
   EXPECT_EQ((V{{1, "999999"}, {31, "00700"}, {47, "IF2401"}, {27, "HSI"}}), entries({47, "IF2401"}, true));
+  // The southbound index follows the F9 security and comes before the Hang Seng index.
+  EXPECT_EQ((V{{1, "999999"}, {31, "00700"}, {47, "IF2401"}, {71, "SHGGT"}, {27, "HSI"}}),
+            entries({47, "IF2401"}, true, true));
+  EXPECT_EQ((V{{1, "999999"}, {0, "000001"}, {31, "00700"}, {71, "SHGGT"}}), entries({0, "000001"}, false, true));
 }
 
 TEST_F(ViewHelpers, EditFocusCountsOnlyEditableEdits) {

@@ -3,18 +3,25 @@
 // the last list remembered by the process, and the fund filter bar above the grid.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/editions.h"
+#include "app/predicates.h"
 #include "app/settings/columnfiles.h"
 #include "app/settings/usersettings.h"
 #include "grid/engine/fundfilterbar.h"
+#include "comm/sync/timedrefresh.h"
 #include "grid/engine/hqgridunit.h"
 #include "tests/grid/grid_fixture.h"
 #include "toolkit/ctlcommon.h"
 #include "toolkit/dropdownbox.h"
 #include "toolkit/skinscrollbar.h"
+#include "trade/modulehost.h"
+#include "trade/optmodules.h"
 #include "units/unitbase.h"
 #include "units/unitmsg.h"
 
@@ -56,6 +63,56 @@ TEST(GridUnitTimers, PeriodsByKindAndList) {
     EXPECT_EQ(c.hasT6 ? 120000L : -1L, period(6));
   }
   UserSettings.NetCondition = 1;
+}
+
+// The refresh timer waits for a bulk download, and for the Hong Kong kind only where the edition
+// restricts Hong Kong quotes to users with the right.
+TEST(GridUnitTimers, RefreshIsHeldBackByDownloadsAndTheHongKongRestriction) {
+  const PredicateInputs saved = g_PredInputs;
+  const int savedHome = g_bHomeLevel2;
+  struct Case {
+    int kind;
+    BYTE download, restricted, right;
+    BOOL held;
+  } cases[] = {
+      {2, 0, 0, 0, FALSE}, {2, 0, 1, 0, TRUE}, {2, 0, 1, 1, FALSE}, {1, 0, 1, 0, FALSE},
+      {1, 1, 0, 0, TRUE},  {2, 1, 1, 1, TRUE},
+  };
+  for (const Case& c : cases) {
+    g_RefreshBusy.bDataDownload = c.download;
+    g_PredInputs.bHkQuotesRestricted = c.restricted;
+    g_PredInputs.bHKRight = c.right;
+    g_bHomeLevel2 = c.right;
+    EXPECT_EQ(c.held, GridTimerRefreshHeld(c.kind))
+        << c.kind << " " << +c.download << " " << +c.restricted << " " << +c.right;
+  }
+  g_RefreshBusy.bDataDownload = 0;
+  g_PredInputs = saved;
+  g_bHomeLevel2 = savedHome;
+}
+
+// The related-quotes list goes with lists 20, 22, 33 and 36 to 38, and with list 18 only while the
+// sector-map module is present.
+TEST(GridUnitRelated, ListsThatShowTheRelatedQuotes) {
+  const int shown[] = {20, 22, 33, 36, 37, 38};
+  for (int type = -1; type < 100; ++type)
+    EXPECT_EQ(std::find(std::begin(shown), std::end(shown), type) != std::end(shown), ListShowsRelated(type) != 0)
+        << type;
+  namespace fs = std::filesystem;
+  std::string t = (fs::temp_directory_path() / "qelmapXXXXXX").string();
+  ASSERT_NE(mkdtemp(t.data()), nullptr);
+  const std::string dir = t + "/";
+  SetModuleHostDirs(dir.c_str(), dir.c_str());
+  fs::copy_file(OPTIONAL_FULL_PATH, dir + "Tessalin.dll");
+  ASSERT_TRUE(StartOptModule(kOptSectorMap, 0));
+  ASSERT_TRUE(IsOptModulePresent(kOptSectorMap));
+  EXPECT_TRUE(ListShowsRelated(18));
+  EXPECT_FALSE(ListShowsRelated(28));
+  FreeOptModule(kOptSectorMap);
+  EXPECT_FALSE(ListShowsRelated(18));
+  SetModuleHostDirs(nullptr, nullptr);
+  std::error_code ec;
+  fs::remove_all(t, ec);
 }
 
 // An owner window that counts the unit's retitle notices.

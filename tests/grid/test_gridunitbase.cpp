@@ -3,12 +3,15 @@
 // rows, adding them to my-stocks, number cells, the list switch and the byte-exact export.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
 
 #include "app/appdirs.h"
+#include "app/editions.h"
 #include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"
 #include "datastore/hqdatamgr.h"
@@ -16,7 +19,10 @@
 #include "platform/wnd/msgbox.h"
 #include "grid/units/gridunit.h"
 #include "sectors/blocks/customblocks.h"
+#include "tests/common/pictures.h"
 #include "tests/grid/grid_fixture.h"
+#include "tests/platform_ctl_ctrl/ctltestapp.h"
+#include "toolkit/switchex.h"
 
 namespace {
 
@@ -257,3 +263,33 @@ TEST_F(GridUnitStoreTest, ExportOfThreeColumnsAndTwoRowsIsByteExact) {
 }
 
 }  // namespace
+
+// The tab bar of broker 24 of the configuration is of style 5 with its own dark look; other
+// brokers keep style 0 and the dark scheme's look.
+TEST(GridUnitBase, BrokerTwentyFourHasItsOwnTabStyleAndDarkLook) {
+  EnsureQApp();
+  UseTestDrawingSettings(1);
+  char saved[sizeof g_QSID];
+  std::memcpy(saved, g_QSID, sizeof saved);
+  CWnd host;
+  ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), "host", WS_POPUP, 0, 0, 600, 300, nullptr, nullptr));
+  struct Case {
+    const char* broker;
+    int style;
+    COLORREF first, sixth;
+  } cases[] = {{"24", 5, RGB(50, 50, 50), RGB(187, 187, 187)},
+               {"qel", 0, GetSchemeColor(kSlotBack), GetSchemeColor(kSlotBack)}};
+  for (const Case& c : cases) {
+    std::snprintf(g_QSID, sizeof g_QSID, "%s", c.broker);
+    CGridUnit g(1, 1, 1, nullptr);
+    ASSERT_EQ(1, g.Create(0, &host, 0, 0, 600, 300, 0, 0));
+    ASSERT_TRUE(g.tabBar && g.tabBar->GetSafeHwnd());
+    EXPECT_EQ(c.style, g.tabBar->GetSwitchStyle()) << c.broker;
+    COLORREF look[kBarColorNum];
+    g.tabBar->CurrentLook(look);
+    EXPECT_EQ(c.first, look[0]) << c.broker;
+    EXPECT_EQ(c.sixth, look[5]) << c.broker;
+  }
+  std::memcpy(g_QSID, saved, sizeof saved);
+  host.DestroyWindow();
+}

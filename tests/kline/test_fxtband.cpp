@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "app/predicates.h"
+#include "app/settings/colorscheme.h"
 #include "app/util/tradstr.h"
 #include "kline/fxtband.h"
 #include "kline/fxtdatawnd.h"
@@ -105,6 +107,28 @@ TEST_F(Band, CommonIndicatorTabsTheirCommandsAndTheSelectedWindowsTab) {
   EXPECT_EQ(kUmPostedUnitMsg, view_.log[0].msg);
   EXPECT_EQ(1175u, view_.log[0].wParam);
   EXPECT_EQ(2, (int)view_.log[0].lParam);
+}
+
+// With the signal marks on, the tabs "ZJLX" and "KDP" are drawn in the highlight colour, the
+// others in the bar's own.
+TEST_F(Band, SignalMarksHighlightTheFundFlowTabs) {
+  UserSettings.nOftenUseZb = 3;
+  std::snprintf(UserSettings.OftenUseZb[0], kZbNameSize, "ZJLX");
+  std::snprintf(UserSettings.OftenUseZb[1], kZbNameSize, "KDJ");
+  std::snprintf(UserSettings.OftenUseZb[2], kZbNameSize, "KDP");
+  for (BYTE on : {0, 1}) {
+    SignalMarksSwitch = on;
+    FXT_UNIT& u = Make({"VOL", "KDJ"});
+    ASSERT_NE(nullptr, u.Band());
+    Size(0, 0, 600, 300);
+    const CSwitchEx& tabs = u.Band()->m_Tabs;
+    ASSERT_EQ(4, tabs.GetItemCount());
+    const COLORREF lit = on ? GetSchemeColor(kSlotLevel) : CLR_NONE;
+    EXPECT_EQ(lit, tabs.GetItem(1)->color) << +on;
+    EXPECT_EQ(CLR_NONE, tabs.GetItem(2)->color) << +on;
+    EXPECT_EQ(lit, tabs.GetItem(3)->color) << +on;
+  }
+  SignalMarksSwitch = 0;
 }
 
 TEST_F(Band, TemplateTabsAndTheTemplateInForce) {

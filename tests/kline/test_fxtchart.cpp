@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "app/predicates.h"
 #include "kline/fxtchart.h"
 #include "tests/kline/fxttest.h"
 
@@ -78,6 +79,17 @@ TEST_F(FxtChartTest, DefaultSplitAndWindows) {
   g_fFxtSplit[4] = 0.8f;
   g_fFxtSplit[5] = 1.0f;
   EXPECT_FLOAT_EQ(0.5f, Chart()->m_fSplit[3]);
+}
+
+// With the signal marks on, a new chart's window 0 ends with the SIGN layer.
+TEST_F(FxtChartTest, SignalMarksAddTheSignLayer) {
+  SignalMarksSwitch = 1;
+  auto c = Chart();
+  SignalMarksSwitch = 0;
+  ASSERT_EQ(10, c->m_Win[0].count);
+  EXPECT_STREQ("LOCALDATA", c->m_Win[0].ind[8]->name);
+  EXPECT_STREQ("SIGN", c->m_Win[0].ind[9]->name);
+  EXPECT_EQ(9, Chart()->m_Win[0].count);
 }
 
 TEST_F(FxtChartTest, CompactKindsAndTheirBarCounts) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/appdirs.h"
+#include "app/predicates.h"
 #include "app/settings/periodtable.h"
 #include "app/settings/usersettings.h"
 #include "platform/sys/profile.h"
@@ -177,4 +178,25 @@ TEST_F(SmallDlgTest, MarkFlagsAreEditedAsACopyAndStoredOnOk) {
   // Rows 18 to 20 keep what they held.
   EXPECT_EQ(GetPrivateProfileInt("TokenShow", "IsTokenShow19", -1, ini.c_str()), 0u);
   EXPECT_EQ(GetPrivateProfileInt("TokenShow", "IsTokenShow20", -1, ini.c_str()), 1u);
+}
+
+// With the strategy signals the dialog lists the three decision signals too, and they toggle.
+TEST_F(SmallDlgTest, StrategySignalsListTheDecisionSignals) {
+  g_bStrategySignals = 1;
+  Scope scope;
+  int rows = -1;
+  scope.AnswerDialog(kTokenShowTemplate, [&](CWnd* d) {
+    rows = static_cast<CListCtrl*>(d->GetDlgItem(2048))->GetItemCount();
+    QelCtlTest::Press(d, IDCANCEL);
+  });
+  {
+    CTokenShowDlg dlg;
+    dlg.DoModal();
+  }
+  EXPECT_EQ(rows, 20);
+  CTokenShowDlg d;
+  d.SetAll(0);
+  d.Toggle(19);
+  EXPECT_EQ(d.m_Flags[19], 1);
+  g_bStrategySignals = 0;
 }

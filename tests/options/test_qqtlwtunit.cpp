@@ -2,7 +2,7 @@
 // have a scroll bar, 16 pixels at the unit's right edge with the rows as its range; a move
 // scrolls the rows and carries the selection by as much (never past the last row), a move within
 // 30 ms of the last is ignored, and a key sets the bar to the selected row; the header buttons'
-// hover.
+// hover; the parity panel's help picture.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -18,9 +18,13 @@
 #include "options/arbitrage/qqtlwtunit.h"
 #include "options/contracts/qqdatafiles.h"
 #include "options_fixture.h"
+#include "platform/sys/module.h"
+#include "platform/sys/resource.h"
+#include "platform/wnd/wndtest.h"
 #include "tests/common/pictures.h"
 #include "tests/platform_ctl_ctrl/ctltestapp.h"
 #include "toolkit/skinscrollbar.h"
+#include "trade/modulehost.h"
 #include "units/unitmsg.h"
 
 namespace {
@@ -135,4 +139,43 @@ TEST_F(ArbitrageUnitTest, TheHeaderButtonsHoverWhereTheyStand) {
     EXPECT_EQ(c.add, u->AddHovered()) << c.kind << " " << c.x << "," << c.y;
     EXPECT_EQ(c.help, u->HelpHovered()) << c.kind << " " << c.x << "," << c.y;
   }
+}
+
+// With the image module and the resource library the parity panel draws the question mark at the
+// help button's left edge, 4 pixels down; without them it has no picture but keeps its rows.
+TEST_F(ArbitrageUnitTest, TheParityPanelDrawsTheHelpPictureBesideItsText) {
+  // The picture's stem, (4, 5) of its 10 x 10 pixels, in the view.
+  auto stemPixel = [&](QQTLWT_UNIT& u) {
+    const CRect& r = u.GetRect();
+    u.UnitProc(kUmPaint, 0, 0);
+    const QImage shot = QelTest::RenderWindow(view->m_hWnd);
+    return shot.pixel(r.left + 150 + 4, r.top + 2 + 4 + 5) & 0xFFFFFFu;
+  };
+  constexpr unsigned kStem = 0x3366CCu;
+  {
+    auto bare = Make(kTlParityPanel);
+    EXPECT_EQ(nullptr, bare->HelpPicture());
+    EXPECT_EQ(kStrikes, bare->Rows());
+    EXPECT_NE(kStem, stemPixel(*bare));
+  }
+  HMODULE res = LoadLibraryA((std::string(QEL_PROGRAM_DIR) + "/Quorvel.dll").c_str());
+  HMODULE image = LoadLibraryA((std::string(QEL_PROGRAM_DIR) + "/QelImage.dll").c_str());
+  ASSERT_TRUE(res && image);
+  AfxSetResourceHandle(res);
+  g_ModuleEntry.pNewQelImg = reinterpret_cast<decltype(g_ModuleEntry.pNewQelImg)>(GetProcAddress(image, "NewQelImg"));
+  g_ModuleEntry.pDeleteQelImg =
+      reinterpret_cast<decltype(g_ModuleEntry.pDeleteQelImg)>(GetProcAddress(image, "DeleteQelImg"));
+  {
+    auto parity = Make(kTlParityPanel);
+    auto vertical = Make(kTlVerticalPanel);
+    ASSERT_NE(nullptr, parity->HelpPicture());
+    EXPECT_EQ(nullptr, vertical->HelpPicture());
+    EXPECT_EQ(kStrikes, parity->Rows());
+    EXPECT_EQ(kStem, stemPixel(*parity));
+  }
+  g_ModuleEntry.pNewQelImg = nullptr;
+  g_ModuleEntry.pDeleteQelImg = nullptr;
+  AfxSetResourceHandle(nullptr);
+  FreeLibrary(image);
+  FreeLibrary(res);
 }

@@ -730,6 +730,45 @@ TEST_F(QQClDescTest, TheHeadersLinkAddsTheCurrentStrategyToMine) {
   EXPECT_EQ(1u, MyClList.size());
 }
 
+// A board opened in the single view pages through the contracts of its selected side, the one
+// opened at its entry; on the strike column (no side) it hands no list.
+TEST_F(QQClDescTest, TheSingleViewPagesThroughTheBoardsSelectedSide) {
+  ASSERT_NO_FATAL_FAILURE(OpenShippedLayout());
+  static std::vector<int> list;
+  static int position = -2, calls = 0;
+  list.clear();
+  calls = 0;
+  g_pfnOpenGpInSingleView = [](const char*, int, const int* l, int n, int pos) {
+    list.assign(l, l + n);
+    position = pos;
+    ++calls;
+    return 1;
+  };
+  auto rowY = [&](int r) {
+    return m_board->gridRect.top + m_board->headerHeight + r * m_board->rowHeight + m_board->rowHeight / 2;
+  };
+  m_board->UnitProc(WM_LBUTTONDOWN, 0, MAKELPARAM(m_board->gridRect.left + 20, rowY(2)));
+  ASSERT_EQ(1, m_board->selSide);
+  std::vector<int> side(kMaxPagingList);
+  side.resize(static_cast<size_t>(m_board->CopySideContracts(side.data(), kMaxPagingList)));
+  ASSERT_GE(side.size(), 4u);
+  const int contract = m_board->GetCurrentSecurity();
+  m_layout->OpenInSingleView(0, contract);
+  ASSERT_EQ(1, calls);
+  EXPECT_EQ(side, list);
+  ASSERT_GE(position, 0);
+  EXPECT_EQ(contract, list[static_cast<size_t>(position)]);
+
+  const int sx = m_board->gridRect.left + m_board->ColumnLayout().strikeLeft + 20;
+  m_board->UnitProc(WM_LBUTTONDOWN, 0, MAKELPARAM(sx, rowY(0)));
+  ASSERT_EQ(0, m_board->selSide);
+  m_layout->OpenInSingleView(0, m_board->GetCurrentSecurity());
+  g_pfnOpenGpInSingleView = nullptr;
+  ASSERT_EQ(2, calls);
+  EXPECT_TRUE(list.empty());
+  EXPECT_EQ(-1, position);
+}
+
 TEST(TGridPanel, CommandsPostTheMainWindowsOptionTools) {
   EXPECT_EQ(912u, PanelCommandTarget(1002, -1));
   EXPECT_EQ(913u, PanelCommandTarget(1006, -1));

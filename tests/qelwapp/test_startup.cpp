@@ -20,6 +20,7 @@
 #include "app/appflags.h"
 #include "app/editions.h"
 #include "app/embui.h"
+#include "app/predicates.h"
 #include "app/rightsrecord.h"
 #include "app/settings/usersettings.h"
 #include "frame/qelwapp.h"
@@ -36,6 +37,8 @@
 #include "platform/wnd/msgqueue.h"
 #include "platform/docview/view.h"
 #include "tests/common/testfolders.h"
+#include "login/loginstate.h"
+#include "sectors/blocks/customblocks.h"
 #include "units/viewmanager.h"
 #include "platform/wnd/winapi.h"
 
@@ -455,6 +458,19 @@ TEST_F(StartupTest, HomePageSwitchesAndTheTradingOnlyLogin) {
     EXPECT_EQ(c.treeShow, UserSettings.bTreeShow) << c.user << c.embedTab;
     EXPECT_EQ(c.roll, g_SupportStatusRoll && UserSettings.RollOpen ? 1 : 0) << c.user << c.embedTab;
   }
+}
+
+// My-stocks are the login user's own file only in an edition that keeps them per user.
+TEST_F(StartupTest, MyStocksArePerUserOnlyWhereTheEditionKeepsThem) {
+  onLogin_ = [] { std::snprintf(g_szLoginUser, sizeof g_szLoginUser, "%s", "alice"); };
+  for (BYTE perUser : {0, 1}) {
+    ResetGlobals();
+    g_PredInputs.bZxgPerUser = perUser;
+    EXPECT_TRUE(Start()) << ShownTexts();
+    EXPECT_EQ(perUser ? "blocknew\\ZXG_alice.blk" : "blocknew\\ZXG.blk", GetZxgFileName()) << +perUser;
+  }
+  g_PredInputs.bZxgPerUser = 0;
+  SetZxgUser("", false);
 }
 
 TEST_F(StartupTest, MissingModulesStopWithTheirMessages) {

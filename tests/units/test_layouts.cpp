@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "app/appdirs.h"
 #include "app/appflags.h"
+#include "app/editions.h"
 #include "datastore/classify/boardindex.h"
 #include "datastore/classify/categorylist.h"
 #include "datastore/hqdatamgr.h"
@@ -28,6 +31,7 @@
 #include "units/shortcutfile.h"
 #include "units/unitmsg.h"
 #include "units/viewmanager.h"
+#include "units/webunithooks.h"
 
 namespace {
 
@@ -560,3 +564,43 @@ TEST_F(LayoutViewTest, ActiveUnitsWithASelectionAnswerTheirOwnSecurity) {
 }
 
 }  // namespace
+
+namespace {
+
+// The addresses that the layout hands to its web units.
+std::vector<std::string> g_webUrls;
+CUnitBase* MakeWebProbe(UnitCreateInfo& info, const WebUnitSetup&) { return new TimerProbe(&info); }
+void KeepWebUrl(CUnitBase*, const WebUnitSetup& setup) { g_webUrls.push_back(setup.url); }
+
+}  // namespace
+
+// The layout "RUDA" of the broker "Golvask" shows the program's service page when its address
+// names one after the first character; any other broker, layout or address keeps the address.
+TEST_F(LayoutViewTest, TheBrokersServiceLayoutShowsTheProgramsServicePage) {
+  SetWebUnitHooks(&MakeWebProbe, &KeepWebUrl, nullptr);
+  struct Case {
+    const char* broker;
+    const char* stem;
+    const char* url;
+    const char* shown;
+  } cases[] = {
+      {"Golvask", "ruda", "http://x/service.htm", "##homepath##pages\\service.htm"},
+      {"Golvask", "RUDA", "http://x/service_new.htm?a", "##homepath##pages\\service.htm"},
+      {"Golvask", "RUDA", "service.htm", "service.htm"},   // only after the first character
+      {"Golvask", "RUDA", "http://x/index.htm", "http://x/index.htm"},
+      {"Golvask", "other", "http://x/service.htm", "http://x/service.htm"},
+      {"Javrel", "RUDA", "http://x/service.htm", "http://x/service.htm"},
+  };
+  for (const Case& c : cases) {
+    std::snprintf(g_szBrokerName, sizeof g_szBrokerName, "%s", c.broker);
+    WriteText(PadFile(c.stem), std::string("[DEAFULTGP]\r\nUnitNum=1\r\n[STEP0]\r\nUnitType=WEB_UNIT\r\nUrl=") +
+                                   c.url + "\r\n");
+    g_webUrls.clear();
+    CComView2 v;
+    Open(v, c.stem);
+    ASSERT_EQ(1u, g_webUrls.size()) << c.broker << " " << c.stem << " " << c.url;
+    EXPECT_EQ(c.shown, g_webUrls[0]) << c.broker << " " << c.stem << " " << c.url;
+  }
+  g_szBrokerName[0] = 0;
+  SetWebUnitHooks(nullptr, nullptr, nullptr);
+}
