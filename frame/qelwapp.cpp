@@ -111,6 +111,7 @@
 #include "trade/modulehost.h"
 #include "trade/optmodules.h"
 #include "trade/tcdll.h"
+#include "trade/tradecallbacks.h"
 #include "trade/strategyrunwnd.h"
 #include "trade/strategysignals.h"
 #include "trade/strategystore.h"
@@ -685,6 +686,13 @@ CQelWApp::StepResult CQelWApp::ReadHostLists() {
   return StepResult::Next;
 }
 
+namespace {
+// The trade page of the assistant bar brought into view for an order the charts hand over.
+void ShowTradePage() {
+  if (g_pMainFrame) g_pMainFrame->ShowAssistBarPage(2);
+}
+}  // namespace
+
 // 27. The trading host.
 CQelWApp::StepResult CQelWApp::LoadTradingHost() {
   SetModuleHostDirs(g_ProgramDir, g_UserDir);
@@ -700,6 +708,7 @@ CQelWApp::StepResult CQelWApp::LoadTradingHost() {
     AppMessageBox(nullptr, "交易模块初始化失败装载失败!请检查运行环境是否完整.", MB_ICONERROR);
     return StepResult::Quit;
   }
+  InstallTradeCallbacks(&ShowTradePage);
   // The broker name of the trading definition handed to the trading host.
   BuildAccountTypeList(1);
   PassBrokerNameToJy();
