@@ -80,6 +80,7 @@
 #include "app/options/warnpages.h"
 #include "app/options/syssheet.h"
 #include "intraday/chartunits.h"
+#include "intraday/zstunit.h"
 #include "kline/fxtintervaldlg.h"
 #include "kline/fxtlayoutkeys.h"
 #include "kline/fxtshared.h"
@@ -691,6 +692,8 @@ namespace {
 void ShowTradePage() {
   if (g_pMainFrame) g_pMainFrame->ShowAssistBarPage(2);
 }
+// The intraday chart asks the trading module's chart state.
+int ChartTradeState(const StockInfo*) { return g_TradeCallbacks.chartState ? g_TradeCallbacks.chartState() : 0; }
 }  // namespace
 
 // 27. The trading host.
@@ -709,6 +712,7 @@ CQelWApp::StepResult CQelWApp::LoadTradingHost() {
     return StepResult::Quit;
   }
   InstallTradeCallbacks(&ShowTradePage);
+  g_pfnChartTradeState = &ChartTradeState;
   // The broker name of the trading definition handed to the trading host.
   BuildAccountTypeList(1);
   PassBrokerNameToJy();
@@ -1190,6 +1194,7 @@ int CQelWApp::ExitInstance() {
   }
   DestroyAllStrategyRunWnds();
   g_DebugLog.WriteLog("退出交易模块");
+  g_pfnChartTradeState = nullptr;
   FreeTcDll();
   g_DebugLog.WriteLog("退出其它模块");
   FreeOptModule(kOptFutures);
