@@ -82,6 +82,7 @@
 #include "app/options/warnpages.h"
 #include "app/options/syssheet.h"
 #include "intraday/chartunits.h"
+#include "intraday/zstunit.h"
 #include "kline/fxtintervaldlg.h"
 #include "kline/fxtlayoutkeys.h"
 #include "kline/fxtshared.h"
@@ -113,6 +114,7 @@
 #include "trade/modulehost.h"
 #include "trade/optmodules.h"
 #include "trade/tcdll.h"
+#include "trade/tradecallbacks.h"
 #include "trade/strategyrunwnd.h"
 #include "trade/strategysignals.h"
 #include "trade/strategystore.h"
@@ -690,6 +692,15 @@ CQelWApp::StepResult CQelWApp::ReadHostLists() {
   return StepResult::Next;
 }
 
+namespace {
+// The trade page of the assistant bar brought into view for an order the charts hand over.
+void ShowTradePage() {
+  if (g_pMainFrame) g_pMainFrame->ShowAssistBarPage(2);
+}
+// The intraday chart asks the trading module's chart state.
+int ChartTradeState(const StockInfo*) { return g_TradeCallbacks.chartState ? g_TradeCallbacks.chartState() : 0; }
+}  // namespace
+
 // 27. The trading host.
 CQelWApp::StepResult CQelWApp::LoadTradingHost() {
   SetModuleHostDirs(g_ProgramDir, g_UserDir);
@@ -705,6 +716,8 @@ CQelWApp::StepResult CQelWApp::LoadTradingHost() {
     AppMessageBox(nullptr, "交易模块初始化失败装载失败!请检查运行环境是否完整.", MB_ICONERROR);
     return StepResult::Quit;
   }
+  InstallTradeCallbacks(&ShowTradePage);
+  g_pfnChartTradeState = &ChartTradeState;
   // The broker name of the trading definition handed to the trading host.
   BuildAccountTypeList(1);
   PassBrokerNameToJy();
@@ -1185,6 +1198,7 @@ int CQelWApp::ExitInstance() {
   }
   DestroyAllStrategyRunWnds();
   g_DebugLog.WriteLog("退出交易模块");
+  g_pfnChartTradeState = nullptr;
   FreeTcDll();
   g_DebugLog.WriteLog("退出其它模块");
   FreeOptModule(kOptFutures);

@@ -2,6 +2,7 @@
 #include "trade/tcdll.h"
 
 #include "trade/modulebind.h"
+#include "trade/tradecallbacks.h"
 
 namespace {
 // The program's callbacks InitTcDll hands over; the formula glue sets them at start-up
@@ -36,6 +37,7 @@ BOOL LoadTcDll() {
   Bind(m, "Jelk_BeforeHideWT", e.pJelk_BeforeHideWT, false);
   Bind(m, "Jelk_PageOrder", e.pJelk_PageOrder, false);
   Bind(m, "Jelk_CancelAllOf", e.pJelk_CancelAllOf, false);
+  Bind(m, "Jelk_CancelOrder", e.pJelk_CancelOrder, false);
   Bind(m, "Jelk_TradeFunc", e.pJelk_TradeFunc, false);
   if (!ok) {
     FreeLibrary(m);
@@ -61,6 +63,7 @@ BOOL InitTcDll(const char* brokerId, const char* programDir, const char* userDir
 void FreeTcDll() {
   auto& e = g_ModuleEntry;
   if (e.hTc == nullptr) return;
+  UninstallTradeCallbacks();   // nothing calls into the host once it is gone
   e.pJelk_Exit();
   FreeLibrary(e.hTc);
   e.hTc = nullptr;
@@ -83,5 +86,6 @@ void FreeTcDll() {
   e.pJelk_BeforeHideWT = nullptr;
   e.pJelk_PageOrder = nullptr;
   e.pJelk_CancelAllOf = nullptr;
+  e.pJelk_CancelOrder = nullptr;
   e.pJelk_TradeFunc = nullptr;
 }

@@ -75,6 +75,9 @@ QEL_EXPORT int Jelk_PageOrder(const JelkPageOrder* order);
 // logged-in account, for another function, or a code the broker cannot trade (the reason on the
 // page).
 QEL_EXPORT int Jelk_TradeFunc(int function, const char* code, const char* text1, const char* text2);
+// Cancels one of today's stock orders by its number at the broker: 1 when the broker took the
+// cancel, 0 when it refused it (the reason on the page), -1 without a logged-in account.
+QEL_EXPORT int Jelk_CancelOrder(const char* orderNo);
 // Cancels every waiting order of today of one security (market 0 Shenzhen, 1 Shanghai, its
 // code) at the broker: the number cancelled, -1 without a logged-in account.
 QEL_EXPORT int Jelk_CancelAllOf(int market, const char* code);

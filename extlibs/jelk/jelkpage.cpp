@@ -173,6 +173,11 @@ class CJelkPage : public CWnd {
     const float p = LevelPrice(o);
     if (p > 0) std::snprintf(price, sizeof price, "%.*f", decimals, static_cast<double>(p));
     m_price.SetWindowText(price);
+    if (const int quantity = Field(o.quantity); quantity > 0) {
+      char text[16];
+      std::snprintf(text, sizeof text, "%d", quantity);
+      m_quantity.SetWindowText(text);
+    }
     m_filterCode.clear();
     if (!o.flash) {
       Say("");
@@ -311,9 +316,12 @@ class CJelkPage : public CWnd {
     return 0;
   }
 
+ public:
   void Say(const char* gb) {
     if (m_status.GetSafeHwnd()) m_status.SetWindowText(Shown(gb).c_str());
   }
+
+ private:
 
   void Layout(int width) {
     if (!m_status.GetSafeHwnd()) return;
@@ -395,6 +403,16 @@ QEL_EXPORT int Jelk_TradeFunc(int function, const char* code, const char* text1,
   CJelkPage* p = Page();
   if (!p || (function != kJelkFnLightningOrder && function != kJelkFnLightningOrderFlagged)) return 0;
   return p->Lightning(code ? code : "", text1 ? text1 : "", text2 ? text2 : "");
+}
+
+QEL_EXPORT int Jelk_CancelOrder(const char* orderNo) {
+  if (!LoggedIn() || !orderNo || !*orderNo) return -1;
+  const std::string refusal = CancelStockOrder(orderNo);
+  if (CJelkPage* p = Page()) {
+    p->Refresh();
+    p->Say(refusal.empty() ? "撤单操作已提交" : refusal.c_str());
+  }
+  return refusal.empty() ? 1 : 0;
 }
 
 QEL_EXPORT int Jelk_CancelAllOf(int market, const char* code) {

@@ -228,9 +228,11 @@ struct JelkPageOrder {
   float bid[10];         // +70
   float ask[10];         // +110
   uint8_t decimals;      // +150 price decimals
-  char reserved[9];      // +151
+  int32_t quantity;      // +151 the form's quantity, 0 keeps the form's own
+  char reserved[5];      // +155
 };
 #pragma pack(pop)
 static_assert(sizeof(JelkPageOrder) == 160);
 static_assert(offsetof(JelkPageOrder, bid) == 70);
 static_assert(offsetof(JelkPageOrder, ask) == 110);
+static_assert(offsetof(JelkPageOrder, quantity) == 151);

@@ -1,0 +1,211 @@
+// The chart callbacks the trading module installs, against the broker simulator: a pasted order
+// fills the trade page and shows it, a sent order reaches the broker only once confirmed, the
+// cancel dialog cancels the one order at the broker once confirmed, the chart-state bit follows
+// the chart-trading switch, chart orders are numbered and kept, and releasing the host removes
+// every callback.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "extlibs/jelk/jelklogin.h"
+#include "extlibs/jelk/jelkrecords.h"
+#include "platform/ctl/ctlconst.h"
+#include "platform/ctl/ctltest.h"
+#include "platform/wnd/wnd.h"
+#include "records/stockrecs.h"
+#include "tests/addin_sim/jelkloginrecord.h"
+#include "tests/addin_sim/simhosts.h"
+#include "trade/handover.h"
+#include "trade/modulehost.h"
+#include "trade/tcdll.h"
+#include "trade/tradecallbacks.h"
+
+namespace {
+
+struct StockOrder {
+  std::string orderNo, code, market, direction, qty, price, status;
+};
+
+int g_pageShown = 0;
+void CountPageShown() { ++g_pageShown; }
+
+class TradeCallbacksTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    hosts.Start("tradecallbacks");
+    cfg = (hosts.root / "Connect.cfg").string();
+    std::ofstream(cfg) << "[BROKER]\nIPAddress01=127.0.0.1\nPort01=" << hosts.BrokerPort() << "\n";
+    const std::string prog = std::string(QEL_PROGRAM_DIR) + "/";
+    const std::string user = (hosts.root / "user").string() + "/";
+    SetModuleHostDirs(QEL_PROGRAM_DIR, user.c_str());
+    ASSERT_TRUE(LoadTcDll());
+    ASSERT_TRUE(InitTcDll("qel", prog.c_str(), user.c_str(), cfg.c_str(), "Quorvel.dll"));
+    g_pageShown = 0;
+    InstallTradeCallbacks(&CountPageShown);
+    ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP, 0, 0, 900, 300, nullptr, nullptr));
+    page = g_ModuleEntry.pJelk_CreatePageWnd(parent.GetSafeHwnd());
+    ASSERT_NE(page, nullptr);
+    std::memset(&sec, 0, sizeof sec);
+    std::snprintf(sec.Code, sizeof sec.Code, "%s", "600000");
+    std::snprintf(sec.Name, sizeof sec.Name, "%s", "PF");
+    sec.nMarket = 1;
+    sec.nDecimals = 2;
+  }
+  void TearDown() override {
+    FreeTcDll();
+    if (parent.GetSafeHwnd()) parent.DestroyWindow();
+    hosts.Stop();
+  }
+  bool Login() {
+    std::vector<BYTE> r = JelkLoginRecord("880001", "login-pw");
+    return g_ModuleEntry.pJelk_Login2(0, 1, r.data(), 0) != 0;
+  }
+  std::vector<StockOrder> StockOrders() {
+    std::vector<StockOrder> rows;
+    hosts.store->Exec("SELECT order_no, code, market, direction, qty, price, status FROM stock_orders ORDER BY order_no",
+                      {}, [&](const std::vector<std::string>& x) {
+                        rows.push_back({x[0], x[1], x[2], x[3], x[4], x[5], x[6]});
+                      });
+    return rows;
+  }
+  int Order(int side, const char* price, const char* volume, int mode) {
+    return g_TradeCallbacks.order(side, -1, sec.nMarket, &sec, sec.Code, price, volume, mode);
+  }
+  std::string Field(int id) {
+    char text[256] = {};
+    ::GetDlgItemText(page, id, text, sizeof text);
+    return text;
+  }
+  static size_t Boxes(QelCtlTest::Scope& ui) {
+    size_t n = 0;
+    for (const QelCtlTest::Shown& s : ui.Log()) n += s.kind == QelCtlTest::Kind::MessageBox;
+    return n;
+  }
+  static constexpr int kSideId = 1201, kCodeId = 1202, kPriceId = 1204, kQuantityId = 1205;
+
+  SimHosts hosts;
+  std::string cfg;
+  CWnd parent;
+  HWND page = nullptr;
+  StockInfo sec;
+};
+
+TEST_F(TradeCallbacksTest, APasteFillsThePageAndShowsIt) {
+  QelCtlTest::Scope ui;
+  ASSERT_TRUE(Login());
+  ASSERT_NE(g_TradeCallbacks.order, nullptr);
+  EXPECT_EQ(Order(1, "10.37", "300", 2), 1);
+  EXPECT_EQ(g_pageShown, 1);
+  EXPECT_EQ(Field(kCodeId), "600000");
+  EXPECT_EQ(Field(kPriceId), "10.37");
+  EXPECT_EQ(Field(kQuantityId), "300");
+  EXPECT_EQ(::SendMessage(::GetDlgItem(page, kSideId), CB_GETCURSEL, 0, 0), 1) << "sell";
+  EXPECT_EQ(Order(0, "9.80", "100", 2), 1);
+  EXPECT_EQ(::SendMessage(::GetDlgItem(page, kSideId), CB_GETCURSEL, 0, 0), 0) << "buy";
+  EXPECT_EQ(Field(kQuantityId), "100");
+  EXPECT_TRUE(StockOrders().empty()) << "a paste places nothing";
+  EXPECT_EQ(Boxes(ui), 0u);
+  // Pre-set orders have no module to take them; the page is left alone.
+  EXPECT_EQ(Order(1, "11.00", "500", 5), 0);
+  EXPECT_EQ(Field(kPriceId), "9.80");
+}
+
+TEST_F(TradeCallbacksTest, ASentOrderReachesTheBrokerOnlyOnceConfirmed) {
+  QelCtlTest::Scope ui;
+  ASSERT_TRUE(Login());
+  ui.AnswerNextBox(IDNO);
+  EXPECT_EQ(Order(0, "10.01", "200", 1), 0);
+  EXPECT_TRUE(StockOrders().empty());
+  ui.AnswerNextBox(IDYES);
+  EXPECT_EQ(Order(0, "10.05", "400", 1), 1);
+  const std::vector<StockOrder> rows = StockOrders();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].code, "600000");
+  EXPECT_EQ(rows[0].market, "37");
+  EXPECT_EQ(rows[0].direction, "0");
+  EXPECT_EQ(rows[0].qty, "400");
+  EXPECT_EQ(rows[0].price, "100500");
+  EXPECT_EQ(Boxes(ui), 2u) << "each send asked";
+}
+
+TEST_F(TradeCallbacksTest, TheCancelDialogCancelsTheOrderOnceConfirmed) {
+  QelCtlTest::Scope ui;
+  ASSERT_TRUE(Login());
+  ui.AnswerNextBox(IDYES);
+  ASSERT_EQ(Order(0, "10.01", "200", 1), 1);
+  ui.AnswerNextBox(IDYES);
+  ASSERT_EQ(Order(0, "10.02", "300", 1), 1);
+  std::vector<StockOrder> rows = StockOrders();
+  ASSERT_EQ(rows.size(), 2u);
+  // The chart's order record of the second order.
+  JelkOrderRecord r{};
+  std::snprintf(r.orderNo, sizeof r.orderNo, "%s", rows[1].orderNo.c_str());
+  std::snprintf(r.code, sizeof r.code, "%s", "600000");
+  r.market = 1;
+  r.ordered = 300;
+  r.status = 0;
+  ASSERT_NE(g_TradeCallbacks.cancelDialog, nullptr);
+  const size_t asked = Boxes(ui);
+  ui.AnswerNextBox(IDNO);
+  EXPECT_EQ(g_TradeCallbacks.cancelDialog(parent.GetSafeHwnd(), &r, 1), 0);
+  EXPECT_EQ(StockOrders()[1].status, "0") << "declined";
+  ASSERT_EQ(Boxes(ui), asked + 1);
+  EXPECT_NE(ui.Log().back().text.find(rows[1].orderNo), std::string::npos) << "the order shown";
+  ui.AnswerNextBox(IDYES);
+  EXPECT_EQ(g_TradeCallbacks.cancelDialog(parent.GetSafeHwnd(), &r, 1), 1);
+  rows = StockOrders();
+  EXPECT_EQ(rows[0].status, "0") << "only the chosen order";
+  EXPECT_EQ(rows[1].status, "3");
+  // An order no longer waiting is not offered for cancel.
+  r.status = 3;
+  EXPECT_EQ(g_TradeCallbacks.cancelDialog(parent.GetSafeHwnd(), &r, 1), 0);
+  EXPECT_EQ(Boxes(ui), asked + 3);
+}
+
+TEST_F(TradeCallbacksTest, ChartStateAndChartOrdersAndTheirRemovalWithTheHost) {
+  ASSERT_NE(g_TradeCallbacks.chartState, nullptr);
+  EXPECT_EQ(g_TradeCallbacks.priceOrder, nullptr);
+  const BOOL saved = g_bChartTradeMarks;
+  g_bChartTradeMarks = TRUE;
+  EXPECT_EQ(g_TradeCallbacks.chartState() & 1, 1);
+  g_bChartTradeMarks = FALSE;
+  EXPECT_EQ(g_TradeCallbacks.chartState() & 1, 0);
+  g_bChartTradeMarks = saved;
+
+  // Placed: numbered and kept; placed again (moved): kept under its number; status 0: dropped.
+  ChartOrderItem item{};
+  item.cStatus = kChartOrderPending;
+  item.cKind = kChartOrderSellOpen;
+  item.dPrice = 10.5;
+  item.nQuantity = 300;
+  ASSERT_EQ(g_TradeCallbacks.chartOrder(kChartOrderPlaced, &item, sizeof item, &sec), 1);
+  const int number = item.nNumber;
+  EXPECT_GT(number, 0);
+  ChartOrderItem other = item;
+  other.nNumber = 0;
+  ASSERT_EQ(g_TradeCallbacks.chartOrder(kChartOrderPlaced, &other, sizeof other, &sec), 1);
+  EXPECT_NE(other.nNumber, number);
+  item.dPrice = 10.8;
+  ASSERT_EQ(g_TradeCallbacks.chartOrder(kChartOrderPlaced, &item, sizeof item, &sec), 1);
+  EXPECT_EQ(item.nNumber, number);
+  ASSERT_NE(KeptChartOrder(number), nullptr);
+  EXPECT_EQ(+KeptChartOrder(number)->dPrice, 10.8);
+  EXPECT_EQ(KeptChartOrderCount(), 2);
+  item.cStatus = 0;
+  ASSERT_EQ(g_TradeCallbacks.chartOrder(kChartOrderPlaced, &item, sizeof item, &sec), 1);
+  EXPECT_EQ(KeptChartOrder(number), nullptr);
+  EXPECT_EQ(g_TradeCallbacks.chartOrder(12, &other, sizeof other, &sec), 0) << "another code";
+  EXPECT_EQ(g_TradeCallbacks.chartOrder(kChartOrderPlaced, &other, 92, &sec), 0) << "a short item";
+
+  FreeTcDll();
+  EXPECT_EQ(g_TradeCallbacks.order, nullptr);
+  EXPECT_EQ(g_TradeCallbacks.cancelDialog, nullptr);
+  EXPECT_EQ(g_TradeCallbacks.chartOrder, nullptr);
+  EXPECT_EQ(g_TradeCallbacks.chartState, nullptr);
+  EXPECT_EQ(KeptChartOrderCount(), 0);
+}
+
+}  // namespace
