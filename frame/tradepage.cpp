@@ -10,8 +10,9 @@
 #include "trade/modulehost.h"
 #include "trade/optmodules.h"
 
-IMPLEMENT_DYNCREATE(CJelkPageHost, CWnd)
-IMPLEMENT_DYNCREATE(CCtpPageHost, CWnd)
+IMPLEMENT_DYNAMIC(CModulePageHost, CWnd)
+IMPLEMENT_DYNCREATE(CJelkPageHost, CModulePageHost)
+IMPLEMENT_DYNCREATE(CCtpPageHost, CModulePageHost)
 
 namespace {
 
@@ -71,11 +72,11 @@ BOOL BuildPageOrder(UINT message, WPARAM level, LPARAM security, JelkPageOrder* 
   return TRUE;
 }
 
-LRESULT CJelkPageHost::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CModulePageHost::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CREATE: {
       const LRESULT r = CWnd::WindowProc(message, wParam, lParam);
-      if (r != -1 && g_ModuleEntry.pJelk_CreatePageWnd) m_hPage = g_ModuleEntry.pJelk_CreatePageWnd(m_hWnd);
+      if (r != -1) m_hPage = MakePage(m_hWnd);
       return r;
     }
     case WM_SIZE:
@@ -84,31 +85,25 @@ LRESULT CJelkPageHost::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DESTROY:
       m_hPage = nullptr;
       break;
-    default:
-      if (IsPageOrderMessage(message)) {
-        JelkPageOrder o;
-        if (!g_ModuleEntry.pJelk_PageOrder || !BuildPageOrder(message, wParam, lParam, &o)) return 0;
-        return g_ModuleEntry.pJelk_PageOrder(&o);
-      }
   }
   return CWnd::WindowProc(message, wParam, lParam);
 }
 
-LRESULT CCtpPageHost::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_CREATE: {
-      const LRESULT r = CWnd::WindowProc(message, wParam, lParam);
-      using MakeFn = HWND (*)(HWND);
-      if (auto make = reinterpret_cast<MakeFn>(OptModuleEntry(kOptFutures, "CTP_CreatePageWnd")); r != -1 && make)
-        m_hPage = make(m_hWnd);
-      return r;
-    }
-    case WM_SIZE:
-      if (m_hPage && ::IsWindow(m_hPage)) ::MoveWindow(m_hPage, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
-      break;
-    case WM_DESTROY:
-      m_hPage = nullptr;
-      break;
+HWND CJelkPageHost::MakePage(HWND parent) {
+  return g_ModuleEntry.pJelk_CreatePageWnd ? g_ModuleEntry.pJelk_CreatePageWnd(parent) : nullptr;
+}
+
+LRESULT CJelkPageHost::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (IsPageOrderMessage(message)) {
+    JelkPageOrder o;
+    if (!g_ModuleEntry.pJelk_PageOrder || !BuildPageOrder(message, wParam, lParam, &o)) return 0;
+    return g_ModuleEntry.pJelk_PageOrder(&o);
   }
-  return CWnd::WindowProc(message, wParam, lParam);
+  return CModulePageHost::WindowProc(message, wParam, lParam);
+}
+
+HWND CCtpPageHost::MakePage(HWND parent) {
+  using MakeFn = HWND (*)(HWND);
+  auto make = reinterpret_cast<MakeFn>(OptModuleEntry(kOptFutures, "CTP_CreatePageWnd"));
+  return make ? make(parent) : nullptr;
 }

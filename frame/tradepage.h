@@ -16,29 +16,34 @@ int OrderSecurityIndex(LPARAM arg, bool* flash);
 // 6473 takes the index in wparam): FALSE for another message or an unknown security.
 BOOL BuildPageOrder(UINT message, WPARAM level, LPARAM security, JelkPageOrder* order);
 
-class CJelkPageHost : public CWnd {
-  DECLARE_DYNCREATE(CJelkPageHost)
+// A window holding a module's page: the module makes it inside the window, which sizes it.
+class CModulePageHost : public CWnd {
+  DECLARE_DYNAMIC(CModulePageHost)
  public:
-  // The trading host's page inside it (null when the host made none).
+  // The module's page inside it (null when the module made none).
   HWND HostedPage() const { return m_hPage; }
 
  protected:
+  virtual HWND MakePage(HWND parent) { (void)parent; return nullptr; }
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
   HWND m_hPage = nullptr;
 };
 
-// The futures plug-in's page on the assistant bar: made by the plug-in inside this window and
-// sized with it.
-class CCtpPageHost : public CWnd {
-  DECLARE_DYNCREATE(CCtpPageHost)
- public:
-  HWND HostedPage() const { return m_hPage; }
+// The trading host's page; it also takes the order messages of the menus.
+class CJelkPageHost : public CModulePageHost {
+  DECLARE_DYNCREATE(CJelkPageHost)
 
  protected:
+  HWND MakePage(HWND parent) override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+};
 
- private:
-  HWND m_hPage = nullptr;
+// The futures plug-in's page on the assistant bar.
+class CCtpPageHost : public CModulePageHost {
+  DECLARE_DYNCREATE(CCtpPageHost)
+
+ protected:
+  HWND MakePage(HWND parent) override;
 };
