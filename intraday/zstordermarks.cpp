@@ -26,11 +26,10 @@ namespace {
 
 COLORREF Scheme(int slot) { return g_DrawToolkit.GetSchemeColor(slot); }
 
+// A field of a packed record, by value (no reference to a misaligned field).
 template <typename T>
-T Field(const T& packed) {
-  T v;
-  std::memcpy(&v, &packed, sizeof v);
-  return v;
+T Field(T packed) {
+  return packed;
 }
 
 // The 12 x 12 cell of a mark at (x, y) on the 6-pixel grid, kept inside the price area.

@@ -88,8 +88,9 @@ int ChartOrder(int code, ChartOrderItem* item, int size, const void*) {
     copy.nNumber = ++g_lastNumber;
     item->nNumber = copy.nNumber;
   }
-  if (copy.cStatus == 0) g_kept.erase(copy.nNumber);
-  else g_kept[copy.nNumber] = copy;
+  const int32_t number = copy.nNumber;
+  if (copy.cStatus == 0) g_kept.erase(number);
+  else g_kept[number] = copy;
   return 1;
 }
 
