@@ -187,10 +187,10 @@ TEST_F(TradeCallbacksTest, ChartStateAndChartOrdersAndTheirRemovalWithTheHost) {
   ChartOrderItem other = item;
   other.nNumber = 0;
   ASSERT_EQ(g_TradeCallbacks.chartOrder(kChartOrderPlaced, &other, sizeof other, &sec), 1);
-  EXPECT_NE(other.nNumber, number);
+  EXPECT_NE(+other.nNumber, number);
   item.dPrice = 10.8;
   ASSERT_EQ(g_TradeCallbacks.chartOrder(kChartOrderPlaced, &item, sizeof item, &sec), 1);
-  EXPECT_EQ(item.nNumber, number);
+  EXPECT_EQ(+item.nNumber, number);
   ASSERT_NE(KeptChartOrder(number), nullptr);
   EXPECT_EQ(+KeptChartOrder(number)->dPrice, 10.8);
   EXPECT_EQ(KeptChartOrderCount(), 2);
