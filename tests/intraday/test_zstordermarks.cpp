@@ -21,6 +21,7 @@
 #include "platform/sys/resource.h"
 #include "tests/addin_sim/jelkloginrecord.h"
 #include "tests/addin_sim/simhosts.h"
+#include "tests/addin_sim/simtradinghost.h"
 #include "tests/intraday/zsttest.h"
 #include "tests/toolkit/toolkit_canvas.h"
 #include "toolkit/drawtoolkit.h"
@@ -93,14 +94,7 @@ class OrderMarksSim : public ::testing::Test {
     g_bChartTradeMarks = g_bChartTradeAccountText = TRUE;
     g_ZstCopiedOrder = ZstCopiedOrder{};
     g_Heard = Recorded{};
-    hosts.Start("ordermarks");
-    cfg = (hosts.root / "Connect.cfg").string();
-    std::ofstream(cfg) << "[BROKER]\nIPAddress01=127.0.0.1\nPort01=" << hosts.BrokerPort() << "\n";
-    const std::string prog = std::string(QEL_PROGRAM_DIR) + "/";
-    const std::string user = (hosts.root / "user").string() + "/";
-    SetModuleHostDirs(QEL_PROGRAM_DIR, user.c_str());
-    ASSERT_TRUE(LoadTcDll());
-    ASSERT_TRUE(InitTcDll("qel", prog.c_str(), user.c_str(), cfg.c_str(), "Quorvel.dll"));
+    ASSERT_TRUE(StartSimTradingHost(hosts, "ordermarks", &cfg));
     option_ = zt::Stock("10009001", 8);
     option_.nDecimals = 4;
   }

@@ -14,6 +14,7 @@
 #include "records/stockrecs.h"
 #include "extlibs/jelk/jelklogin.h"
 #include "tests/addin_sim/simhosts.h"
+#include "tests/addin_sim/simtradinghost.h"
 #include "app/appdirs.h"
 #include "app/appflags.h"
 #include "app/editions.h"
@@ -55,14 +56,7 @@ StockInfo Option(const char* code) {
 class HandOverTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    hosts.Start("handover");
-    cfg = (hosts.root / "Connect.cfg").string();
-    std::ofstream(cfg) << "[BROKER]\nIPAddress01=127.0.0.1\nPort01=" << hosts.BrokerPort() << "\n";
-    std::string prog = std::string(QEL_PROGRAM_DIR) + "/";
-    std::string user = (hosts.root / "user").string() + "/";
-    SetModuleHostDirs(QEL_PROGRAM_DIR, user.c_str());
-    ASSERT_TRUE(LoadTcDll());
-    ASSERT_TRUE(InitTcDll("qel", prog.c_str(), user.c_str(), cfg.c_str(), "Quorvel.dll"));
+    ASSERT_TRUE(StartSimTradingHost(hosts, "handover", &cfg));
   }
   void TearDown() override {
     FreeTcDll();

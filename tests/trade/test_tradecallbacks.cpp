@@ -18,6 +18,7 @@
 #include "records/stockrecs.h"
 #include "tests/addin_sim/jelkloginrecord.h"
 #include "tests/addin_sim/simhosts.h"
+#include "tests/addin_sim/simtradinghost.h"
 #include "trade/handover.h"
 #include "trade/modulehost.h"
 #include "trade/tcdll.h"
@@ -35,14 +36,7 @@ void CountPageShown() { ++g_pageShown; }
 class TradeCallbacksTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    hosts.Start("tradecallbacks");
-    cfg = (hosts.root / "Connect.cfg").string();
-    std::ofstream(cfg) << "[BROKER]\nIPAddress01=127.0.0.1\nPort01=" << hosts.BrokerPort() << "\n";
-    const std::string prog = std::string(QEL_PROGRAM_DIR) + "/";
-    const std::string user = (hosts.root / "user").string() + "/";
-    SetModuleHostDirs(QEL_PROGRAM_DIR, user.c_str());
-    ASSERT_TRUE(LoadTcDll());
-    ASSERT_TRUE(InitTcDll("qel", prog.c_str(), user.c_str(), cfg.c_str(), "Quorvel.dll"));
+    ASSERT_TRUE(StartSimTradingHost(hosts, "tradecallbacks", &cfg));
     g_pageShown = 0;
     InstallTradeCallbacks(&CountPageShown);
     ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP, 0, 0, 900, 300, nullptr, nullptr));

@@ -17,6 +17,7 @@
 #include "platform/sys/blowfish.h"
 #include "platform/wnd/wnd.h"
 #include "tests/addin_sim/simhosts.h"
+#include "tests/addin_sim/simtradinghost.h"
 #include "trade/modulehost.h"
 #include "trade/tcdll.h"
 
@@ -50,14 +51,7 @@ JelkPageOrder Order(int message, int level, bool flash, int market = 1, const ch
 class TradePageTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    hosts.Start("tradepage");
-    cfg = (hosts.root / "Connect.cfg").string();
-    std::ofstream(cfg) << "[BROKER]\nIPAddress01=127.0.0.1\nPort01=" << hosts.BrokerPort() << "\n";
-    const std::string prog = std::string(QEL_PROGRAM_DIR) + "/";
-    const std::string user = (hosts.root / "user").string() + "/";
-    SetModuleHostDirs(QEL_PROGRAM_DIR, user.c_str());
-    ASSERT_TRUE(LoadTcDll());
-    ASSERT_TRUE(InitTcDll("qel", prog.c_str(), user.c_str(), cfg.c_str(), "Quorvel.dll"));
+    ASSERT_TRUE(StartSimTradingHost(hosts, "tradepage", &cfg));
     ASSERT_NE(g_ModuleEntry.pJelk_CreatePageWnd, nullptr);
     ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP, 0, 0, 900, 300, nullptr, nullptr));
     page = g_ModuleEntry.pJelk_CreatePageWnd(parent.GetSafeHwnd());
