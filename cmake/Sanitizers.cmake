@@ -2,7 +2,7 @@
 # QEL_TSAN: ThreadSanitizer for every target; the tests then run under it as usual.
 # QEL_ASAN: AddressSanitizer and UndefinedBehaviorSanitizer; any report fails the test that made it.
 # Its debug information is line tables only (-g1, after the build type's -g): reports still name
-# file and line, and the instrumented test programs take a third of the disk they would with -g.
+# file and line, and the instrumented test programs take a good third less disk than with -g.
 option(QEL_TSAN "Build everything with ThreadSanitizer" OFF)
 if(QEL_TSAN)
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer -g)
