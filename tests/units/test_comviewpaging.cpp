@@ -761,22 +761,26 @@ TEST_F(FixedViewTest, ALoadingChartKeepsTheCycleWhileTheConnectionIsBusy) {
   auto conn = std::make_unique<CHostConnect>(FALSE, &sink);
   sink.connects[0] = conn.get();
   ASSERT_EQ(kConnectOk, ConnectAndStart(conn.get(), &sink, host.Port()));
-  CHostConnect* was = g_pHostConnect[kQuoteHost];
-  g_pHostConnect[kQuoteHost] = conn.get();
+  struct Installed {
+    CHostConnect* was = g_pHostConnect[kQuoteHost];
+    explicit Installed(CHostConnect* c) { g_pHostConnect[kQuoteHost] = c; }
+    ~Installed() { g_pHostConnect[kQuoteHost] = was; }
+  } installed(conn.get());
   g_got.clear();
   EXPECT_EQ(-1, view->CyclePeriods(FALSE));   // idle
   EXPECT_FALSE(SlotsGot(kUmKeyDown, VK_F8).empty());
+  const CurRequest request = g_CurRequest;
   g_CurRequest.requesterId = 1;
   g_CurRequest.answerKind = 41;
   const BYTE body[3] = {0x99, 0x01, 0};
-  ASSERT_TRUE(conn->Send(body, sizeof body));
+  const BOOL sent = conn->Send(body, sizeof body);
+  g_CurRequest = request;
+  ASSERT_TRUE(sent);
   ASSERT_TRUE(host.WaitRequests(1, kMustComeMs));
   ASSERT_TRUE(conn->IsBusy());
   g_got.clear();
   EXPECT_EQ(2, view->CyclePeriods(FALSE));
   EXPECT_TRUE(g_got.empty());
-  g_pHostConnect[kQuoteHost] = was;
-  conn.reset();
 }
 
 // Functions 801 to 825 are the entries of the period table: the intraday screen opens the K-line
