@@ -26,3 +26,6 @@ void ReloadBaseInfoAll(BaseInfoRows& rows);
 // Run by every base-data reload after the base fields are read: the sectors install their
 // server-file loaders here (they swap fresh tables in, so the thread may run them).
 void SetBaseReloadSectorLoader(void (*loader)());
+// Run on the UI thread once the start-up reload thread's records are the store's: the quote grid
+// installs its repaint of the active view here (message 2132 when its lists found no sector data).
+void SetBaseReloadViewNotifier(void (*notify)());

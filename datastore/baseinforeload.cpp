@@ -40,9 +40,11 @@ void ResetBaseFields(BaseInfoRows& rows) {
 
 namespace {
 std::atomic<void (*)()> g_sectorLoader{nullptr};
+std::atomic<void (*)()> g_viewNotifier{nullptr};
 }  // namespace
 
 void SetBaseReloadSectorLoader(void (*loader)()) { g_sectorLoader = loader; }
+void SetBaseReloadViewNotifier(void (*notify)()) { g_viewNotifier = notify; }
 
 namespace {
 
@@ -71,9 +73,8 @@ DWORD BaseInfoThreadProc(LPVOID param) {
   // Done before the main window hears of it: its handler takes the copies over (PublishBaseInfo).
   job->done.store(true, std::memory_order_release);
   PostToMainWnd(kMsgBaseInfoReloaded, 0, 0);
-  // Waits for a quote-grid hook (grid/ lies above units/ and datastore/) and the open-view
-  // registry: with a current view and the grid's repaint-after-base-reload flag set, message 2132
-  // is posted to the active view here.
+  // The views hear of it from the UI thread that takes the records over (PublishBaseInfo): the
+  // open-view registry is the UI thread's.
   return 0;
 }
 
@@ -172,6 +173,7 @@ BOOL CHqDataMgr::PublishBaseInfo() {
     m_hBaseThread = nullptr;
   }
   ShowDeferredBaseMessages();
+  if (auto notify = g_viewNotifier.load()) notify();
   return TRUE;
 }
 

@@ -96,8 +96,8 @@ void LoadCategoryData() {
   }
   if (ComViewSecurityReset reset = g_comViewReset.load()) reset();
   SetHisStatRecalc();
-  // The grid presets rebuilt (the grid installs the builder). Waits for a quote-grid hook (grid/
-  // lies above units/ and datastore/): the grid unit's remembered selection list, cleared, its five
+  // The grid presets rebuilt (the grid installs the builder). Waits for the quote grid's
+  // remembered selection (a list and five positions; no grid keeps one yet): cleared, the
   // positions set to -1.
   if (GridPresetsBuilder build = g_gridPresetsBuilder.load()) build();
   char dsCode[MAX_PATH * 2];

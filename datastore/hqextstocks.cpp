@@ -307,8 +307,8 @@ void CHqDataMgr::LoadExtMarkets(BOOL threadFlag) {
   }
   std::snprintf(path, sizeof path, "%sds_cache\\", g_UserDir);
   DeleteDirInfo(path);
-  // Waits for a quote-grid hook (grid/ lies above units/ and datastore/): the grid's saved sort
-  // state of the extended lists (it keeps none yet), freed and reset here.
+  // Waits for the quote grid's remembered selection (a list and five positions; no grid keeps one
+  // yet): freed and reset here.
   SendToMainWnd(kMsgExtMarketsLoaded, 0, 0);
   ReloadBlockCaches();
 }

@@ -304,8 +304,11 @@ int Level2Stats(Req& r) {
   std::memset(r.buf, 0, replay ? 229 : 251);
   L2FlowStat flow{};
   g_pHqDataMgr->GetL2Stat(r.s, nullptr, &flow);
-  // Waits for a chart hook (kline/ and intraday/ link units/): the intraday chart's position flag
-  // (while set, type 43 answers 0 with the record left zero).
+  if (replay) {
+    // While a home-market intraday chart shows its crosshair the record stays zero.
+    const int* cursorOn = GetChartSharedRefs().zstCursorOn;
+    if (cursorOn && *cursorOn) return 0;
+  }
   std::memcpy(r.buf, &flow, sizeof flow);
   if (replay) {
     Put<int16_t>(r.buf, 220, r.s->nMarket);
@@ -758,9 +761,9 @@ int Environment(Req& r) {
   o[84] = g_nLoginMode == 2 ? 1 : 0;
   o[90] = CalcMainFrame() ? 1 : 0;
   o[94] = IsNearSessionEdge(15) ? 1 : 0;
-  // Waits for a chart hook (kline/ and intraday/ link units/): the K-line chart's special display
-  // switch (command 5075).
-  o[95] = g_CalcCmdState.bSandbox ? 1 : 0;
+  // The K-line chart's bar-by-bar replay (its command 5075) or a sandbox date.
+  const int* replayOn = GetChartSharedRefs().fxtReplayActive;
+  o[95] = g_CalcCmdState.bSandbox || (replayOn && *replayOn) ? 1 : 0;
   return 1;
 }
 

@@ -169,6 +169,8 @@ void InstallChartUnits() {
   refs.autoOverlay = &g_ZstShared.nAutoOverlay;
   refs.lockStart = &g_FxtShared.lLockStart;
   refs.lockEnd = &g_FxtShared.lLockEnd;
+  refs.zstCursorOn = &g_ZstShared.bCursorOn;
+  refs.fxtReplayActive = &g_FxtShared.bReplayActive;
   refs.runFixedAdjust = [](CWnd* parent) -> INT_PTR {
     CFixedAdjustDlg dlg(parent);
     return dlg.DoModal();

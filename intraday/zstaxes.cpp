@@ -101,6 +101,7 @@ void ZST_UNIT::PaintAxis(CDC* dc, int xo, int yo, int kind, BOOL cursor, int at)
   const int w = L.plotRight - L.plotLeft;
   const double prev = m_Quote.fPrevClose;
   if (kind == 0) {
+    if (AreaType() == 5 || AreaType() == 6) g_ZstShared.bCursorOn = cursor ? 1 : 0;
     const int offset = dc->GetTextExtent("00:00").cx;
     if (!m_bMultiDay) {
       int interval = SmallChart() ? 60 : 30;

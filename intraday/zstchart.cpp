@@ -256,6 +256,15 @@ void CZstChart::ClearOverlays() {
   }
 }
 
+int CZstChart::GetOverlaySecurities(int* out, int max) const {
+  int n = 0;
+  for (int i = 0; i < m_nOverlays && i < kZstMaxOverlays && n < max; ++i) {
+    const int index = m_pOverlay[i] && g_pHqDataMgr ? g_pHqDataMgr->GetIndexOf(m_pOverlay[i]) : -1;
+    if (index >= 0) out[n++] = index;
+  }
+  return n;
+}
+
 bool CZstChart::ReadQuote(const StockInfo* info, CurrQuote* quote, ExtQuoteInfo* ext) const {
   *quote = CurrQuote{};
   if (ext) *ext = ExtQuoteInfo{};

@@ -130,6 +130,7 @@ class CZstChart : public CUnitBase {
   void CalcImpliedVolLine();
   void ResetLineDrawing();
   void ClearOverlays();
+  int GetOverlaySecurities(int* out, int max) const override;
   // The current minute position of the security in its market.
   int GetCurMinute() const;
 

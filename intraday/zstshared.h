@@ -27,6 +27,7 @@ struct ZstSharedState {
   int nAutoOverlay = 0;       // automatic-overlay switches: 1 market index, 2 underlying,
                               // 4 industry index, 8 counterparts
   int bFlip = 0;              // the price axis flipped (not saved)
+  int bCursorOn = 0;          // the time axis of a home-market chart (types 5, 6) shows the crosshair
 };
 
 extern ZstSharedState g_ZstShared;

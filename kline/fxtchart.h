@@ -148,6 +148,7 @@ class CFxtChart : public CUnitBase {
   FxtIndicator* AddIndicator(int kind, const char* name, const char* code, int market);
   void RemoveIndicator(int window, FxtIndicator* ind, BOOL byUser);
   void RemoveOverlays();
+  int GetOverlaySecurities(int* out, int max) const override;
   int ReleaseIndicator(FxtIndicator* ind);
   void AllocIndicatorBuffers(FxtIndicator* ind, int n);
   void ResizeIndicators(int n);

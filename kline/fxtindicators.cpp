@@ -346,6 +346,14 @@ void CFxtChart::RemoveOverlays() {
   m_nOverlayBrush = 22;
 }
 
+int CFxtChart::GetOverlaySecurities(int* out, int max) const {
+  int n = 0;
+  for (const FxtIndicator* ind = m_pIndicators; ind && n < max; ind = ind->next)
+    if (ind->security >= 0 && ind->security != m_nGpIndex && std::find(out, out + n, ind->security) == out + n)
+      out[n++] = ind->security;
+  return n;
+}
+
 void CFxtChart::RunExpertAndColorK() {
   for (int pass = 0; pass < 2; ++pass) {
     const int kind = pass == 0 ? kFxtColorK : kFxtExpert;

@@ -67,6 +67,7 @@ class FXT_UNIT : public CFxtChart {
   LRESULT UnitProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnDeactivate() override;
   int GetPeriodIndex() const override { return m_nPeriodIndex; }
+  BOOL IsLoadingData() const override { return m_bLoading; }
 
   // 1143: the interval statistics of the visible bars (wholeView) or of the two interval marks;
   // FALSE when there is no range.

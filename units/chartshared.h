@@ -38,6 +38,10 @@ struct ChartSharedRefs {
                                     // index, 8 counterparts
   LONG* lockStart = nullptr;        // the locked display dates (0 none)
   LONG* lockEnd = nullptr;
+  // Read by the data callback: a home-market intraday chart's time axis shows the crosshair, and
+  // a K-line chart's bar-by-bar replay (its command 5075) runs.
+  const int* zstCursorOn = nullptr;
+  const int* fxtReplayActive = nullptr;
   // The fixed-point adjustment dialog over parent: IDOK once it stored its date and direction.
   INT_PTR (*runFixedAdjust)(CWnd* parent) = nullptr;
   // The indicator templates' dialog over parent: the manager (bind FALSE) or the binding of the

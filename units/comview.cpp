@@ -87,6 +87,7 @@ END_MESSAGE_MAP()
 
 int g_bDayReportRequest = 0;
 int g_nComViewF10Mode = 0;
+int g_nQuoteCollectCount = 0;
 
 namespace {
 
@@ -578,9 +579,20 @@ void CComView::CollectQuoteSecurities(std::vector<const StockInfo*>* home,
     // Waits for the arbitrage screens: the multi-security list of the related tab of kind 5.
   }
   if (m_nTrailingGp >= 0 && m_nTrailingSlot >= 0 && home->size() < 50) add(m_nTrailingGp);
-  // Waits for a chart hook (kline/ and intraday/ link units/): the intraday and K-line charts'
-  // overlay securities, and the base view's related index securities on every sixth first pass; and
-  // the usage events of the active view.
+  // The overlays of the intraday charts of slot 0 and the trailing slot (a K-line chart's is its
+  // security): the extended ones on every second pass, the home ones on every sixth first pass.
+  if (secondPass || g_nQuoteCollectCount % 6 == 0) {
+    for (const int slot : {0, static_cast<int>(m_nTrailingSlot)}) {
+      if (!IsIntradayKind(slot)) continue;
+      int overlays[kMaxOverlaySecurities];
+      const int n = m_Slots.pUnit[slot]->GetOverlaySecurities(overlays, kMaxOverlaySecurities);
+      for (int i = 0; i < n && home->size() < 50; ++i) add(overlays[i]);
+    }
+  }
+  if (!secondPass) ++g_nQuoteCollectCount;
+  // Waits for the warrant underlyings (FindWarrantUnderlying) of every sixth first pass, and the
+  // usage statistics below the views: each security added while this is the current view counts
+  // one event there.
 }
 
 void CComView::OnInitialUpdate() {

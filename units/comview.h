@@ -304,3 +304,5 @@ extern int g_bLightningMode;
 extern int g_nCommonIndicatorCount;
 // The F10 mode of the fixed screens (0 none, 1 company data, 2 the script component).
 extern int g_nComViewF10Mode;
+// The first passes of CollectQuoteSecurities so far (the home overlays join every sixth).
+extern int g_nQuoteCollectCount;

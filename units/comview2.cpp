@@ -299,8 +299,10 @@ int CComView2::SetUnitSecurity(CUnitBase* unit, int security, int force) {
 }
 
 int CComView2::HasPlainGridUnit() {
-  // Waits for a quote-grid hook (grid/ lies above units/ and datastore/): HQGRID_UNIT's grid mode
-  // (a plain list is mode 0); the unit keeps no grid mode.
+  // Every quote grid of a layout is a plain list (the grid unit keeps no other grid mode), as the
+  // list commands route them.
+  for (int i = 0; i < m_Slots.nCount && m_Slots.pUnit[i]; ++i)
+    if (m_nUnitType[i] == 8 && m_Slots.pUnit[i]->AsListUnit()) return 1;
   return 0;
 }
 
@@ -826,13 +828,16 @@ LRESULT CComView2::OnLayoutAnswer(WPARAM wParam, LPARAM lParam) {
   const CurAnswer head = g_CurAnswer[conn];
   BOOL taken = FALSE;
   if (head.answerKind == wire::kKindPush) {
-    // Pushed data (the option boards' quotes): every option board takes it, whatever its requester
-    // id. Waits for a quote-grid hook (grid/ lies above units/ and datastore/): its push handler;
-    // the grids take none.
+    // Pushed data: every quote grid (its page handler, extended: the quotes of its rows) and every
+    // option board takes it, whatever its requester id.
     const LayoutOptionHooks& hooks = GetLayoutOptionHooks();
-    for (int i = 0; i < m_Slots.nCount; ++i)
-      if (m_Slots.pUnit[i] && IsOptionBoardType(m_nUnitType[i]) && hooks.answer)
+    for (int i = 0; i < m_Slots.nCount; ++i) {
+      if (!m_Slots.pUnit[i]) continue;
+      if (ext && IsQuoteGridType(m_nUnitType[i]))
+        m_Slots.pUnit[i]->UnitProc(kUmAnswer, static_cast<WPARAM>(head.answerKind), 1);
+      else if (IsOptionBoardType(m_nUnitType[i]) && hooks.answer)
         hooks.answer(m_Slots.pUnit[i], m_wCommId, ext);
+    }
   } else if (head.requesterId == m_wCommId) {
     int unit = 0, sub = 0;
     SplitUnitAnswerKind(head.answerKind, &unit, &sub);

@@ -192,6 +192,8 @@ extern int g_nPadStartSecurity;
 extern int g_nPendingBarCount;
 // The layouts opened in this process (each open counts one).
 extern int g_nPadOpenCount;
+// The home passes of CollectShownSecurities so far (the charts' overlays join every sixth).
+extern int g_nCollectCount;
 
 // The frame's single-security view (OpenGpInView), set by the main frame.
 constexpr int kMaxPagingList = 9900;   // securities of a paging list handed to the single view

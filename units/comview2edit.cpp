@@ -383,8 +383,8 @@ void CComView2::OnKlineAxisMode(UINT id) {
 void CComView2::OnRelatedListDblClick() {
   const int a = m_nActiveUnit;
   if (a < 0 || a >= m_Slots.nCount || m_nUnitType[a] != 22) return;
-  // The flag is kept and saved with the layout. Waits for a quote-grid hook (grid/ lies above
-  // units/ and datastore/): GLHQ_UNIT's list is told.
+  // The flag is kept and saved with the layout. Waits for the related list's double-click flag
+  // (GLHQ_UNIT keeps no GlhqToZst and its double-click reads none): the list is told.
   m_nGlhqToZst[a] = m_nGlhqToZst[a] ? 0 : 1;
 }
 

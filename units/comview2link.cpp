@@ -191,9 +191,8 @@ int CComView2::ChangeSecurity(int security, int force, int wait, int renewId) {
     }
     if (!any) OpenInSingleView(a, security);
   }
-  // Waits for a quote-grid hook (grid/ lies above units/ and datastore/): the grid units'
-  // member-list form of message 9025, the member list of a sector index to the grids of group g +
-  // 1.
+  // Waits for the sectors' BlockCodeToGridCode (the sector code behind a sector-index security;
+  // nothing computes it yet): the member list of a sector index to the grids of group g + 1.
   if (g == kGroupFirstLinked && m_nRelType > 0) {
     // Kind 2 is the security's index; the A/H pair (1), the industry index (3) and an option's
     // underlying (4) wait for their related-security services: group 26 gets nothing for them.

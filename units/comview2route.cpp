@@ -11,6 +11,7 @@
 #include "datastore/hqdatamgr.h"
 #include "platform/docview/winapp.h"
 #include "platform/sys/process.h"
+#include "sectors/blocks/customblocks.h"
 #include "toolkit/exportdlg.h"
 #include "toolkit/switchex.h"
 #include "units/comview2.h"
@@ -258,10 +259,14 @@ BOOL CComView2::UpdateRoutedCommand(CCmdUI* ui) {
     const BOOL option = t == 37 || (t >= 39 && t <= 45);
     BOOL on = FALSE;
     if (activeGrid) {
-      // Waits for a quote-grid hook (grid/ lies above units/ and datastore/): the grid's
-      // user-sector test; the list edits are enabled with rows, as "打开".
-      int row = 0;
-      on = m_Slots.pUnit[a]->AsListUnit()->GetList(&row, 1) > 0;
+      // With rows; the list edits only while the grid shows a user sector.
+      IListUnit* grid = m_Slots.pUnit[a]->AsListUnit();
+      int row = 0, listType = -1, listCode = -1;
+      on = grid->GetList(&row, 1) > 0;
+      if (on && id != 32790) {
+        grid->GetListSource(&listType, &listCode);
+        on = IsUserBlockType(listType, listCode);
+      }
     } else if (option) {
       on = TRUE;
     }

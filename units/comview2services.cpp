@@ -17,15 +17,14 @@
 #include "units/unitmsg.h"
 #include "units/viewmanager.h"
 
+int g_nCollectCount = 0;
+
 namespace {
 
 constexpr size_t kMaxListed = 50;
 constexpr int kKindIntraday = 0;
 constexpr int kKindDetail = 6;
 constexpr int kFollowMask = 85;   // a unit, not removed, with a type, not a list
-
-// The home pass of every sixth collection adds the overlays and the underlyings.
-int g_nCollectCount = 0;
 
 bool Listed(const std::vector<const StockInfo*>& v, const StockInfo* s) {
   return std::find(v.begin(), v.end(), s) != v.end();
@@ -79,9 +78,16 @@ void CComView2::CollectShownSecurities(std::vector<const StockInfo*>* home,
     const int style = m_nUnitStyle[i];
     if (!IsViewSecurity(security) || style == 63 || style == 121) add(security);
   }
-  // 4. Waits for a chart hook (kline/ and intraday/ link units/): the charts' overlay securities
-  // (the K-line indicators' index securities and the intraday overlays): every extended pass and
-  // every sixth home pass.
+  // 4. The charts' other securities (the intraday overlays, the securities of the K-line
+  // indicators): every extended pass and every sixth home pass.
+  if (extendedPass || g_nCollectCount % 6 == 0) {
+    for (int i = 0; i < m_Slots.nCount && m_Slots.pUnit[i]; ++i) {
+      if (m_bRemoved[i] || (m_nUnitType[i] != 0 && m_nUnitType[i] != 1)) continue;
+      int overlays[kMaxOverlaySecurities];
+      const int n = m_Slots.pUnit[i]->GetOverlaySecurities(overlays, kMaxOverlaySecurities);
+      for (int j = 0; j < n && home->size() < kMaxListed && ext->size() < kMaxListed; ++j) add(overlays[j]);
+    }
+  }
   if (!extendedPass) ++g_nCollectCount;
 }
 

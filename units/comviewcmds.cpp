@@ -528,8 +528,8 @@ void CComView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
       if ((nChar == VK_UP || nChar == VK_DOWN) && m_nTrailingSlot >= 0 && m_nTrailingGp >= 0)
         if (CUnitBase* t = GetUnit(m_nTrailingSlot)) t->UnitProc(kUmKeyDown, nChar, nRepCnt);
     } else {
-      // Waits for a chart hook (kline/ and intraday/ link units/): the intraday chart's arrow-key
-      // hold; with it only slot 0 takes the arrows.
+      // Waits for the intraday chart's arrow-key hold (a program-wide flag no intraday chart sets
+      // yet): while it is on only slot 0 takes the arrows.
       for (int i = 0; i < m_Slots.nCount; ++i)
         if (i != m_nTrailingSlot && m_nUnitType[i] != kKindOrder)
           if (CUnitBase* u = GetUnit(i)) u->UnitProc(kUmKeyDown, nChar, nRepCnt);

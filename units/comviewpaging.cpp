@@ -14,6 +14,7 @@
 #include "app/util/tradstr.h"
 #include "app/editions.h"
 #include "app/predicates.h"
+#include "comm/hostconnect.h"
 #include "datastore/classify/boardindex.h"
 #include "datastore/classify/stockclass.h"
 #include "datastore/classify/stockpreds.h"
@@ -441,8 +442,11 @@ void CComView::SixCellsShow(int security, int requestFlag, UINT key) {
 }
 
 int CComView::CyclePeriods(BOOL reverse) {
-  // Waits for a chart hook (kline/ and intraday/ link units/): the K-line chart's loading state; a
-  // chart still loading while the main connection is busy would keep the cycle.
+  // A K-line chart still loading while the main connection is busy keeps the cycle: its slot.
+  const CHostConnect* main = GetHostConnect(kQuoteHost);
+  if (main && main->IsBusy())
+    for (int i = 0; i < m_Slots.nCount; ++i)
+      if (IsKlineKind(i) && m_Slots.pUnit[i]->IsLoadingData()) return i;
   if (!m_bSixPeriod) {
     for (int i = 0; i < m_Slots.nCount; ++i)
       if (CUnitBase* u = GetUnit(i)) u->UnitProc(kUmKeyDown, VK_F8, reverse ? 1 : 0);

@@ -10,6 +10,7 @@
 #include "app/editions.h"
 #include "app/globalstate.h"
 #include "app/predicates.h"
+#include "app/settings/periodtable.h"
 #include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"
 #include "datastore/classify/boardindex.h"
@@ -23,6 +24,7 @@
 #include "units/comswitch.h"
 #include "units/comview.h"
 #include "units/frameservices.h"
+#include "units/padmenus.h"
 #include "units/relatedtabs.h"
 #include "units/unitmsg.h"
 
@@ -30,6 +32,8 @@ int g_bLightningMode = 0;
 int g_nCommonIndicatorCount = 0;
 
 namespace {
+
+constexpr UINT kUmPeriodOfChart = 1124;   // to a K-line chart: wparam the period code
 
 constexpr UINT kMsgFixedGroupSignal = 5087;   // a unit's signal to the units of the screen
 
@@ -358,9 +362,24 @@ void CComView::OnShowFunction(int f) {
     return;
   }
   if (f >= 801 && f <= 825) {
-    // Waits for a chart hook (kline/ and intraday/ link units/): the K-line chart's period table
-    // entry n and its period bar; the K-line screen is opened for it.
-    if (kind != kScreenMultiKline) EnsureKlineScreen();
+    // The period of entry f - 801 of the period table.
+    if (f - 801 >= g_nPeriodCount) return;
+    const int code = g_PeriodTable[f - 801].type;
+    if ((kind == kScreenKline || kind == kScreenKline14) && ActiveIntradaySlot() < 0) {
+      OnPeriodCommand(static_cast<UINT>(kCmdPeriodFirst + code));
+      return;
+    }
+    m_nPendingPeriod = code;
+    if (m_pPeriodBar && m_pPeriodBar->GetSafeHwnd()) {
+      const int at = FindPeriodIndex(code, m_nCurGp >= 0 && m_nCurGp < kExtIndexBase ? TRUE : FALSE);
+      m_pPeriodBar->SetCurSel(at >= 0 ? at + 1 : 0);
+    }
+    if (kind == kScreenMultiKline) {
+      for (int i = 0; i < m_Slots.nCount; ++i)
+        if (CUnitBase* u = GetUnit(i)) u->UnitProc(kUmPeriodOfChart, static_cast<WPARAM>(code), 0);
+    } else {
+      EnsureKlineScreen();
+    }
     return;
   }
   if (f >= 185000) {

@@ -14,6 +14,7 @@ struct StockInfo;
 struct StockTimeInfo;
 
 constexpr int kMaxUnits = 80;
+constexpr int kMaxOverlaySecurities = 16;   // what GetOverlaySecurities gives at most
 
 // The slot table of a view: the unit count followed by the unit pointers.
 struct UnitSlotTable {
@@ -95,6 +96,15 @@ class CUnitBase {
   virtual int GetPeriodIndex() const { return -1; }
   // An intraday chart that has not yet asked for its minute data answers FALSE.
   virtual BOOL HasRequestedData() const { return TRUE; }
+  // A K-line chart whose bars are still being requested answers TRUE.
+  virtual BOOL IsLoadingData() const { return FALSE; }
+  // A chart's other securities beside its own (intraday: its overlays; K-line: the securities of
+  // its indicators), at most max into out; the count.
+  virtual int GetOverlaySecurities(int* out, int max) const {
+    (void)out;
+    (void)max;
+    return 0;
+  }
   // A message of the view for the unit's tooltip controls (their relay); the base keeps none.
   virtual void RelayTipEvent(MSG* msg) { (void)msg; }
 

@@ -17,6 +17,7 @@
 #include "comm/requester.h"
 #include "comm/sync/timedrefresh.h"
 #include "datastore/basedata/blockcfg.h"
+#include "datastore/baseinfo.h"
 #include "datastore/datacache.h"
 #include "datastore/classify/categorylist.h"
 #include "datastore/localstkmng.h"
@@ -25,6 +26,7 @@
 #include "frame/keyguydlg.h"
 #include "frame/viewhelpers.h"
 #include "grid/engine/gridlists.h"
+#include "grid/gridmsg.h"
 #include "grid/engine/gridstatdlg.h"
 #include "grid/engine/gridpresets.h"
 #include "grid/engine/gridtabs.h"
@@ -238,7 +240,17 @@ static int GridViewsAfterConnect(int nFlag) {
   return g_ViewManager.GetViewCount();
 }
 
+BOOL g_bSectorDataMissing = FALSE;
+
+// After the start-up base reload: the active view reloads its list when a start list lacked its
+// sector data.
+static void RepaintAfterBaseReload() {
+  CView* active = HasCurrentView() ? g_ViewManager.m_pActiveView : nullptr;
+  if (g_bSectorDataMissing && active && active->GetSafeHwnd()) active->PostMessage(kMsgColumnsChanged, 0, 0);
+}
+
 void InstallGridViewHooks() {
+  SetBaseReloadViewNotifier(&RepaintAfterBaseReload);
   SetViewsAfterConnectHook(&GridViewsAfterConnect);
   SetKeyGuyDsLinkEnsurer(&EnsureDsLink);
   SetViewCurGpHook(&GridViewCurGp);
@@ -297,8 +309,7 @@ void CGridView::OnStartList(WPARAM wParam) {
   int type = g_LastGridList.type, code = g_LastGridList.code;
   NormaliseGridStartList(&type, &code);
   m_pUnit->ChangeList(code, type, FALSE, 0, TRUE, FALSE, FALSE);
-  // Waits for the sector service's "sector data missing" flag (set for an empty sector above 399;
-  // the service has no such flag and nothing reads one yet).
+  if (code > 399 && m_pUnit->GetGrid()->GetRowCount() == 0) g_bSectorDataMissing = TRUE;
 }
 
 void CGridView::OnDraw(CDC*) {

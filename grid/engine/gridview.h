@@ -34,6 +34,10 @@ GridViewCmdRoute GetGridViewCmdRoute(UINT id);
 // Lets the program's current security (GetCurGpIndex) ask a CGridView for its cursor security.
 void InstallGridViewHooks();
 
+// Set when a grid view's start list, a sector above 399, stayed empty (its sector data were not
+// loaded yet): once the start-up base reload is taken, the active view gets 2132 to reload.
+extern BOOL g_bSectorDataMissing;
+
 class CGridView : public CView {
   DECLARE_DYNCREATE(CGridView)
  public:

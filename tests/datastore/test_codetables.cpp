@@ -1,5 +1,6 @@
 // The security master: code-table loading and its failures, the index scheme, the lookups by
 // index, code and set code, counts and class lists, marks, local instruments and the base reload.
+#include <chrono>
 #include <cstring>
 #include <thread>
 
@@ -306,6 +307,30 @@ TEST_F(CodeTableTest, BaseReloadThreadResultsArePublishedWhole) {
   EXPECT_FALSE(store->PublishBaseInfo());
   EXPECT_FLOAT_EQ(+store->GetStockByIndex(0)->fAmountFactor, 1.0f);
   g_bMainFrameCreated = 0;
+}
+
+// The views hear of the start-up reload once, on the thread that takes its records over; a
+// reload run in place (the main frame up) and a second publish tell no one.
+TEST_F(CodeTableTest, TheViewNotifierRunsOnceTheThreadsRecordsAreTaken) {
+  static int s_notified;
+  s_notified = 0;
+  SetBaseReloadViewNotifier([] { ++s_notified; });
+  CHqDataMgr* store = LoadStore({Stock("000001", "平安银行", 0)}, MakeRows(1, 1));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (store->IsBaseInfoThreadRunning() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  ASSERT_FALSE(store->IsBaseInfoThreadRunning());
+  EXPECT_EQ(0, s_notified);   // not from the thread itself
+  EXPECT_TRUE(store->PublishBaseInfo());
+  EXPECT_EQ(1, s_notified);
+  EXPECT_FALSE(store->PublishBaseInfo());
+  store->SaveAndFree();
+  g_bMainFrameCreated = 1;
+  ASSERT_EQ(store->LoadCodeTables(false), 1);
+  EXPECT_FALSE(store->PublishBaseInfo());
+  EXPECT_EQ(1, s_notified);
+  g_bMainFrameCreated = 0;
+  SetBaseReloadViewNotifier(nullptr);
 }
 
 TEST_F(CodeTableTest, SideRecordsByRowAndIndex) {

@@ -33,6 +33,7 @@
 #include "sectors/blocks/systemsectors.h"
 #include "trade/modulehost.h"
 #include "trade/strategysignals.h"
+#include "units/chartshared.h"
 #include "store2_fixture.h"
 
 namespace {
@@ -204,6 +205,50 @@ TEST_F(DataCallback, FailureValuesAndSizes) {
   EXPECT_EQ(-1, Call(nullptr, 0, 106, nullptr, -1));
   EXPECT_EQ(1, Call("000001", 0, 122, buf, 1));
   EXPECT_EQ(1, buf[0]);  // the security is not found
+}
+
+// The charts' state the callback reads through the charts' shared values: while a home-market
+// intraday chart shows its crosshair, the replay-aware level-2 record (43) stays zero and answers
+// 0 (the plain one, 42, answers); a K-line replay sets byte 95 of the environment (122), as a
+// sandbox date does. Without the charts installed both read as off.
+TEST_F(DataCallback, TheChartsCursorAndReplayReachTheLevel2AndEnvironmentRecords) {
+  const ChartSharedRefs saved = GetChartSharedRefs();
+  const BOOL sandbox = g_CalcCmdState.bSandbox;
+  g_CalcCmdState.bSandbox = FALSE;
+  int cursorOn = 0, replay = 0;
+  struct Case {
+    bool installed;
+    int cursor, replay;
+    int answer43;
+    BYTE byte95;
+  } cases[] = {
+      {false, 1, 1, 1, 0}, {true, 0, 0, 1, 0}, {true, 1, 0, 0, 0}, {true, 0, 1, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.installed << c.cursor << c.replay);
+    ChartSharedRefs refs = saved;
+    refs.zstCursorOn = c.installed ? &cursorOn : nullptr;
+    refs.fxtReplayActive = c.installed ? &replay : nullptr;
+    SetChartSharedRefs(refs);
+    cursorOn = c.cursor;
+    replay = c.replay;
+    BYTE l2[251];
+    std::memset(l2, 0xAB, sizeof l2);
+    EXPECT_EQ(c.answer43, Call("000001", 0, 43, l2, 1));
+    EXPECT_EQ(0, l2[0]);                                  // the record zeroed first
+    EXPECT_EQ(c.answer43 ? '0' : 0, static_cast<int>(l2[222]));   // the code written, or not
+    EXPECT_EQ(1, Call("000001", 0, 42, l2, 1));
+    BYTE env[96] = {};
+    EXPECT_EQ(1, Call("000001", 0, 122, env, 1));
+    EXPECT_EQ(c.byte95, env[95]);
+  }
+  replay = 0;
+  g_CalcCmdState.bSandbox = TRUE;
+  BYTE env[96] = {};
+  EXPECT_EQ(1, Call("000001", 0, 122, env, 1));
+  EXPECT_EQ(1, env[95]);
+  g_CalcCmdState.bSandbox = sandbox;
+  SetChartSharedRefs(saved);
 }
 
 // The program identity: version, the program's build number (as the about box shows it) and

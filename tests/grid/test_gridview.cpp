@@ -6,12 +6,14 @@
 
 #include <QPrinter>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/appdirs.h"
@@ -23,6 +25,8 @@
 #include "app/settings/smallfiles.h"
 #include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"
+#include "datastore/baseinfo.h"
+#include "datastore/hqdatamgr.h"
 #include "grid/columns/colcatalog.h"
 #include "grid/engine/gridrowmenu.h"
 #include "grid/engine/gridtabs.h"
@@ -481,6 +485,62 @@ TEST_F(GridViewScreenTest, TheViewShowsItsListWithTheTabBarBelow) {
   const QImage shot = QelTest::RenderWindow(m_wnd->m_hWnd);
   shot.save(QString::fromUtf8(QEL_PROGRAM_DIR "/../grid-view.png"));
   EXPECT_TRUE(MatchesGolden(shot, "grid/grid_view.png", 0.01, 40));
+}
+
+// A view that counts the reloads (2132) it is posted.
+class ReloadCountingView : public CView {
+ public:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == 2132) ++reloads;
+    return CView::WindowProc(message, wParam, lParam);
+  }
+  void OnDraw(CDC*) override {}
+  int reloads = 0;
+};
+
+// A start list of a sector above 399 that stays empty marks the sector data missing; once the
+// start-up base reload's records are taken, the active view is posted 2132 and reloads. With
+// the sector data there, or a market list, nothing is posted.
+TEST_F(GridViewScreenTest, AnEmptyStartSectorHasTheActiveViewReloadAfterTheBaseReload) {
+  InstallGridViewHooks();
+  MakeOwnerWindow(800, 420);
+  auto* active = new ReloadCountingView;   // destroyed with its window
+  ASSERT_TRUE(active->Create(nullptr, "", WS_CHILD, CRect(0, 0, 10, 10), m_wnd.get(), 0xE901, nullptr));
+  struct Case {
+    LastGridList start;
+    int reloads;
+  } cases[] = {{{-1, 431}, 1}, {{6, -1}, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.start.type);
+    g_bSectorDataMissing = FALSE;
+    g_LastGridList = c.start;
+    auto* view = new CGridView;   // destroyed with its window
+    ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 420), m_wnd.get(),
+                             0xE900, nullptr));
+    view->SendMessage(2185, 0, 0);
+    EXPECT_EQ(c.reloads == 1, view->GetUnit()->GetGrid()->GetRowCount() == 0);
+    EXPECT_EQ(c.reloads == 1, static_cast<bool>(g_bSectorDataMissing));
+    // The start-up reload on its thread, then the main frame takes its records.
+    g_pHqDataMgr->SaveAndFree();
+    g_bMainFrameCreated = 0;
+    ASSERT_EQ(1, g_pHqDataMgr->LoadCodeTables(false));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (g_pHqDataMgr->IsBaseInfoThreadRunning() && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    g_bMainFrameCreated = 1;
+    g_ViewManager.AddView("probe", active);
+    g_ViewManager.m_pActiveView = active;
+    active->reloads = 0;
+    EXPECT_TRUE(g_pHqDataMgr->PublishBaseInfo());
+    QelTest::Pump();
+    EXPECT_EQ(c.reloads, active->reloads);
+    g_ViewManager.m_pActiveView = nullptr;
+    g_ViewManager.RemoveView(active);
+    g_bMainFrameCreated = 0;
+    view->DestroyWindow();
+  }
+  g_bSectorDataMissing = FALSE;
+  SetBaseReloadViewNotifier(nullptr);
 }
 
 // The print preview of the grid: its picture, framed, on the page of the PDF printer.

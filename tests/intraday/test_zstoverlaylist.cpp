@@ -116,6 +116,12 @@ TEST_F(OverlayListTest, SlotsKeepTheirLinesUntilTheirSecurityChanges) {
   EXPECT_EQ(At(1, "600000"), c.m_pOverlay[0]);
   EXPECT_EQ(At(0, "399006"), c.m_pOverlay[1]);
   EXPECT_EQ(nullptr, c.m_pOverlay[2]);
+  // The views collect the overlays for their quote requests by index, as many as asked.
+  int shown[4] = {-1, -1, -1, -1};
+  ASSERT_EQ(2, c.GetOverlaySecurities(shown, 4));
+  EXPECT_EQ(g_pHqDataMgr->GetIndexOf(At(1, "600000")), shown[0]);
+  EXPECT_EQ(g_pHqDataMgr->GetIndexOf(At(0, "399006")), shown[1]);
+  EXPECT_EQ(1, c.GetOverlaySecurities(shown, 1));
   for (int i = 0; i < 2; ++i) {
     c.m_OverlayRecv[i][0].fPrice = 10.0f + i;
     c.m_OverlayAligned[i][0].fPrice = 10.0f + i;

@@ -20,6 +20,7 @@
 #include "app/util/tradstr.h"
 #include "comm/configreaders.h"
 #include "formula/alerts/warnbreak.h"
+#include "intraday/chartunits.h"
 #include "intraday/zstunit.h"
 #include "platform/ctl/menu.h"
 #include "platform/sys/module.h"
@@ -34,6 +35,8 @@
 #include "trade/chartorders.h"
 #include "trade/modulehost.h"
 #include "trade/optmodules.h"
+#include "units/chartshared.h"
+#include "units/comview.h"
 #include "units/padlist.h"
 #include "units/unitmsg.h"
 
@@ -464,6 +467,29 @@ TEST_F(ZstPaint, TheCrosshairIsDrawnAndErasedInXor) {
   EXPECT_EQ(first, c.img);
   u.HideCrosshair(&c.dc);
   EXPECT_EQ(before, c.img);
+}
+
+// The time axis of a home-market chart (area types 5 and 6) records whether it shows the
+// crosshair where the data callback reads it once the chart units are installed; another area
+// type leaves it.
+TEST_F(ZstPaint, AHomeMarketTimeAxisRecordsTheCrosshairForTheDataCallback) {
+  InstallChartUnits();
+  const int* flag = GetChartSharedRefs().zstCursorOn;
+  ASSERT_EQ(&g_ZstShared.bCursorOn, flag);
+  for (int area : {5, 6, 3}) {
+    SCOPED_TRACE(area);
+    g_ZstShared.bCursorOn = 0;
+    PaintUnit u(&s_, area);
+    u.Fill(120);
+    Canvas c(kW, kH);
+    u.PaintPicture(&c.dc);
+    u.m_bCursorOn = 1;
+    u.DrawCrosshair(&c.dc, 200, 100, FALSE);
+    EXPECT_EQ(area == 3 ? 0 : 1, *flag);
+    u.HideCrosshair(&c.dc);
+    EXPECT_EQ(0, *flag);
+  }
+  SetChartUnitMaker(nullptr);
 }
 
 // On the window, a move sends to the screen the two cross-hairs' strips, the readouts and the

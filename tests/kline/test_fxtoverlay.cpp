@@ -101,6 +101,10 @@ TEST_F(FxtOverlay, BarsAlignByDateWithPlaceholdersWhereTheOtherHasNone) {
   ASSERT_NE(nullptr, o);
   EXPECT_STREQ("OVERLAPK", o->name);
   EXPECT_EQ(1, c.m_nOverlays);
+  // The views collect the overlaid security (not the chart's own) for their quote requests.
+  int shown[4] = {-1, -1, -1, -1};
+  EXPECT_EQ(1, c.GetOverlaySecurities(shown, 4));
+  EXPECT_EQ(other_, shown[0]);
   EXPECT_EQ(o, c.m_Win[0].ind[c.m_Win[0].count - 1]);
   const float expected[] = {0, 0, 20, 21, 0, 23, 24};   // 0: the placeholder
   for (int i = 0; i < 7; ++i) {

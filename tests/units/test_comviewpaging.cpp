@@ -13,13 +13,17 @@
 #include <vector>
 
 #include "app/appflags.h"
+#include "app/settings/periodtable.h"
 #include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"
+#include "comm/requester.h"
 #include "comm/sync/timedrefresh.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/marketclock.h"
 #include "platform/wnd/winapi.h"
 #include "platform/wnd/wndtest.h"
+#include "tests/comm/commtest.h"
+#include "tests/comm/fakehost.h"
 #include "tests/datastore/datastore_fixture.h"
 #include "sectors/blocks/blockcache.h"
 #include "toolkit/drawtoolkit.h"
@@ -279,6 +283,13 @@ class FixedViewTest : public DataStoreTest {
         view->m_Slots.pUnit[i] = new CNullChart(&info);
       }
     g_got.clear();
+  }
+  // The slots that hold a unit.
+  std::vector<int> Cells() const {
+    std::vector<int> out;
+    for (int i = 0; i < view->m_Slots.nCount; ++i)
+      if (view->m_Slots.pUnit[i]) out.push_back(i);
+    return out;
   }
   // The slots that got a message (with its wparam when given).
   static std::vector<int> SlotsGot(UINT msg, WPARAM w = ~WPARAM{0}) {
@@ -676,9 +687,7 @@ TEST_F(FixedViewTest, F8CyclesThePeriodsOfTheMultiKlineScreens) {
   view->SendMessage(WM_COMMAND, 33235, 0);
   ASSERT_EQ(kScreenMultiKline, ScreenKindOf(view->GetScreenCode()));
   SpyAll();
-  std::vector<int> cells;
-  for (int i = 0; i < view->m_Slots.nCount; ++i)
-    if (view->m_Slots.pUnit[i]) cells.push_back(i);
+  const std::vector<int> cells = Cells();
   auto key = [this](UINT message, WPARAM w) {
     MSG msg{};
     msg.hwnd = view->GetSafeHwnd();
@@ -714,6 +723,135 @@ TEST_F(FixedViewTest, F8CyclesThePeriodsOfTheMultiKlineScreens) {
     for (int i = 0; i < 6; ++i)
       EXPECT_EQ(static_cast<WPARAM>(SixPeriodCode((i + round) % 8)), periods[static_cast<size_t>(i)])
           << round << " " << i;
+  }
+}
+
+// What a chart's GetOverlaySecurities gives: the first max of its list.
+int CopyOverlays(const std::vector<int>& overlays, int* out, int max) {
+  const int n = std::min(max, static_cast<int>(overlays.size()));
+  std::copy_n(overlays.begin(), n, out);
+  return n;
+}
+
+// A chart still asking for its bars.
+class CLoadingChart : public CNullChart {
+ public:
+  using CNullChart::CNullChart;
+  BOOL IsLoadingData() const override { return TRUE; }
+};
+
+// A K-line chart still loading keeps the F8 cycle while the quote connection waits for answers;
+// with the connection idle, or not up, the cycle goes on.
+TEST_F(FixedViewTest, ALoadingChartKeepsTheCycleWhileTheConnectionIsBusy) {
+  view->ShowSecurity("600000", 1, 0x20101);
+  view->SendMessage(WM_COMMAND, 33235, 0);
+  ASSERT_EQ(kScreenMultiKline, ScreenKindOf(view->GetScreenCode()));
+  SpyAll();
+  ASSERT_GE(view->m_Slots.nCount, 3);
+  UnitCreateInfo info{};
+  info.nSlot = 2;
+  delete view->m_Slots.pUnit[2];
+  view->m_Slots.pUnit[2] = new CLoadingChart(&info);
+  view->m_nUnitType[2] = 1;
+  EXPECT_EQ(-1, view->CyclePeriods(FALSE));   // no connection
+  EXPECT_FALSE(SlotsGot(kUmKeyDown, VK_F8).empty());
+
+  FakeHost host;
+  TestSink sink;
+  auto conn = std::make_unique<CHostConnect>(FALSE, &sink);
+  sink.connects[0] = conn.get();
+  ASSERT_EQ(kConnectOk, ConnectAndStart(conn.get(), &sink, host.Port()));
+  struct Installed {
+    CHostConnect* was = g_pHostConnect[kQuoteHost];
+    explicit Installed(CHostConnect* c) { g_pHostConnect[kQuoteHost] = c; }
+    ~Installed() { g_pHostConnect[kQuoteHost] = was; }
+  } installed(conn.get());
+  g_got.clear();
+  EXPECT_EQ(-1, view->CyclePeriods(FALSE));   // idle
+  EXPECT_FALSE(SlotsGot(kUmKeyDown, VK_F8).empty());
+  const CurRequest request = g_CurRequest;
+  g_CurRequest.requesterId = 1;
+  g_CurRequest.answerKind = 41;
+  const BYTE body[3] = {0x99, 0x01, 0};
+  const BOOL sent = conn->Send(body, sizeof body);
+  g_CurRequest = request;
+  ASSERT_TRUE(sent);
+  ASSERT_TRUE(host.WaitRequests(1, kMustComeMs));
+  ASSERT_TRUE(conn->IsBusy());
+  g_got.clear();
+  EXPECT_EQ(2, view->CyclePeriods(FALSE));
+  EXPECT_TRUE(g_got.empty());
+}
+
+// Functions 801 to 825 are the entries of the period table: the intraday screen opens the K-line
+// screen on the period, the K-line screen's chart takes the period command, the multi-security
+// K-line screen hands the period to every chart; an entry past the table's end does nothing.
+TEST_F(FixedViewTest, PeriodFunctionsTakeTheirEntryOfThePeriodTable) {
+  ResetPeriodTable();
+  ASSERT_GT(g_nPeriodCount, 6);
+  const int week = g_PeriodTable[5].type, month = g_PeriodTable[6].type;
+  view->ShowSecurity("600000", 1, 0x10101);
+  ASSERT_EQ(kScreenIntraday, ScreenKindOf(view->GetScreenCode()));
+  view->SendMessage(kMsgShowFunc, 801 + 5, 0);
+  EXPECT_EQ(kScreenKline, ScreenKindOf(view->GetScreenCode()));
+  EXPECT_EQ(week, view->m_nPendingPeriod);
+  EXPECT_EQ(FindPeriodIndex(week, TRUE) + 1, view->m_pPeriodBar->GetCurSel());
+
+  SpyAll();
+  view->m_nActiveUnit = 0;
+  view->SendMessage(kMsgShowFunc, 801 + 6, 0);
+  EXPECT_EQ(std::vector<int>{0}, SlotsGot(1124, static_cast<WPARAM>(month)));
+  EXPECT_EQ(month, view->m_nPendingPeriod);
+
+  view->SendMessage(WM_COMMAND, 33235, 0);
+  ASSERT_EQ(kScreenMultiKline, ScreenKindOf(view->GetScreenCode()));
+  SpyAll();
+  const std::vector<int> cells = Cells();
+  view->SendMessage(kMsgShowFunc, 801 + 5, 0);
+  EXPECT_EQ(cells, SlotsGot(1124, static_cast<WPARAM>(week)));
+  EXPECT_EQ(kScreenMultiKline, ScreenKindOf(view->GetScreenCode()));
+
+  g_got.clear();
+  view->SendMessage(kMsgShowFunc, static_cast<WPARAM>(801 + g_nPeriodCount), 0);
+  EXPECT_TRUE(SlotsGot(1124).empty());
+  EXPECT_EQ(week, view->m_nPendingPeriod);
+}
+
+// An intraday chart with overlays.
+class COverlayChart : public CNullChart {
+ public:
+  COverlayChart(const UnitCreateInfo* info, std::vector<int> overlays)
+      : CNullChart(info), m_overlays(std::move(overlays)) {}
+  int GetOverlaySecurities(int* out, int max) const override { return CopyOverlays(m_overlays, out, max); }
+  std::vector<int> m_overlays;
+};
+
+// The intraday chart's overlays join the view's quote securities on every sixth first pass.
+TEST_F(FixedViewTest, TheIntradayOverlaysJoinEverySixthFirstPass) {
+  view->ShowSecurity("600000", 1, 0x10101);
+  SpyAll();
+  const int a = Index("000003", 0), b = Index("600004", 1);
+  ASSERT_GE(a, 0);
+  ASSERT_GE(b, 0);
+  UnitCreateInfo info{};
+  delete view->m_Slots.pUnit[0];
+  view->m_Slots.pUnit[0] = new COverlayChart(&info, {a, b});
+  auto has = [](const std::vector<const StockInfo*>& v, int index) {
+    return std::find(v.begin(), v.end(), g_pHqDataMgr->GetStockByIndex(index)) != v.end();
+  };
+  struct Case {
+    int count;
+    bool overlays;
+  } cases[] = {{6, true}, {7, false}, {12, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.count);
+    g_nQuoteCollectCount = c.count;
+    std::vector<const StockInfo*> home, ext;
+    view->CollectQuoteSecurities(&home, &ext, FALSE, FALSE);
+    EXPECT_TRUE(has(home, view->GetCurrentSecurity()));
+    EXPECT_EQ(c.overlays, has(home, a));
+    EXPECT_EQ(c.overlays, has(home, b));
+    EXPECT_EQ(c.count + 1, g_nQuoteCollectCount);
   }
 }
 
@@ -847,6 +985,43 @@ TEST_F(LayoutServicesTest, SixtyFollowedSecuritiesGiveFifty) {
   EXPECT_STREQ("test", r.name);
   EXPECT_EQ(1, r.linkMode);   // no linked follower: 1 in place of 2
   EXPECT_EQ(0, r.current);
+  v.DeleteAllUnits();
+}
+
+// A chart of a layout view with securities beside its own.
+class COverlayFollower : public CFollowUnit {
+ public:
+  COverlayFollower(int security, std::vector<int> overlays) : CFollowUnit(security), m_overlays(std::move(overlays)) {}
+  int GetOverlaySecurities(int* out, int max) const override { return CopyOverlays(m_overlays, out, max); }
+  std::vector<int> m_overlays;
+};
+
+// The charts' other securities (intraday overlays, K-line indicators' securities) join on every
+// sixth home pass; other units' are not asked.
+TEST_F(LayoutServicesTest, TheChartsOtherSecuritiesJoinEverySixthHomePass) {
+  LoadStore(MakeRows(0, 10), MakeRows(1, 10));
+  CComView2 v;
+  const int kinds[] = {0, 1, 2};
+  const int others[] = {4, 5, 6};
+  for (int i = 0; i < 3; ++i) {
+    v.m_Slots.pUnit[i] = new COverlayFollower(i + 1, {others[i]});
+    v.m_nUnitType[i] = static_cast<short>(kinds[i]);
+    v.m_nGroup[i] = kGroupIndependent;
+  }
+  v.m_Slots.nCount = 3;
+  auto has = [](const std::vector<const StockInfo*>& list, int index) {
+    return std::find(list.begin(), list.end(), g_pHqDataMgr->GetStockByIndex(index)) != list.end();
+  };
+  for (int count : {6, 7}) {
+    SCOPED_TRACE(count);
+    g_nCollectCount = count;
+    std::vector<const StockInfo*> home, ext;
+    v.CollectShownSecurities(&home, &ext, FALSE, FALSE);
+    EXPECT_EQ(count == 6, has(home, 4));   // the intraday chart's overlay
+    EXPECT_EQ(count == 6, has(home, 5));   // the K-line chart's indicator security
+    EXPECT_FALSE(has(home, 6));            // a quote panel is no chart
+    EXPECT_EQ(count + 1, g_nCollectCount);
+  }
   v.DeleteAllUnits();
 }
 

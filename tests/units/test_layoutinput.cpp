@@ -11,6 +11,8 @@
 #include "app/appdirs.h"
 #include "app/appflags.h"
 #include "app/settings/usersettings.h"
+#include "comm/requester.h"
+#include "comm/wire/wirecodes.h"
 #include "datastore/classify/sessions.h"
 #include "platform/ctl/ctltest.h"
 #include "platform/sys/codepage.h"
@@ -36,11 +38,13 @@ class KeyProbe : public CUnitBase {
   LRESULT UnitProc(UINT message, WPARAM wParam, LPARAM lParam) override {
     if (message == WM_KEYDOWN || message == WM_KEYUP) keys.push_back({message, static_cast<UINT>(wParam)});
     if (message == kUmCommand) commands.push_back(static_cast<UINT>(wParam));
+    if (message == kUmAnswer) answers.push_back(lParam);
     if (message == WM_KEYDOWN && wParam == VK_ESCAPE) return 7;
     return CUnitBase::UnitProc(message, wParam, lParam);
   }
   std::vector<std::pair<UINT, UINT>> keys;
   std::vector<UINT> commands;
+  std::vector<LPARAM> answers;   // the host flag of each answer handed over
 };
 
 // A quote grid with a fixed list.
@@ -59,11 +63,15 @@ class ListProbe : public KeyProbe, public IListUnit {
     const size_t i = static_cast<size_t>(it - m_rows.begin());
     return forward ? m_rows[(i + 1) % m_rows.size()] : m_rows[(i + m_rows.size() - 1) % m_rows.size()];
   }
-  void GetListSource(int* type, int* code) const override { *type = 6; *code = 0; }
+  void GetListSource(int* type, int* code) const override {
+    *type = listType;
+    *code = listCode;
+  }
   void LoadList(int, int, BOOL) override {}
   void SetLayoutModes(int, int) override {}
   void SetSwitchBarHidden(BOOL) override {}
   BOOL HitRow(int, int) const override { return TRUE; }
+  int listType = 6, listCode = 0;
 
  private:
   std::vector<int> m_rows;
@@ -113,6 +121,10 @@ class LayoutInputTest : public LayoutFixture {
   const std::string kTwoCells =
       "[DEAFULTGP]\r\nUnitNum=2\r\n[STEP0]\r\nUnitStr=A\r\n"
       "[STEP1]\r\nSplitWhich=0\r\nHowToSplit=1\r\nSplitRatio=50\r\nUnitStr=B\r\n";
+  const std::string kThreeCells =
+      "[DEAFULTGP]\r\nUnitNum=3\r\n[STEP0]\r\nUnitStr=A\r\n"
+      "[STEP1]\r\nSplitWhich=0\r\nHowToSplit=1\r\nUnitStr=B\r\n"
+      "[STEP2]\r\nSplitWhich=1\r\nHowToSplit=-1\r\nUnitStr=C\r\n";
 };
 
 TEST_F(LayoutInputTest, ASplitterDropOutsideItsRangeOrBesideALockedSizeChangesNothing) {
@@ -218,10 +230,6 @@ TEST_F(LayoutInputTest, ListCommandsGoToTheRightGridOrTheQuoteGridView) {
     g_gridViewCommands.push_back(id);
     return TRUE;
   });
-  const std::string three =
-      "[DEAFULTGP]\r\nUnitNum=3\r\n[STEP0]\r\nUnitStr=A\r\n"
-      "[STEP1]\r\nSplitWhich=0\r\nHowToSplit=1\r\nUnitStr=B\r\n"
-      "[STEP2]\r\nSplitWhich=1\r\nHowToSplit=-1\r\nUnitStr=C\r\n";
   // Slot kinds of the three cells; the active one is the chart (slot 0).
   struct Case {
     const char* what;
@@ -240,7 +248,7 @@ TEST_F(LayoutInputTest, ListCommandsGoToTheRightGridOrTheQuoteGridView) {
     SCOPED_TRACE(c.what);
     g_gridViewCommands.clear();
     CComView2 v;
-    Open(v, "three", three);
+    Open(v, "three", kThreeCells);
     UnitCreateInfo info;
     std::vector<KeyProbe*> probes;
     for (int i = 0; i < 3; ++i) {
@@ -347,6 +355,94 @@ TEST_F(LayoutInputTest, TheRankingTimerRestsInTheNoRefreshTime) {
   UserSettings.NetCondition = net;
   g_ViewManager.m_pActiveView = was;
   g_ViewManager.m_views.pop_back();
+}
+
+// A layout holds a plain grid when a quote grid stands before its first empty slot; the main frame
+// then shows lists in it.
+TEST_F(LayoutInputTest, APlainGridIsAQuoteGridBeforeTheFirstEmptySlot) {
+  struct Case {
+    const char* what;
+    int kinds[3];   // -1 an empty slot
+    int plain;
+  } cases[] = {
+      {"a grid", {0, 8, 1}, 1},
+      {"no grid", {0, 1, 2}, 0},
+      {"a grid after an empty slot", {0, -1, 8}, 0},
+      {"a grid kind without a list", {0, 1, -8}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CComView2 v;
+    Open(v, "three", kThreeCells);
+    UnitCreateInfo info;
+    for (int i = 0; i < 3; ++i) {
+      CUnitBase* u = c.kinds[i] == 8 ? new ListProbe(&info, {1, 2}) : c.kinds[i] == -1 ? nullptr : new KeyProbe(&info);
+      Replace(v, i, u);
+      v.m_nUnitType[i] = static_cast<short>(c.kinds[i] < 0 ? -c.kinds[i] : c.kinds[i]);
+    }
+    EXPECT_EQ(c.plain, v.HasPlainGridUnit());
+  }
+}
+
+// Pushed data of the extended host reach every quote grid of the layout, whatever its requester
+// id; the quote host's pushes are no grid's.
+TEST_F(LayoutInputTest, ExtendedPushesReachEveryQuoteGrid) {
+  CComView2 v;
+  Open(v, "three", kThreeCells);
+  UnitCreateInfo info;
+  std::vector<KeyProbe*> units = {new ListProbe(&info, {1}), new KeyProbe(&info), new ListProbe(&info, {2})};
+  const int kinds[] = {8, 1, 8};
+  for (int i = 0; i < 3; ++i) {
+    Replace(v, i, units[static_cast<size_t>(i)]);
+    v.m_nUnitType[i] = static_cast<short>(kinds[i]);
+  }
+  const CurAnswer saved[2] = {g_CurAnswer[0], g_CurAnswer[1]};
+  for (int conn : {0, 1}) {
+    g_CurAnswer[conn] = CurAnswer{};
+    g_CurAnswer[conn].answerKind = wire::kKindPush;
+    g_CurAnswer[conn].requesterId = static_cast<WORD>(v.GetCommId() + 7);
+  }
+  v.OnLayoutAnswer(0, 0);
+  for (KeyProbe* u : units) EXPECT_TRUE(u->answers.empty());
+  v.OnLayoutAnswer(1, 0);
+  EXPECT_EQ(std::vector<LPARAM>{1}, units[0]->answers);
+  EXPECT_TRUE(units[1]->answers.empty());
+  EXPECT_EQ(std::vector<LPARAM>{1}, units[2]->answers);
+  g_CurAnswer[0] = saved[0];
+  g_CurAnswer[1] = saved[1];
+}
+
+// "打开" needs rows of the active grid; the list edits (delete, move) also a user sector.
+TEST_F(LayoutInputTest, TheListEditsAreEnabledOnlyOnAUserSector) {
+  CComView2 v;
+  Open(v, "two", kTwoCells);
+  UnitCreateInfo info;
+  v.m_nUnitType[0] = 8;
+  v.m_nActiveUnit = 0;
+  struct Case {
+    int type, code;
+    bool rows;
+    bool open, edit;
+  } cases[] = {
+      {15, -1, true, true, true},    // my stocks
+      {-1, 3, true, true, true},     // a custom sector
+      {6, -1, true, true, false},    // a market list
+      {-1, 500, true, true, false},  // an industry
+      {15, -1, false, false, false}, // no rows
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.type << " " << c.code << " " << c.rows);
+    auto* grid = new ListProbe(&info, c.rows ? std::vector<int>{1, 2} : std::vector<int>{});
+    grid->listType = c.type;
+    grid->listCode = c.code;
+    Replace(v, 0, grid);
+    for (UINT id : {32790u, 32795u, 32799u}) {
+      CCmdUI ui;
+      ui.m_nID = id;
+      ASSERT_TRUE(v.UpdateRoutedCommand(&ui));
+      EXPECT_EQ(id == 32790u ? c.open : c.edit, static_cast<bool>(ui.m_bEnabled)) << id;
+    }
+  }
 }
 
 }  // namespace
