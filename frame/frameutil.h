@@ -46,4 +46,12 @@ void DrawCenterNoteLine(CDC* dc, int left, int top, int right, int bottom, const
 void NotifyFrameCurGp(const char* name, const char* code, int ignored);
 extern char g_szFrameCurGpCode[11];
 int PtInDlgItem(CWnd* window, int controlId, int x, int y);
+// The XML grid module lies above the frame: the application installs its loader (TRUE when the
+// module and its entries are there). Without a loader the module is missing.
+using XmlGridLoader = BOOL (*)();
+void SetXmlGridLoader(XmlGridLoader loader);
+BOOL LoadXmlGridModule();
+// The start-up's test of the special rows of a security's sectors that rights, editions and the
+// store's marks gate: the Hong Kong warrants (-21) and the call and put options (-12, -13).
+BOOL BelongRowOffered(int rowCode, const StockInfo* s);
 int IsMenuCmdHidden(int command, int extra);
