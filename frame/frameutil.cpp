@@ -148,6 +148,15 @@ XmlGridLoader g_xmlGridLoader = nullptr;
 void SetXmlGridLoader(XmlGridLoader loader) { g_xmlGridLoader = loader; }
 BOOL LoadXmlGridModule() { return g_xmlGridLoader ? g_xmlGridLoader() : FALSE; }
 
+namespace {
+ReportViewShow g_reportViewShow = nullptr;
+}  // namespace
+
+void SetReportViewShowHook(ReportViewShow show) { g_reportViewShow = show; }
+BOOL ReportViewShowsSecurity(CView* view, const StockInfo* s) {
+  return g_reportViewShow && view && s ? g_reportViewShow(view, s) : FALSE;
+}
+
 BOOL BelongRowOffered(int rowCode, const StockInfo* s) {
   if (!s) return FALSE;
   if (rowCode == kRowWarrants) {

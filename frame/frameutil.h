@@ -51,6 +51,11 @@ int PtInDlgItem(CWnd* window, int controlId, int x, int y);
 using XmlGridLoader = BOOL (*)();
 void SetXmlGridLoader(XmlGridLoader loader);
 BOOL LoadXmlGridModule();
+// The report views lie above the frame: the application installs their own show of a security
+// picked while one is active (TRUE when the view took it).
+using ReportViewShow = BOOL (*)(CView* view, const StockInfo* s);
+void SetReportViewShowHook(ReportViewShow show);
+BOOL ReportViewShowsSecurity(CView* view, const StockInfo* s);
 // The start-up's test of the special rows of a security's sectors that rights, editions and the
 // store's marks gate: the Hong Kong warrants (-21) and the call and put options (-12, -13).
 BOOL BelongRowOffered(int rowCode, const StockInfo* s);

@@ -878,6 +878,7 @@ CQelWApp::StepResult CQelWApp::LoadMarketData() {
   InstallServerSectorLoader();
   SetBelongRowTest(&BelongRowOffered);
   SetXmlGridLoader(&LoadXmlGridLibrary);
+  SetReportViewShowHook(&HisViewShowSecurity);
   SetPositionCacheReader(&ReadCcCache);
   g_pHqDataMgr = new CHqDataMgr;
   if (!g_pHqDataMgr->LoadCodeTables(!g_bOnline)) return StepResult::Quit;

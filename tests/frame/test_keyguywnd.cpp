@@ -28,6 +28,7 @@
 #include "tests/datastore/composite_fixture.h"
 #include "datastore/marketclock.h"
 #include "datastore/storenotify.h"
+#include "frame/frameutil.h"
 #include "frame/keyguydlg.h"
 #include "frame/keyguymatch.h"
 #include "frame/viewhelpers.h"
@@ -231,6 +232,34 @@ TEST_F(KeyGuyWindow, EnabledProductsOfTheLoadedListAreOffered) {
   std::strcpy(text, "期权");
   const int m = MatchKeyGuyText(ProgramKeyGuySource(), text, 1, 0, 50, codes, 0);
   EXPECT_EQ(0, static_cast<int>(std::count(codes, codes + m, kKgProduct)));
+}
+
+// A security picked in the wizard goes first to the active report view's own show: taken, the
+// active view is left as it was; refused, the view shows it the usual way.
+TEST_F(KeyGuyWindow, APickedSecurityGoesToTheReportViewsOwnShowFirst) {
+  auto* com = static_cast<CComView*>(OpenViewByName("Com"));
+  ASSERT_NE(nullptr, com);
+  const int before = com->GetCurrentSecurity();
+  const int picked = g_pHqDataMgr->GetIndexByNumCode(600000, 1);
+  ASSERT_NE(before, picked);
+  static std::vector<std::pair<CView*, int>> asked;
+  static BOOL takes = TRUE;
+  asked.clear();
+  SetReportViewShowHook([](CView* v, const StockInfo* s) {
+    asked.emplace_back(v, g_pHqDataMgr->GetIndexOf(s));
+    return takes;
+  });
+  ExecKeyGuyResult(2, "600000", 0);
+  QelTest::Pump();
+  EXPECT_EQ((std::vector<std::pair<CView*, int>>{{com, picked}}), asked);
+  EXPECT_EQ(before, com->GetCurrentSecurity());
+  takes = FALSE;
+  ExecKeyGuyResult(2, "600000", 0);
+  QelTest::Pump();
+  EXPECT_EQ(2u, asked.size());
+  EXPECT_EQ(picked, com->GetCurrentSecurity());
+  SetReportViewShowHook(nullptr);
+  takes = TRUE;
 }
 
 // The program's source reads the market-category table: ".6nn" lists category nn, "8nn" its
