@@ -66,8 +66,8 @@ void ShowSecurity(const StockInfo& s, int skip) {
       return;
     }
     if (v->IsKindOf(RUNTIME_CLASS(CF9View)) && static_cast<CF9View*>(v)->ShowStock(&s, market)) return;
-    // The report view takes a Shenzhen or Shanghai security itself. Waits for the deep-analysis
-    // view (CTopFuncView): its own show the same way.
+    // The report view takes a Shenzhen or Shanghai security itself.
+    // Waits for the deep-analysis view (CTopFuncView): its own show the same way.
     if ((market == 0 || market == 1) && ReportViewShowsSecurity(v, &s)) return;
     if (auto* com2 = dynamic_cast<CComView2*>(v)) {
       if (com2->HasLinkedFollower(0)) {

@@ -503,9 +503,9 @@ CMainFrame::~CMainFrame() {
   g_pRefreshQueue = nullptr;
   delete m_pCaptionBar;
   m_pCaptionBar = nullptr;
-  // The modeless windows the frame still holds go with it, and the window switcher. Waits for the
-  // frame's other pop-up dialogs, floating windows and owned pop-ups: each is deleted here once
-  // the frame holds it.
+  // The modeless windows the frame still holds go with it, and the window switcher.
+  // Waits for the frame's other pop-up dialogs, the floating quote windows and the owned pop-ups:
+  // each is deleted here once the frame holds it.
   if (m_pSmartDlg) {
     if (m_pSmartDlg->GetSafeHwnd()) m_pSmartDlg->DestroyWindow();
     delete m_pSmartDlg;   // and its engine

@@ -46,7 +46,7 @@ TEST_F(BelongRowsTest, OptionRowsNeedTheStoresMarkTheOptionMarketsAndNoFuturesEd
   ASSERT_TRUE(underlying && other && domestic);
   ASSERT_EQ(1, GetFuturesProductCount());
   ASSERT_STREQ("IF300", GetFuturesProduct(0)->MainCode);
-  ASSERT_EQ(47, GetFuturesProduct(0)->nMarket);
+  ASSERT_EQ(47, +GetFuturesProduct(0)->nMarket);
   const struct {
     int qq, qh;
     const StockInfo* s;
