@@ -280,7 +280,8 @@ void CAnswerDispatcher::DecodeQuoteHost(WORD kind) {
     case kKindPageData: {
       QuoteAnsRec11 buf[kMaxPushed];
       p->GetQuoteByCode11Ans(buf, kMaxPushed);
-      // Waits for the web views: a pending page data request (HasPendingSysData, AnswerSysData).
+      // Waits for the home-page views: the script home page's pending page data request
+      // (HasPendingSysData, AnswerSysData).
       return;
     }
     case kKindPushA:
@@ -308,7 +309,7 @@ void CAnswerDispatcher::DecodeQuoteHost(WORD kind) {
       return;
     }
     case kKindDecision:
-      // Waits for the strategies: CDecisionData::OnAnswer and RequestNext.
+      // Waits for the decision engine: CDecisionData::OnAnswer and RequestNext.
       return;
     case kKindRelogin:
       if (OnReloginAnswer()) {
@@ -350,7 +351,7 @@ void CAnswerDispatcher::DecodeExtHost(WORD kind) {
     }
     case kKindPageData:
       p->GetDsQuotesAns(nullptr, kMaxPushed);
-      // Waits for the web views: the pending page data request.
+      // Waits for the home-page views: the script home page's pending page data request.
       return;
     case kKindDsHeartA:
     case kKindDsHeartB:

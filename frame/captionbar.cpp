@@ -24,7 +24,9 @@
 #include "app/settings/usersettings.h"
 #include "info/openers/urlmacro.h"
 #include "info/openers/urlopen.h"
+#include "info/shellopen.h"
 #include "info/views/mywebbrowser.h"
+#include "login/loginstate.h"
 #include "platform/ctl/menu.h"
 #include "platform/sys/profile.h"
 #include "platform/wnd/windc.h"
@@ -675,8 +677,16 @@ void CMyCaptionBar::OnButton(UINT id) {
     case kCaptionButtonBase + 4:
     case kCaptionButtonBase + 5: {
       const char* target = id == kCaptionButtonBase + 4 ? e.WebButtonURL : e.WebButtonURL2;
-      if (strncasecmp(target, "http", 4) == 0) open(target, e.MainWebPageInsideOpen);
-      // Waits for the information library: its program starter; a program target is not run.
+      // Waits for the instant-messaging module: BT4 of trading mode 13 starts its program
+      // (Zeln\Ruvek.exe "TYPE:10").
+      if (strncasecmp(target, "http", 4) == 0) {
+        open(target, e.MainWebPageInsideOpen);
+      } else if (target[0]) {
+        // Any other target is a program; BT4 hands the broker's wealth program the user's name.
+        const bool user = id == kCaptionButtonBase + 4 && std::strstr(target, "Wirsa");
+        const std::string name = std::string("\"") + g_szLoginUser + "\"";
+        RunExternProgram(target, nullptr, user ? name.c_str() : nullptr, 0);
+      }
       break;
     }
     default:

@@ -153,7 +153,7 @@ void CMainFrame::OnUpdateDisconnectQuoteHost(CCmdUI* ui) { ui->Enable(g_bHostOnl
 
 void CMainFrame::OnDisconnectInfo() {
   if (!GetPrivateProfileInt("INFOHOST", "Info", 0, g_ConnectCfg)) return;
-  // Waits for the information library: its disconnect entry (INFO_DisConnect).
+  // The information library (Ostrid) never connects: nothing to disconnect.
   m_nInfoResetMark = 100;
 }
 

@@ -93,6 +93,23 @@ int AppendMarketItem(CMenu* menu, const GuiMarketGroup& group, int k, int m) {
 
 int g_nExtMarketGroupSep = 0;
 
+std::vector<std::pair<int, std::string>> MarketCategories() {
+  std::vector<std::pair<int, std::string>> out;
+  for (int g = 0; g < g_nGuiMarketNum && g < kMaxGuiMarkets; ++g) {
+    const GuiMarketGroup& group = g_GuiMarkets[g];
+    for (int k = 0; k < kMaxGuiMarkets; ++k)
+      if (group.Market[k] > 0)
+        out.emplace_back(group.Market[k], std::string(group.DispName[k], strnlen(group.DispName[k], sizeof group.DispName[k])));
+  }
+  return out;
+}
+
+std::string GetMarketCategoryName(int number) {
+  for (const auto& [n, name] : MarketCategories())
+    if (n == number) return name;
+  return {};
+}
+
 int AppendExtMarketMenuItems(CMenu* menu, BOOL quickCode) {
   if (!menu) return 0;
   int n = 0;

@@ -2,9 +2,19 @@
 // for the market menus, the quote grid's category submenu and the composite-ranking submenus.
 #pragma once
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "platform/win/wintypes.h"
 
 class CMenu;
+
+// The market-category table: every slot of the market groups that holds a number, in table order,
+// with the slot's name.
+std::vector<std::pair<int, std::string>> MarketCategories();
+// The name of the first slot holding the number; "" when none does.
+std::string GetMarketCategoryName(int number);
 
 // Appends the markets of every group (a positive market number other than 70): with quickCode
 // "name\t<m + 800>" with command 3050 + m (the composite ranking of the market), else

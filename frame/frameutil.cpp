@@ -3,14 +3,17 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "app/editions.h"
 #include "app/embui.h"
+#include "app/rightsrecord.h"
 #include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"
 #include "datastore/classify/sessions.h"
 #include "datastore/hqdatamgr.h"
 #include "frame/keyguydlg.h"
+#include "sectors/blocks/belongblocks.h"
 #include "platform/ctl/menu.h"
 #include "platform/docview/view.h"
 #include "platform/docview/winapp.h"
@@ -135,7 +138,39 @@ void NotifyFrameCurGp(const char*, const char* code, int) {
   CWinApp* app = AfxGetApp();
   if (!app || !app->m_pMainWnd || !app->m_pMainWnd->GetSafeHwnd()) return;
   std::snprintf(g_szFrameCurGpCode, sizeof g_szFrameCurGpCode, "%.10s", code ? code : "");
-  // Waits for the frame's bars: the main frame refreshes its bar with the security.
+  // Waits for the frame's current-item bar: the main frame shows the code there.
+}
+
+namespace {
+XmlGridLoader g_xmlGridLoader = nullptr;
+}  // namespace
+
+void SetXmlGridLoader(XmlGridLoader loader) { g_xmlGridLoader = loader; }
+BOOL LoadXmlGridModule() { return g_xmlGridLoader ? g_xmlGridLoader() : FALSE; }
+
+namespace {
+ReportViewShow g_reportViewShow = nullptr;
+}  // namespace
+
+void SetReportViewShowHook(ReportViewShow show) { g_reportViewShow = show; }
+BOOL ReportViewShowsSecurity(CView* view, const StockInfo* s) {
+  return g_reportViewShow && view && s ? g_reportViewShow(view, s) : FALSE;
+}
+
+BOOL BelongRowOffered(int rowCode, const StockInfo* s) {
+  if (!s) return FALSE;
+  if (rowCode == kRowWarrants) {
+    const std::string code(s->Code, strnlen(s->Code, sizeof s->Code));
+    return g_HKVersion && g_UserRight.bHKRight &&
+                   (code == "HSI" || code == "HZ5014" || s->nMarket == 31 || s->nMarket == 48 ||
+                    s->nMarket == 49)
+               ? TRUE
+               : FALSE;
+  }
+  if (rowCode != kRowCallOptions || !g_HasQQMarket || g_QHVersion || !g_pHqDataMgr) return FALSE;
+  // The store marks an underlying of listed options in its flag record.
+  const StockFlagRec* flag = g_pHqDataMgr->GetTfzByIndex(g_pHqDataMgr->GetIndexOf(s));
+  return flag && flag->Flag[1] ? TRUE : FALSE;
 }
 
 int PtInDlgItem(CWnd* window, int controlId, int x, int y) {

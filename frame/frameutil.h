@@ -46,4 +46,17 @@ void DrawCenterNoteLine(CDC* dc, int left, int top, int right, int bottom, const
 void NotifyFrameCurGp(const char* name, const char* code, int ignored);
 extern char g_szFrameCurGpCode[11];
 int PtInDlgItem(CWnd* window, int controlId, int x, int y);
+// The XML grid module lies above the frame: the application installs its loader (TRUE when the
+// module and its entries are there). Without a loader the module is missing.
+using XmlGridLoader = BOOL (*)();
+void SetXmlGridLoader(XmlGridLoader loader);
+BOOL LoadXmlGridModule();
+// The report views lie above the frame: the application installs their own show of a security
+// picked while one is active (TRUE when the view took it).
+using ReportViewShow = BOOL (*)(CView* view, const StockInfo* s);
+void SetReportViewShowHook(ReportViewShow show);
+BOOL ReportViewShowsSecurity(CView* view, const StockInfo* s);
+// The start-up's test of the special rows of a security's sectors that rights, editions and the
+// store's marks gate: the Hong Kong warrants (-21) and the call and put options (-12, -13).
+BOOL BelongRowOffered(int rowCode, const StockInfo* s);
 int IsMenuCmdHidden(int command, int extra);

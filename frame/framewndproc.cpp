@@ -155,8 +155,8 @@ BOOL CMainFrame::HandleFrameMessage(UINT message, WPARAM wParam, LPARAM lParam, 
     }
     if (wParam > 1) return TRUE;
     if (wParam == 0) FreeIntradayCache();
-    // Waits for the home-page run module and the bar pages of the page table (6419 to pages 3,
-    // 4, 6, 7 and 8).
+    // Waits for the home-page views (the run module's home page, QS_PrepareHomePage, and the script
+    // home page) and the information trees (6419 to the bar pages 3, 4, 6, 7 and 8).
     return TRUE;
   }
   if (message == kMsgRelayQuotes && g_bRelayQuotesToViews) {

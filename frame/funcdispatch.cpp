@@ -5,6 +5,7 @@
 
 #include "app/appflags.h"
 #include "app/editions.h"
+#include "app/embui.h"
 #include "comm/hostconnect.h"
 #include "datastore/marketclock.h"
 #include "app/reportstate.h"
@@ -16,6 +17,7 @@
 #include "frame/viewhelpers.h"
 #include "app/util/appmsgbox.h"
 #include "frame/keyguydlg.h"
+#include "info/openers/urlopen.h"
 #include "login/accountkinds.h"
 #include "login/userrights.h"
 #include "sectors/blocks/customblocks.h"
@@ -226,10 +228,25 @@ int CMainFrame::OpenFuncByKind(int kind, int value) {
                      nullptr, -1, -1, 0, 0, -1);
       return 0;
     }
-    case 3:
+    case 3: {
+      if (value != 801 && value != 802) return 0;
+      // The markets with a configured company-data page open it instead.
+      const int cur = GetCurGpIndex();
+      const StockInfo* s = cur >= 0 && g_pHqDataMgr ? g_pHqDataMgr->GetStockByIndex(cur) : nullptr;
+      const int m = s ? s->nMarket : -1;
+      const char* page = m == 35 || m == 36 ? g_LCF10Url
+                         : m == 45          ? g_OTCF10Url
+                         : m == 63          ? g_QWF10Url
+                         : s && m != 0 && m != 1 && s->nType == 2 ? g_HKF10Url
+                                                                   : "";
+      if (page[0]) {
+        OpenURL(m_hWnd, page, 1);
+        return 0;
+      }
       // Waits for the text view's ex-rights list and its query mode: "Txt" (CTxtView) shows
       // only F10 pages.
       return 0;
+    }
     case 4:
       if (CView* v = GetOrOpenView("News")) v->SendMessage(kMsgShowFunc, static_cast<WPARAM>(value), 0);
       return 1;
@@ -287,7 +304,8 @@ LRESULT CMainFrame::OnMsg6400(WPARAM wParam, LPARAM lParam) {
       if (lParam) OpenBrowserView(reinterpret_cast<const char*>(lParam));
       return 0;
     default:
-      // Waits for the special pages (4, 6 to 8).
+      // Waits for the information trees and the news views (CCjzxView): the special pages 4 and 6
+      // to 8 (SelectInfoPage, then 6402 to the active view).
       return 0;
   }
 }

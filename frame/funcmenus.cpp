@@ -356,6 +356,7 @@ BOOL FixFuncMenu(CMenu* menu, int kind, BOOL extra) {
       st.hkMarket = g_HasHKMarket != 0;
       st.special = IsExtEdition();
       st.compact = IsCompactEdition() != 0;
+      st.msgService = EmbUiSettings.HasMsgBox != 0;
       return FixInfoMenu(menu, st);
     }
     case 4:

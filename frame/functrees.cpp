@@ -16,6 +16,7 @@
 #include "datastore/localstkmng.h"
 #include "extlibs/vandel/vandel.h"
 #include "formula/formulaglue.h"
+#include "frame/extmarketmenu.h"
 #include "frame/frameutil.h"
 #include "frame/keyguymatch.h"
 #include "platform/docview/winapp.h"
@@ -188,7 +189,14 @@ std::vector<FuncTreeNode> BuildSecurityTree() {
   const int combinations = g_pLocalStkMng ? std::min(g_pLocalStkMng->GetIndexCount(), 400) : 0;
   if (combinations > 0) out.push_back(sectors("组合板块", 7, 1600, combinations));
   if (g_nBlockNum > 0) out.push_back(sectors("自定义板块", 1, 0, g_nBlockNum));
-  // Waits for the market-category table of the extended markets (9/number).
+  // The extended markets' categories (9/number) but 60: first in the special editions, else last.
+  if (g_HasDS) {
+    std::vector<FuncTreeNode> markets;
+    for (const auto& [number, name] : MarketCategories())
+      if (number != 60) markets.push_back(Leaf(name.c_str(), 9, number));
+    const bool first = g_HKVersion || g_QHVersion || g_DZVersion;
+    out.insert(first ? out.begin() : out.end(), markets.begin(), markets.end());
+  }
   return out;
 }
 

@@ -142,8 +142,8 @@ BOOL FixInfoMenu(CMenu* menu, const InfoMenuState& st) {
   auto remove = [menu](UINT id) {
     while (HoldsCommand(menu, id)) menu->DeleteMenu(id, MF_BYCOMMAND);
   };
-  // Waits for the broker's own information items (2322 or 2321 with F11), the topic right with
-  // the information service (675-681) and the message service (34398).
+  // Waits for the broker's own information items (2322 or 2321 with F11) and for the login
+  // answer's rights: the topic right with the information service (675-681).
   if (st.right104) InsertBefore(menu, 622, 648, ToTradStr("数据纵览"));
   else remove(648);
   if (st.right105) InsertBefore(menu, 622, 647, ToTradStr("图文F10\tF11"));
@@ -155,6 +155,7 @@ BOOL FixInfoMenu(CMenu* menu, const InfoMenuState& st) {
   if (HelpPageAddress(kCmdServiceInfo).empty()) remove(kCmdServiceInfo);
   if (HoldsCommand(menu, 33307) && st.extMarkets && st.hkMarket) InsertBefore(menu, 33307, 34390, ToTradStr("港股披露易"));
   else remove(34390);
+  if (!st.msgService) remove(34398);
   if (st.special)
     for (UINT id : {33768u, 32161u, 33309u}) remove(id);
   if (st.special && st.compact)

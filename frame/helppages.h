@@ -51,5 +51,6 @@ BOOL FixHelpMenu(CMenu* menu, int kind, BOOL extra);
 struct InfoMenuState {
   bool right104 = false, right105 = false, extMarkets = false, hkMarket = false, special = false;
   bool compact = false;   // the compact edition
+  bool msgService = false;   // the message service (EmbUI HasMsgBox)
 };
 BOOL FixInfoMenu(CMenu* menu, const InfoMenuState& st);

@@ -15,6 +15,7 @@
 #include "app/editions.h"
 #include "app/embui.h"
 #include "app/notefile.h"
+#include "app/predicates.h"
 #include "app/qsedition.h"
 #include "app/settings/brokerpages.h"
 #include "app/settings/globalobjects.h"
@@ -157,8 +158,7 @@ void CMainFrame::OnNewsView() { GetOrOpenView("News"); }
 void CMainFrame::OnInfoLibraryFunc() { INFO_ShowFunc(979, nullptr, 0); }
 
 void CMainFrame::OnMessageCentre() {
-  // Waits for the message service's switch: the library's box opens while it is connected.
-  if (INFO_IsConnect()) INFO_ShowMsgBox(-1);
+  if (EmbUiSettings.HasMsgBox) INFO_ShowMsgBox(-1);
 }
 
 void CMainFrame::OnServicePage(UINT id) {
@@ -216,7 +216,8 @@ void CMainFrame::OnGraphicF10() {
         return;
       }
       SetF11Security(s, nullptr);
-      // Waits for the grid tabs of the F11 pages: the view shows the security's page.
+      // Waits for the F11 view's tab list (the queries "gg_zxts_sql" and "zs_jrts_sql"): the view
+      // shows the security's page.
       if (CView* v = GetOrOpenView("F11Txt")) v->SendMessage(kMsgShowPendingGp, 0, 0);
       return;
     }
@@ -252,6 +253,7 @@ LRESULT CMainFrame::OnSecurityTopicPage(WPARAM wParam, LPARAM) {
 // ---- 605, 624, 795 ---------------------------------------------------------------------------
 
 void CMainFrame::OnInfoCentre() {
+  if (g_PredInputs.bProEdition) return;
   const bool online = g_bHostOnline[kQuoteHost].load();
   if (g_nLoginMode == 2 && !online && m_wndAssistBar.GetSafeHwnd() && m_wndAssistBar.IsMaximized()) {
     AppMessageBox(m_hWnd, "请先连接到行情主站!", MB_OK | MB_ICONWARNING);
@@ -327,11 +329,11 @@ void CMainFrame::OnUpdateOutsideInfoProgram(CCmdUI* ui) {
 LRESULT CMainFrame::OnImNotify(WPARAM wParam, LPARAM lParam) {
   switch (static_cast<int>(wParam)) {
     case 6:
-      // Waits for the messaging button of the tool bar: it shows the unread count.
+      // Waits for the instant-messaging module: its tool-bar button shows the unread count.
       m_nImUnread = static_cast<int>(lParam);
       break;
     case 7:
-      if (INFO_IsConnect()) INFO_NotifyMsgBox(2, static_cast<int>(lParam));
+      if (EmbUiSettings.HasMsgBox) INFO_NotifyMsgBox(2, static_cast<int>(lParam));
       break;
     default:
       // Waits for the instant-messaging module: its end (3), start (5), the system-data answer (8)

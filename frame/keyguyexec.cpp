@@ -12,6 +12,7 @@
 #include "app/settings/usersettings.h"
 #include "datastore/hqdatamgr.h"
 #include "formula/keyfunctable.h"
+#include "frame/frameutil.h"
 #include "frame/keyguydlg.h"
 #include "frame/mainframe.h"
 #include "frame/viewhelpers.h"
@@ -65,8 +66,9 @@ void ShowSecurity(const StockInfo& s, int skip) {
       return;
     }
     if (v->IsKindOf(RUNTIME_CLASS(CF9View)) && static_cast<CF9View*>(v)->ShowStock(&s, market)) return;
-    // Waits for the history-report and deep-analysis views' own show (CHisView, CTopFuncView):
-    // each takes a Shenzhen or Shanghai security itself when it is the active view.
+    // The report view takes a Shenzhen or Shanghai security itself.
+    // Waits for the deep-analysis view (CTopFuncView): its own show the same way.
+    if ((market == 0 || market == 1) && ReportViewShowsSecurity(v, &s)) return;
     if (auto* com2 = dynamic_cast<CComView2*>(v)) {
       if (com2->HasLinkedFollower(0)) {
         com2->ChangeSecurity(g_pHqDataMgr->GetIndexOf(&s), 0, 0, 0);

@@ -174,7 +174,7 @@ bool MatchFullMode(const KeyGuySource& src, const char* text, int n, int marketK
       if (Prefix("TJG", text, n) && c.Add(kKgCondStocks)) return true;
     }
     char num[16];
-    for (int i = 0; i < src.CategoryCount(); ++i) {
+    for (int i = 0, count = src.CategoryCount(); i < count; ++i) {
       const int h = src.CategoryNumber(i);
       if (h <= 0) continue;
       std::snprintf(num, sizeof num, ".%d", h + 600);

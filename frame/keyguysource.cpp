@@ -19,6 +19,7 @@
 #include "datastore/marketclock.h"
 #include "formula/formulaglue.h"
 #include "login/accountkinds.h"
+#include "frame/extmarketmenu.h"
 #include "frame/keyguymatch.h"
 #include "sectors/blocks/customblocks.h"
 #include "sectors/blocks/serverblocks.h"
@@ -153,10 +154,15 @@ class ProgramSource : public KeyGuySource {
     const SectorRecord& r = (*table)[static_cast<size_t>(i)];
     return std::string(r.Name, strnlen(r.Name, sizeof r.Name));
   }
-  // Waits for the market-category table (numbers and names of the categories).
-  int CategoryCount() const override { return 0; }
-  int CategoryNumber(int) const override { return 0; }
-  std::string CategoryName(int) const override { return {}; }
+  // The market-category table as it stands.
+  int CategoryCount() const override { return static_cast<int>(MarketCategories().size()); }
+  int CategoryNumber(int i) const override {
+    for (int g = 0; g < g_nGuiMarketNum && g < kMaxGuiMarkets; ++g)
+      for (short m : g_GuiMarkets[g].Market)
+        if (m > 0 && i-- == 0) return m;
+    return 0;
+  }
+  std::string CategoryName(int number) const override { return GetMarketCategoryName(number); }
   int LayoutCount() const override {
     const int first = PadSysCount + PadCloudCount;
     return static_cast<int>(PadList.size()) > first ? static_cast<int>(PadList.size()) - first : 0;

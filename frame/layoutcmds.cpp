@@ -82,7 +82,7 @@ void CMainFrame::OnSpecialLayouts() {
 }
 
 void CMainFrame::OnUpdateSpecialLayouts(CCmdUI* ui) {
-  // Waits for the script home page: while it is in use the command is off too.
+  // Waits for the home-page views: while the script home page is in use the command is off too.
   ui->Enable(HasUserLayouts());
 }
 

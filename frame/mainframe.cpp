@@ -503,9 +503,9 @@ CMainFrame::~CMainFrame() {
   g_pRefreshQueue = nullptr;
   delete m_pCaptionBar;
   m_pCaptionBar = nullptr;
-  // The modeless windows the frame still holds go with it, and the window switcher. Waits for the
-  // frame's other pop-up dialogs, floating windows and owned pop-ups: each is deleted here once
-  // the frame holds it.
+  // The modeless windows the frame still holds go with it, and the window switcher.
+  // Waits for the frame's other pop-up dialogs, the floating quote windows and the owned pop-ups:
+  // each is deleted here once the frame holds it.
   if (m_pSmartDlg) {
     if (m_pSmartDlg->GetSafeHwnd()) m_pSmartDlg->DestroyWindow();
     delete m_pSmartDlg;   // and its engine
@@ -779,7 +779,10 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   UnitFontRecord fonts;
   UnitOptionRecord options;
   FillUnitScheme(&colors, &fonts, &options);
-  // 41-42. Waits for the module host: the XML grid module and the stock pool.
+  // 41. Without the XML grid module its switch goes off. Waits for the XML grid module's start
+  // entries (XMLFunc_Init, XMLFunc_RegisterCallBack), which Zintar does not have.
+  if (g_HasXMLFunc && !LoadXmlGridModule()) g_HasXMLFunc = 0;
+  // 42. Waits for the stock-pool module: its loading and the pool status.
   // 43.
   PostMessage(kMsgStartPages, 0, 0);
   // 44.
@@ -1152,7 +1155,7 @@ BOOL CMainFrame::FrameRequest(WORD answerKind, BOOL queued, Send send) {
 
 void CMainFrame::OnQuoteCycleTick(BOOL tradingTime) {
   if (!HostOnline(kQuoteHost) || !g_pHqProtocol) return;
-  // Waits for the strategies and the quote grid: right 107 with the grid's decision data.
+  // Waits for the decision engine: right 107 with the quote grid's decision data.
   switch (DecideQuoteCycle(NextTick(&m_c1), tradingTime, FALSE, FALSE)) {
     case kCycleTickers: SendMessage(kMsgTickerQuotes, 0, 0); break;
     case kCycleDefaultIndices: SendMessage(kMsgTickerQuotes, 1, 0); break;
@@ -1307,7 +1310,8 @@ void CMainFrame::OnTimer(UINT_PTR id) {
       break;
     case kTimerStrategies:
       NextTick(&m_c30);
-      // Waits for the strategies: the order strategies and lightning-order quotes.
+      // Waits for the order strategies: their check of the quote screen (buy/sell follow, stop-loss
+      // and take-profit prompts) and the lightning-order mode's quote list.
       break;
     case kTimerLayoutPlay:
       if (!m_bPadPlaying) KillTimer(kTimerLayoutPlay);

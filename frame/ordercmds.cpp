@@ -14,6 +14,7 @@
 #include "formula/alerts/warnrecords.h"
 #include "frame/mainframe.h"
 #include "frame/tradepage.h"
+#include "kline/fxtchart.h"
 #include "login/accountkinds.h"
 #include "login/userrights.h"
 #include "trade/exttradeprog.h"
@@ -22,6 +23,7 @@
 #include "trade/tradecheck.h"
 #include "units/comview.h"
 #include "units/frameservices.h"
+#include "units/unitview.h"
 #include "units/viewmanager.h"
 
 namespace {
@@ -226,9 +228,14 @@ void CMainFrame::OnCondAlert() {
   // The dialog may have moved the record's break prices live: find it again.
   WarnCondItem& now = g_Warn.cond[static_cast<size_t>(pos)];
   if (answer == IDOK) {
-    if (!g_bBreakLinesAsked) {
+    // Once a run, over an active K-line chart: the charts may show the break lines.
+    auto* chart = dynamic_cast<CUnitView*>(view);
+    if (!g_bBreakLinesAsked && chart && chart->GetActiveKlinePeriod() >= 0) {
       g_bBreakLinesAsked = true;
-      // Waits for the K-line chart's break lines: the question comes when a chart is active.
+      if (AppMessageBox(GetSafeHwnd(), "您是否想在分析图中显示上破下破线?", MB_YESNO | MB_ICONQUESTION) == IDYES) {
+        UserSettings.IsTokenShow[kFxtTokenBreakLines] = 1;
+        if (chart->GetSafeHwnd()) chart->Invalidate();
+      }
     }
     now.fUpPrice = f.upPrice;
     now.fDownPrice = f.downPrice;

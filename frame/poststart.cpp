@@ -238,7 +238,7 @@ LRESULT CMainFrame::OnPostCreate(WPARAM, LPARAM) {
 LRESULT CMainFrame::OnStartPages(WPARAM, LPARAM) {
   // 1. Waits for the trade integration's signed-contract data (DownloadJyCacheFile, completion
   // command 5145) and the edition switch that asks for it.
-  // 2. Waits for the script home page of the login and the edition's home-page list
+  // 2. Waits for the home-page views: the login's script home page and the edition's home-page list
   // (ShowHomePage n >= 2 opens entry n - 2 in the browser view).
   return 0;
 }

@@ -126,6 +126,8 @@
 #include "panels/fundflowblocks.h"
 #include "commdlg/blockdlgs.h"
 #include "grid/engine/gridview.h"
+#include "grid/engine/xmlgridlib.h"
+#include "frame/frameutil.h"
 #include "grid/report/periodrankdlg.h"
 #include "grid/fund/jjview.h"
 #include "grid/hk/qzview.h"
@@ -183,22 +185,6 @@ CRuntimeClass* const kLinkedViews[] = {
     RUNTIME_CLASS(CChromeView), RUNTIME_CLASS(COtherJsView), RUNTIME_CLASS(CTxtView),
     RUNTIME_CLASS(CF11View),    RUNTIME_CLASS(CF9View),      RUNTIME_CLASS(CHisView),
     RUNTIME_CLASS(CQzView),     RUNTIME_CLASS(CJJView)};
-
-// The rows of the sectors holding one security that rights and editions gate.
-BOOL BelongRowOffered(int rowCode, const StockInfo* s) {
-  if (!s) return FALSE;
-  if (rowCode == kRowWarrants) {
-    const std::string code(s->Code, strnlen(s->Code, sizeof s->Code));
-    return g_HKVersion && g_UserRight.bHKRight &&
-                   (code == "HSI" || code == "HZ5014" || s->nMarket == 31 || s->nMarket == 48 ||
-                    s->nMarket == 49)
-               ? TRUE
-               : FALSE;
-  }
-  // Waits for the store's option marks of an underlying: the call and put rows (with HasQQMarket
-  // and QHVersion 0).
-  return FALSE;
-}
 
 CRuntimeClass* FindViewClass(const char* name) {
   for (CRuntimeClass* c : kLinkedViews)
@@ -891,6 +877,8 @@ CQelWApp::StepResult CQelWApp::LoadMarketData() {
   SetOneMinuteDataQuery([] { return g_bOneMinuteData; });
   InstallServerSectorLoader();
   SetBelongRowTest(&BelongRowOffered);
+  SetXmlGridLoader(&LoadXmlGridLibrary);
+  SetReportViewShowHook(&HisViewShowSecurity);
   SetPositionCacheReader(&ReadCcCache);
   g_pHqDataMgr = new CHqDataMgr;
   if (!g_pHqDataMgr->LoadCodeTables(!g_bOnline)) return StepResult::Quit;
@@ -1185,7 +1173,8 @@ int CQelWApp::ExitInstance() {
   }
   FreeUserComm();
   ExitCalcInterface();
-  // Waits for the run-time buffers; the quote-grid switch presets.
+  // The subsystems' run-time buffers belong to their objects and went with them; the quote-grid
+  // switch presets went above.
   ReleaseInfoTitleTables();
   if (m_hResDll) {
     AfxSetResourceHandle(nullptr);

@@ -355,7 +355,8 @@ void CMainFrame::OnBackToQuotes() {
   if (TradingEnabled() && m_wndAssistBar.GetSafeHwnd() && m_wndAssistBar.IsWindowVisible() &&
       g_ModuleEntry.pJelk_BeforeHideWT)
     g_ModuleEntry.pJelk_BeforeHideWT();
-  // Waits for the capital-flow view (6434 with 25 while it is active).
+  // Waits for the news views: the information tree's hide (6434 with 25) while a CCjzxView is
+  // active.
   PostMessage(2128, 2, 0);
   CView* v = g_ViewManager.m_pActiveView;
   if (!v || !(IsObjectOfClass(v, "CGridView") || v->IsKindOf(RUNTIME_CLASS(CComView)))) GetOrOpenView("Grid");

@@ -30,6 +30,11 @@ XmlGridLibrary& Library() {
 }
 }  // namespace
 
+BOOL LoadXmlGridLibrary() {
+  const XmlGridLibrary& lib = Library();
+  return lib.create && lib.destroy ? TRUE : FALSE;
+}
+
 IXmlFunc* NewXmlGrid(HWND owner) {
   XmlGridLibrary& lib = Library();
   return lib.create && lib.destroy ? lib.create(owner, kMsgXmlGridNotify) : nullptr;

@@ -7,6 +7,8 @@
 
 constexpr UINT kMsgXmlGridNotify = 6744;
 
+// Loads the library (once it loads it stays); FALSE while it or one of its two entries is missing.
+BOOL LoadXmlGridLibrary();
 // A new XML grid for the owner window, notifying it with 6744; NULL without the library.
 IXmlFunc* NewXmlGrid(HWND owner);
 // Through the library's delete call; NULL is a no-op.

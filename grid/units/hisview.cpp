@@ -233,6 +233,13 @@ int CHisView::LocateSecurity(const char* code, int market) {
   return page >= 1 && page <= 3 ? CurGrid()->LocateSecurity(code, market) : 0;
 }
 
+BOOL HisViewShowSecurity(CView* view, const StockInfo* s) {
+  auto* his = dynamic_cast<CHisView*>(view);
+  if (!his || !s) return FALSE;
+  const std::string code(s->Code, strnlen(s->Code, sizeof s->Code));
+  return his->LocateSecurity(code.c_str(), s->nMarket) ? TRUE : FALSE;
+}
+
 void CHisView::OpenCurrent() {
   const int s = GetCurrentSecurity();
   const StockInfo* info = s >= 0 && g_pHqDataMgr ? g_pHqDataMgr->GetStockByIndex(s) : nullptr;

@@ -27,6 +27,12 @@ BOOL HisListOfCommand(UINT id, HisListChoice* out);
 // The list of message 2228's packed number.
 void HisListOfPacked(WPARAM packed, int* type, int* code);
 
+struct StockInfo;
+
+// The report view's own show of a security picked while it is active: the page's grid moves to
+// it. TRUE when the view is a report view and its page lists the security.
+BOOL HisViewShowSecurity(CView* view, const StockInfo* s);
+
 class CHisView : public CView {
   DECLARE_DYNCREATE(CHisView)
  public:

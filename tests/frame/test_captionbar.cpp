@@ -3,8 +3,13 @@
 // 24 pixels high, its menu buttons open their popups, its system buttons and drag move the window.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/bigdatacfg.h"
@@ -14,6 +19,8 @@
 #include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"
 #include "info/openers/urlopen.h"
+#include "login/loginstate.h"
+#include "tests/common/testfolders.h"
 #include "info/browser/navpolicy.h"
 #include "info/views/mywebbrowser.h"
 #include "extlibs/yeltor/yeltor.h"
@@ -388,3 +395,54 @@ TEST_F(CaptionFrame, DeepExtendedStrategyAndWebMenusAreInsertedAndTheirEntriesOp
 }
 
 }  // namespace
+
+// The two web buttons open a web address and start any other target as a program: BT4 hands a
+// "Wirsa" program the logged-in user, BT5 never; an empty target does nothing.
+TEST_F(CaptionFrame, WebButtonsOpenAddressesAndStartPrograms) {
+  CMainFrame* frame = MakeShownMainFrame(FrameTestApp());
+  ASSERT_NE(nullptr, frame);
+  CMyCaptionBar* bar = frame->GetCaptionBar();
+  ASSERT_NE(nullptr, bar);
+  const std::filesystem::path root = MakeTestRoot("captionweb");
+  ASSERT_FALSE(root.empty());
+  // The program writes its arguments to out.txt beside itself.
+  const std::filesystem::path prog = root / "Wirsa.sh", plain = root / "tool.sh", out = root / "out.txt";
+  for (const auto& p : {prog, plain}) {
+    std::ofstream(p) << "#!/bin/sh\necho \"$#:$1\" > \"" << out.string() << ".tmp\" && mv \"" << out.string()
+                     << ".tmp\" \"" << out.string() << "\"\n";
+    std::filesystem::permissions(p, std::filesystem::perms::owner_all);
+  }
+  const EmbUiSettingsRec saved = EmbUiSettings;
+  char savedUser[sizeof g_szLoginUser];
+  std::memcpy(savedUser, g_szLoginUser, sizeof savedUser);
+  std::snprintf(g_szLoginUser, sizeof g_szLoginUser, "zhang san");
+  std::vector<std::string> opened;
+  SetBrowserOpeners([&](HWND, const std::string& url) { return opened.push_back(url), true; }, nullptr);
+  auto ran = [&](UINT button, const std::string& target) {
+    std::filesystem::remove(out);
+    std::snprintf(EmbUiSettings.WebButtonURL, sizeof EmbUiSettings.WebButtonURL, "%s", button == 4 ? target.c_str() : "");
+    std::snprintf(EmbUiSettings.WebButtonURL2, sizeof EmbUiSettings.WebButtonURL2, "%s", button == 5 ? target.c_str() : "");
+    bar->SendMessage(kMsgSkinButtonClick, 0, kCaptionButtonBase + button);
+    QelTest::Pump();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!std::filesystem::exists(out) && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::string line;
+    std::ifstream in(out);
+    std::getline(in, line);
+    return line;
+  };
+  EXPECT_EQ("1:zhang san", ran(4, prog.string()));
+  EXPECT_EQ("0:", ran(4, plain.string()));
+  EXPECT_EQ("0:", ran(5, prog.string()));
+  EXPECT_TRUE(opened.empty());
+  EmbUiSettings.MainWebPageInsideOpen = 1;   // in the program's browser view
+  std::snprintf(EmbUiSettings.WebButtonURL2, sizeof EmbUiSettings.WebButtonURL2, "HTTPS://w.example/");
+  bar->SendMessage(kMsgSkinButtonClick, 0, kCaptionButtonBase + 5);
+  QelTest::Pump();
+  EXPECT_EQ(std::vector<std::string>{"HTTPS://w.example/"}, opened);
+  SetBrowserOpeners(nullptr, nullptr);
+  EmbUiSettings = saved;
+  std::memcpy(g_szLoginUser, savedUser, sizeof savedUser);
+  std::filesystem::remove_all(root);
+}

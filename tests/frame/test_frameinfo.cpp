@@ -20,6 +20,7 @@
 #include "app/globalstate.h"
 #include "app/settings/usersettings.h"
 #include "app/notefile.h"
+#include "app/predicates.h"
 #include "app/settings/brokerpages.h"
 #include "app/util/tradstr.h"
 #include "datastore/basedata/blockcfg.h"
@@ -27,6 +28,7 @@
 #include "formula/condselectdlg.h"
 #include "formula/formuladlgs.h"
 #include "frame/frametimers.h"
+#include "frame/frameutil.h"
 #include "frame/helppages.h"
 #include "frame/infocmds.h"
 #include "frame/mainframe.h"
@@ -278,6 +280,43 @@ TEST_F(FrameInfo, InformationCentrePagesComeFromTheBrokerFile) {
   EXPECT_EQ(ReadBrokerUrl(EmbUiSettings.SpecialCfgFileName, "ZxCenter"), "");
   std::memcpy(EmbUiSettings.SpecialCfgFileName, savedStem, sizeof savedStem);
   SetBrowserOpeners(nullptr, nullptr);
+}
+
+// A new frame turns the XML grid switch off when the module does not load, and keeps it when it
+// does.
+TEST_F(FrameInfo, TheXmlGridSwitchNeedsItsModule) {
+  const int saved = g_HasXMLFunc;
+  for (const bool loads : {false, true}) {
+    frame->DestroyWindow();
+    QelTest::Pump();
+    SetXmlGridLoader(loads ? +[]() -> BOOL { return TRUE; } : +[]() -> BOOL { return FALSE; });
+    g_HasXMLFunc = 1;
+    frame = new CMainFrame;
+    ASSERT_TRUE(frame->LoadFrame(128, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE));
+    EXPECT_EQ(loads ? 1 : 0, g_HasXMLFunc) << loads;
+  }
+  SetXmlGridLoader(nullptr);
+  g_HasXMLFunc = saved;
+}
+
+// 605 asks for the quote host in the trading-only login with the assistant bar maximised, and the
+// professional edition's information centre does nothing at all.
+TEST_F(FrameInfo, InformationCentreNeedsTheQuoteHostAndIsOffInTheProfessionalEdition) {
+  const int savedMode = g_nLoginMode;
+  g_nLoginMode = 2;
+  CTreeBar& assist = frame->GetAssistBar();
+  if (!assist.IsWindowVisible()) frame->SendMessage(WM_COMMAND, 245, 0);
+  ASSERT_TRUE(assist.IsWindowVisible());
+  assist.SetMaximized(TRUE);
+  Scope scope;
+  Command(605);
+  ASSERT_EQ(scope.Count(Kind::MessageBox), 1);
+  EXPECT_NE(scope.Last(Kind::MessageBox)->text.find(U8(u8"行情主站")), std::string::npos);
+  g_PredInputs.bProEdition = 1;
+  Command(605);
+  EXPECT_EQ(scope.Count(Kind::MessageBox), 1) << "nothing in the professional edition";
+  g_PredInputs.bProEdition = 0;
+  g_nLoginMode = savedMode;
 }
 
 // 624 with an outside finance program that does not start asks for its path; Cancel ends

@@ -3,6 +3,7 @@
 // cancel and delete) and the security shown in the linked layout.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -13,7 +14,11 @@
 #include "frame/tradepage.h"
 #include "keyguyfixture.h"
 #include "trade/strategyrunwnd.h"
+#include "kline/fxtchart.h"
 #include "units/frameservices.h"
+#include "units/unitbase.h"
+#include "units/unitview.h"
+#include "units/viewmanager.h"
 
 using QelCtlTest::Kind;
 using QelCtlTest::Scope;
@@ -275,3 +280,51 @@ TEST_F(FrameOrdersLive, StrategySlotsByNameAndRange) {
 }
 
 }  // namespace
+
+namespace {
+
+// An analysis view whose one unit is a live K-line chart.
+class CChartStub : public CUnitBase {
+ public:
+  CChartStub() : CUnitBase(nullptr) {}
+  int GetPeriodIndex() const override { return 5; }
+};
+class CChartView : public CUnitView {
+ public:
+  CChartView() : CUnitView(TRUE) {
+    m_Slots.pUnit[0] = new CChartStub;
+    m_nUnitType[0] = 1;
+    m_Slots.nCount = 1;
+  }
+  ~CChartView() override { DeleteAllUnits(); }
+  void OnDraw(CDC*) override {}
+};
+
+}  // namespace
+
+// The first condition alert confirmed over a K-line chart asks once a run whether the charts show
+// the break lines; Yes turns them on. Without a chart nothing is asked.
+TEST_F(FrameOrdersLive, TheFirstConditionAlertOverAChartOffersTheBreakLines) {
+  const BYTE savedToken = UserSettings.IsTokenShow[kFxtTokenBreakLines];
+  UserSettings.IsTokenShow[kFxtTokenBreakLines] = 0;
+  const char8_t* question = u8"上破下破線";
+  Scope scope;
+  g_answer = IDOK;
+  frame->SendMessage(WM_COMMAND, kCmdCondAlert, 0);   // the active view is no chart
+  ASSERT_EQ(1, g_runs);
+  CChartView chart;
+  CView* savedActive = g_ViewManager.m_pActiveView;
+  g_ViewManager.m_views.push_back(&chart);
+  g_ViewManager.m_pActiveView = &chart;
+  scope.AnswerBox(question, IDYES);
+  for (int i = 0; i < 2; ++i) frame->SendMessage(WM_COMMAND, kCmdCondAlert, 0);
+  g_ViewManager.m_pActiveView = savedActive;
+  g_ViewManager.m_views.erase(std::find(g_ViewManager.m_views.begin(), g_ViewManager.m_views.end(), &chart));
+  EXPECT_EQ(3, g_runs);
+  int asked = 0;
+  for (const auto& e : scope.Log())
+    if (e.kind == Kind::MessageBox && e.text.find(reinterpret_cast<const char*>(question)) != std::string::npos) ++asked;
+  EXPECT_EQ(1, asked) << "once a run";
+  EXPECT_EQ(1, +UserSettings.IsTokenShow[kFxtTokenBreakLines]);
+  UserSettings.IsTokenShow[kFxtTokenBreakLines] = savedToken;
+}

@@ -528,6 +528,9 @@ TEST(FuncMenus, InformationMenuItemsFollowRightsPagesAndEdition) {
       {"ServiceInfo=https://s.example\n", {false, false, false, false, true, true}, {622, 32998, 33307}},
       {"ServiceInfo=https://s.example\n", {false, false, false, false, false, true},
        {622, 32998, 33176, 33308, 33307, 33768, 32161, 33309}},
+      // "消息中心" stays only with the message service.
+      {"", {false, false, false, false, false, false, true},
+       {622, 32998, 33176, 33307, 33768, 32161, 33309, 34398}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.broker);
@@ -535,7 +538,7 @@ TEST(FuncMenus, InformationMenuItemsFollowRightsPagesAndEdition) {
     QelFlushProfileCache();
     CMenu m;
     m.CreatePopupMenu();
-    for (UINT id : {622u, 32998u, 33176u, 33308u, 33307u, 33768u, 32161u, 33309u}) m.AppendMenu(MF_STRING, id, "x");
+    for (UINT id : {622u, 32998u, 33176u, 33308u, 33307u, 33768u, 32161u, 33309u, 34398u}) m.AppendMenu(MF_STRING, id, "x");
     for (int open = 0; open < 2; ++open) {
       ASSERT_TRUE(FixInfoMenu(&m, c.st));
       EXPECT_EQ(c.items, ids(m)) << open;

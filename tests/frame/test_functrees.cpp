@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/editions.h"
+#include "app/embui.h"
 #include "app/settings/usersettings.h"
 #include "datastore/hqdatamgr.h"
 #include "tests/datastore/composite_fixture.h"
@@ -125,6 +127,47 @@ TEST_F(FuncTreeTest, TheSecuritiesTreeListsTheLocalCompositesOnceThereAreSome) {
   ASSERT_EQ(1u, group->children.size());
   EXPECT_EQ("银行组合", group->children[0].text);
   EXPECT_EQ(7u << 16, group->children[0].code);
+}
+
+// The market-category table gives one leaf (9/number) per filled slot but 60, in table order and
+// only with the extended markets: after the sectors, or first in the special editions.
+TEST_F(FuncTreeTest, TheSecuritiesTreeListsTheExtendedMarketCategories) {
+  LoadStore(MakeRows(0, 3), MakeRows(1, 3));
+  const int savedDs = g_HasDS, savedHk = g_HKVersion, savedCount = g_nGuiMarketNum;
+  std::memset(g_GuiMarkets, 0, 2 * sizeof g_GuiMarkets[0]);
+  g_GuiMarkets[0].Market[0] = 31;
+  std::strcpy(g_GuiMarkets[0].DispName[0], "香港主板");
+  g_GuiMarkets[0].Market[1] = 60;
+  std::strcpy(g_GuiMarkets[0].DispName[1], "其它");
+  g_GuiMarkets[0].Market[3] = 27;   // after an empty slot
+  std::strcpy(g_GuiMarkets[0].DispName[3], "港股指数");
+  g_GuiMarkets[1].Market[0] = 74;
+  std::strcpy(g_GuiMarkets[1].DispName[0], "美国股票");
+  g_nGuiMarketNum = 2;
+  auto categories = [](const std::vector<FuncTreeNode>& tree) {
+    std::vector<std::pair<std::string, DWORD>> got;
+    for (const FuncTreeNode& n : tree)
+      if (n.code >> 16 == 9) got.emplace_back(n.text, n.code);
+    return got;
+  };
+  const std::vector<std::pair<std::string, DWORD>> want = {
+      {"香港主板", 9u << 16 | 31}, {"港股指数", 9u << 16 | 27}, {"美国股票", 9u << 16 | 74}};
+  struct Case {
+    int ds, hk;
+    bool listed, first;
+  } cases[] = {{0, 0, false, false}, {1, 0, true, false}, {1, 1, true, true}};
+  for (const Case& c : cases) {
+    g_HasDS = c.ds;
+    g_HKVersion = c.hk;
+    const std::vector<FuncTreeNode> tree = BuildSecurityTree();
+    EXPECT_EQ(c.listed ? want : decltype(want){}, categories(tree)) << c.ds << c.hk;
+    if (!c.listed) continue;
+    EXPECT_EQ(c.first ? "香港主板" : "美国股票", (c.first ? tree.front() : tree.back()).text) << c.hk;
+  }
+  std::memset(g_GuiMarkets, 0, 2 * sizeof g_GuiMarkets[0]);
+  g_nGuiMarketNum = savedCount;
+  g_HasDS = savedDs;
+  g_HKVersion = savedHk;
 }
 
 // Records the leaf codes a tree page sends.

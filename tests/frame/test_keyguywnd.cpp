@@ -17,6 +17,7 @@
 #include "app/appdirs.h"
 #include "app/appflags.h"
 #include "app/editions.h"
+#include "app/embui.h"
 #include "app/manifest.h"
 #include "app/rightsrecord.h"
 #include "app/settings/colorscheme.h"
@@ -27,6 +28,7 @@
 #include "tests/datastore/composite_fixture.h"
 #include "datastore/marketclock.h"
 #include "datastore/storenotify.h"
+#include "frame/frameutil.h"
 #include "frame/keyguydlg.h"
 #include "frame/keyguymatch.h"
 #include "frame/viewhelpers.h"
@@ -230,6 +232,65 @@ TEST_F(KeyGuyWindow, EnabledProductsOfTheLoadedListAreOffered) {
   std::strcpy(text, "期权");
   const int m = MatchKeyGuyText(ProgramKeyGuySource(), text, 1, 0, 50, codes, 0);
   EXPECT_EQ(0, static_cast<int>(std::count(codes, codes + m, kKgProduct)));
+}
+
+// A security picked in the wizard goes first to the active report view's own show: taken, the
+// active view is left as it was; refused, the view shows it the usual way.
+TEST_F(KeyGuyWindow, APickedSecurityGoesToTheReportViewsOwnShowFirst) {
+  auto* com = static_cast<CComView*>(OpenViewByName("Com"));
+  ASSERT_NE(nullptr, com);
+  const int before = com->GetCurrentSecurity();
+  const int picked = g_pHqDataMgr->GetIndexByNumCode(600000, 1);
+  ASSERT_NE(before, picked);
+  static std::vector<std::pair<CView*, int>> asked;
+  static BOOL takes = TRUE;
+  asked.clear();
+  SetReportViewShowHook([](CView* v, const StockInfo* s) {
+    asked.emplace_back(v, g_pHqDataMgr->GetIndexOf(s));
+    return takes;
+  });
+  ExecKeyGuyResult(2, "600000", 0);
+  QelTest::Pump();
+  EXPECT_EQ((std::vector<std::pair<CView*, int>>{{com, picked}}), asked);
+  EXPECT_EQ(before, com->GetCurrentSecurity());
+  takes = FALSE;
+  ExecKeyGuyResult(2, "600000", 0);
+  QelTest::Pump();
+  EXPECT_EQ(2u, asked.size());
+  EXPECT_EQ(picked, com->GetCurrentSecurity());
+  SetReportViewShowHook(nullptr);
+  takes = TRUE;
+}
+
+// The program's source reads the market-category table: ".6nn" lists category nn, "8nn" its
+// ranking only while the extended host is connected, and the row shows the slot's name.
+TEST_F(KeyGuyWindow, MarketCategoriesComeFromTheMarketGroups) {
+  const int savedCount = g_nGuiMarketNum;
+  std::memset(g_GuiMarkets, 0, sizeof g_GuiMarkets[0]);
+  g_GuiMarkets[0].Market[2] = 31;
+  std::strcpy(g_GuiMarkets[0].DispName[2], "香港主板");
+  g_nGuiMarketNum = 1;
+  auto match = [](const char* typed) {
+    char text[16];
+    std::strcpy(text, typed);
+    int codes[50];
+    const int n = MatchKeyGuyText(ProgramKeyGuySource(), text, 1, 0, 50, codes, 0);
+    return std::set<int>(codes, codes + n);
+  };
+  EXPECT_TRUE(match(".631").count(kKgCategoryList + 31));
+  EXPECT_FALSE(match("831").count(kKgCategoryRank + 31)) << "the extended host is not connected";
+  g_bHostOnline[kExtHost] = TRUE;
+  EXPECT_TRUE(match("831").count(kKgCategoryRank + 31));
+  g_bHostOnline[kExtHost] = FALSE;
+  char row[200] = {};
+  KeyGuyRow rec{};
+  FormatKeyGuyRow(ProgramKeyGuySource(), row, &rec, kKgCategoryList + 31, 0, 1);
+  const std::string shown = ToTradStr("香港主板");
+  EXPECT_NE(std::string::npos, std::string(row).find(shown)) << row;
+  EXPECT_STREQ("31", rec.acCode);
+  g_nGuiMarketNum = 0;
+  EXPECT_FALSE(match(".631").count(kKgCategoryList + 31));
+  g_nGuiMarketNum = savedCount;
 }
 
 // The local composite indices are the wizard's combination sectors (1600 up): matched by the

@@ -354,3 +354,23 @@ TEST_F(HisViewTest, TheHistorySortPageStepsDaysAndRemovesOnlyAnExtraIndicator) {
 }
 
 }  // namespace
+
+// A security picked while the report view is active: the page's grid moves to it when the page
+// lists it, and the view reports it took it; a security the page does not list, page 0 and
+// another view leave it to the usual show.
+TEST_F(HisViewTest, APickedSecurityMovesThePagesGridWhenItListsIt) {
+  CHisView* v = Open();
+  ASSERT_EQ(3, v->page);
+  auto stock = [&](int market, const char* code) { return g_pHqDataMgr->FindStockByCodeInMarket(code, market); };
+  EXPECT_TRUE(HisViewShowSecurity(v, stock(0, "000002")));
+  EXPECT_EQ(IndexOf(0, "000002"), v->GetCurrentSecurity());
+  EXPECT_FALSE(HisViewShowSecurity(v, stock(0, "399001"))) << "not on the A-share list";
+  EXPECT_EQ(IndexOf(0, "000002"), v->GetCurrentSecurity());
+  EXPECT_FALSE(HisViewShowSecurity(v, nullptr));
+  v->SwitchPage(0, 0);
+  EXPECT_FALSE(HisViewShowSecurity(v, stock(1, "600000")));
+  struct COtherView : CView {
+    void OnDraw(CDC*) override {}
+  } other;
+  EXPECT_FALSE(HisViewShowSecurity(&other, stock(1, "600000")));
+}
