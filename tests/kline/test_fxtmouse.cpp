@@ -255,7 +255,7 @@ TEST_F(FxtMouse, CtrlOnTheKLineTogglesTheBarsTimePoint) {
   LONG date = 0;
   short period = -1;
   ASSERT_TRUE(GetTimePoint(0, &date, &period));
-  EXPECT_EQ(b.lDate, date);
+  EXPECT_EQ(+b.lDate, date);
   EXPECT_EQ(u.m_nPeriod, period);
   EXPECT_TRUE(u.IsHighlightedBar(bar));
   EXPECT_FALSE(u.IsHighlightedBar(bar + 1));
