@@ -119,7 +119,10 @@ LONG GetServerDate() {
 int GetExtMarketNowMinute(const StockTimeInfo* timeRec, int market) {
   SYSTEMTIME t;
   GetOffsetLocalTime(&t);
-  int minute = t.wHour * 60 + t.wMinute;
+  return GetExtMarketMinuteOf(t.wHour * 60 + t.wMinute, timeRec, market);
+}
+
+int GetExtMarketMinuteOf(int minute, const StockTimeInfo* timeRec, int market) {
   const DsMarketInfo* info = GetExtMarketInfo(market);
   if (!info) return minute;
   if (info->nTimeOffset > 0) minute -= info->nTimeOffset;

@@ -35,6 +35,8 @@ LONG GetServerDate();
 // market's positive time offset (a market of the market table), plus 1440 when the time record's
 // day runs past midnight and the minute lies before its start.
 int GetExtMarketNowMinute(const StockTimeInfo* timeRec, int market);
+// The same rules applied to a given minute of the day (a quote's own time).
+int GetExtMarketMinuteOf(int minute, const StockTimeInfo* timeRec, int market);
 
 // The source of the local time (GetLocalTime unless a test sets another; null restores it).
 using LocalTimeSource = void (*)(SYSTEMTIME*);

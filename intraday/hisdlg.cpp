@@ -360,6 +360,10 @@ LRESULT CHisDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   return CDialog::WindowProc(message, wParam, lParam);
 }
 
+void CHisDlg::ShowChartMenu(ZST_UNIT* chart) {
+  if (chart) chart->ShowCornerMenu();
+}
+
 BOOL CHisDlg::PreTranslateMessage(MSG* msg) {
   const int key = (int)msg->wParam;
   CUnitBase* chart = m_nUnitType[0] == 0 ? Unit(0) : nullptr;
@@ -389,7 +393,8 @@ BOOL CHisDlg::PreTranslateMessage(MSG* msg) {
       const bool back = (GetKeyState(kVkShift) & 0x8000) != 0;
       SwitchRightUnit(back ? (m_nRightTab + 2) % 3 : (m_nRightTab + 1) % 3);
     } else if (key == kVkSpace && chart) {
-      // Waits for the intraday chart's corner menu (ShowCornerMenu) in the dialog.
+      // The chart's operation menu, unless its cross-hair is shown.
+      if (auto* zst = dynamic_cast<ZST_UNIT*>(chart); zst && !zst->m_bCursorDrawn) ShowChartMenu(zst);
     }
   } else if (msg->message == WM_CHAR) {
     for (int i = 0; i < 2 && m_Slots.pUnit[i]; ++i) m_Slots.pUnit[i]->UnitProc(kUmChar, (WPARAM)key, 1);

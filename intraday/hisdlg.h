@@ -11,6 +11,7 @@
 #include "units/unitbase.h"
 
 class CSwitchEx;
+class ZST_UNIT;
 struct StockInfo;
 
 constexpr UINT kHisDlgTemplate = 502;
@@ -68,6 +69,8 @@ class CHisDlg : public CDialog {
   virtual void ShowExportWarning(const char* gbText);
   // The main window's last rectangle (the saved place is checked against it).
   virtual BOOL MainWindowRect(RECT* rect) const;
+  // The chart's operation menu (its layout corner's), popped up for Space.
+  virtual void ShowChartMenu(ZST_UNIT* chart);
 
  private:
   void WriteCaption();

@@ -436,25 +436,29 @@ void TICKZST_UNIT::OnMultiDayChanged() {
   ResetWindow();
 }
 
+int LightningPushedMinute(BOOL extended, const CurrQuote& quote, const ExtQuoteInfo& ext,
+                          const StockTimeInfo* extTime, int market) {
+  if (extended) {
+    const LONG seconds = GetExtQuoteSeconds(&ext);
+    return seconds > 0 ? (int)(seconds / 60) : GetExtMarketNowMinute(extTime, market);
+  }
+  if (g_bSnapshotTime) {
+    const LONG hhmmss = quote.lOpenPosVol;   // the 32-bit field after the last price
+    return (int)(hhmmss / 10000 * 60 + hhmmss / 100 % 100);
+  }
+  return GetNowMinute(FALSE);
+}
+
 void TICKZST_UNIT::OnPushed(int security) {
   if (security != m_nGpIndex || !m_pStock || m_lShownDay || !g_pHqDataMgr) return;
-  g_pHqDataMgr->GetCurrQuote(m_pStock, &quote, nullptr, nullptr);
+  ExtQuoteInfo ext{};
+  g_pHqDataMgr->GetCurrQuote(m_pStock, &quote, nullptr, &ext);
   const bool index = m_bIndex && m_pStock->nMarket < 2;
   if (!IsQuoteChanged(m_pStock, &quote, m_nClassCode == 5 || m_pStock->nMarket == 42, index, prevPrice,
                       prevVolume))
     return;
   TickRec t{};
-  int minute = 0;
-  if (m_bExtSecurity) {
-    // Waits for the extended snapshot: its time record; the market's clock stands in.
-    minute = GetExtMarketNowMinute(m_pExtTime, m_pStock->nMarket);
-  } else if (g_bSnapshotTime) {
-    const LONG hhmmss = quote.lOpenPosVol;   // the 32-bit field after the last price
-    minute = (int)(hhmmss / 10000 * 60 + hhmmss / 100 % 100);
-  } else {
-    minute = GetNowMinute(FALSE);
-  }
-  t.nMinute = (SHORT)minute;
+  t.nMinute = (SHORT)LightningPushedMinute(m_bExtSecurity, quote, ext, m_pExtTime, m_pStock->nMarket);
   t.lPrice = PriceToInt(m_pStock, quote.fNow);
   if (index) {
     const double amount = quote.fAmount * 0.0001;

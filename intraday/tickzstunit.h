@@ -54,6 +54,12 @@ int LightningZoomOut(int span, int total);
 // The first visible index that keeps the anchor's relative place, clamped to 0 .. total - span.
 int LightningZoomFirst(int first, int oldSpan, int anchor, int newSpan, int total);
 
+// The clock minute of a pushed trade: for an extended security the extended record's positive
+// refresh time (seconds of the day), else the market's clock; a home security in snapshot-time
+// mode the snapshot's hhmmss, else the program's clock.
+int LightningPushedMinute(BOOL extended, const CurrQuote& quote, const ExtQuoteInfo& ext,
+                          const StockTimeInfo* extTime, int market);
+
 class TICKZST_UNIT : public CUnitBase {
  public:
   static constexpr int kDataBoxWidth = 52;

@@ -67,7 +67,8 @@ CZstChart::CZstChart(const UnitCreateInfo* info, bool multiSecurity) : CUnitBase
   m_bMultiSecurity = multiSecurity ? 1 : 0;
   for (int& e : m_StockList) e = -1;
   if (m_bMultiSecurity) m_nListCount = 1;
-  // Waits for the comment ring: the scrolling-comment ring of the first unit of a view.
+  // Waits for the program-wide options (the comment option, not in the settings yet): the
+  // scrolling comments are kept only with it, by a plain chart that is the first unit of its view.
 }
 
 CZstChart::~CZstChart() {
@@ -168,8 +169,8 @@ void CZstChart::UpdateLastMinute() {
   ZstMinuteRec& r = m_Minutes[at];
   const ZstMinuteRec* prev = at > 0 ? &m_Minutes[at - 1] : nullptr;
   r.nMinute = (SHORT)BarIndexToMinute(at, 1, m_SessionTable);
-  // Waits for the extended snapshot: its status byte; a Hong Kong security suspended ('D') keeps
-  // the previous price.
+  // Waits for the snapshot's status byte (no quote record lays out its place): a Hong Kong security
+  // suspended ('D') keeps the previous price.
   r.fPrice = m_Quote.fNow;
   if (r.fPrice < 0.0001f) r.fPrice = prev ? prev->fPrice : m_Quote.fPrevClose;
   CompleteOverlayLines();   // the overlaid lines up to this minute, the arbitrage spread
@@ -224,8 +225,8 @@ void CZstChart::UpdateLastMinute() {
   if (!m_bArbitrage && !IsOption() && m_pStock && m_pStock->lVolBase > 0 &&
       !(m_bIndex && m_bServerRatio))
     m_VolRatio[at] = (float)(day / m_nMinuteCount / m_pStock->lVolBase);
-  // Waits for the extended snapshot: its volume-ratio word; an index with the host's ratio series
-  // takes it.
+  // Waits for the snapshot's volume-ratio word (no quote record lays out its place): an index with
+  // the host's ratio series takes it.
   if (m_bIndex && m_bServerRatio) m_nServerRatioCount = (SHORT)m_nMinuteCount;
 }
 

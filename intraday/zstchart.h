@@ -17,6 +17,7 @@
 #include "platform/win/wintypes.h"
 #include "records/intradayrecs.h"
 #include "drawing/selfline.h"
+#include "extlibs/ostrid/ostrid.h"
 #include "records/stockrecs.h"
 #include "units/unitbase.h"
 #include "units/unitmsg.h"
@@ -191,6 +192,12 @@ class CZstChart : public CUnitBase {
   // is read by ReadMineTitles (number: 0 or the code from its third character, extra 0).
   void AskMineTitles();
   void ReadMineTitles(WPARAM number, LPARAM extra);
+  // The information library's calls the mines use: connected, ask for a security's titles of the
+  // dates, the count of the answer's titles and the titles.
+  virtual int MineConnected() const;
+  virtual int MineAsk(int market, const StockInfo* stock, const LONG dates[2], LONG extra[2]);
+  virtual int MineCount() const;
+  virtual int MineTitles(int n, InfoTitleRec* out) const;
   int GetOrderState(int order) const;
   // The lower-area tab texts of the security (GB); 0 tabs when the unit shows none.
   int LowerAreaTabs(const char** out, int capacity) const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "app/predicates.h"
 #include "app/settings/usersettings.h"
@@ -13,6 +14,7 @@
 #include "extlibs/umbrel/umbrel.h"
 #include "intraday/zstchart.h"
 #include "intraday/zsthelpers.h"
+#include "info/data/infomine.h"
 #include "login/userrights.h"
 
 LONG PrevTradeDate(const BarRecord* bars, int count, LONG date) {
@@ -24,6 +26,10 @@ LONG PrevTradeDate(const BarRecord* bars, int count, LONG date) {
 namespace {
 
 constexpr int kMineTitleSize = 156;
+static_assert(sizeof(InfoTitleRec) == kMineTitleSize);
+// The program-wide title cache keeps securities below this index, for this many seconds.
+constexpr int kMineCachedSecurities = 100000;
+constexpr LONG kMineCacheSeconds = 45;
 
 // The lower-area tabs: the first entries of a row, by the security's kind.
 const char* const kIndexTabs[] = {"成交额", "指标", "多空指标", "涨跌率", "竞价图"};
@@ -66,10 +72,17 @@ void CZstChart::BuildMineMarks() {
     if (m < 0 || m_nMarks >= kZstMinutes) continue;
     m_Marks[m_nMarks++] = MineMark{(SHORT)m, 1, (SHORT)j, kind};
   }
-  // Waits for the main frame's tree bar: message 2259 (with the mark-show flag) and the information
-  // panels (ShowInfoPanels).
+  // Waits for the information trees: message 2259 (with the mark-show flag) and the information
+  // panels (ShowInfoPanels) on the tree bar's information page.
   Repaint();
 }
+
+int CZstChart::MineConnected() const { return INFO_IsConnect(); }
+int CZstChart::MineAsk(int market, const StockInfo* stock, const LONG dates[2], LONG extra[2]) {
+  return INFO_AskMineTitle(market, stock, 0, dates, extra);
+}
+int CZstChart::MineCount() const { return INFO_GetMineNum(); }
+int CZstChart::MineTitles(int n, InfoTitleRec* out) const { return INFO_GetMineTitle(n, out); }
 
 void CZstChart::AskMineTitles() {
   if (!m_pStock) return;
@@ -77,24 +90,36 @@ void CZstChart::AskMineTitles() {
   m_nMineTitles = 0;
   m_nMarks = 0;
   m_nSelectedMark = -1;
-  if (m_nStyle >= 50 || !INFO_IsConnect()) return;
-  // Waits for the program-wide title cache: titles of a security asked less than 45 s ago.
+  if (m_nStyle >= 50 || !MineConnected()) return;
+  // The program-wide cache's titles of the security when they are less than 45 seconds old.
+  if (m_nGpIndex >= 0 && m_nGpIndex < kMineCachedSecurities) {
+    const MineTitleEntry* e = FindMineTitles(m_nGpIndex);
+    const LONG age = e ? GetNowSeconds() - e->time : -1;
+    if (e && e->count > 0 && age >= 0 && age < kMineCacheSeconds &&
+        e->titles.size() >= static_cast<size_t>(e->count)) {
+      m_MineTitles.assign(reinterpret_cast<const BYTE*>(e->titles.data()),
+                          reinterpret_cast<const BYTE*>(e->titles.data()) + (size_t)e->count * kMineTitleSize);
+      m_nMineTitles = e->count;
+      BuildMineMarks();
+      return;
+    }
+  }
   LONG d = m_lShownDay > 0 ? m_lShownDay : TodayDate();
   if (m_lShownDay <= 0 && m_bExtSecurity && m_ExtQuote.lTradeDate > d) d = m_ExtQuote.lTradeDate;
   const LONG dates[2] = {d, d};
   LONG extra[2] = {0, 0};
-  INFO_AskMineTitle(m_pStock->nMarket, m_pStock, 0, dates, extra);
+  MineAsk(m_pStock->nMarket, m_pStock, dates, extra);
 }
 
 void CZstChart::ReadMineTitles(WPARAM number, LPARAM extra) {
   if (!m_pStock) return;
   if ((number != 0 && number != static_cast<WPARAM>(std::atol(m_pStock->Code + 2))) || extra != 0)
     return;
-  if (!INFO_IsConnect()) return;
-  const int n = INFO_GetMineNum();
+  if (!MineConnected()) return;
+  const int n = MineCount();
   if (n <= 0) return;
   std::vector<InfoTitleRec> titles(static_cast<size_t>(n) + 1);
-  INFO_GetMineTitle(n, titles.data());
+  MineTitles(n, titles.data());
   int16_t valid;
   std::memcpy(&valid, &titles[0], sizeof valid);   // the first title's validity word
   if (valid != 1) {
@@ -105,7 +130,8 @@ void CZstChart::ReadMineTitles(WPARAM number, LPARAM extra) {
   m_MineTitles.assign(reinterpret_cast<const BYTE*>(titles.data()),
                       reinterpret_cast<const BYTE*>(titles.data()) + (size_t)n * kMineTitleSize);
   m_nMineTitles = n;
-  // Waits for the program-wide title cache: the security's entry takes the time and the titles.
+  if (m_nGpIndex >= 0 && m_nGpIndex < kMineCachedSecurities)
+    KeepMineTitles(m_nGpIndex, GetNowSeconds(), n, std::move(titles));
   BuildMineMarks();
 }
 

@@ -12,6 +12,7 @@
 #include "app/settings/usersettings.h"
 #include "app/util/numfmt.h"
 #include "app/util/tradstr.h"
+#include "comm/sync/timedrefresh.h"
 #include "datastore/classify/quotemath.h"
 #include "formula/formulaglue.h"
 #include "intraday/zstshared.h"
@@ -141,7 +142,8 @@ int CZstIndexOverlay::SetData(const IndicatorBar* bars, int count, const StockIn
 int CZstIndexOverlay::Calc() {
   m_bCalculated = 0;
   if (!m_bDataReady || !m_bFormulaValid || !g_pCalcInterface) return 0;
-  // Waits for the main frame's quote-refresh window: no calculation while it is open.
+  // Nothing is calculated while a refresh window of the main frame runs.
+  if (g_bRefreshDlgRunning) return 0;
   const tag_INDEXINFO* info = g_pCalcInterface->GetIndexInfo(VANDEL_KIND_TECH, m_nFormula);
   if (!info) return 0;
   if (!m_pCalc) m_pCalc = g_pCalcInterface->NewOneCalc(0, 0);

@@ -582,8 +582,8 @@ LRESULT ZST_UNIT::OnMouse(UINT message, UINT flags, CPoint vp) {
         return 1;
       }
       if (m_HotSpots[kZstHotBasicData].PtInRect(p)) {
-        // Waits for the program-wide options: the alternative page option (647 for class-2
-        // securities).
+        // Waits for the program-wide options (the alternative page option, not in the settings
+        // yet): 647 for class-2 securities.
         PostFrameCommand(kCmdBasicData);
         return 1;
       }

@@ -87,7 +87,8 @@ std::string ZST_UNIT::MineTitlesText(const MineMark& mark) const {
 
 std::string ZST_UNIT::MineTipAt(CPoint p) const {
   // The marks come from the information library's titles (ReadMineTitles). Waits for the
-  // program-wide options: the mark-stacking option, marks of kinds 20 to 31 moved down.
+  // program-wide options (the mark-stacking option, not in the settings yet): marks of kinds 20 to
+  // 31 moved down.
   const ZstLayout& L = m_Layout;
   if (!MineMarksShown()) return "";
   for (int k = 0; k < m_nMarks; ++k) {
@@ -225,7 +226,8 @@ void ZST_UNIT::PrepareMenu(int menu, int subMenu, CMenu* popup) {
     // Waits for the formula engine's intraday indicator list: its formulas as 35401 + i (at most
     // 50, a column break every 25) and their names for command 1181.
   } else if (subMenu == kSubHistory) {
-    // Waits for the program-wide options: the market-review option, "当天市场回顾" (9277) added first.
+    // Waits for the program-wide options (the market-review option, not in the settings yet):
+    // "当天市场回顾" (9277) added first.
   } else if (subMenu == kSubChart || subMenu == kSubComposite) {
     // The pending-order and paste items of chart trading at the top; the paste waits for a
     // copied order.

@@ -87,7 +87,7 @@ void CZstChart::SetupButtons(CZstTabStrip* band) {
 }
 
 void CZstChart::LayoutButtons(CZstTabStrip* band, CSwitchEx* listStrip, const RECT& unit) {
-  // Waits for the unit's background brush: made anew in scheme colour 0.
+  // No background brush is kept: every paint fills in scheme colour 0 as it stands.
   SetupButtons(band);
   if (m_bTabStrip) band->Place(unit);   // hidden when the unit is too low for the band
   if (listStrip && m_bMultiSecurity) FillSecurityStrip(listStrip, m_ListTabs, m_nListCurrent, unit, m_nSlot);

@@ -27,7 +27,7 @@ ZST_UNIT::~ZST_UNIT() {
 }
 
 void ZST_UNIT::LayoutBand() {
-  // Waits for the unit's background brush: made anew in scheme colour 0.
+  // No background brush is kept: every paint fills in scheme colour 0 as it stands.
   SetupButtons(m_pBand);
   const CRect full = m_rcFull;
   m_rcUnit = full;

@@ -297,7 +297,7 @@ void CFxtChart::DrawDateAxis(CDC* dc, int cursorX, int cursorY) {
     g_DrawToolkit.DrawLabelBox(&mem, l, 0, l + tw, kStripHeight, label.c_str(), kLabelBrush);
   }
   g_DrawToolkit.DrawLineEx(&mem, 0, 0, W, 0, line, PS_SOLID, 1);
-  // Waits for the custom layout's embedded flag, which also asks for the bottom line.
+  // Waits for the unit base's display flags: the embedded flag, which also asks for the bottom line.
   if (!m_bTabs || m_nStyle == 120) g_DrawToolkit.DrawLineEx(&mem, 0, 15, W, 15, line, PS_SOLID, 1);
   g_DrawToolkit.RestoreFont(&mem, oldFont);
   dc->BitBlt(m_Rect.left, m_Rect.bottom - kStripHeight, W, kStripHeight, &mem, 0, 0, SRCCOPY);

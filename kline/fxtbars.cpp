@@ -61,8 +61,8 @@ void CFxtChart::SetPeriod(int period) {
 bool CFxtChart::UsesLocalHistory() const {
   if (CreationMode() != 0) return true;
   if (!IsServerOnline() || m_bLocalIndex || m_bLocalExtern) return true;
-  // Waits for the frame's sandbox training mode (the formula engine's training command): its day
-  // charts bring the local day file up to date and read it.
+  // Waits for the training module: in its training mode the day charts bring the local day file
+  // up to date and read it.
   if (m_nGpIndex >= kExtIndexBase) return false;
   return IsDayPeriod(m_nPeriod) && UserSettings.LocalData != 0;
 }
@@ -218,7 +218,7 @@ void CFxtChart::LoadTail(bool stillLoading) {
     // Adjustment always starts from the unadjusted copy, so a reload never adjusts twice.
     if (g_nAdjustMode != 0 && g_pHqDataMgr && m_pStock) {
       const int mode = g_nAdjustMode == 3 ? 3 + g_nAdjustDirection : g_nAdjustMode;
-      // Waits for the frame's sandbox training mode (the flag passed as 0).
+      // Waits for the training module: its training-mode flag, passed as 0.
       g_pHqDataMgr->AdjustBarsForRights(m_pStock, m_pIndicators->barCopy.data(), 0, m_nLoaded - 1,
                                         m_nLoaded, mode, m_nPeriod, FALSE);
     }

@@ -19,6 +19,7 @@
 #include "app/settings/periodtable.h"
 #include "platform/sys/cstring.h"
 #include "platform/wnd/wnd.h"
+#include "toolkit/tipctrl.h"
 #include "units/frameservices.h"
 #include "units/relatedtabs.h"
 
@@ -143,10 +144,11 @@ CFxtChart::CFxtChart(const UnitCreateInfo* info, BOOL independent, BOOL multiSec
   m_nSelWindow = (SHORT)(m_nWindows - 1);
   // The band's switch bars, children of the view (the compact kinds have none).
   if (!IsCompact(kind)) CreateBand(m_pView, m_pView);
-  // Waits for the unit framework: the tooltip; and for the multi-security strips (260, 261).
+  // Waits for the multi-security strips (260, 261).
 }
 
 CFxtChart::~CFxtChart() {
+  delete m_pTipCtrl;
   FreeWavePools();
   UserSettingsRec& s = UserSettings;
   if (!IsCompact(m_nStyle) && !m_bIndependent && m_nGpIndex >= 0) {
@@ -388,4 +390,18 @@ void CFxtChart::AddExtraIndicators() {
 
 bool CFxtChart::IsMainFormula(const tag_INDEXINFO* info) const {
   return info && info->nKind == kFxtTechnical && (info->dwDrawFlags & (IDF_MAIN | IDF_MAIN2));
+}
+
+void CFxtChart::ShowBarTip() {
+  CWnd* view = m_pView;
+  if (!m_pTipCtrl && view && view->GetSafeHwnd()) {
+    m_pTipCtrl = new CTipCtrl;
+    if (!m_pTipCtrl->CreateFor(view)) {
+      delete m_pTipCtrl;
+      m_pTipCtrl = nullptr;
+    }
+  }
+  if (m_strTip == m_strTipShown) return;
+  m_strTipShown = m_strTip;
+  if (m_pTipCtrl && view && view->GetSafeHwnd()) m_pTipCtrl->UpdateText(view, m_strTipShown.c_str());
 }

@@ -25,6 +25,8 @@
 #include "units/unitbase.h"
 #include "units/seclistbar.h"
 
+class CComView;
+class CTipCtrl;
 class CDC;
 class CFxtBand;
 class CDataWindowDlg;
@@ -91,16 +93,6 @@ struct FxtAxisMarks {
   std::string tag;
 };
 
-// One security's information-mine titles in the program-wide cache: when they were read
-// (seconds since midnight), their count and the titles (room for count + 1).
-struct FxtMineEntry {
-  LONG time = 0;
-  int count = 0;
-  std::vector<InfoTitleRec> titles;
-};
-// The cached titles of a security index, null when none were kept.
-const FxtMineEntry* FindMineTitles(int security);
-void ClearMineTitles();
 
 // The market-profile letter of visible position p: A..Z, a..z, 0..9, "9" from 61 on.
 char GetTpoLetter(int position);
@@ -276,6 +268,12 @@ class CFxtChart : public CUnitBase {
   // The frame's lines; for the compact styles 101 and 122 their one-line title (the texts as
   // data in CompactTitleItems).
   void DrawFrameDecor(CDC* dc);
+  // The fixed composite view hosting the chart, null in any other.
+  const CComView* HostComView() const;
+  // Corner button i right of window 0's title (0 the enlarge button, 1 the marks button), for
+  // full styles hosted by a fixed composite view; empty elsewhere. CornerButtonAt: -1 for none.
+  RECT CornerButtonRect(int i) const;
+  int CornerButtonAt(int x, int y) const;
   std::vector<FxtTitleItem> CompactTitleItems() const;
   // The grid lines and date separators of window w's plot (plot-local dc).
   void DrawGridLines(CDC* dc, int w);
@@ -307,6 +305,9 @@ class CFxtChart : public CUnitBase {
   static void GetBarColor(const BarRecord& bar, int* slot, int* brush);
   // The chosen bar, or a bar on a time point of the chart's period.
   bool IsHighlightedBar(int index) const;
+  // The date a bar's time point is kept under (the day of a day bar, the packed date else); 0 for
+  // a bar that is not loaded.
+  LONG TimePointDateOf(int index) const;
   // The palette colour (0..16) of the colour K-line's output j.
   static int ColorKPalette(const tag_INDEXINFO* info, int j);
   // The point-and-figure columns of the visible bars (f first, c count) in window 0.
@@ -354,7 +355,11 @@ class CFxtChart : public CUnitBase {
   // The bar tooltip's text for a point (unit coordinates) into m_strTip (shown text); 1 when
   // one was made. None while blocked, or with the host connected and the cursor hidden or held.
   int UpdateBarTooltip(POINT pt);
-  std::string m_strTip;
+  // The tip control over the view shows m_strTip (made on first use while the view has a window;
+  // an empty text hides it); m_strTipShown is the text it was last given.
+  void ShowBarTip();
+  std::string m_strTip, m_strTipShown;
+  CTipCtrl* m_pTipCtrl = nullptr;
   int m_bTipBlocked = 0;
   FxtBarInfo m_BarInfo = {};
   std::unique_ptr<CDataWindowDlg> m_pDataWindow;
@@ -496,6 +501,8 @@ class CFxtChart : public CUnitBase {
   // ---- Information-mine and mark layers: one CInfoMine a built-in kind (31 to 34, 36 to 39),
   // made with the first indicator of its kind; null while none was made.
   CInfoMine* MineLayer(int kind) const;
+  // The top of the mark layers' icons: in the row window 0 keeps for them, else under its plot's top.
+  int MineIconTop() const;
   // Every present layer but THUNDER rebuilds its marks over the loaded bars.
   void BuildMineMarks();
 
@@ -552,6 +559,7 @@ class CFxtChart : public CUnitBase {
   SHORT m_nSelWindow = 0;
   FxtWindow m_Win[kFxtMaxWindows];
   int m_bZoomed = 0, m_nZoomFrom = -1;
+  int m_nZoomWindow = -1;            // the window shown enlarged as window 1 while zoomed
   SHORT m_nWindowsSaved = 0;         // the normal window count while zoomed
   char m_szZoomName[kFxtNameSize] = {};
   char m_szNames[kFxtWindowNames][kFxtNameSize] = {};

@@ -438,12 +438,17 @@ void CFxtChart::DrawRectFunc(CDC* dc, int w, int s, int k, BOOL raise) {
   if (fill) dc->FillSolidRect(&rc, fill);
 }
 
+LONG CFxtChart::TimePointDateOf(int index) const {
+  const BarRecord* bars = Bars();
+  if (!bars || index < 0 || index >= m_nLoaded) return 0;
+  return IsDayPeriod(m_nPeriod) ? bars[index].lDate : UnpackBarDate(bars[index].t.wDate);
+}
+
 bool CFxtChart::IsHighlightedBar(int index) const {
   if (m_bHighlightBar && index == m_nHighlightBar) return true;
-  const BarRecord* bars = Bars();
-  if (!bars || index < 0 || index >= m_nLoaded) return false;
   // A time point of the bar's date in the chart's period.
-  const LONG date = IsDayPeriod(m_nPeriod) ? bars[index].lDate : UnpackBarDate(bars[index].t.wDate);
+  const LONG date = TimePointDateOf(index);
+  if (!date) return false;
   for (int i = 0, n = GetTimePointCount(); i < n; ++i) {
     LONG d = 0;
     short period = 0;

@@ -15,6 +15,7 @@
 #include "platform/gdi/gdi.h"
 #include "sectors/blocks/blockcache.h"
 #include "toolkit/drawtoolkit.h"
+#include "units/comview.h"
 
 namespace {
 
@@ -102,8 +103,27 @@ void CFxtChart::DrawFrameDecor(CDC* dc) {
     const int y = m_Win[w].rect.bottom - 1;
     g_DrawToolkit.DrawLineEx(dc, m_Rect.left, y, compact ? axisX : m_Rect.right, y, line, PS_SOLID, 1);
   }
-  // Waits for the composite view's host-view and enlarged flags: the two corner buttons right of
-  // window 0's title.
+  if (const CComView* host = HostComView(); host && m_nWindows > 0) {
+    // The enlarge button: one frame with a middle bar while the view has the quote panel hidden
+    // (the chart enlarged), two overlapping frames otherwise; the marks button a diamond.
+    const RECT a = CornerButtonRect(0), b = CornerButtonRect(1);
+    if (a.right > a.left) {
+      if (host->m_bRemoved[1]) {
+        g_DrawToolkit.DrawFrameRect(dc, &a, line, PS_SOLID, 1);
+        const int mid = (a.left + a.right) / 2;
+        g_DrawToolkit.DrawLineEx(dc, mid, a.top, mid, a.bottom - 1, line, PS_SOLID, 1);
+      } else {
+        const RECT back{a.left + 3, a.top, a.right, a.bottom - 3}, front{a.left, a.top + 3, a.right - 3, a.bottom};
+        g_DrawToolkit.DrawFrameRect(dc, &back, line, PS_SOLID, 1);
+        g_DrawToolkit.DrawFrameRect(dc, &front, line, PS_SOLID, 1);
+      }
+      const int cx = (b.left + b.right) / 2, cy = (b.top + b.bottom) / 2, h = (b.right - b.left) / 2;
+      g_DrawToolkit.DrawLineEx(dc, cx, cy - h, cx + h, cy, line, PS_SOLID, 1);
+      g_DrawToolkit.DrawLineEx(dc, cx + h, cy, cx, cy + h, line, PS_SOLID, 1);
+      g_DrawToolkit.DrawLineEx(dc, cx, cy + h, cx - h, cy, line, PS_SOLID, 1);
+      g_DrawToolkit.DrawLineEx(dc, cx - h, cy, cx, cy - h, line, PS_SOLID, 1);
+    }
+  }
   const int bottom = m_nStyle == 101 || m_nStyle == 122 ? m_Rect.bottom : m_Rect.bottom - 16;
   g_DrawToolkit.DrawLineEx(dc, axisX, m_Rect.top, axisX, bottom, line, PS_SOLID, 1);
   if ((m_nStyle != 101 && m_nStyle != 122) || m_nWindows <= 0) return;
@@ -115,4 +135,22 @@ void CFxtChart::DrawFrameDecor(CDC* dc) {
     x += (int)size.cx + 3;
   }
   g_DrawToolkit.RestoreFont(dc, old);
+}
+
+const CComView* CFxtChart::HostComView() const { return dynamic_cast<const CComView*>(m_pView); }
+
+RECT CFxtChart::CornerButtonRect(int i) const {
+  const bool compact = m_nStyle == 101 || m_nStyle == 120 || m_nStyle == 122;
+  if (compact || i < 0 || i > 1 || m_nWindows <= 0 || m_nBand <= 0 || !HostComView()) return RECT{};
+  // 10 x 10, 3 pixels below the top, ending 3 pixels left of the axis; the second 15 further left.
+  const int right = m_Rect.right - m_nBand - 3 - 15 * i, top = m_Win[0].rect.top + 3;
+  return RECT{right - 10, top, right, top + 10};
+}
+
+int CFxtChart::CornerButtonAt(int x, int y) const {
+  for (int i = 0; i < 2; ++i) {
+    const RECT r = CornerButtonRect(i);
+    if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return i;
+  }
+  return -1;
 }

@@ -257,16 +257,19 @@ void CFxtChart::SetWindowIndicator(int window, int number, int kind, BOOL calcNo
     std::string grown = std::string(list) + "|" + ind->name;
     if (grown.size() < 99) std::snprintf(list, kFxtExtraSize, "%s", grown.c_str());
   } else if (replace) {
-    // Waits for the K-line unit procedure: while a window is shown enlarged the name goes to the
-    // window it came from.
     if (main) {
       std::snprintf(Names()[0], kFxtNameSize, "%s", ind->name);
       m_bMainShown = 1;
       if (!m_bIndependent) s.DrawMainZb = 1;
     } else if (window >= 1 && window < kFxtWindowNames) {
-      std::snprintf(Names()[window], kFxtNameSize, "%s", ind->name);
+      // While a window is shown enlarged (as window 1) the name goes to the place it came from,
+      // and is the name it keeps when the others come back.
+      const bool enlarged = m_bZoomed && window == 1 && m_nZoomWindow >= 1 && m_nZoomWindow < kFxtWindowNames;
+      const int at = enlarged ? m_nZoomWindow : window;
+      std::snprintf(Names()[at], kFxtNameSize, "%s", ind->name);
+      if (enlarged) std::snprintf(m_szZoomName, sizeof m_szZoomName, "%s", ind->name);
       if (!m_bIndependent)
-        std::snprintf(s.FavUseZb[m_nLayoutClass][window - 1], kZbNameSize, "%s", ind->name);
+        std::snprintf(s.FavUseZb[m_nLayoutClass][at - 1], kZbNameSize, "%s", ind->name);
     }
   }
   if (calcNow) {

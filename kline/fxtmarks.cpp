@@ -245,10 +245,15 @@ void CFxtChart::DrawMarksLayer(CDC* dc) {
   if (m_nBand > 0) {
     std::vector<int> barX((size_t)m_nLoaded);
     for (int i = 0; i < m_nLoaded; ++i) barX[(size_t)i] = unitX(i);
-    const int y = m_bMineIcons ? w0.plot.top - 30 + (30 - CInfoMine::kIconSize) / 2 : w0.plot.top + 2;
+    const int y = MineIconTop();
     for (const auto& layer : m_pMines)
       if (layer) layer->Draw(dc, barX.data(), m_nLoaded, y);
   }
+}
+
+int CFxtChart::MineIconTop() const {
+  const FxtWindow& w0 = m_Win[0];
+  return m_bMineIcons ? w0.plot.top - 30 + (30 - CInfoMine::kIconSize) / 2 : w0.plot.top + 2;
 }
 
 int CFxtChart::NeedsExtDayData() const {

@@ -3,7 +3,6 @@
 // and where the marks of each position kind stand over window 0's bars.
 #include <cstring>
 #include <ctime>
-#include <map>
 
 #include "app/settings/globalobjects.h"
 #include "app/settings/periodtable.h"
@@ -17,11 +16,6 @@ constexpr int kMineNoCode = 1000000;
 constexpr int kThunderKind = 34;
 constexpr int kTitleTypeMine = 2;
 
-std::map<int, FxtMineEntry>& Cache() {
-  static std::map<int, FxtMineEntry> cache;
-  return cache;
-}
-
 LONG SecondsOfDay() {
   const std::time_t now = std::time(nullptr);
   std::tm t{};
@@ -30,13 +24,6 @@ LONG SecondsOfDay() {
 }
 
 }  // namespace
-
-const FxtMineEntry* FindMineTitles(int security) {
-  const auto it = Cache().find(security);
-  return it == Cache().end() ? nullptr : &it->second;
-}
-
-void ClearMineTitles() { Cache().clear(); }
 
 int CFxtChart::MineConnected() const { return INFO_IsConnect(); }
 int CFxtChart::MineAsk(int market, const StockInfo* stock) {
@@ -48,7 +35,7 @@ int CFxtChart::MineTitles(int n, InfoTitleRec* out) const { return INFO_GetMineT
 
 void CFxtChart::AskMineTitles() {
   if (!m_pStock || m_nStyle > kFxtPlainKind || !MineConnected()) return;
-  if (const FxtMineEntry* e = FindMineTitles(m_nGpIndex); e && e->count > 0) RefreshMines(0);
+  if (const MineTitleEntry* e = FindMineTitles(m_nGpIndex); e && e->count > 0) RefreshMines(0);
   MineAsk(m_pStock->nMarket, m_pStock);
 }
 
@@ -57,7 +44,7 @@ void CFxtChart::ReadMineTitles(long code, int kind) {
   if ((code != 0 && code != (long)m_pStock->nCode) || kind != 1 || !MineConnected()) return;
   if (m_nGpIndex >= kMineCacheSecurities || code == kMineNoCode) return;
   const int n = MineCount();
-  const FxtMineEntry* held = FindMineTitles(m_nGpIndex);
+  const MineTitleEntry* held = FindMineTitles(m_nGpIndex);
   // A zero count never wipes the titles held.
   if (n > 0 || !held || held->count <= 0) {
     std::vector<InfoTitleRec> titles((size_t)std::max(n, 0) + 1, InfoTitleRec{});
@@ -65,10 +52,7 @@ void CFxtChart::ReadMineTitles(long code, int kind) {
     int16_t type = 0;
     std::memcpy(&type, reinterpret_cast<const BYTE*>(titles.data()) + 2, sizeof type);
     if (n > 0 && type == kTitleTypeMine) {
-      FxtMineEntry& e = Cache()[m_nGpIndex];
-      e.time = SecondsOfDay();
-      e.count = n;
-      e.titles = std::move(titles);   // room for n + 1
+      KeepMineTitles(m_nGpIndex, SecondsOfDay(), n, std::move(titles));   // room for n + 1
     } else if (n > 0) {
       return;   // a title list of another type: dropped, nothing changes
     }
@@ -92,8 +76,9 @@ void CFxtChart::RefreshMines(int flag) {
 
 void CFxtChart::ShowInfoPanels(int page0, int page1, int value) {
   (void)value;
-  // Waits for the main frame's tree bar (its pages 0, 1 and 3 and whether it is shown): the
-  // panels are shown only when a page is asked or the bar is up, and only for the main view.
+  // Waits for the information trees: the tree bar's information pages (0, 1 and 3) and the main
+  // frame's calls that show them and tell whether the bar is up; the panels are shown only when a
+  // page is asked or the bar is up, and only for the main view.
   if (!page0 && !page1) return;
 }
 

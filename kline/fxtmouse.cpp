@@ -8,6 +8,7 @@
 
 #include "app/settings/usersettings.h"
 #include "app/util/appmsgbox.h"
+#include "datastore/classify/sessions.h"
 #include "formula/alerts/warnbreak.h"
 #include "formula/formulaglue.h"
 #include "kline/fxtunit.h"
@@ -16,6 +17,7 @@
 #include "platform/wnd/winapi.h"
 #include "toolkit/drawtoolkit.h"
 #include "trade/chartorders.h"
+#include "units/comview.h"
 
 namespace {
 
@@ -286,6 +288,7 @@ int FXT_UNIT::OnMouseMove(int vx, int vy) {
                       (y < m_Win[0].rect.bottom || y >= m_Rect.bottom - kStrip);
   if (onAxis) {
     m_strTip.clear();
+    ShowBarTip();
     if (m_bCross) OnViewDC([&](CDC* dc) { EraseCrosshair(dc); });
     return 1;
   }
@@ -300,11 +303,12 @@ int FXT_UNIT::OnMouseMove(int vx, int vy) {
     }
     return 1;
   }
-  // Waits for the chart's two buttons: the link cursor over them.
+  if (CornerButtonAt(x, y) >= 0) SetMouseCursor(kCursorLink);
   // The tip: the bar's figures under the point.
   if (m_ptTip.x != x || m_ptTip.y != y) m_strTip.clear();
   m_ptTip = POINT{x, y};
   UpdateBarTooltip(POINT{x, y});
+  ShowBarTip();
   (void)hadPoint;
   CrosshairTo(x, y);
   if (m_bCross || m_bKeyCursor) {
@@ -352,7 +356,12 @@ int FXT_UNIT::OnLeftButtonDown(int vx, int vy) {
     PressMarkLayer(m_bySelKind, m_nSelValue);
     return 1;
   }
-  // Waits for the chart's two buttons: the view's command 4021 and the main frame's 1928.
+  // The corner buttons: the view's quote panel shown or hidden, the main frame's marks dialog.
+  if (const int button = CornerButtonAt(x, y); button >= 0) {
+    if (button == 0) SendToView(WM_COMMAND, kFxtCmdQuotePanel, 0);
+    else PostToMainFrame(WM_COMMAND, kFxtCmdMarksDialog, 0);
+    return 1;
+  }
   m_bLeftDown = 1;
   m_nAnchorBar = -1;
   if (m_bHighlightBar) {
@@ -386,8 +395,11 @@ int FXT_UNIT::OnLeftButtonDown(int vx, int vy) {
     m_bSelDragged = 0;
     m_bSelCopy = 0;
     ClipMouse(&m_Rect);
-    // Waits for the program-wide options: the marked bars; Ctrl on the K-line toggles the bar's
-    // mark.
+    // Ctrl on the main K-line marks the bar as a time point of the period, or unmarks it.
+    if (Held(VK_CONTROL) && m_bySelKind == kFxtKLine && m_nSelSlot == 0) {
+      if (const LONG date = TimePointDateOf(m_nSelBar))
+        AnalysisTimePoints(m_pView ? m_pView->GetSafeHwnd() : nullptr, 0, date, (short)m_nPeriod);
+    }
     Repaint();
     return 1;
   }
@@ -614,6 +626,10 @@ void FXT_UNIT::PostToMainFrame(UINT message, WPARAM wParam, LPARAM lParam) {
   if (CWnd* main = AfxGetMainWnd()) main->PostMessage(message, wParam, lParam);
 }
 
+void FXT_UNIT::PostToView(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (m_pView && m_pView->GetSafeHwnd()) m_pView->PostMessage(message, wParam, lParam);
+}
+
 void FXT_UNIT::PressMarkLayer(int kind, int value) {
   if (kind == kFxtGbbq) PostToMainFrame(WM_COMMAND, 33768, 0);
   else if (kind == kFxtFc && HasRight105()) PostToMainFrame(2258, static_cast<WPARAM>(value), 0);
@@ -686,8 +702,38 @@ int FXT_UNIT::HitTestObject(int x, int y) {
 
 int FXT_UNIT::OnDoubleClick(int vx, int vy) {
   const int x = vx - m_rcUnit.left, y = vy - m_rcUnit.top;
-  // Waits for the mark layers: their double clicks (mine marks 2259, the second information layer)
-  // and the price-axis strip's close box and chart switch.
+  // An information-mine mark shows the information panels of its value (unit message 2259), the
+  // second information layer's mark its own; any other hit leaves the selection as it was.
+  {
+    const int selected = m_bOutputSelected, kind = m_bySelKind, slot = m_nSelSlot, line = m_nSelLine;
+    const int value = m_nSelValue;
+    const SHORT window = m_nSelWindow;
+    if (HitTestObject(x, y) && (m_bySelKind == kFxtThunder || m_bySelKind == kFxtGgbw)) {
+      const int mark = m_nSelValue;
+      if (m_bySelKind == kFxtThunder) {
+        UnitProc(kFxtMsgShowInfoPanels, (WPARAM)mark, 0);
+      } else {
+        ShowInfoPanels(0, 0, mark);
+        Repaint();
+      }
+      return 1;
+    }
+    m_bOutputSelected = selected;
+    m_bySelKind = (BYTE)kind;
+    m_nSelSlot = slot;
+    m_nSelLine = line;
+    m_nSelValue = value;
+    m_nSelWindow = window;
+  }
+  // The price axis beside window 0 of a chart fed by the hosts: a custom layout enlarges the
+  // unit, elsewhere the intraday chart (the lightning chart in its mode) takes the screen.
+  // Waits for the price axis's close box: no rectangle or program-wide flag of it is drawn yet.
+  if (CreationMode() == 0 && m_nWindows > 0 && m_nBand > 0 && x >= m_Rect.right - m_nBand &&
+      x < m_Rect.right && y >= m_Win[0].rect.top && y < m_Win[0].rect.bottom) {
+    if (m_nLayoutFamily == 1) PostToView(WM_COMMAND, kFxtCmdEnlargeUnit, 0);
+    else PostToMainFrame(WM_COMMAND, g_bLightningMode ? kFxtCmdLightning : kFxtCmdIntraday, 0);
+    return 1;
+  }
   const int window = WindowAt(x, y, false);
   if (window >= 1 && !IsCompactStyleOf(m_nStyle)) {
     ToggleTwoWindows(window);

@@ -1,12 +1,14 @@
 // CFxtChart's bar tooltip: the text for a point of the chart, from the indicator lines near it,
 // the K-lines it lies on (the chart's own from the bar-information record) and the expert
 // system's and colour K-line's signals.
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/settings/periodtable.h"
 #include "app/util/tradstr.h"
@@ -47,13 +49,32 @@ int CFxtChart::UpdateBarTooltip(POINT pt) {
   int w = -1;
   for (int i = 0; i < m_nWindows; ++i)
     if (PtInRect(&m_Win[i].plot, pt)) w = i;
+  // The icon row window 0 keeps above its plot counts as window 0.
+  if (w < 0 && PtInRect(&m_Win[0].rect, pt)) w = 0;
   if (w < 0) return 0;
   const FxtWindow& win = m_Win[w];
   const int y = pt.y - win.plot.top;
-  // Waits for the mark layers: their icon rows, the mine marks' texts under the point.
   for (int s = 0; s < win.count; ++s) {
     const FxtIndicator* ind = win.ind[s];
     if (!ind) continue;
+    if (CInfoMine::IsMineKind(ind->kind)) {
+      // A mark layer's icon (window 0 draws them) among the bars from x - 4 to x + 1; the
+      // information mines' only while the indicator tabs are shown.
+      const CInfoMine* layer = MineLayer(ind->kind);
+      if (w != 0 || !layer || (ind->kind == kFxtThunder && !HasIndicatorTabs())) continue;
+      const int left = m_Win[0].plot.left;
+      const int first = std::max(m_nFirst + XToBarOffset(pt.x - 4 - left), 0);
+      const int last = std::min(m_nFirst + XToBarOffset(pt.x + 1 - left), m_nLoaded - 1);
+      std::vector<int> barX((size_t)m_nLoaded);
+      for (int i = 0; i < m_nLoaded; ++i) barX[(size_t)i] = left + BarXOf(i);
+      char text[128] = {};
+      if (first <= last &&
+          layer->GetMarkText(pt.x, pt.y, MineIconTop(), first, last, barX.data(), text, (int)sizeof text)) {
+        m_strTip = ToTradStr(text);
+        return 1;
+      }
+      continue;
+    }
     if (ind->kind == kFxtTechnical) {
       const tag_INDEXINFO* info = g_pCalcInterface ? g_pCalcInterface->GetIndexInfo(0, ind->number) : nullptr;
       if (!info || ind->computed < m_nLoaded) continue;

@@ -64,8 +64,8 @@ constexpr int kVkTab = 9, kVkReturn = 13, kVkEscape = 27, kVkSpace = 32, kVkPage
               kVkPageDown = 34, kVkEnd = 35, kVkHome = 36, kVkLeft = 37, kVkUp = 38, kVkRight = 39,
               kVkDown = 40, kVkDelete = 46, kVkMultiply = 106, kVkDivide = 111, kVkF8 = 119;
 constexpr UINT kCmdEnter = 1142, kCmdDeleteObject = 1147, kCmdMainF10 = 622,
-               kCmdMainIntraday = 4331, kCmdMainLightning = 4338, kCmdDeleteFromSector = 32794;
-constexpr UINT kMsgMainSecurity = 6056, kMsgSelectedMine = 2259;
+               kCmdDeleteFromSector = 32794;
+constexpr UINT kMsgMainSecurity = 6056;
 constexpr int kMaxOverlays = 3;
 constexpr int kMaxPeriodType = 24;
 
@@ -212,7 +212,7 @@ int FXT_UNIT::OnKey(int key, int selector) {
         return UnitProc(kCmdEnter, 0, 0);
       }
       if (m_bCross && !m_bKeyCursor) HitTestObject(m_ptCross.x, m_ptCross.y);
-      SendToView(kMsgSelectedMine, m_bOutputSelected && m_bySelKind == kFxtThunder ? (WPARAM)m_nSelValue : 0, 0);
+      SendToView(kFxtMsgShowInfoPanels, m_bOutputSelected && m_bySelKind == kFxtThunder ? (WPARAM)m_nSelValue : 0, 0);
       return 1;
     case kVkEscape: {
       CloseDataWindow();
@@ -462,7 +462,7 @@ LRESULT FXT_UNIT::OnEnter(WPARAM wParam) {
       const int how = UserSettings.CycleReturn;
       if (how == 1 || how == 3) main->PostMessage(WM_COMMAND, kCmdMainF10, 0);
       else if (how == 2) main->PostMessage(kMsgMainSecurity, (WPARAM)m_nGpIndex, 0);
-      else main->PostMessage(WM_COMMAND, g_bLightningMode ? kCmdMainLightning : kCmdMainIntraday, 0);
+      else main->PostMessage(WM_COMMAND, g_bLightningMode ? kFxtCmdLightning : kFxtCmdIntraday, 0);
     }
   }
   return 1;
@@ -839,7 +839,7 @@ void FXT_UNIT::AdjustShownBars(int count) {
   if (n <= 0) return;
   std::memcpy(bars, m_RawBars.data(), (size_t)n * sizeof(BarRecord));
   const int mode = g_nAdjustMode == 3 ? 3 + g_nAdjustDirection : g_nAdjustMode;
-  // Waits for the frame's sandbox training mode (the flag passed as 0).
+  // Waits for the training module: its training-mode flag, passed as 0.
   g_pHqDataMgr->AdjustBarsForRights(m_pStock, bars, 0, n - 1, n, mode, m_nPeriod, FALSE);
 }
 
@@ -1191,6 +1191,10 @@ LRESULT FXT_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return 1;
       }
       return CUnitBase::UnitProc(message, wParam, lParam);
+    case kFxtMsgShowInfoPanels:
+      ShowInfoPanels(0, 0, static_cast<int>(wParam));
+      Repaint();
+      return 1;
     case kUmPaint:
       if (wParam == 1) {
         // Data asked again ends a replay first.
@@ -1298,7 +1302,9 @@ LRESULT FXT_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return 1;
     case kUmDataArrived:
       if (!m_bDataReady) return 1;
-      // Waits for the frame's suspend-refresh flag (home securities merge only while it is clear).
+      // A home security merges only while the market's data date is today.
+      if (g_bClosedDay && m_pStock && m_pStock->nMarket <= 1 && !m_bExtSecurity)
+        return CUnitBase::UnitProc(message, wParam, lParam);
       if (g_pHqDataMgr && m_pStock) g_pHqDataMgr->GetCurrQuote(m_pStock, &m_Quote, nullptr, &m_ExtQuote);
       MergeSnapshotBar(0);
       Repaint();

@@ -39,6 +39,12 @@ constexpr UINT kCmdWindowCount = 1145, kCmdApplyTemplate = 1156, kCmdUndoTemplat
 constexpr UINT kCmdSaveTemplate = 1155, kCmdTemplatesChanged = 1164;
 // The layout class of the unit changed (wparam: the class before).
 constexpr UINT kCmdLayoutClass = 1163;
+// Unit message 2259: the information panels of the value shown; the host view's command that
+// enlarges a unit; the main frame's intraday and lightning charts.
+constexpr UINT kFxtMsgShowInfoPanels = 2259, kFxtCmdEnlargeUnit = 33291;
+constexpr UINT kFxtCmdIntraday = 4331, kFxtCmdLightning = 4338;
+// The corner buttons' commands: the host view's quote panel, the main frame's marks dialog.
+constexpr UINT kFxtCmdQuotePanel = 4021, kFxtCmdMarksDialog = 1928;
 // Pattern-matching selection over the dragged interval.
 constexpr UINT kCmdPatternMatch = 1144;
 // 1156's lparam when the security's binding applies it as the security is shown.
@@ -113,7 +119,6 @@ class FXT_UNIT : public CFxtChart {
   LRESULT SetWindowCount(int n, BOOL keepTwoWindow);
   // Double click on window w >= 1: the main chart and that window alone, or all again.
   void ToggleTwoWindows(int w);
-  int m_nZoomWindow = -1;
   // 1156, 1157 and the binding of the security applied when it is shown.
   LRESULT ApplyTemplate(int t, BOOL bind, BOOL reload);
   LRESULT UndoTemplate();
@@ -170,6 +175,8 @@ class FXT_UNIT : public CFxtChart {
   virtual INT_PTR RunHisDay(const BarRecord& bar, float reference);
   // A message posted to the main frame.
   virtual void PostToMainFrame(UINT message, WPARAM wParam, LPARAM lParam);
+  // A message posted to the host view.
+  virtual void PostToView(UINT message, WPARAM wParam, LPARAM lParam);
   // A press on a mark layer's icon: the ex-rights marks ask for command 33768, the FC marks for
   // message 2258 with the mark's value when the user holds right 105.
   void PressMarkLayer(int kind, int value);

@@ -2,6 +2,7 @@
 // queries, the date and time formatters and the analysis time points.
 #include "datastore/classify/sessions.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -172,7 +173,25 @@ int GetCurSecondIndex(const SessionTable& t, const CurrQuote* snapshot) {
   return SecondToIndex(now.wHour * 60 + now.wMinute, now.wSecond, t);
 }
 
-int GetExtCurMinuteIndex(const StockTimeInfo* timeRec, int market, BOOL wholeDay) {
+namespace {
+constexpr size_t kExtQuoteSecondsAt = 101;
+}  // namespace
+
+LONG GetExtQuoteSeconds(const ExtQuoteInfo* quote) {
+  if (!quote) return 0;
+  int32_t seconds = 0;
+  std::memcpy(&seconds, reinterpret_cast<const BYTE*>(quote) + kExtQuoteSecondsAt, sizeof seconds);
+  return seconds;
+}
+
+void SetExtQuoteSeconds(ExtQuoteInfo* quote, LONG seconds) {
+  if (!quote) return;
+  const int32_t value = static_cast<int32_t>(seconds);
+  std::memcpy(reinterpret_cast<BYTE*>(quote) + kExtQuoteSecondsAt, &value, sizeof value);
+}
+
+int GetExtCurMinuteIndex(const StockTimeInfo* timeRec, int market, BOOL wholeDay,
+                         const ExtQuoteInfo* quote) {
   if (!timeRec) return 0;
   SessionTable t;
   WORD pairs[4][2];
@@ -182,12 +201,13 @@ int GetExtCurMinuteIndex(const StockTimeInfo* timeRec, int market, BOOL wholeDay
     t.sTime[k][1] = static_cast<short>(pairs[k][1]);
   }
   if (wholeDay) return GetTotalTradeMinutes(t);
-  // Waits for the extended snapshot: a positive time in seconds carried by the quote replaces the
-  // clock here.
+  const LONG seconds = GetExtQuoteSeconds(quote);
+  if (seconds > 0) return MinuteToIndex(GetExtMarketMinuteOf(seconds / 60, timeRec, market), t);
   return MinuteToIndex(GetExtMarketNowMinute(timeRec, market), t);
 }
 
-int GetExtCurSecondIndex(const StockTimeInfo* timeRec, int market, BOOL wholeDay) {
+int GetExtCurSecondIndex(const StockTimeInfo* timeRec, int market, BOOL wholeDay,
+                         const ExtQuoteInfo* quote) {
   if (!timeRec) return 0;
   SessionTable t;
   WORD pairs[4][2];
@@ -197,6 +217,9 @@ int GetExtCurSecondIndex(const StockTimeInfo* timeRec, int market, BOOL wholeDay
     t.sTime[k][1] = static_cast<short>(pairs[k][1]);
   }
   if (wholeDay) return GetTotalTradeMinutes(t) * 60;
+  const LONG seconds = GetExtQuoteSeconds(quote);
+  if (seconds > 0)
+    return SecondToIndex(GetExtMarketMinuteOf(seconds / 60, timeRec, market), seconds % 60, t);
   SYSTEMTIME now;
   GetOffsetLocalTime(&now);
   return SecondToIndex(GetExtMarketNowMinute(timeRec, market), now.wSecond, t);
@@ -209,7 +232,7 @@ int GetStockCurMinute(const StockInfo* info, const ExtQuoteInfo* snapshot, BOOL 
   const StockTimeInfo* rec =
       g_pHqDataMgr ? g_pHqDataMgr->GetExtTimeTable(static_cast<short>(info->wTimeSlot)) : nullptr;
   if (snapshot) wholeDay = snapshot->lTradeDate < GetServerDate() ? TRUE : FALSE;
-  return GetExtCurMinuteIndex(rec, info->nMarket, wholeDay);
+  return GetExtCurMinuteIndex(rec, info->nMarket, wholeDay, snapshot);
 }
 
 namespace {

@@ -46,10 +46,16 @@ int GetCurSecondIndex(const SessionTable& t, const CurrQuote* snapshot);
 // The current minute index in the security's market; for extended markets the snapshot's trading
 // date (offset 97 of the extended record) before today makes it the whole day.
 int GetStockCurMinute(const StockInfo* info, const ExtQuoteInfo* snapshot, BOOL wholeDay);
-// The extended market's minute (second) index: the whole day with the flag, else the extended
-// clock's minute in the record's sessions; 0 without a record.
-int GetExtCurMinuteIndex(const StockTimeInfo* timeRec, int market, BOOL wholeDay);
-int GetExtCurSecondIndex(const StockTimeInfo* timeRec, int market, BOOL wholeDay);
+// The extended market's minute (second) index: the whole day with the flag, else the quote's
+// refresh time when it has a positive one, or the extended clock, through the market's offset and
+// the record's sessions; 0 without a record.
+// The refresh time of an extended quote record (32-bit seconds of the day at +101; 0 none).
+LONG GetExtQuoteSeconds(const ExtQuoteInfo* quote);
+void SetExtQuoteSeconds(ExtQuoteInfo* quote, LONG seconds);
+int GetExtCurMinuteIndex(const StockTimeInfo* timeRec, int market, BOOL wholeDay,
+                         const ExtQuoteInfo* quote = nullptr);
+int GetExtCurSecondIndex(const StockTimeInfo* timeRec, int market, BOOL wholeDay,
+                         const ExtQuoteInfo* quote = nullptr);
 // Clock minute (second of day) at the end of bar i of n minutes (seconds): a bar ending at a
 // session close ends there, later ones continue at the next open, the last session's close caps.
 int BarIndexToMinute(int bar, int minutesPerBar, const SessionTable& t);

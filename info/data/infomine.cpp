@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <utility>
 
 #include "extlibs/ostrid/ostrid.h"
 #include "platform/gdi/dc.h"
@@ -12,7 +14,25 @@
 namespace {
 constexpr int kMaxMarks = 2000;
 constexpr COLORREF kIconColor = RGB(255, 160, 0);
+std::map<int, MineTitleEntry>& TitleCache() {
+  static std::map<int, MineTitleEntry> cache;
+  return cache;
+}
 }  // namespace
+
+const MineTitleEntry* FindMineTitles(int security) {
+  const auto it = TitleCache().find(security);
+  return it == TitleCache().end() ? nullptr : &it->second;
+}
+
+void KeepMineTitles(int security, LONG time, int count, std::vector<InfoTitleRec> titles) {
+  MineTitleEntry& e = TitleCache()[security];
+  e.time = time;
+  e.count = count;
+  e.titles = std::move(titles);
+}
+
+void ClearMineTitles() { TitleCache().clear(); }
 
 int CInfoMine::BuildMarks(const StockInfo* si, int barCount, const LONG* dates) {
   m_marks.clear();
@@ -27,11 +47,14 @@ int CInfoMine::BuildMarks(const StockInfo* si, int barCount, const LONG* dates) 
   for (int i = 0; i < std::min(n, kMaxMarks); ++i) {
     const LONG* at = std::lower_bound(dates, dates + barCount, found[i].date);
     if (at == dates + barCount || *at != found[i].date) continue;
-    const int bar = static_cast<int>(at - dates);
-    if (!m_marks.empty() && m_marks.back().bar == bar) m_marks.back().count += found[i].count;
-    else m_marks.push_back({bar, found[i].date, found[i].count});
+    AddMark(static_cast<int>(at - dates), found[i].date, found[i].count);
   }
   return static_cast<int>(m_marks.size());
+}
+
+void CInfoMine::AddMark(int bar, LONG date, int count) {
+  if (!m_marks.empty() && m_marks.back().bar == bar) m_marks.back().count += count;
+  else m_marks.push_back({bar, date, count});
 }
 
 const CInfoMine::Mark* CInfoMine::MarkOfBar(int bar) const {

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "extlibs/ostrid/ostrid.h"
 #include "platform/win/wintypes.h"
 
 class CDC;
@@ -20,6 +21,9 @@ class CInfoMine {
   // Rebuilds the marks over the bars shown: dates[0..barCount-1] ascending yyyymmdd. Returns
   // the number of bars that carry a mark.
   int BuildMarks(const StockInfo* si, int barCount, const LONG* dates);
+  // Adds the mark of bar `bar` (its date and item count), as BuildMarks keeps one: a mark of
+  // the bar already held takes the count too. Bars come in ascending order.
+  void AddMark(int bar, LONG date, int count);
   // The icons: one above each marked bar at its x, the icon's top at y.
   void Draw(CDC* dc, const int* barX, int barCount, int y) const;
   // The text of the mark whose icon holds (x, y) among the bars firstBar..lastBar; nonzero
@@ -46,6 +50,19 @@ class CInfoMine {
   char m_code[9] = {};
   std::vector<Mark> m_marks;
 };
+
+// One security's information-mine titles in the program-wide cache that the charts share: when
+// they were read (seconds since midnight), their count and the titles (room for count + 1).
+struct MineTitleEntry {
+  LONG time = 0;
+  int count = 0;
+  std::vector<InfoTitleRec> titles;
+};
+// The cached titles of a security index, null when none were kept.
+const MineTitleEntry* FindMineTitles(int security);
+// The titles of a security index read at `time`, in place of those held.
+void KeepMineTitles(int security, LONG time, int count, std::vector<InfoTitleRec> titles);
+void ClearMineTitles();
 
 // The intraday time axis tells the Level-2 panel the minute under the cursor; there is no such
 // panel here.

@@ -358,6 +358,41 @@ TEST_F(DsTablesTest, ClocksFollowTheHosts) {
   g_bHostOnline[0] = FALSE;
 }
 
+// The extended minute and second positions: the quote's positive refresh time stands in for the
+// clock, through the market's time offset and the night session's +1440 alike.
+TEST_F(DsTablesTest, ExtendedCurrentPositionFollowsTheQuotesTime) {
+  g_lDsTimeOffset = 0;
+  DsMarketInfo markets[] = {Market(47, "股指期货"), Market(28, "郑州商品")};
+  markets[0].nTimeOffset = 60;   // an hour ahead of the local clock
+  WriteDsMarkets(markets, 2);
+  LoadDsMarkets();
+  const StockTimeInfo day = Times(47, 0, {570, 690, 780, 900}, 570, 900);
+  const StockTimeInfo night = Times(28, 0, {1260, 1590, 540, 690}, 1260, 690 + 1440);
+  SetNow(2015, 6, 19, 11, 0, 0);
+  ExtQuoteInfo q;
+  std::memset(&q, 0, sizeof q);
+  struct Case {
+    const StockTimeInfo* times;
+    int market;
+    LONG seconds;
+    int minuteIndex, secondIndex;
+  } cases[] = {
+      {&day, 47, 0, 31, 30 * 60 + 1},                          // the clock 11:00 less an hour
+      {&day, 47, -5, 31, 30 * 60 + 1},
+      {&day, 47, 11 * 3600 + 30 * 60 + 15, 61, 60 * 60 + 16},  // 11:30:15 less an hour
+      {&night, 28, 30 * 60 + 20, 211, 210 * 60 + 21},          // 00:30:20 of the night session
+  };
+  for (const Case& c : cases) {
+    SetExtQuoteSeconds(&q, c.seconds);
+    EXPECT_EQ(c.minuteIndex, GetExtCurMinuteIndex(c.times, c.market, FALSE, &q)) << c.seconds;
+    EXPECT_EQ(c.secondIndex, GetExtCurSecondIndex(c.times, c.market, FALSE, &q)) << c.seconds;
+  }
+  SetExtQuoteSeconds(&q, 3600);
+  EXPECT_EQ(240, GetExtCurMinuteIndex(&day, 47, TRUE, &q));   // the whole day whatever the time
+  EXPECT_EQ(31, GetExtCurMinuteIndex(&day, 47, FALSE, nullptr));
+  EXPECT_EQ(0, GetExtCurMinuteIndex(nullptr, 47, FALSE, &q));
+}
+
 TEST_F(DsTablesTest, ExtendedQuoteStaleness) {
   ExtQuoteInfo q;
   std::memset(&q, 0, sizeof q);

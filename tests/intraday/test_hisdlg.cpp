@@ -58,9 +58,11 @@ class DayOwner : public CWnd {
 class TestHisDlg : public CHisDlg {
  public:
   std::string warning;
+  int menus = 0;
 
  protected:
   void ShowExportWarning(const char* gbText) override { warning = gbText; }
+  void ShowChartMenu(ZST_UNIT*) override { ++menus; }
 };
 
 class HisDlgTest : public DataStoreTest {
@@ -96,6 +98,14 @@ TEST_F(HisDlgTest, TheDialogPagesDaysSwitchesTablesAndExports) {
     ASSERT_NE(nullptr, dynamic_cast<TICK_UNIT*>(d->Unit(1)));
     EXPECT_EQ(20240105, d->Unit(1)->m_lShownDay);
     EXPECT_NE(std::string::npos, std::string(d->Caption()).find("2024年01月05日 星期五"));
+    // Space lets go: the chart's operation menu, unless its cross-hair is shown.
+    MSG space{d->GetSafeHwnd(), WM_KEYUP, VK_SPACE, 0, 0, {0, 0}};
+    static_cast<CWnd*>(d)->PreTranslateMessage(&space);
+    EXPECT_EQ(1, d->menus);
+    static_cast<ZST_UNIT*>(d->Unit(0))->m_bCursorDrawn = 1;
+    static_cast<CWnd*>(d)->PreTranslateMessage(&space);
+    EXPECT_EQ(1, d->menus);
+    static_cast<ZST_UNIT*>(d->Unit(0))->m_bCursorDrawn = 0;
     // The owner's answer: negative, or the same date, changes nothing; another date moves both.
     const WORD id = d->RequesterId();
     owner_->answer = -1;

@@ -129,6 +129,37 @@ TEST(Lightning, AveragesRunPerDay) {
   EXPECT_EQ(1000, p[2].average);
 }
 
+// A pushed trade's minute: the extended record's refresh time when positive, else the clock; a
+// home security's snapshot hhmmss in snapshot-time mode.
+TEST(Lightning, PushedTradeMinute) {
+  zt::SetClock(kToday, 10, 0);
+  struct Case {
+    BOOL extended;
+    LONG seconds;      // the extended record's refresh time
+    LONG hhmmss;       // the snapshot's time
+    int snapshotMode;
+    int minute;
+  } cases[] = {
+      {TRUE, 11 * 3600 + 29 * 60 + 59, 0, 0, 689},
+      {TRUE, 0, 0, 0, 600},
+      {TRUE, -60, 0, 0, 600},
+      {TRUE, 0, 143005, 1, 600},     // the snapshot's hhmmss is not an extended quote's time
+      {FALSE, 41400, 143005, 1, 870},
+      {FALSE, 41400, 143005, 0, 600},
+  };
+  const int mode = g_bSnapshotTime;
+  for (const Case& c : cases) {
+    CurrQuote q{};
+    q.lOpenPosVol = c.hhmmss;
+    ExtQuoteInfo x{};
+    SetExtQuoteSeconds(&x, c.seconds);
+    g_bSnapshotTime = c.snapshotMode;
+    EXPECT_EQ(c.minute, LightningPushedMinute(c.extended, q, x, nullptr, 99)) << c.seconds << " " << c.hhmmss;
+  }
+  g_bSnapshotTime = mode;
+  SetLocalTimeSource(nullptr);
+}
+
 TEST(Lightning, ZoomBounds) {
   struct Case { int span, total, in, out; } cases[] = {
       {100, 120, 50, 120}, {20, 500, 16, 30}, {16, 16, 16, 16}, {10, 10, 16, 10}};

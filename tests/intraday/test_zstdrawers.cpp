@@ -17,7 +17,10 @@
 #include "tests/common/unitinfo.h"
 #include "intraday/zstunit.h"
 #include "intraday/zsthelpers.h"
+#include "comm/sync/timedrefresh.h"
 #include "datastore/classify/fundflow.h"
+#include "datastore/marketclock.h"
+#include "info/data/infomine.h"
 #include "platform/wnd/msgbox.h"
 #include "tests/intraday/zsttest.h"
 #include "tests/kline/fxttest.h"
@@ -234,6 +237,11 @@ TEST_F(IndexDrawer, NotesAndRanges) {
   EXPECT_EQ(0, d.GetRange(&mx, &mn, 0));
   EXPECT_EQ(5, mx);
   ASSERT_EQ(1, d.SetFormula("MACD"));
+  // While a refresh window of the main frame runs nothing is calculated.
+  g_bRefreshDlgRunning = 1;
+  d.SetData(bars_.data(), 60, &stock_);
+  EXPECT_EQ(0, d.m_bCalculated);
+  g_bRefreshDlgRunning = 0;
   ASSERT_EQ(1, d.SetData(bars_.data(), 60, &stock_));
   d.SetRect(0, 200, 0, 100);
   d.SetSlots(60, 0, 0);
@@ -392,6 +400,60 @@ TEST(ZstHelpers, MineTitlesAskedAnewDropTheOldOnes) {
   EXPECT_TRUE(c.m_MineTitles.empty());
   EXPECT_EQ(0, c.m_nMarks);
   EXPECT_EQ(-1, c.m_nSelectedMark);
+}
+
+// The titles a connected library answers go into the program-wide cache; a chart of the same
+// security asking within 45 seconds takes them from there without asking, later it asks anew.
+TEST(ZstHelpers, MineTitlesComeFromTheCacheForFortyFiveSeconds) {
+  class MineChart : public zt::TestChart {
+   public:
+    using zt::TestChart::TestChart;
+    int MineConnected() const override { return 1; }
+    int MineAsk(int, const StockInfo*, const LONG*, LONG*) override { return ++asked; }
+    int MineCount() const override { return (int)answer.size(); }
+    int MineTitles(int n, InfoTitleRec* out) const override {
+      for (int i = 0; i < n && i < (int)answer.size(); ++i) out[i] = answer[(size_t)i];
+      return n;
+    }
+    int asked = 0;
+    std::vector<InfoTitleRec> answer;
+  };
+  ClearMineTitles();
+  StockInfo s = zt::Stock("600000", 1);
+  zt::SetClock(20240105, 10, 0);
+  MineChart first(&s, 0);
+  first.answer.assign(2, InfoTitleRec{});
+  const int16_t valid = 1;
+  const int32_t times[] = {100500, 131000};
+  for (int j = 0; j < 2; ++j) {
+    std::memcpy(&first.answer[(size_t)j], &valid, sizeof valid);
+    std::memcpy(reinterpret_cast<BYTE*>(&first.answer[(size_t)j]) + 14, &times[j], sizeof times[j]);
+  }
+  first.AskMineTitles();
+  EXPECT_EQ(1, first.asked);
+  first.ReadMineTitles(0, 0);
+  ASSERT_EQ(2, first.m_nMineTitles);
+  const MineTitleEntry* kept = FindMineTitles(first.m_nGpIndex);
+  ASSERT_NE(nullptr, kept);
+  EXPECT_EQ(2, kept->count);
+  EXPECT_EQ(10 * 3600, kept->time);
+
+  zt::SetClock(20240105, 10, 0);
+  MineChart second(&s, 0);
+  second.AskMineTitles();
+  EXPECT_EQ(0, second.asked);
+  EXPECT_EQ(2, second.m_nMineTitles);
+  ASSERT_EQ(2, second.m_nMarks);
+  EXPECT_EQ(605, second.m_Marks[0].minute);
+  // 45 seconds on the titles are asked for again.
+  SYSTEMTIME later = zt::Now();
+  later.wSecond = 45;
+  zt::Now() = later;
+  second.AskMineTitles();
+  EXPECT_EQ(1, second.asked);
+  EXPECT_EQ(0, second.m_nMineTitles);
+  SetLocalTimeSource(nullptr);
+  ClearMineTitles();
 }
 
 TEST(ZstHelpers, LowerAreaTabsByKind) {

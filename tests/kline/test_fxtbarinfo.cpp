@@ -181,6 +181,27 @@ TEST_F(BarInfo, TooltipsOfTheKLineAndOfAnIndicatorLine) {
   EXPECT_EQ(0, c.UpdateBarTooltip(POINT{x, yMid}));
 }
 
+// A mark layer's icon under the point gives the text of its mark, ahead of the lines below it;
+// beside the icon, or on a bar without a mark, the layer gives none.
+TEST_F(BarInfo, TooltipOfAMarkLayersIcon) {
+  ft::TestChart& c = Make(ft::Bars(40));
+  int b = c.m_nFirst;   // the bar reaching least high: no K-line or line under its icon
+  for (int i = c.m_nFirst; i <= c.m_nLast; ++i)
+    if (c.Bars()[i].fHigh < c.Bars()[b].fHigh) b = i;
+  CInfoMine* ggbw = c.MineLayer(kFxtGgbw);
+  ASSERT_NE(nullptr, ggbw);
+  ggbw->AddMark(b, 20230107, 3);
+  const FxtWindow& w0 = c.m_Win[0];
+  const int x = w0.plot.left + c.m_BarX[(size_t)b];
+  const int y = c.MineIconTop() + 2;
+  ASSERT_EQ(1, c.UpdateBarTooltip(POINT{x, y}));
+  EXPECT_EQ(ToTradStr("2023-01-07 3条"), c.m_strTip);
+  c.UpdateBarTooltip(POINT{x + CInfoMine::kIconSize, y});
+  EXPECT_EQ(std::string::npos, c.m_strTip.find(ToTradStr("3条"))) << c.m_strTip;
+  c.UpdateBarTooltip(POINT{x, y + CInfoMine::kIconSize + 20});
+  EXPECT_EQ(std::string::npos, c.m_strTip.find(ToTradStr("3条"))) << c.m_strTip;
+}
+
 TEST_F(BarInfo, TheQuoteRowOfWindowZeroWithoutTheDataWindow) {
   UserSettings.FxtShowInfoDlg = 0;
   ft::TestChart& c = Make(ft::Bars(40));

@@ -83,7 +83,7 @@ TEST_F(Mines, TitlesAskedReadAndCached) {
   // The security's titles kept, with room for one more.
   c.answer = {Title(2, "first"), Title(2, "second")};
   c.ReadMineTitles(600000, 1);
-  const FxtMineEntry* e = FindMineTitles(12);
+  const MineTitleEntry* e = FindMineTitles(12);
   ASSERT_NE(nullptr, e);
   EXPECT_EQ(2, e->count);
   EXPECT_EQ(3u, e->titles.size());

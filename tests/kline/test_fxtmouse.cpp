@@ -11,12 +11,15 @@
 #include <vector>
 
 #include "formula/alerts/warnbreak.h"
+#include "formula/formulaglue.h"
 #include "kline/fxtintervaldlg.h"
 #include "kline/fxtunit.h"
 #include "app/editions.h"
+#include "datastore/classify/sessions.h"
 #include "trade/chartorders.h"
 #include "platform/wnd/wndimpl.h"
 #include "tests/kline/fxttest.h"
+#include "units/comview.h"
 #include "units/unitmsg.h"
 
 namespace {
@@ -46,12 +49,13 @@ class Unit : public FXT_UNIT {
   }
   void RunIntervalStat(CIntervalStatDlg* dlg) override { intervals.push_back({dlg->m_nStart, dlg->m_nEnd}); }
   void PostToMainFrame(UINT m, WPARAM w, LPARAM) override { posted.push_back({m, w}); }
+  void PostToView(UINT m, WPARAM w, LPARAM) override { viewPosted.push_back({m, w}); }
   int SentCount(UINT m) const {
     return (int)std::count_if(sent.begin(), sent.end(), [m](auto& p) { return p.first == m; });
   }
   // The x of a bar's centre in the unit.
   int X(int bar) const { return m_Win[0].plot.left + BarToPoint(bar - m_nFirst).x; }
-  std::vector<std::pair<UINT, WPARAM>> procs, sent, posted;
+  std::vector<std::pair<UINT, WPARAM>> procs, sent, posted, viewPosted;
   std::vector<std::pair<LONG, float>> hisDays;
   std::vector<std::pair<int, int>> intervals;
 };
@@ -228,6 +232,161 @@ TEST_F(FxtMouse, IndicatorDroppedOnTheDateStripOpensAWindow) {
   ASSERT_EQ(1, u.HitTestObject(u.X(120), mid));
   EXPECT_EQ(kFxtKLine, u.m_bySelKind);
   EXPECT_EQ(0, u.m_nSelSlot);
+}
+
+// Ctrl and a press on the K-line's body mark the bar as a time point of the chart's period; the
+// same press again unmarks it; a press without Ctrl, or on an indicator, marks nothing.
+TEST_F(FxtMouse, CtrlOnTheKLineTogglesTheBarsTimePoint) {
+  AnalysisTimePoints(nullptr, 3, 0, 0);
+  Unit& u = Make({"VOL"});
+  const int bar = 120;
+  const BarRecord b = u.Bars()[bar];
+  const int mid = (u.ValueToY(0, b.fHigh, 0) + u.ValueToY(0, b.fLow, 0)) / 2;
+  auto press = [&](int x, int y, bool ctrl) {
+    qelwnd::NoteKeyEvent(VK_CONTROL, ctrl);
+    u.OnLeftButtonDown(x, y);
+    u.OnLeftButtonUp(x, y);
+    qelwnd::NoteKeyEvent(VK_CONTROL, false);
+  };
+  press(u.X(bar), mid, false);
+  EXPECT_EQ(0, GetTimePointCount());
+  press(u.X(bar), mid, true);
+  ASSERT_EQ(1, GetTimePointCount());
+  LONG date = 0;
+  short period = -1;
+  ASSERT_TRUE(GetTimePoint(0, &date, &period));
+  EXPECT_EQ(+b.lDate, date);
+  EXPECT_EQ(u.m_nPeriod, period);
+  EXPECT_TRUE(u.IsHighlightedBar(bar));
+  EXPECT_FALSE(u.IsHighlightedBar(bar + 1));
+  FxtIndicator* vol = u.m_Win[1].ind[0];
+  ASSERT_TRUE(vol && vol->out[0]);
+  press(u.X(bar + 1), u.ValueToY(1, vol->out[0][bar + 1], 0), true);
+  EXPECT_EQ(1, GetTimePointCount());
+  press(u.X(bar), mid, true);
+  EXPECT_EQ(0, GetTimePointCount());
+}
+
+// A double click on an information-mine mark shows the information panels of its bar (unit
+// message 2259); on the second information layer's mark it shows them itself, the crosshair left
+// off. On the price axis beside window 0 the intraday chart (the lightning chart in its mode)
+// takes the screen, a custom layout enlarges the unit; a chart of local data does neither.
+TEST_F(FxtMouse, DoubleClicksOnMarksAndOnThePriceAxis) {
+  Unit& u = Make({"VOL"});
+  int bar = u.m_nFirst;   // the bar reaching least high: no K-line under the mine icons
+  for (int i = u.m_nFirst; i <= u.m_nLast; ++i)
+    if (u.Bars()[i].fHigh < u.Bars()[bar].fHigh) bar = i;
+  ASSERT_NE(nullptr, u.MineLayer(kFxtThunder));
+  ASSERT_NE(nullptr, u.MineLayer(kFxtGgbw));
+  u.MineLayer(kFxtThunder)->AddMark(bar, 20240105, 2);
+  u.MineLayer(kFxtGgbw)->AddMark(bar, 20240105, 1);
+  const FxtWindow& w0 = u.m_Win[0];
+  u.OnDoubleClick(u.X(bar), w0.plot.top + 1);
+  EXPECT_EQ(1, std::count(u.procs.begin(), u.procs.end(), std::pair<UINT, WPARAM>{2259, (WPARAM)bar}));
+  EXPECT_EQ(0, u.m_bCross);
+  ASSERT_GT(w0.rect.bottom - 1, w0.plot.bottom);
+  u.procs.clear();
+  u.OnDoubleClick(u.X(bar), w0.plot.bottom + 1);
+  EXPECT_TRUE(u.procs.empty() || u.procs[0].first != 2259);
+  EXPECT_EQ(0, u.m_bCross);
+  // A mark's neighbour without one: the crosshair on.
+  u.OnDoubleClick(u.X(bar + 1), w0.plot.bottom + 1);
+  EXPECT_EQ(1, u.m_bCross);
+
+  struct Case {
+    int layoutFamily, lightning, creationMode;
+    UINT frameCommand, viewCommand;
+  } cases[] = {{0, 0, 0, 4331, 0}, {0, 1, 0, 4338, 0}, {1, 0, 0, 0, 33291}, {0, 0, 2, 0, 0}};
+  const int axisX = u.m_Rect.right - u.m_nBand / 2, axisY = (w0.rect.top + w0.rect.bottom) / 2;
+  for (const Case& c : cases) {
+    u.posted.clear();
+    u.viewPosted.clear();
+    u.m_nLayoutFamily = c.layoutFamily;
+    g_bLightningMode = c.lightning;
+    u.m_nParam1 = c.creationMode;
+    u.OnDoubleClick(axisX, axisY);
+    const std::vector<std::pair<UINT, WPARAM>> frame =
+        c.frameCommand ? std::vector<std::pair<UINT, WPARAM>>{{WM_COMMAND, c.frameCommand}}
+                       : std::vector<std::pair<UINT, WPARAM>>{};
+    const std::vector<std::pair<UINT, WPARAM>> view =
+        c.viewCommand ? std::vector<std::pair<UINT, WPARAM>>{{WM_COMMAND, c.viewCommand}}
+                      : std::vector<std::pair<UINT, WPARAM>>{};
+    EXPECT_EQ(frame, u.posted) << c.layoutFamily << c.lightning << c.creationMode;
+    EXPECT_EQ(view, u.viewPosted) << c.layoutFamily << c.lightning << c.creationMode;
+  }
+  g_bLightningMode = 0;
+  u.m_nLayoutFamily = 0;
+  u.m_nParam1 = 0;
+}
+
+// A formula set in window 1 while another window is shown enlarged goes to that window's place:
+// its name, and the indicator it shows when the others come back.
+TEST_F(FxtMouse, AnIndicatorChosenWhileEnlargedGoesToTheEnlargedWindow) {
+  Unit& u = Make({"VOL", "MACD", "KDJ"});
+  ASSERT_EQ(4, u.m_nWindows);
+  ASSERT_STREQ("VOL", u.m_szNames[1]);
+  u.OnDoubleClick(u.X(120), PlotMidY(u, 3));
+  ASSERT_EQ(1, u.m_bZoomed);
+  ASSERT_EQ(2, u.m_nWindows);
+  const int rsi = g_pCalcInterface->GetIndexNo(0, "RSI");
+  ASSERT_GE(rsi, 0);
+  u.SetWindowIndicator(1, rsi, kFxtTechnical, TRUE, TRUE, FALSE);
+  EXPECT_STREQ("RSI", u.m_szNames[3]);
+  EXPECT_STREQ("VOL", u.m_szNames[1]);
+  u.SetRect(RECT{0, 0, 800, 600});   // laid out again, as a paint does
+  u.OnDoubleClick(u.X(120), PlotMidY(u, 1));
+  ASSERT_EQ(0, u.m_bZoomed);
+  ASSERT_EQ(4, u.m_nWindows);
+  ASSERT_TRUE(u.m_Win[3].ind[0] && u.m_Win[1].ind[0]);
+  EXPECT_STREQ("RSI", u.m_Win[3].ind[0]->name);
+  EXPECT_STREQ("VOL", u.m_Win[1].ind[0]->name);
+}
+
+// The mouse over a bar hands the bar's figures to the tip; over the price axis the tip is emptied.
+TEST_F(FxtMouse, TheTipFollowsTheMouse) {
+  Unit& u = Make({"VOL"});
+  const int bar = 120;
+  const BarRecord b = u.Bars()[bar];
+  const int mid = (u.ValueToY(0, b.fHigh, 0) + u.ValueToY(0, b.fLow, 0)) / 2;
+  u.OnMouseMove(u.X(bar), mid);
+  EXPECT_FALSE(u.m_strTipShown.empty());
+  EXPECT_EQ(u.m_strTip, u.m_strTipShown);
+  u.OnMouseMove(u.m_Rect.right - u.m_nBand / 2, mid);
+  EXPECT_TRUE(u.m_strTipShown.empty());
+}
+
+// In a fixed composite view a full chart has two corner buttons right of window 0's title: the
+// link cursor over them, a press on the first asks the view for its quote panel (4021), on the
+// second the main frame for its marks dialog (1928). Compact charts and other hosts have none.
+TEST_F(FxtMouse, CornerButtonsInAFixedCompositeView) {
+  Unit& u = Make({"VOL"});
+  EXPECT_EQ(-1, u.CornerButtonAt(u.m_Rect.right - u.m_nBand - 8, u.m_Win[0].rect.top + 8));
+  CComView view;
+  u.m_pView = &view;
+  const RECT a = u.CornerButtonRect(0), b = u.CornerButtonRect(1);
+  EXPECT_EQ(u.m_Rect.right - u.m_nBand - 3, a.right);
+  EXPECT_EQ(u.m_Win[0].rect.top + 3, a.top);
+  EXPECT_EQ(10, a.right - a.left);
+  EXPECT_EQ(10, a.bottom - a.top);
+  EXPECT_EQ(a.right - 15, b.right);
+  const POINT pa{(a.left + a.right) / 2, (a.top + a.bottom) / 2}, pb{(b.left + b.right) / 2, pa.y};
+  u.m_nCursorShape = -1;
+  u.OnMouseMove(pa.x, pa.y);
+  EXPECT_EQ(FXT_UNIT::kCursorLink, u.m_nCursorShape);
+  u.OnMouseMove(pa.x - 8, pa.y + 40);
+  EXPECT_NE(FXT_UNIT::kCursorLink, u.m_nCursorShape);
+  u.sent.clear();
+  u.OnLeftButtonDown(pa.x, pa.y);
+  u.OnLeftButtonUp(pa.x, pa.y);
+  EXPECT_EQ(1, std::count(u.sent.begin(), u.sent.end(), std::pair<UINT, WPARAM>{WM_COMMAND, 4021}));
+  EXPECT_EQ(0, u.m_bBox);
+  u.OnLeftButtonDown(pb.x, pb.y);
+  u.OnLeftButtonUp(pb.x, pb.y);
+  EXPECT_EQ((std::vector<std::pair<UINT, WPARAM>>{{WM_COMMAND, 1928}}), u.posted);
+  u.m_nStyle = 101;
+  EXPECT_EQ(-1, u.CornerButtonAt(pa.x, pa.y));
+  u.m_nStyle = 0;
+  u.m_pView = nullptr;
 }
 
 // "頭肩型" and the other wave tools from two points; Ctrl snapping to the bar's nearest price.

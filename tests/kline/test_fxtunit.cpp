@@ -505,6 +505,22 @@ class FxtMerge : public FxtUnit {
   std::array<long, 4> saved_{};
 };
 
+// A home security's live data merges only while the market's data date is today: on a closed
+// day the chart keeps its bars.
+TEST_F(FxtMerge, LiveDataWaitsWhileTheDayIsClosed) {
+  Unit& u = Load(kPeriodMin1, Minutes(30), 1, 1000, 5e5);
+  u.m_bDataReady = 1;
+  u.m_Quote = Quote(93110, 10.0f, 10.3f, 9.9f, 10.2f, 1500, 6e5);
+  const BarRecord last = u.Bars()[29];
+  g_bClosedDay = 1;
+  u.UnitProc(kUmDataArrived, 0, 0);
+  EXPECT_EQ(30, u.m_nLoaded);
+  EXPECT_EQ(0, std::memcmp(&last, &u.Bars()[29], sizeof last));
+  g_bClosedDay = 0;
+  u.UnitProc(kUmDataArrived, 0, 0);
+  EXPECT_EQ(31, u.m_nLoaded);
+}
+
 TEST_F(FxtMerge, MinuteBarsOpenByTheClockAndAddOnlyTheNewVolume) {
   // 1 minute at 09:31: one bar of the day elapsed, F = 2.
   Unit& u = Load(kPeriodMin1, Minutes(30), 1, 1000, 5e5);
