@@ -32,6 +32,10 @@ class HQ10_UNIT : public CUnitBase {
   // The tooltip of the title's margin or HS300 mark under a unit point (hit: that mark), empty
   // elsewhere.
   std::string TipAt(POINT pt, RECT* hit) const;
+  // The book's popup at a unit point: the trade items of the price row under it while the
+  // security may be traded quickly, else (right button only) the amount switch of an A-share-like
+  // class. FALSE when none was shown.
+  BOOL ShowBookMenu(POINT pt, bool rightButton);
   const Hq10History& History() const { return m_history; }
   int Top() const { return m_nTop; }
 

@@ -23,6 +23,7 @@
 #include "quotehost/extdemohk.h"
 #include "sectors/dialogs/dataupdatedlg.h"
 #include "tests/grid/grid_fixture.h"
+#include "trade/handover.h"
 
 namespace {
 
@@ -222,6 +223,28 @@ TEST_F(FundPlatformTest, TheViewsAutoPagingQuestionTabAndDarkPrinting) {
   QelSetPrintHook(nullptr);
   GetBuiltinScheme(0, &g_CurrentScheme);
   CopyCurrentSchemeToLive();
+}
+
+// The paging timer steps the list, but not while an order is with the trading host.
+TEST_F(FundPlatformTest, AutoPagingWaitsWhileAnOrderIsWithTheTradingHost) {
+  auto* v = new CJJView;   // destroyed with its window
+  ASSERT_TRUE(v->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1000, 80), m_wnd.get(), 0xE900,
+                        nullptr));
+  v->OnInitialUpdate();
+  QelTest::Pump();
+  ASSERT_GT(v->Platform()->rowCount, v->Platform()->pageRows);
+  v->autoPage = 1;
+  const int first = v->Platform()->curRow;
+  {
+    const TradeCallScope busy;
+    EXPECT_TRUE(IsTradeCallBusy());
+    v->SendMessage(WM_TIMER, 1, 0);
+    EXPECT_EQ(first, v->Platform()->curRow);
+  }
+  EXPECT_FALSE(IsTradeCallBusy());
+  v->SendMessage(WM_TIMER, 1, 0);
+  EXPECT_NE(first, v->Platform()->curRow);
+  v->autoPage = 0;
 }
 
 }  // namespace
