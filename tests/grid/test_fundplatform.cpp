@@ -94,6 +94,15 @@ class FundPlatformTest : public GridTest {
     for (int r = 0; r < u.rowCount; ++r) v.push_back(u.CellText(r, col));
     return v;
   }
+  // A fund view of the given height in the owner window, its list built (destroyed with its window).
+  CJJView* MakeView(int height) {
+    auto* v = new CJJView;
+    if (!v->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1000, height), m_wnd.get(), 0xE900, nullptr))
+      return nullptr;
+    v->OnInitialUpdate();
+    QelTest::Pump();
+    return v;
+  }
   std::unique_ptr<CGridOwnerWnd> m_wnd;
 };
 
@@ -167,11 +176,8 @@ TEST_F(FundPlatformTest, SortsByNameByFigureWithoutValuesLastAndCodeBackToFileOr
 }
 
 TEST_F(FundPlatformTest, TheViewsAutoPagingQuestionTabAndDarkPrinting) {
-  auto* v = new CJJView;   // destroyed with its window
-  ASSERT_TRUE(v->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1000, 500), m_wnd.get(), 0xE900,
-                        nullptr));
-  v->OnInitialUpdate();
-  QelTest::Pump();
+  CJJView* v = MakeView(500);
+  ASSERT_NE(nullptr, v);
   EXPECT_EQ(0, v->Platform()->List());
   EXPECT_EQ(8, v->Platform()->rowCount);
   auto chr = [v](WPARAM c) {
@@ -227,11 +233,8 @@ TEST_F(FundPlatformTest, TheViewsAutoPagingQuestionTabAndDarkPrinting) {
 
 // The paging timer steps the list, but not while an order is with the trading host.
 TEST_F(FundPlatformTest, AutoPagingWaitsWhileAnOrderIsWithTheTradingHost) {
-  auto* v = new CJJView;   // destroyed with its window
-  ASSERT_TRUE(v->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1000, 80), m_wnd.get(), 0xE900,
-                        nullptr));
-  v->OnInitialUpdate();
-  QelTest::Pump();
+  CJJView* v = MakeView(80);
+  ASSERT_NE(nullptr, v);
   ASSERT_GT(v->Platform()->rowCount, v->Platform()->pageRows);
   v->autoPage = 1;
   const int first = v->Platform()->curRow;
