@@ -94,8 +94,8 @@ void SetQuickOrderDblClickReader(QuickOrderDblClickReader reader) {
 
 int BookCommandAt(POINT pt, const RECT* sellRects, const RECT* buyRects) {
   for (int k = 0; k < 10; ++k) {
-    if (InRect(sellRects[k], pt)) return 5090 + k;
-    if (InRect(buyRects[k], pt)) return 5110 + k;
+    if (InRect(sellRects[k], pt)) return 5091 + k;
+    if (InRect(buyRects[k], pt)) return 5111 + k;
   }
   return 0;
 }
@@ -383,21 +383,25 @@ void HQ10_UNIT::OnDoubleClick(POINT pt) {
     app->m_pMainWnd->PostMessage(WM_COMMAND, static_cast<WPARAM>(cmd), 0);
 }
 
-BOOL HQ10_UNIT::ShowBookMenu(POINT pt, bool rightButton) {
-  if (!m_pStock) return FALSE;
+BOOL HQ10_UNIT::BuildBookMenu(CNewMenu* menu, POINT pt, bool rightButton) const {
+  if (!m_pStock || !menu) return FALSE;
   int sell = -1, buy = -1;
   for (int k = 0; k < 10 && sell < 0 && buy < 0; ++k) {
     if (InRect(m_sellRects[k], pt)) sell = k;
     else if (InRect(m_buyRects[k], pt)) buy = k;
   }
-  CNewMenu menu;
-  if (!menu.CreatePopupMenu()) return FALSE;
   if (CanQuickTrade(m_pStock) && (sell >= 0 || buy >= 0))
-    MarketMenuHasTrade(&menu, sell, buy, -1, m_bExtSecurity, TRUE);
+    MarketMenuHasTrade(menu, sell, buy, -1, m_bExtSecurity, TRUE);
   else if (rightButton && m_bAShareClass)
-    menu.AppendMenu(MF_STRING, kCmdAmountSwitch, ToTradStr("买卖盘和分笔成交显示金额"));
+    menu->AppendMenu(MF_STRING, kCmdAmountSwitch, ToTradStr("买卖盘和分笔成交显示金额"));
   else
     return FALSE;
+  return TRUE;
+}
+
+BOOL HQ10_UNIT::ShowBookMenu(POINT pt, bool rightButton) {
+  CNewMenu menu;
+  if (!menu.CreatePopupMenu() || !BuildBookMenu(&menu, pt, rightButton)) return FALSE;
   Paint();
   CWinApp* app = AfxGetApp();
   CWnd* main = app ? app->m_pMainWnd : nullptr;

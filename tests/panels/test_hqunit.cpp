@@ -337,14 +337,15 @@ TEST_F(HqUnitTest, TenLevelBookMenuByQuickTradeAndButton) {
   const ModuleEntryPointers savedEntry = g_ModuleEntry;
   g_ModuleEntry.tcInitialised = TRUE;
   g_ModuleEntry.pJelk_GetJyStatus = [](char*, int*, int) { return 0; };
+  const std::vector<UINT> trade = {5093, 5123, 5293, 5323, 5333};   // the ask row 2: level 13
   const struct {
     const char* code;
     bool gate, onRow, right;
-    BOOL shown;
+    std::vector<UINT> ids;   // empty: no popup
   } cases[] = {
-      {"000001", false, true, false, FALSE}, {"000001", false, true, true, TRUE},
-      {"000001", true, true, false, TRUE},   {"000001", true, false, false, FALSE},
-      {"000001", true, false, true, TRUE},   {"399001", true, true, true, FALSE},
+      {"000001", false, true, false, {}},     {"000001", false, true, true, {5069}},
+      {"000001", true, true, false, trade},   {"000001", true, false, false, {}},
+      {"000001", true, false, true, {5069}},  {"399001", true, true, true, {}},
   };
   for (const auto& c : cases) {
     SetQuickOrderGate(c.gate ? &TradingTakesQuickOrders : nullptr);
@@ -352,7 +353,13 @@ TEST_F(HqUnitTest, TenLevelBookMenuByQuickTradeAndButton) {
     book.UnitProc(kUmSetSecurity, (WPARAM)IndexOf(c.code, 0), 0);
     book.m_sellRects[2] = RECT{0, 20, 100, 30};
     const POINT pt = c.onRow ? POINT{50, 25} : POINT{50, 45};
-    EXPECT_EQ(c.shown, book.ShowBookMenu(pt, c.right)) << c.code << c.gate << c.onRow << c.right;
+    CNewMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    EXPECT_EQ(c.ids.empty() ? FALSE : TRUE, book.BuildBookMenu(&menu, pt, c.right)) << c.code << c.gate << c.onRow;
+    std::vector<UINT> ids;
+    for (UINT i = 0; i < menu.GetMenuItemCount(); ++i) ids.push_back(menu.GetMenuItemID(static_cast<int>(i)));
+    EXPECT_EQ(c.ids, ids) << c.code << c.gate << c.onRow << c.right;
+    EXPECT_EQ(c.ids.empty() ? FALSE : TRUE, book.ShowBookMenu(pt, c.right));
   }
   SetQuickOrderGate(nullptr);
   g_ModuleEntry = savedEntry;
