@@ -221,9 +221,12 @@ BOOL CMainFrame::HandleFrameMessage(UINT message, WPARAM wParam, LPARAM lParam, 
     switch (wParam) {
       case 8: case 11:
         return TRUE;
-      case 5: case 9: case 10: case 12:
-        // Waits for the trading host's frame notice (5), the left control bar's pin (9, 10) and the
-        // information centre (12).
+      case 5:
+        // The trading host asks to be told of the main window again.
+        NotifyTradeHostFrame();
+        return TRUE;
+      case 9: case 10: case 12:
+        // Waits for the left control bar's pin (9, 10) and the information centre (12).
         return TRUE;
       default:
         for (CView* v : g_ViewManager.m_views)

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/win/wintypes.h"
+#include "trade/handover.h"   // LightningOrderRoute
 
 struct ResearchReportSettings {
   char host[260] = {};   // Connect.cfg [Other] ResearchHost
@@ -35,11 +36,6 @@ bool TradingEnabled();
 // F12's command by edition: 33001 (futures edition), 33003 or 33004 (the added order program of
 // CurAddedWT), or 0 for the general trade entry.
 UINT TradeEntryCommand(int ctpWt, int qhVersion, BOOL addedConfigured, int curAddedWt);
-// Which trading module a lightning order (4835) of a security goes to: the futures plug-in when
-// it trades the security, the trading host for markets 8 and 9 (plain) and 63 (flagged) when
-// trading is built in, else none (the message that the security cannot be ordered so).
-enum class LightningRoute { kNone, kFutures, kStock, kStockFlagged };
-LightningRoute LightningOrderRoute(bool futuresTradable, bool tradingBuiltIn, int market);
 // Stock trading's refusal for the broker number, the account kind and a user-account login, or
 // null; *askRelogin is 1 when the text asks whether to log in again with a trading account.
 const char* StockTradingRefusal(int broker, short accountType, bool userAccountLogin, int* askRelogin);

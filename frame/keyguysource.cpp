@@ -7,6 +7,7 @@
 #include "app/editions.h"
 #include "app/embui.h"
 #include "app/manifest.h"
+#include "app/qsedition.h"
 #include "app/rightsrecord.h"
 #include "app/settings/periodtable.h"
 #include "app/settings/usersettings.h"
@@ -25,6 +26,7 @@
 #include "sectors/blocks/serverblocks.h"
 #include "units/padlist.h"
 #include "units/shortcutfile.h"
+#include "trade/handover.h"
 
 namespace {
 
@@ -51,9 +53,10 @@ class ProgramSource : public KeyGuySource {
     f.periodCount = g_nDiyPeriodCount;
     f.productList = g_ProductList.empty() ? 0 : 1;   // in use once the manifest was loaded
     f.futuresLoggedIn = IsCtpJyLogin() ? 1 : 0;
-    // Waits for the trading hand-over (the start-up's trading-module flags: the one-key cancel and
-    // grid-trading flag, the margin-trading flag) and the broker edition number, which nothing
-    // reads or keeps yet.
+    // The trading host's one-key cancel; its account is no credit account, so the margin-trading
+    // flag stays 0.
+    f.oneKeyGrid = HasOneKeyCancel() ? 1 : 0;
+    f.brokerEdition = GetQsEditionNumber();
     return f;
   }
   int DomesticCount() const override {

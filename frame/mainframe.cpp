@@ -98,6 +98,7 @@
 #include "toolkit/choice3dlg.h"
 #include "toolkit/hovertip.h"
 #include "toolkit/progresswnd.h"
+#include "trade/handover.h"
 #include "trade/modulehost.h"
 #include "trade/optmodules.h"
 #include "trade/strategystore.h"
@@ -605,6 +606,8 @@ void CMainFrame::NotifyTradeHostFrame() {
   if (!g_ModuleEntry.pJelk_DoBrannokGN) return;
   int outLen = 0;
   g_ModuleEntry.pJelk_DoBrannokGN(37, nullptr, 0, nullptr, &outLen, 0);
+  // The host's notices (6752) come to the frame, which relays them to the views.
+  if (g_ModuleEntry.pJelk_SetFeedBackMsg) g_ModuleEntry.pJelk_SetFeedBackMsg(m_hWnd, 6752);
 }
 
 BOOL CMainFrame::StartHeartbeatThread() { return ::StartHeartbeatThread(this); }
@@ -1315,7 +1318,7 @@ void CMainFrame::OnTimer(UINT_PTR id) {
       break;
     case kTimerLayoutPlay:
       if (!m_bPadPlaying) KillTimer(kTimerLayoutPlay);
-      else if (!m_bLightningOrdering) PlayLayoutStep();
+      else if (!IsTradeCallBusy()) PlayLayoutStep();
       break;
     case kTimerKeyWizard:
       KillTimer(kTimerKeyWizard);

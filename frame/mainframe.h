@@ -852,7 +852,6 @@ class CMainFrame : public CMDIFrameWnd {
   HWND m_hStripBar = nullptr;
   int m_nStripPressed = -1;          // the hit code pressed, -1 none
   std::string m_strStripStatus;      // the status text last drawn
-  BOOL m_bLightningOrdering = FALSE; // a lightning order (4835) is with the trading host
   BOOL m_bPadPlaying = FALSE;        // the layout play (32801) and where it stands
   int m_nPadPlayPos = -1, m_nPadPlayGroup = 0;
   int m_nPadMouseMode = 0;           // 32802..32804

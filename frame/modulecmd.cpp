@@ -175,10 +175,12 @@ LRESULT CMainFrame::OnModuleCommand(WPARAM wParam, LPARAM lParam) {
       if (m_wndAssistBar.IsMaximized()) m_wndAssistBar.SetMaximized(FALSE);
       m_wndAssistBar.PostMessage(WM_COMMAND, kBarCmdFloat, 0);
       return 0;
+    case 33:
+      ShowAssistBarPage(2);
+      return 0;
     default:
-      // Waits for the trading host's page of the assistant bar (33, ShowAssistBarPage 2), the
-      // sector chooser preset (13), the trade login and logout (28, 29), the restart (51), RunType
-      // (52) and the home page script (55).
+      // Waits for the sector chooser preset (13), the trade login and logout (28, 29), the restart
+      // (51), RunType (52) and the home page script (55).
       return 0;
   }
 }

@@ -12,6 +12,7 @@
 #include "frame/viewhelpers.h"
 #include "info/openers/urlopen.h"
 #include "login/accountkinds.h"
+#include "trade/handover.h"
 #include "trade/modulehost.h"
 
 namespace {
@@ -89,9 +90,14 @@ void FrameCommand(CWnd* m, int value) {
     GetOrOpenView("Grid");
     m->PostMessage(WM_COMMAND, static_cast<WPARAM>(value), 0);
   } else if (value == 2051) {
-    // Waits for the trading host's page of the assistant bar (ShowAssistBarPage 2): with FirstHideWTFace or UserHideWTFace, the
-    // trading switch and a logged-in trade its page 2 is shown instead of restoring the area.
-    m->PostMessage(kMsgRestoreWorkArea, 1, 0);
+    // With the trading face hidden at first and trading built in, the trading host's page comes
+    // into view (once logged in) instead of the area being restored.
+    if ((EmbUiSettings.FirstHideWTFace || UserSettings.UserHideWTFace) && IsTradeBuiltIn()) {
+      auto* frame = dynamic_cast<CMainFrame*>(m);
+      if (frame && IsTradeLoggedIn()) frame->ShowAssistBarPage(2);
+    } else {
+      m->PostMessage(kMsgRestoreWorkArea, 1, 0);
+    }
     m->PostMessage(WM_COMMAND, 2100, 0);
   } else if (value >= 2052 && value <= 2060) {
     m->PostMessage(kMsgRestoreWorkArea, 1, 0);

@@ -36,6 +36,7 @@
 #include "login/userrights.h"
 #include "platform/sys/profile.h"
 #include "toolkit/inputdlg.h"
+#include "trade/exttradeprog.h"
 #include "trade/handover.h"
 #include "trade/modulehost.h"
 #include "trade/optmodules.h"
@@ -77,7 +78,7 @@ void RunOrderProgramAsking(CWnd* owner, const char* first, const char* key) {
 }  // namespace
 
 // The trading host is built in; a quotes-only start has it too (its login comes with F12).
-bool TradingEnabled() { return g_ModuleEntry.tcInitialised && g_ModuleEntry.pJelk_GetJyStatus; }
+bool TradingEnabled() { return IsTradeBuiltIn() != FALSE; }
 
 UINT TradeEntryCommand(int ctpWt, int qhVersion, BOOL addedConfigured, int curAddedWt) {
   if (ctpWt && qhVersion) return 33001;
@@ -218,7 +219,12 @@ void CMainFrame::GeneralTradeEntry() {
     SendMessage(WM_COMMAND, 33001, 0);
     return;
   }
-  // Waits for the running check of the outside trade program (DZVerType 1, NotifyExtTradeProg).
+  // A running outside trade program of the bulk-commodity edition is told the current security.
+  if (g_DZVerType == 1 && g_pHqDataMgr) {
+    const int index = GetCurGpIndex();
+    const StockInfo* s = index >= 0 ? g_pHqDataMgr->GetStockByIndex(index) : nullptr;
+    if (TellRunningExtTradeProg(kExtTradeSecurity, s)) return;
+  }
   RunOutsideOrderProgram();
 }
 
@@ -409,13 +415,6 @@ std::string CtpNotLoggedInText() {
 
 }  // namespace
 
-LightningRoute LightningOrderRoute(bool futuresTradable, bool tradingBuiltIn, int market) {
-  if (futuresTradable) return LightningRoute::kFutures;
-  if (tradingBuiltIn && (market == 8 || market == 9)) return LightningRoute::kStock;
-  if (tradingBuiltIn && market == 63) return LightningRoute::kStockFlagged;
-  return LightningRoute::kNone;
-}
-
 void CMainFrame::OnUpdateTradeSettings(CCmdUI* pCmdUI) {
   pCmdUI->Enable((TradingEnabled() || g_CTPWTVersion) && !g_QSWTVersion);
 }
@@ -468,10 +467,9 @@ void CMainFrame::LightningOrder(LightningRoute route) {
   if (!g_ModuleEntry.pJelk_TradeFunc) return;
   // The host's order form is its page of the assistant bar: it comes into view first.
   ShowAssistBarPage(2);
-  // Marked while the trading host takes it: the layout playback waits.
-  m_bLightningOrdering = TRUE;
+  // Marked while the trading host takes it: the layout playback and the paging wait.
+  const TradeCallScope busy;
   g_ModuleEntry.pJelk_TradeFunc(route == LightningRoute::kStockFlagged ? kJelkFnLightningOrderFlagged
                                                                        : kJelkFnLightningOrder,
                                 kJelkNoSecurityCode, "", "");
-  m_bLightningOrdering = FALSE;
 }

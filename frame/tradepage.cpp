@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "datastore/hqdatamgr.h"
+#include "trade/handover.h"
 #include "trade/modulehost.h"
 #include "trade/optmodules.h"
 
@@ -97,6 +98,7 @@ LRESULT CJelkPageHost::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (IsPageOrderMessage(message)) {
     JelkPageOrder o;
     if (!g_ModuleEntry.pJelk_PageOrder || !BuildPageOrder(message, wParam, lParam, &o)) return 0;
+    const TradeCallScope busy;
     return g_ModuleEntry.pJelk_PageOrder(&o);
   }
   return CModulePageHost::WindowProc(message, wParam, lParam);

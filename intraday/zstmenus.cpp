@@ -14,6 +14,11 @@
 #include "platform/wnd/wnd.h"
 #include "toolkit/tipctrl.h"
 #include "trade/handover.h"
+#include "trade/trademenu.h"
+#include "toolkit/newmenu.h"
+#include "datastore/classify/stockclass.h"
+#include "login/accountkinds.h"
+#include "app/editions.h"
 
 namespace {
 
@@ -237,10 +242,47 @@ void ZST_UNIT::PrepareMenu(int menu, int subMenu, CMenu* popup) {
       popup->InsertMenu(0, MF_BYPOSITION | MF_STRING, kZstCmdSetPending, ToTradStr("设置预埋单"));
       if (!g_ZstCopiedOrder.held) popup->EnableMenuItem(kZstCmdPasteOrder, MF_BYCOMMAND | MF_GRAYED);
     }
-    // Waits for the trading hand-over (the start-up's trading switches): the flash-order item,
-    // the one-key, wealth-management and fund items, the trade items and the grid-trading pop-up
-    // at the top, and the navigator signals for securities that cannot be traded.
+    if (m_pStock) AddTradeItems(popup);
   }
+}
+
+void ZST_UNIT::AddTradeItems(CMenu* popup) {
+  const StockInfo* s = m_pStock;
+  const UINT before = popup->GetMenuItemCount();
+  UINT at = 0;
+  auto put = [popup, &at](UINT id, const char* text) {
+    if (id == 0) popup->InsertMenu(at++, MF_BYPOSITION | MF_SEPARATOR);
+    else popup->InsertMenu(at++, MF_BYPOSITION | MF_STRING, id, ToTradStr(text));
+  };
+  if (CanQuickTrade(s)) {
+    const int market = s->nMarket;
+    if (Is888Code(s)) {
+      put(5280, "一键式组合买入\t221");
+      put(5310, "一键式组合卖出\t223");
+    } else if ((market >= 33 && market <= 36) || (market >= 56 && market <= 59)) {
+      const bool wealth = market == 35 || market == 36;
+      put(5280, wealth ? "参与理财\t221" : "申购该基金\t221");
+      put(5310, wealth ? "退出理财\t223" : "赎回该基金\t223");
+    } else if (market == 51) {
+      put(5091, "快速买入");
+      put(5111, "快速卖出");
+      if (g_DZVerType == 1) put(5070, "进入Zembrak吧");
+    } else if (auto* menu = dynamic_cast<CNewMenu*>(popup)) {
+      // The trading side's standard items above the chart-trading ones. The trading host offers
+      // no grid trading: the "格线交易" pop-up never goes in.
+      MarketMenuHasTrade(menu, -1, -1, 1, m_bExtSecurity, FALSE);
+      at = popup->GetMenuItemCount() - before;
+    }
+  } else {
+    // Waits for the navigator signals: "买入领航信号" (5336), "卖出领航信号" (5337) and
+    // "查看所有领航信号" (5338) for a security that cannot be traded.
+  }
+  // The flash order of a futures or special-market security a trading module takes so, first.
+  if (const int flash = FlashOrderItemOf(s->nMarket, IsCtpTradable(s))) {
+    popup->InsertMenu(0, MF_BYPOSITION | MF_STRING, 4835, ToTradStr(flash == 1 ? "闪电下单\t28" : "闪电下单"));
+    ++at;
+  }
+  if (popup->GetMenuItemCount() > before) put(0, nullptr);
 }
 
 UINT ZST_UNIT::ShowMenu(int menu, int subMenu, CPoint viewPoint, BOOL forFrame) {
@@ -248,7 +290,7 @@ UINT ZST_UNIT::ShowMenu(int menu, int subMenu, CPoint viewPoint, BOOL forFrame) 
   if (!view || !view->GetSafeHwnd()) return 0;
   CWnd* owner = forFrame ? AfxGetMainWnd() : view;
   if (!owner || !owner->GetSafeHwnd()) owner = view;
-  CMenu m;
+  CNewMenu m;
   if (!m.LoadMenu(menu)) return 0;
   CMenu* sub = m.GetSubMenu(subMenu);
   if (!sub) return 0;

@@ -232,6 +232,9 @@ class ZST_UNIT : public CZstChart {
   virtual UINT ShowMenu(int menu, int subMenu, CPoint viewPoint, BOOL forFrame);
   // The items the chart adds to a loaded sub-menu before it is shown.
   void PrepareMenu(int menu, int subMenu, CMenu* popup);
+  // The trading items at the top of the chart menu: the flash order, the quick-trade items by
+  // kind (the trading side's standard items need a CNewMenu) and a separator below them.
+  void AddTradeItems(CMenu* popup);
   // The layout corner's menu (455/22 today, 455/23 over a history day) at the plot's
   // lower right corner.
   void ShowCornerMenu();

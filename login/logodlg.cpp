@@ -10,6 +10,7 @@
 #include "app/applogs.h"
 #include "app/editions.h"
 #include "app/embui.h"
+#include "app/manifest.h"
 #include "app/settings/globalobjects.h"
 #include "app/settings/usersettings.h"
 #include "app/util/appmsgbox.h"
@@ -36,6 +37,7 @@
 #include "platform/ctl/menu.h"
 #include "platform/sys/profile.h"
 #include "platform/sys/resource.h"
+#include "trade/handover.h"
 #include "trade/modulehost.h"
 #include "trade/optmodules.h"
 #include "platform/wnd/winapi.h"
@@ -402,6 +404,9 @@ void CLogoDlg::RecordTradeLogin(const char* branch, const std::string& userText)
   BYTE ot[kOtCacheSize] = {};
   std::snprintf(reinterpret_cast<char*>(ot), 255, "%.254s", userText.c_str());
   WriteOtCache(ot);
+  // The product manifests of the login, then the trade features they grant.
+  LoadManifests();
+  SetTradeFeatureFlags();
 }
 
 BOOL CLogoDlg::CompleteWebLogin(const char* text) {

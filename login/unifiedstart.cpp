@@ -8,7 +8,6 @@
 #include "app/applogs.h"
 #include "app/editions.h"
 #include "app/embui.h"
-#include "app/manifest.h"
 #include "app/predicates.h"
 #include "app/settings/usersettings.h"
 #include "app/util/appmsgbox.h"
@@ -320,7 +319,6 @@ void CLogoDlgUnified::FinishTradeLogin(short kind, const CString& account, int m
   std::string user = kind == kKindServiceUser ? std::string("服务用户") : GetTradeUserText();
   RecordTradeLogin(GetYybNameById(g_szCurYybId), user);
   LoadAccountCaches();
-  LoadManifests();
   // Waits for the broker run module (QS_AfterLoginJY (0)).
   OnLoginSucceeded();
 }

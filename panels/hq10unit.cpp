@@ -22,6 +22,8 @@
 #include "toolkit/programcursors.h"
 #include "toolkit/tipctrl.h"
 #include "trade/handover.h"
+#include "trade/trademenu.h"
+#include "toolkit/newmenu.h"
 #include "toolkit/storepaint.h"
 #include "platform/docview/winapp.h"
 #include "sectors/blocks/blockcache.h"
@@ -34,6 +36,7 @@ QuickOrderDblClickReader g_pfnQuickOrderDblClick = nullptr;
 
 constexpr UINT kMsgLButtonDblClk = 0x0203;
 constexpr UINT kTipToolId = 206;
+constexpr UINT kCmdAmountSwitch = 5069;   // the main frame toggles ABMMPUseAmo
 constexpr int kFontVolume = 1, kFontFrame = 3, kFontOrders = 6, kFontTitle = 7;
 constexpr int kSlotUpColor = 3, kSlotDownColor = 6, kSlotTitle = 7;
 constexpr int kSlotLabel = 9, kSlotVolumeColor = 18;
@@ -91,8 +94,8 @@ void SetQuickOrderDblClickReader(QuickOrderDblClickReader reader) {
 
 int BookCommandAt(POINT pt, const RECT* sellRects, const RECT* buyRects) {
   for (int k = 0; k < 10; ++k) {
-    if (InRect(sellRects[k], pt)) return 5090 + k;
-    if (InRect(buyRects[k], pt)) return 5110 + k;
+    if (InRect(sellRects[k], pt)) return 5091 + k;
+    if (InRect(buyRects[k], pt)) return 5111 + k;
   }
   return 0;
 }
@@ -168,12 +171,10 @@ void HQ10_UNIT::Rebuild() {
   }
   m_pLastSecurity = m_pStock;
   if (m_pStock) std::memcpy(&m_lastRecord, m_pStock, sizeof(StockInfo));
-  // Waits for the trading hand-over: its order-mark switch (the login's own-order marks right of
-  // the product list); until then the trading host is asked whenever it is logged in, and answers
-  // nothing otherwise.
+  // Today's own orders for the marks, only with the order-mark switch of the trade login.
   m_nMyOrderCount = 0;
   m_myOrders.clear();
-  if (m_pStock && IsTradeLoggedIn()) {
+  if (m_pStock && g_bChartTradeMarks && IsTradeLoggedIn()) {
     if (m_orderAnswer.empty()) m_orderAnswer.resize(kMaxTodayOrders);
     int n = 0;
     if (QueryTodayOrders(1, m_pStock, &n, m_orderAnswer.data())) {
@@ -382,6 +383,37 @@ void HQ10_UNIT::OnDoubleClick(POINT pt) {
     app->m_pMainWnd->PostMessage(WM_COMMAND, static_cast<WPARAM>(cmd), 0);
 }
 
+BOOL HQ10_UNIT::BuildBookMenu(CNewMenu* menu, POINT pt, bool rightButton) const {
+  if (!m_pStock || !menu) return FALSE;
+  int sell = -1, buy = -1;
+  for (int k = 0; k < 10 && sell < 0 && buy < 0; ++k) {
+    if (InRect(m_sellRects[k], pt)) sell = k;
+    else if (InRect(m_buyRects[k], pt)) buy = k;
+  }
+  if (CanQuickTrade(m_pStock) && (sell >= 0 || buy >= 0))
+    MarketMenuHasTrade(menu, sell, buy, -1, m_bExtSecurity, TRUE);
+  else if (rightButton && m_bAShareClass)
+    menu->AppendMenu(MF_STRING, kCmdAmountSwitch, ToTradStr("买卖盘和分笔成交显示金额"));
+  else
+    return FALSE;
+  return TRUE;
+}
+
+BOOL HQ10_UNIT::ShowBookMenu(POINT pt, bool rightButton) {
+  CNewMenu menu;
+  if (!menu.CreatePopupMenu() || !BuildBookMenu(&menu, pt, rightButton)) return FALSE;
+  Paint();
+  CWinApp* app = AfxGetApp();
+  CWnd* main = app ? app->m_pMainWnd : nullptr;
+  if (main && main->GetSafeHwnd() && m_pView && m_pView->GetSafeHwnd()) {
+    POINT screen{pt.x + m_rcUnit.left, pt.y + m_rcUnit.top};
+    m_pView->ClientToScreen(&screen);
+    menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, main);
+    if (CanQuickTrade(m_pStock)) ::SetCursor(GetProgramCursor(kCursorHand));
+  }
+  return TRUE;
+}
+
 LRESULT HQ10_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case kUmPaint:
@@ -437,10 +469,14 @@ LRESULT HQ10_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case kMsgLButtonDblClk:
       OnDoubleClick(POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
       return 1;
+    case 513:     // WM_LBUTTONDOWN, in view coordinates: the popup unless double clicks order
+    case 517: {   // WM_RBUTTONUP
+      const POINT pt{GET_X_LPARAM(lParam) - m_rcUnit.left, GET_Y_LPARAM(lParam) - m_rcUnit.top};
+      const bool right = message == 517;
+      if (right || !g_pfnQuickOrderDblClick || !g_pfnQuickOrderDblClick()) ShowBookMenu(pt, right);
+      return CUnitBase::UnitProc(message, wParam, lParam);
+    }
     default:
-      // Waits for the trading hand-over: the quick-order rule's trading switches (CanQuickTrade is
-      // false until they exist) that open the price rows' trade popup of MarketMenuHasTrade on a
-      // click: the other mouse messages go to the base.
       return CUnitBase::UnitProc(message, wParam, lParam);
   }
 }

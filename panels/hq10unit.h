@@ -16,8 +16,10 @@ using QuickOrderDblClickReader = BOOL (*)();
 void SetQuickOrderDblClickReader(QuickOrderDblClickReader reader);
 
 // The command of a double click at a price cell: 5090 + k on ask level k, 5110 + k on bid
-// level k (k 0..9), 0 elsewhere.
+// level k (k 1..10, the rects' index + 1), 0 elsewhere.
 int BookCommandAt(POINT pt, const RECT* sellRects, const RECT* buyRects);
+
+class CNewMenu;
 
 class HQ10_UNIT : public CUnitBase {
  public:
@@ -32,6 +34,12 @@ class HQ10_UNIT : public CUnitBase {
   // The tooltip of the title's margin or HS300 mark under a unit point (hit: that mark), empty
   // elsewhere.
   std::string TipAt(POINT pt, RECT* hit) const;
+  // The book's popup at a unit point: the trade items of the price row under it while the
+  // security may be traded quickly, else (right button only) the amount switch of an A-share-like
+  // class. FALSE when none was shown.
+  BOOL ShowBookMenu(POINT pt, bool rightButton);
+  // That popup's items put into menu; FALSE when there are none.
+  BOOL BuildBookMenu(CNewMenu* menu, POINT pt, bool rightButton) const;
   const Hq10History& History() const { return m_history; }
   int Top() const { return m_nTop; }
 

@@ -89,11 +89,10 @@ void HQ_UNIT::CalcPanelValues() {
     }
   }
   lastComputed = m_pStock;
-  // Waits for the trading hand-over: its order-mark switch; until then the host is asked whenever
-  // it is logged in, and answers nothing otherwise.
+  // Today's own orders for the marks, only with the order-mark switch of the trade login.
   myOrderCount = 0;
   myOrders.clear();
-  if (IsTradeLoggedIn()) {
+  if (g_bChartTradeMarks && IsTradeLoggedIn()) {
     if (orderAnswer.empty()) orderAnswer.resize(kMaxTodayOrders);
     int n = 0;
     if (QueryTodayOrders(1, m_pStock, &n, orderAnswer.data())) {

@@ -40,10 +40,14 @@ UINT ExtTradeProgMessage(const char* programDir) {
   return RegisterWindowMessageA(name);
 }
 
-BOOL NotifyExtTradeProg(HWND owner, int what, const StockInfo* sec) {
+BOOL TellRunningExtTradeProg(int what, const StockInfo* sec) {
   Notice n{ExtTradeProgMessage(g_ProgramDir), static_cast<WPARAM>(what), SecurityParam(sec), 0};
   if (n.message != 0) EnumWindows(&Offer, reinterpret_cast<LPARAM>(&n));
-  if (n.taken > 0) return TRUE;
+  return n.taken > 0 ? TRUE : FALSE;
+}
+
+BOOL NotifyExtTradeProg(HWND owner, int what, const StockInfo* sec) {
+  if (TellRunningExtTradeProg(what, sec)) return TRUE;
   AppMessageBox(owner, "请先运行交易程序!", MB_OK | MB_ICONINFORMATION);
   return FALSE;
 }

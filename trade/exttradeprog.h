@@ -18,3 +18,6 @@ UINT ExtTradeProgMessage(const char* programDir);
 // program's window answers nonzero. TRUE when one took it; else "请先运行交易程序!" is shown
 // (owner the given window) and FALSE returned.
 BOOL NotifyExtTradeProg(HWND owner, int what, const StockInfo* sec);
+// The same for a trade program that may not run: TRUE when one took it, FALSE (nothing shown)
+// when none runs.
+BOOL TellRunningExtTradeProg(int what, const StockInfo* sec);

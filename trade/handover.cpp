@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "app/editions.h"
+#include "app/manifest.h"
 #include "app/rightsrecord.h"
 #include "extlibs/jelk/jelklogin.h"
 #include "platform/sys/cstring.h"
 #include "records/stockrecs.h"
+#include "trade/jysettings.h"
 #include "trade/modulehost.h"
 
 namespace {
@@ -46,10 +48,58 @@ BOOL Done(int n, int* count) {
 
 }  // namespace
 
-// Waits for the login's trade-feature flags (products 120 and 121 after a trade login): until
-// the login sets them, both switches stay on and the marks follow the trading login alone.
-BOOL g_bChartTradeMarks = TRUE;
-BOOL g_bChartTradeAccountText = TRUE;
+BOOL g_bChartTradeMarks = FALSE;
+BOOL g_bChartTradeAccountText = FALSE;
+TradeFeatureEdition g_TradeFeatureEdition = {FALSE, TRUE, TRUE};
+
+namespace {
+int g_tradeCalls = 0;
+}  // namespace
+
+void SetTradeFeatureFlags() {
+  const TradeFeatureEdition& e = g_TradeFeatureEdition;
+  BOOL first = FALSE, second = FALSE;
+  if (!e.bothOff && g_ProductList.empty()) {
+    first = e.first ? TRUE : FALSE;
+    second = e.first && e.second ? TRUE : FALSE;
+  } else if (!e.bothOff && QueryJyAccountFlag() == 0 && HasProduct(120)) {
+    first = TRUE;
+    second = HasProduct(121);
+  }
+  g_bChartTradeMarks = first;
+  g_bChartTradeAccountText = second;
+}
+
+BOOL IsTradeBuiltIn() {
+  return g_ModuleEntry.tcInitialised && g_ModuleEntry.pJelk_GetJyStatus != nullptr ? TRUE : FALSE;
+}
+
+BOOL TakesFlashOrders() { return IsTradeBuiltIn() && g_ModuleEntry.pJelk_TradeFunc != nullptr; }
+
+BOOL HasOneKeyCancel() { return IsTradeBuiltIn() && g_ModuleEntry.pJelk_CancelAllOf != nullptr; }
+
+LightningRoute LightningOrderRoute(bool futuresTradable, bool tradingBuiltIn, int market) {
+  if (futuresTradable) return LightningRoute::kFutures;
+  if (tradingBuiltIn && (market == 8 || market == 9)) return LightningRoute::kStock;
+  if (tradingBuiltIn && market == 63) return LightningRoute::kStockFlagged;
+  return LightningRoute::kNone;
+}
+
+int FlashOrderItemOf(int market, bool futuresTradable) {
+  const LightningRoute route = LightningOrderRoute(futuresTradable, TakesFlashOrders() != FALSE, market);
+  const bool flashMarket = market == 28 || market == 29 || market == 30 || market == 47 ||
+                           (market >= 4 && market <= 9) || market == 24 || market == 26;
+  if (route != LightningRoute::kNone && flashMarket) return 1;
+  return route == LightningRoute::kStockFlagged ? 2 : 0;
+}
+
+BOOL TradingTakesQuickOrders() { return IsTradeBuiltIn(); }
+
+BOOL IsTradeCallBusy() { return g_tradeCalls > 0 ? TRUE : FALSE; }
+
+TradeCallScope::TradeCallScope() { ++g_tradeCalls; }
+
+TradeCallScope::~TradeCallScope() { --g_tradeCalls; }
 
 void MaskAccountText(char* text) {
   if (text == nullptr) return;

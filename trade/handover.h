@@ -39,10 +39,56 @@ int GetTradeAccountId(char* out, int size);
 // The account text masked for display: every character but the last four becomes one '*'
 // (a double-byte character counts as one). The text is changed in place.
 void MaskAccountText(char* text);
-// The chart-trading marks switches of the trade login: the marks of the user's orders and deals
-// fetched for the charts, and the account shown with them.
+// The two trade-feature switches of the trade login: the order-mark switch (the marks of the
+// user's orders and deals fetched for the charts and the quote panels) and the account shown with
+// them. Off until a trade login sets them (SetTradeFeatureFlags).
 extern BOOL g_bChartTradeMarks;
 extern BOOL g_bChartTradeAccountText;
+// The edition's part in the trade features: a switch that turns both off, and the values of the
+// first and second feature taken when no product list is loaded. This edition turns neither off
+// and has both on.
+struct TradeFeatureEdition {
+  BOOL bothOff;
+  BOOL first;
+  BOOL second;
+};
+extern TradeFeatureEdition g_TradeFeatureEdition;
+// After a successful trade login: with a loaded product list both features need product 120 and
+// a clear account flag of the trading host (QueryJyAccountFlag), the second also product 121;
+// without one they take the edition's values.
+void SetTradeFeatureFlags();
+
+// The trading switches the trading host reports.
+// The trading host is loaded and initialised: the edition trades through it.
+BOOL IsTradeBuiltIn();
+// The trading host takes lightning orders (its trade function, 7 and 17 for market 63).
+BOOL TakesFlashOrders();
+// The one-key cancel: the trading host cancels every waiting order of one security.
+BOOL HasOneKeyCancel();
+// Which trading module a lightning order (4835) of a security goes to: the futures plug-in when
+// it trades the security, the trading host for markets 8 and 9 (plain) and 63 (flagged) when
+// trading is built in, else none (the message that the security cannot be ordered so).
+enum class LightningRoute { kNone, kFutures, kStock, kStockFlagged };
+LightningRoute LightningOrderRoute(bool futuresTradable, bool tradingBuiltIn, int market);
+// The flash-order item of a security's menus: 1 "闪电下单\t28" for the futures markets (28, 29,
+// 30, 47) and markets 4-9, 24 and 26 when a module takes their lightning order, 2 "闪电下单" for
+// market 63 of the trading host, else 0.
+int FlashOrderItemOf(int market, bool futuresTradable);
+// The trading part of the quick-order rule: the trading host is built in. Its only order window
+// is its page, so neither alternative order-window mode is ever on, and the login window takes no
+// outside account hand-over that could be pending.
+BOOL TradingTakesQuickOrders();
+// The trading-call flag (the busy state): nonzero while an order is with the trading host; the
+// automatic paging of the report and fund views skips its step then.
+BOOL IsTradeCallBusy();
+// Marks an order with the trading host for its lifetime.
+class TradeCallScope {
+ public:
+  TradeCallScope();
+  ~TradeCallScope();
+  TradeCallScope(const TradeCallScope&) = delete;
+  TradeCallScope& operator=(const TradeCallScope&) = delete;
+};
 // Nonzero when the trading host is loaded and an account is logged in.
 BOOL IsTradeLoggedIn();
 // 1 for a Hong Kong security (type 2) outside market 71 while the edition shows extended trading,

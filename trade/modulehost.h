@@ -69,6 +69,7 @@ struct ModuleEntryPointers {
   decltype(&Jelk_BeforeHideWT) pJelk_BeforeHideWT = nullptr;
   decltype(&Jelk_PageOrder) pJelk_PageOrder = nullptr;
   decltype(&Jelk_CancelAllOf) pJelk_CancelAllOf = nullptr;
+  decltype(&Jelk_SetFeedBackMsg) pJelk_SetFeedBackMsg = nullptr;
   decltype(&Jelk_CancelOrder) pJelk_CancelOrder = nullptr;
   // The trade-function entry: the lightning order (optional).
   decltype(&Jelk_TradeFunc) pJelk_TradeFunc = nullptr;

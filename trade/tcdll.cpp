@@ -37,6 +37,7 @@ BOOL LoadTcDll() {
   Bind(m, "Jelk_BeforeHideWT", e.pJelk_BeforeHideWT, false);
   Bind(m, "Jelk_PageOrder", e.pJelk_PageOrder, false);
   Bind(m, "Jelk_CancelAllOf", e.pJelk_CancelAllOf, false);
+  Bind(m, "Jelk_SetFeedBackMsg", e.pJelk_SetFeedBackMsg, false);
   Bind(m, "Jelk_CancelOrder", e.pJelk_CancelOrder, false);
   Bind(m, "Jelk_TradeFunc", e.pJelk_TradeFunc, false);
   if (!ok) {
@@ -86,6 +87,7 @@ void FreeTcDll() {
   e.pJelk_BeforeHideWT = nullptr;
   e.pJelk_PageOrder = nullptr;
   e.pJelk_CancelAllOf = nullptr;
+  e.pJelk_SetFeedBackMsg = nullptr;
   e.pJelk_CancelOrder = nullptr;
   e.pJelk_TradeFunc = nullptr;
 }

@@ -10,6 +10,7 @@
 #include <map>
 
 #include "app/util/appmsgbox.h"
+#include "datastore/classify/stockclass.h"
 #include "extlibs/jelk/jelkrecords.h"
 #include "records/stockrecs.h"
 #include "trade/handover.h"
@@ -28,7 +29,7 @@ int g_lastNumber = 0;
 int OrderCallback(int side, int, int market, const void* sec, const char* code, const char* price,
                   const char* volume, int mode) {
   if (mode == kOrderPreset) {
-    // Waits for the pre-set-order module (预埋单): nothing takes a pre-set order yet.
+    // Waits for the trading module's pre-set orders (预埋单): nothing takes a pre-set order yet.
     return 0;
   }
   if ((mode != kOrderSend && mode != kOrderPaste) || !g_ModuleEntry.pJelk_PageOrder || !code || !*code)
@@ -50,6 +51,7 @@ int OrderCallback(int side, int, int market, const void* sec, const char* code, 
   o.quantity = quantity > 0 && quantity <= 0x7FFFFFFF ? static_cast<int32_t>(quantity) : 0;
   if (g_showPage) g_showPage();
   // A sent order is placed by the page only once the user confirms it there.
+  const TradeCallScope busy;
   return g_ModuleEntry.pJelk_PageOrder(&o);
 }
 
@@ -104,10 +106,12 @@ void InstallTradeCallbacks(void (*showPage)()) {
   g_TradeCallbacks.chartOrder = &ChartOrder;
   g_TradeCallbacks.chartState = &ChartState;
   g_TradeCallbacks.cancelDialog = &CancelDialog;
+  SetQuickOrderGate(&TradingTakesQuickOrders);
 }
 
 void UninstallTradeCallbacks() {
   g_TradeCallbacks = TradeCallbacks{};
+  SetQuickOrderGate(nullptr);
   g_showPage = nullptr;
   g_kept.clear();
   g_lastNumber = 0;

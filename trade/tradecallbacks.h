@@ -4,10 +4,11 @@
 
 #include "trade/chartorders.h"
 
-// Sets every callback the trading host can serve; showPage (may be null) brings the trade page
-// of the assistant bar into view before an order is handed to it.
+// Sets every callback the trading host can serve and the quick-order gate of the security
+// classes; showPage (may be null) brings the trade page of the assistant bar into view before an
+// order is handed to it.
 void InstallTradeCallbacks(void (*showPage)());
-// Clears the callbacks and forgets the chart orders the module kept.
+// Clears the callbacks and the gate and forgets the chart orders the module kept.
 void UninstallTradeCallbacks();
 
 // The chart orders the module keeps, by the numbers it gave them (a test reads them back).

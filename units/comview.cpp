@@ -256,7 +256,7 @@ CUnitBase* CComView::MakeUnit(int slot, int type, int style, UnitCreateInfo& inf
       return MakeWebUnit(info, setup);
     }
     case kMakeScriptHost:
-      // Waits for the trading hand-over: the script-component feature (type 49); off here.
+      // Waits for the script component: its feature switch (type 49); off here.
       return nullptr;
     case kMakePluginZjStat:
       return MakePluginUnit(slot, "ZJStat", info);

@@ -15,6 +15,7 @@
 #include "platform/ctl/controls.h"
 #include "platform/ctl/ddx.h"
 #include "platform/sys/profile.h"
+#include "trade/handover.h"
 #include "trade/lineorderdlg.h"
 
 namespace {
@@ -33,10 +34,7 @@ CString BrowseExe(CWnd* parent, const char* gbFilter) {
 
 }  // namespace
 
-bool HasBuiltinTradeFunction() {
-  // Waits for the trading hand-over: the trading host's built-in trading switch.
-  return false;
-}
+bool HasBuiltinTradeFunction() { return IsTradeBuiltIn() != FALSE; }
 
 std::string PadLinkName(const std::string& gbName) {
   return gbName.size() < static_cast<size_t>(kMinLinkNameBytes) ? gbName + " " : gbName;

@@ -84,13 +84,7 @@ bool LocalCode(const StockInfo* info, const char* prefix) {
   return info && info->nMarket == 0 && HasLocalStocks() && Begins(info->Code, prefix);
 }
 
-// Steps 3 to 5 of the quick-order rule apply only while trading may take the order.
-BOOL TradingTakesQuickOrders() {
-  // Waits for the trading hand-over (the start-up's trading switches and the unified login window):
-  // the edition's trading switch on, the two order-window mode switches off and the login hand-over
-  // state clear. Until they exist trading takes no quick order.
-  return FALSE;
-}
+QuickOrderGate g_quickOrderGate = nullptr;
 
 }  // namespace
 
@@ -146,7 +140,7 @@ BOOL IsSectorIndexCode(const char* code, BOOL include8800) {
 BOOL Is880Code(const char* code) { return Begins(code, "880"); }
 
 BOOL Is888Code(const StockInfo* info) {
-  // Waits for the trading hand-over: its "888"-code switch, off until it exists.
+  // Waits for the trading module's combination orders: their "888"-code switch, off until then.
   (void)info;
   return FALSE;
 }
@@ -303,6 +297,8 @@ int GetWarrantDirection(const StockInfo* info) {
   return isP(lastAt, lastLen) || isP(prevAt, prevLen) ? -1 : 1;
 }
 
+void SetQuickOrderGate(QuickOrderGate gate) { g_quickOrderGate = gate; }
+
 BOOL CanQuickTrade(const StockInfo* info) {
   if (!info) return FALSE;
   if (g_DZVerType == 1 && info->nMarket == 51) return TRUE;
@@ -310,7 +306,8 @@ BOOL CanQuickTrade(const StockInfo* info) {
     if (IsIndexStock(info)) return FALSE;
     return info->nMarket <= 1;
   }
-  if (!TradingTakesQuickOrders()) return FALSE;
+  // Steps 3 to 5 apply only while trading may take the order.
+  if (!g_quickOrderGate || !g_quickOrderGate()) return FALSE;
   if (Is888Code(info)) return TRUE;
   if (IsIndexStock(info)) return FALSE;
   if (info->nMarket <= 1 || info->nMarket == 71) return TRUE;

@@ -69,6 +69,11 @@ BOOL IsExtGroupInMenu(int extGroup);
 // 0 for a name shorter than three bytes; -1 for a put ("P" last or second to last); else 1.
 int GetWarrantDirection(const StockInfo* info);
 BOOL CanQuickTrade(const StockInfo* info);
+// The trading part of the quick-order rule (the edition's trading switch, no alternative order
+// window, no pending login hand-over), installed by the trading side while its host runs; without
+// it trading takes no quick order.
+using QuickOrderGate = BOOL (*)();
+void SetQuickOrderGate(QuickOrderGate gate);
 // Whether the security takes part in the fund-flow statistics: with aSharesOnly the A-share
 // classes (0, 8, 9, 11); otherwise also warrants, B shares, listed funds, the sector indices and
 // the main indices the statistics cover.

@@ -75,6 +75,10 @@ QEL_EXPORT int Jelk_PageOrder(const JelkPageOrder* order);
 // logged-in account, for another function, or a code the broker cannot trade (the reason on the
 // page).
 QEL_EXPORT int Jelk_TradeFunc(int function, const char* code, const char* text1, const char* text2);
+// The program's window and message for the host's notices: after every order or cancel the broker
+// took (the page's, the option order box's, the cancels) the host posts message there with wparam
+// kJelkNoticeOrdersChanged and lparam 0. A NULL window stops the notices.
+QEL_EXPORT void Jelk_SetFeedBackMsg(HWND wnd, UINT message);
 // Cancels one of today's stock orders by its number at the broker: 1 when the broker took the
 // cancel, 0 when it refused it (the reason on the page), -1 without a logged-in account.
 QEL_EXPORT int Jelk_CancelOrder(const char* orderNo);

@@ -312,6 +312,7 @@ int OptionOrder(const void* in, int inLen, void* out, int* outLen) {
       ans.accepted = 1;
       CopyText(ans.orderNo, sizeof ans.orderNo, a.Get(0, 146));
       text = a.Get(0, 149);
+      JelkOrdersChanged();
     }
   }
   CopyText(ans.text, sizeof ans.text, text);

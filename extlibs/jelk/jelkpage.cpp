@@ -239,7 +239,8 @@ class CJelkPage : public CWnd {
                                               {145, price, false}});
     const bool taken = !a.error && !a.rows.empty();
     Say(taken ? (a.Get(0, 149) + " (" + a.Get(0, 146) + ")").c_str() : a.errorText.c_str());
-    Refresh();
+    if (taken) JelkOrdersChanged();
+    else Refresh();
     return taken ? 1 : 0;
   }
 
@@ -274,7 +275,8 @@ class CJelkPage : public CWnd {
     const StockOrderRow& r = m_rows[m_list.GetItemData(item)];
     const std::string refusal = CancelStockOrder(r.orderNo);
     Say(refusal.empty() ? "撤单操作已提交" : refusal.c_str());
-    Refresh();
+    if (refusal.empty()) JelkOrdersChanged();
+    else Refresh();
   }
 
  protected:
@@ -364,6 +366,8 @@ class CJelkPage : public CWnd {
 };
 
 std::unique_ptr<CJelkPage> g_page;
+HWND g_noticeWnd = nullptr;
+UINT g_noticeMessage = 0;
 
 CJelkPage* Page() { return g_page && g_page->GetSafeHwnd() ? g_page.get() : nullptr; }
 
@@ -372,6 +376,19 @@ CJelkPage* Page() { return g_page && g_page->GetSafeHwnd() ? g_page.get() : null
 void JelkForgetPage() {
   if (g_page && g_page->GetSafeHwnd()) g_page->DestroyWindow();
   g_page.reset();
+  g_noticeWnd = nullptr;
+  g_noticeMessage = 0;
+}
+
+void JelkOrdersChanged() {
+  if (CJelkPage* p = Page()) p->Refresh();
+  if (g_noticeWnd && ::IsWindow(g_noticeWnd))
+    ::PostMessage(g_noticeWnd, g_noticeMessage, kJelkNoticeOrdersChanged, 0);
+}
+
+QEL_EXPORT void Jelk_SetFeedBackMsg(HWND wnd, UINT message) {
+  g_noticeWnd = wnd;
+  g_noticeMessage = wnd ? message : 0;
 }
 
 QEL_EXPORT HWND Jelk_CreatePageWnd(HWND parent) {
@@ -408,10 +425,9 @@ QEL_EXPORT int Jelk_TradeFunc(int function, const char* code, const char* text1,
 QEL_EXPORT int Jelk_CancelOrder(const char* orderNo) {
   if (!LoggedIn() || !orderNo || !*orderNo) return -1;
   const std::string refusal = CancelStockOrder(orderNo);
-  if (CJelkPage* p = Page()) {
-    p->Refresh();
-    p->Say(refusal.empty() ? "撤单操作已提交" : refusal.c_str());
-  }
+  if (refusal.empty()) JelkOrdersChanged();
+  else if (CJelkPage* p = Page()) p->Refresh();
+  if (CJelkPage* p = Page()) p->Say(refusal.empty() ? "撤单操作已提交" : refusal.c_str());
   return refusal.empty() ? 1 : 0;
 }
 
@@ -434,6 +450,7 @@ QEL_EXPORT int Jelk_CancelAllOf(int market, const char* code) {
       if (a.Get(i, 391) == want && a.Get(i, 234) == "0" && !JelkBrokerCall(1294, {{146, a.Get(i, 146), false}}).error)
         ++cancelled;
   }
-  if (CJelkPage* p = Page()) p->Refresh();
+  if (cancelled > 0) JelkOrdersChanged();
+  else if (CJelkPage* p = Page()) p->Refresh();
   return cancelled;
 }

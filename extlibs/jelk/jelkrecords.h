@@ -41,6 +41,9 @@ constexpr char kJelkPagePrefix[] = "http://www.treeid/";
 constexpr int kJelkFnLightningOrder = 7;
 constexpr int kJelkFnLightningOrderFlagged = 17;
 constexpr char kJelkNoSecurityCode[] = "0000";
+// The wparam of the notice posted to the program's window (Jelk_SetFeedBackMsg) after an order or a
+// cancel the broker took.
+constexpr int kJelkNoticeOrdersChanged = 1;
 
 // Setting functions: the broker name (25: the name, or a 1136-byte block with the name at byte
 // 7), the account flag and normal-hosts switch (210: asked with no input, or set with the

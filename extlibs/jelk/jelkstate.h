@@ -54,5 +54,8 @@ int JelkFrameFunction(int function, const void* in, int inLen, void* out, int* o
 // Forgets the handed-over sub-accounts (Jelk_Exit).
 void JelkForgetFrame();
 
-// Destroys the trading page (Jelk_Exit).
+// Destroys the trading page and forgets the notice window (Jelk_Exit).
 void JelkForgetPage();
+// The account's orders changed at the broker (an order or a cancel it took): the page's list is
+// read again and the program's notice window told (Jelk_SetFeedBackMsg).
+void JelkOrdersChanged();

@@ -24,10 +24,12 @@
 #include "formula/selection/selectplandlg.h"
 #include "frame/frameutil.h"
 #include "grid/engine/gridbars.h"
+#include "login/accountkinds.h"
 #include "grid/engine/gridpresets.h"
 #include "grid/engine/gridtabs.h"
 #include "platform/wnd/winapi.h"
 #include "toolkit/switchex.h"
+#include "trade/handover.h"
 #include "sectors/blocks/customblocks.h"
 #include "sectors/blocks/serverblocks.h"
 
@@ -446,9 +448,6 @@ BOOL BuildGridRowMenu(CMenu* menu, BOOL tabBarGrouped) {
 
 void AddGridRowTradeItems(CMenu* menu, const StockInfo* s) {
   if (!menu || !s) return;
-  // Waits for the trading hand-over: the flash-order switches, "闪电下单\t28" (4835) for the futures
-  // markets and markets 4-9, 24 and 26, "闪电下单" for market 63, in place of the quick-trade items.
-  if (!CanQuickTrade(s)) return;
   // Inserted at the top one by one: the last inserted stands first.
   auto top = [menu](UINT id, const char* text) {
     if (id == 0)
@@ -456,8 +455,14 @@ void AddGridRowTradeItems(CMenu* menu, const StockInfo* s) {
     else
       menu->InsertMenu(0, MF_BYPOSITION | MF_STRING, UINT_PTR{id}, ToTradStr(text));
   };
-  top(0, nullptr);
   const int market = s->nMarket;
+  // The flash order (4835) of a security some trading module takes so, in place of the quick trade.
+  if (const int flash = FlashOrderItemOf(market, IsCtpTradable(s))) {
+    top(4835, flash == 1 ? "闪电下单\t28" : "闪电下单");
+    return;
+  }
+  if (!CanQuickTrade(s)) return;
+  top(0, nullptr);
   if (Is888Code(s)) {
     top(5310, "一键式组合卖出\t223");
     top(5280, "一键式组合买入\t221");

@@ -17,6 +17,7 @@
 #include "platform/win/commctrl.h"
 #include "toolkit/drawtoolkit.h"
 #include "toolkit/hovertip.h"
+#include "trade/handover.h"
 #include "units/frameservices.h"
 #include "units/unitmsg.h"
 #include "units/viewmanager.h"
@@ -171,8 +172,9 @@ LRESULT CJJView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       platform->SetRect(CRect(0, 0, LOWORD(lParam), HIWORD(lParam)), FALSE);
       return 0;
     case WM_TIMER:
-      if (wParam == 1 && autoPage && !g_RefreshBusy.bDataDownload && !g_RefreshBusy.bDayFileDownload) {
-        // Waits for the trading hand-over: its busy state, which also holds the paging.
+      // No paging step while a download runs or an order is with the trading host.
+      if (wParam == 1 && autoPage && !g_RefreshBusy.bDataDownload && !g_RefreshBusy.bDayFileDownload &&
+          !IsTradeCallBusy()) {
         CClientDC dc(this);
         platform->AutoPageStep(&dc);
         Invalidate(FALSE);

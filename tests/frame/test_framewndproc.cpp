@@ -27,6 +27,7 @@
 #include "platform/ctl/ctltest.h"
 #include "platform/sys/module.h"
 #include "platform/sys/resource.h"
+#include "trade/modulehost.h"
 #include "units/comview2.h"
 #include "tests/datastore/datastore_fixture.h"
 
@@ -82,6 +83,31 @@ TEST_F(FrameWndProcTest, AnOutsideCloseBeforeTheFrameRunsIsIgnored) {
   EXPECT_EQ(0, g_nZstDisplayMode);
   EXPECT_TRUE(frame.HandleFrameMessage(6419, 4, 0, &result));
   EXPECT_EQ(2, g_nZstDisplayMode);
+}
+
+// The trading host's feedback 5 tells it of the main window again (function 37, the notice
+// window handed over); the kinds for the frame alone tell it nothing.
+TEST_F(FrameWndProcTest, TheTradingHostsFeedbackFiveNamesTheFrameAgain) {
+  const ModuleEntryPointers saved = g_ModuleEntry;
+  static std::vector<int> calls;
+  static HWND handed = reinterpret_cast<HWND>(1);
+  calls.clear();
+  g_ModuleEntry.pJelk_DoBrannokGN = [](int fn, const void*, int, void*, int*, int) {
+    calls.push_back(fn);
+    return 1;
+  };
+  g_ModuleEntry.pJelk_SetFeedBackMsg = [](HWND wnd, UINT message) {
+    handed = wnd;
+    calls.push_back(static_cast<int>(message));
+  };
+  CMainFrame frame;
+  LRESULT result = 0;
+  for (WPARAM kind : {8, 11}) EXPECT_TRUE(frame.HandleFrameMessage(6752, kind, 0, &result));
+  EXPECT_TRUE(calls.empty());
+  EXPECT_TRUE(frame.HandleFrameMessage(6752, 5, 0, &result));
+  EXPECT_EQ((std::vector<int>{37, 6752}), calls);
+  EXPECT_EQ(frame.GetSafeHwnd(), handed);
+  g_ModuleEntry = saved;
 }
 
 // A stop signal before the frame runs has no frame to close in order: the program ends at once.

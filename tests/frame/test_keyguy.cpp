@@ -11,6 +11,7 @@
 #include "formula/keyfunctable.h"
 #include "frame/keyguylist.h"
 #include "frame/keyguymatch.h"
+#include "trade/modulehost.h"
 
 namespace {
 
@@ -274,3 +275,18 @@ TEST(KeyGuyList, RecentResultsAndTheShownRows) {
 }
 
 }  // namespace
+
+// The program's flags take the one-key cancel from the trading host: on once the host is built
+// in and cancels all orders of a security, off without it.
+TEST(KeyGuySource, TheOneKeyCancelFlagFollowsTheTradingHost) {
+  const ModuleEntryPointers saved = g_ModuleEntry;
+  g_ModuleEntry = ModuleEntryPointers{};
+  EXPECT_EQ(0, ProgramKeyGuySource().Flags().oneKeyGrid);
+  g_ModuleEntry.tcInitialised = TRUE;
+  g_ModuleEntry.pJelk_GetJyStatus = [](char*, int*, int) { return 0; };
+  EXPECT_EQ(0, ProgramKeyGuySource().Flags().oneKeyGrid) << "no cancel-all entry";
+  g_ModuleEntry.pJelk_CancelAllOf = [](int, const char*) { return 0; };
+  EXPECT_EQ(1, ProgramKeyGuySource().Flags().oneKeyGrid);
+  EXPECT_EQ(0, ProgramKeyGuySource().Flags().marginFlag);
+  g_ModuleEntry = saved;
+}

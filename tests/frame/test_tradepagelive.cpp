@@ -17,6 +17,7 @@
 #include "app/editions.h"
 #include "app/embui.h"
 #include "app/settings/usersettings.h"
+#include "frame/innerurl.h"
 #include "frame/tradepage.h"
 #include "login/accountkinds.h"
 #include "login/logodlgclassic.h"
@@ -195,6 +196,22 @@ TEST_F(FrameTradePageFaceHidden, TheHiddenTradingFaceKeepsTheBarHiddenAtCreation
   QelTest::Pump();
   EXPECT_FALSE(frame->GetAssistBar().IsWindowVisible());
   EXPECT_EQ(0, +UserSettings.bRestShow);
+}
+
+// With the trading face hidden at first, the first layout (PAD1) brings the logged-in trading
+// host's page into view; so does the module command 33.
+TEST_F(FrameTradePageFaceHidden, TheFirstLayoutAndModuleCommand33ShowTheTradingPage) {
+  QelTest::Pump();
+  ASSERT_FALSE(frame->AssistBarShowsPage(2));
+  ASSERT_TRUE(ExecNamedFunction("PAD1"));
+  QelTest::Pump();
+  EXPECT_TRUE(frame->AssistBarShowsPage(2));
+  frame->SendMessage(WM_COMMAND, 33029, 0);   // F12 hides it again
+  QelTest::Pump();
+  ASSERT_FALSE(frame->AssistBarShowsPage(2));
+  frame->OnModuleCommand(33, 0);
+  QelTest::Pump();
+  EXPECT_TRUE(frame->AssistBarShowsPage(2));
 }
 
 TEST_F(FrameTradePageLoggedOut, HiddenTradingPageAsksForTheLoginFirst) {

@@ -23,6 +23,7 @@
 #include "quotehost/extdemohk.h"
 #include "sectors/dialogs/dataupdatedlg.h"
 #include "tests/grid/grid_fixture.h"
+#include "trade/handover.h"
 
 namespace {
 
@@ -91,6 +92,15 @@ class FundPlatformTest : public GridTest {
   std::vector<std::string> Column(CFundPlatformUnit& u, int col) {
     std::vector<std::string> v;
     for (int r = 0; r < u.rowCount; ++r) v.push_back(u.CellText(r, col));
+    return v;
+  }
+  // A fund view of the given height in the owner window, its list built (destroyed with its window).
+  CJJView* MakeView(int height) {
+    auto* v = new CJJView;
+    if (!v->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1000, height), m_wnd.get(), 0xE900, nullptr))
+      return nullptr;
+    v->OnInitialUpdate();
+    QelTest::Pump();
     return v;
   }
   std::unique_ptr<CGridOwnerWnd> m_wnd;
@@ -166,11 +176,8 @@ TEST_F(FundPlatformTest, SortsByNameByFigureWithoutValuesLastAndCodeBackToFileOr
 }
 
 TEST_F(FundPlatformTest, TheViewsAutoPagingQuestionTabAndDarkPrinting) {
-  auto* v = new CJJView;   // destroyed with its window
-  ASSERT_TRUE(v->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1000, 500), m_wnd.get(), 0xE900,
-                        nullptr));
-  v->OnInitialUpdate();
-  QelTest::Pump();
+  CJJView* v = MakeView(500);
+  ASSERT_NE(nullptr, v);
   EXPECT_EQ(0, v->Platform()->List());
   EXPECT_EQ(8, v->Platform()->rowCount);
   auto chr = [v](WPARAM c) {
@@ -222,6 +229,25 @@ TEST_F(FundPlatformTest, TheViewsAutoPagingQuestionTabAndDarkPrinting) {
   QelSetPrintHook(nullptr);
   GetBuiltinScheme(0, &g_CurrentScheme);
   CopyCurrentSchemeToLive();
+}
+
+// The paging timer steps the list, but not while an order is with the trading host.
+TEST_F(FundPlatformTest, AutoPagingWaitsWhileAnOrderIsWithTheTradingHost) {
+  CJJView* v = MakeView(80);
+  ASSERT_NE(nullptr, v);
+  ASSERT_GT(v->Platform()->rowCount, v->Platform()->pageRows);
+  v->autoPage = 1;
+  const int first = v->Platform()->curRow;
+  {
+    const TradeCallScope busy;
+    EXPECT_TRUE(IsTradeCallBusy());
+    v->SendMessage(WM_TIMER, 1, 0);
+    EXPECT_EQ(first, v->Platform()->curRow);
+  }
+  EXPECT_FALSE(IsTradeCallBusy());
+  v->SendMessage(WM_TIMER, 1, 0);
+  EXPECT_NE(first, v->Platform()->curRow);
+  v->autoPage = 0;
 }
 
 }  // namespace

@@ -52,6 +52,9 @@
 #include "units/layoutfile.h"
 #include "units/hostunit.h"
 #include "units/unitmsg.h"
+#include "trade/handover.h"
+#include "trade/modulehost.h"
+#include "datastore/classify/stockclass.h"
 
 namespace {
 
@@ -731,26 +734,43 @@ TEST_F(GridRowOpsTest, TheExtendedMarketsJoinTheCategoryAndRankingSubmenus) {
 }
 
 // The quick-trade items stand at the top of the row menu, buy above sell, over a separator; a
-// security that cannot be traded quickly gets none.
+// security that cannot be traded quickly gets none. A security a trading module takes as a flash
+// order gets the flash order alone: markets 8 and 9 and 63 with the trading host's lightning order.
 TEST(GridRowTradeItems, QuickTradeItemsByEditionAndMarket) {
   const BYTE qswt = g_QSWTVersion;
   const int dzType = g_DZVerType;
+  const ModuleEntryPointers entry = g_ModuleEntry;
   struct Case {
     BYTE qswt;
     int dzType;
+    bool host;   // the trading host built in, with its lightning order and the quick-order gate
     short market;
     const char* code;
     std::vector<UINT> ids;   // top to bottom, 0 the separator
+    const char* first;       // the text of the first item, or null
   };
   const Case cases[] = {
-      {1, 0, 0, "000002", {5091, 5111, 0}},        // the broker's own order program: A shares
-      {1, 0, 1, "000001", {}},                     // an index is never traded
-      {0, 1, 51, "AG01", {5091, 5111, 5070, 0}},   // the bulk-commodity market's quick pair
-      {0, 0, 0, "000002", {}},                     // no quick-order route
+      {1, 0, false, 0, "000002", {5091, 5111, 0}, "闪电买入\t21"},   // the broker's own order program
+      {1, 0, false, 1, "000001", {}, nullptr},                      // an index is never traded
+      {0, 1, false, 51, "AG01", {5091, 5111, 5070, 0}, nullptr},    // the bulk-commodity quick pair
+      {0, 0, false, 0, "000002", {}, nullptr},                      // no quick-order route
+      {0, 0, false, 63, "T0001", {}, nullptr},                      // no trading host
+      {0, 0, true, 0, "000002", {5091, 5111, 0}, "闪电买入\t21"},    // the trading host takes it
+      {0, 0, true, 1, "000001", {}, nullptr},                       // still no index
+      {0, 0, true, 63, "T0001", {4835}, "闪电下单"},
+      {0, 0, true, 8, "10009001", {4835}, "闪电下单\t28"},
   };
   for (const Case& c : cases) {
     g_QSWTVersion = c.qswt;
     g_DZVerType = c.dzType;
+    g_ModuleEntry = entry;
+    SetQuickOrderGate(nullptr);
+    if (c.host) {
+      g_ModuleEntry.tcInitialised = TRUE;
+      g_ModuleEntry.pJelk_GetJyStatus = [](char*, int*, int) { return 0; };
+      g_ModuleEntry.pJelk_TradeFunc = [](int, const char*, const char*, const char*) { return 1; };
+      SetQuickOrderGate(&TradingTakesQuickOrders);
+    }
     StockInfo s{};
     s.nMarket = c.market;
     std::strcpy(s.Code, c.code);
@@ -762,12 +782,14 @@ TEST(GridRowTradeItems, QuickTradeItemsByEditionAndMarket) {
     for (UINT i = 0; i + 1 < menu.GetMenuItemCount(); ++i) ids.push_back(menu.GetMenuItemID(i));
     EXPECT_EQ(c.ids, ids) << c.market << " " << c.code;
     EXPECT_EQ(32790u, menu.GetMenuItemID(menu.GetMenuItemCount() - 1));
-    if (c.ids.size() == 3) {
+    if (c.first) {
       CString text;
       menu.GetMenuString(0, text, MF_BYPOSITION);
-      EXPECT_EQ(ToTradStr("闪电买入\t21"), std::string((LPCSTR)text));
+      EXPECT_EQ(ToTradStr(c.first), std::string((LPCSTR)text)) << c.market;
     }
   }
+  SetQuickOrderGate(nullptr);
+  g_ModuleEntry = entry;
   g_QSWTVersion = qswt;
   g_DZVerType = dzType;
 }

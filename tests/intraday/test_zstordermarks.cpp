@@ -25,6 +25,8 @@
 #include "tests/intraday/zsttest.h"
 #include "tests/toolkit/toolkit_canvas.h"
 #include "toolkit/drawtoolkit.h"
+#include "toolkit/newmenu.h"
+#include "datastore/classify/stockclass.h"
 #include "trade/chartorders.h"
 #include "trade/handover.h"
 #include "trade/modulehost.h"
@@ -178,6 +180,33 @@ TEST_F(OrderMarksSim, TheUsersOrdersDealsAndPositionComeFromTheTradingHost) {
   EXPECT_EQ(-1, u.m_Orders[1].side);
   u.Paint();
   EXPECT_EQ(0, u.m_Orders[1].cell.right);
+}
+
+// With the trading host taking quick orders the chart menu begins with the trade items: the
+// trading side's standard items of a stock over a separator, the flash order alone for market 8;
+// without the gate neither.
+TEST_F(OrderMarksSim, TheChartMenuBeginsWithTheTradingHostsItems) {
+  static HMODULE lib = LoadLibraryA((std::string(QEL_PROGRAM_DIR) + "/Quorvel.dll").c_str());
+  ASSERT_NE(nullptr, lib);
+  HINSTANCE previous = AfxGetResourceHandle();
+  AfxSetResourceHandle(lib);
+  auto first = [](StockInfo* s, int n) {
+    MarkUnit u(s);
+    CNewMenu m;
+    EXPECT_TRUE(m.LoadMenu(455));
+    CMenu* chart = m.GetSubMenu(7);
+    u.PrepareMenu(455, 7, chart);
+    std::vector<UINT> ids;
+    for (int i = 0; i < n; ++i) ids.push_back(chart->GetMenuItemID(i));
+    return ids;
+  };
+  StockInfo stock = zt::Stock("600000", 1);
+  SetQuickOrderGate(&TradingTakesQuickOrders);
+  EXPECT_EQ((std::vector<UINT>{5091, 5111, 5335, 5280, 5310, 5333, 0}), first(&stock, 7));
+  EXPECT_EQ((std::vector<UINT>{4835, 0}), first(&option_, 2));
+  SetQuickOrderGate(nullptr);
+  EXPECT_NE(5091u, first(&stock, 1)[0]);
+  AfxSetResourceHandle(previous);
 }
 
 TEST_F(OrderMarksSim, MarksAreDrawnHoveredSelectedAndServeTheirCommands) {

@@ -45,6 +45,7 @@
 #include "tests/common/testfolders.h"
 #include "tests/login/loginkeys.h"
 #include "tests/login/windowfixture.h"
+#include "trade/handover.h"
 #include "trade/modulehost.h"
 #include "trade/tcdll.h"
 
@@ -181,7 +182,9 @@ TEST_F(LogoWindow, BrokerAccountLogsInThroughTheTradingHostFirst) {
       Click(w->Button(CLogoDlgClassic::kBtnOk));
     }
   };
-  // A wrong password: the trading host's refusal, the window stays; then the right one.
+  // A wrong password: the trading host's refusal, the window stays; then the right one. Only
+  // the trade login sets the trade features (no product list here: the edition's values).
+  g_bChartTradeMarks = g_bChartTradeAccountText = FALSE;
   INT_PTR r = RunWindow([&](CLogoDlgClassic* w) {
     type(w, "10001", "bad", false);
     for (int i = 0; i < 2000 && BoxCount() == 0; ++i) {
@@ -190,6 +193,7 @@ TEST_F(LogoWindow, BrokerAccountLogsInThroughTheTradingHostFirst) {
     }
     EXPECT_EQ(1, BoxCount());
     EXPECT_FALSE(IsJyLogin());
+    EXPECT_FALSE(g_bChartTradeMarks);
     EXPECT_TRUE(w->GetDlgItem(IDOK)->IsWindowEnabled());   // the inputs are given back
     type(w, "10001", "pw1", true);
   });
@@ -199,6 +203,8 @@ TEST_F(LogoWindow, BrokerAccountLogsInThroughTheTradingHostFirst) {
   EXPECT_NE(std::string::npos, m_boxes[0].find(refused)) << m_boxes[0];
   EXPECT_TRUE(IsJyLogin());
   EXPECT_EQ(1, g_bJyLoggedIn);
+  EXPECT_TRUE(g_bChartTradeMarks);
+  EXPECT_TRUE(g_bChartTradeAccountText);
   EXPECT_TRUE(g_bHostOnline[kQuoteHost]);   // the quote login of the account the host verified
   EXPECT_TRUE(fs::exists(m_root + "/K0002/jyverify.dat"));
   ASSERT_TRUE(fs::exists(m_root + "/K0002/jyzhinfo.dat"));

@@ -287,10 +287,11 @@ TEST(TenLevelMarks, DoubleClickCommandsByLevel) {
     sell[k] = {3, ySell + 2, 96, ySell + 16};
     buy[k] = {3, yBuy + 2, 96, yBuy + 16};
   }
-  EXPECT_EQ(5090, BookCommandAt({10, 29 + 162 + 5}, sell, buy));   // 卖一
-  EXPECT_EQ(5099, BookCommandAt({10, 29 + 5}, sell, buy));         // 卖十
-  EXPECT_EQ(5110, BookCommandAt({10, 29 + 181 + 5}, sell, buy));   // 买一
-  EXPECT_EQ(5113, BookCommandAt({95, 29 + 181 + 54 + 15}, sell, buy));
+  // Buy at the ask of 卖k (order level 10 + k), sell at the bid of 买k (level k).
+  EXPECT_EQ(5091, BookCommandAt({10, 29 + 162 + 5}, sell, buy));   // 卖一
+  EXPECT_EQ(5100, BookCommandAt({10, 29 + 5}, sell, buy));         // 卖十
+  EXPECT_EQ(5111, BookCommandAt({10, 29 + 181 + 5}, sell, buy));   // 买一
+  EXPECT_EQ(5114, BookCommandAt({95, 29 + 181 + 54 + 15}, sell, buy));
   EXPECT_EQ(0, BookCommandAt({96, 29 + 181 + 5}, sell, buy));      // right of the price cell
   EXPECT_EQ(0, BookCommandAt({10, 29 + 179}, sell, buy));          // the line between the sides
 }

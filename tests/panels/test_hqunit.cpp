@@ -15,6 +15,10 @@
 #include "tests/datastore/datastore_fixture.h"
 #include "login/accountkinds.h"
 #include "toolkit/newmenu.h"
+#include "trade/handover.h"
+#include "datastore/classify/stockclass.h"
+#include "trade/modulehost.h"
+#include "extlibs/jelk/jelk.h"
 #include "units/frameservices.h"
 #include "units/unitmsg.h"
 
@@ -285,6 +289,80 @@ TEST_F(HqUnitTest, TenLevelTitleTips) {
   EXPECT_EQ("", u.TipAt(POINT{30, 5}, nullptr));
   u.m_marginRect = RECT{};   // no mark: no tip
   EXPECT_EQ("", u.TipAt(POINT{5, 5}, nullptr));
+}
+
+// The own-order marks of both panels ask the trading host only with the order-mark switch of the
+// trade login, and only while an account is logged in.
+TEST_F(HqUnitTest, OwnOrdersFollowTheOrderMarkSwitch) {
+  const ModuleEntryPointers savedEntry = g_ModuleEntry;
+  const BOOL savedSwitch = g_bChartTradeMarks;
+  static int asked = 0;
+  static int loggedIn = 0;
+  g_ModuleEntry.pJelk_GetJyStatus = [](char*, int*, int) { return loggedIn ? JELK_STATUS_LOGGED_IN : 0; };
+  g_ModuleEntry.pJelk_DoBrannokGN = [](int fn, const void*, int, void* out, int* len, int) -> int {
+    if (fn != kJelkFnTodayOrders || *len < static_cast<int>(sizeof(JelkOrderRecord))) return 0;
+    ++asked;
+    JelkOrderRecord r{};
+    r.market = 0;
+    std::memcpy(r.code, "000001", 6);
+    r.ordered = 100;
+    std::memcpy(out, &r, sizeof r);
+    *len = sizeof r;
+    return 1;
+  };
+  const struct {
+    BOOL marks;
+    int loggedIn, count;
+  } cases[] = {{TRUE, 1, 1}, {FALSE, 1, 0}, {TRUE, 0, 0}};
+  for (const auto& c : cases) {
+    g_bChartTradeMarks = c.marks;
+    loggedIn = c.loggedIn;
+    asked = 0;
+    HQ10_UNIT book(TestUnitInfo(0, 1));
+    book.UnitProc(kUmSetSecurity, (WPARAM)IndexOf("000001", 0), 0);
+    book.UnitProc(kUmCurGpSwitched, 0, 0);
+    EXPECT_EQ(c.count, book.m_nMyOrderCount) << c.marks << c.loggedIn;
+    auto panel = PanelOf("000001", 0);
+    panel->CalcPanelValues();
+    EXPECT_EQ(c.count, panel->myOrderCount) << c.marks << c.loggedIn;
+    if (c.count == 0) EXPECT_EQ(0, asked) << c.marks << c.loggedIn;
+  }
+  g_ModuleEntry = savedEntry;
+  g_bChartTradeMarks = savedSwitch;
+}
+
+// The ten-level book's popup: the trade items on a price row while the security may be traded
+// quickly (either button), else on the right button the amount switch of an A share.
+TEST_F(HqUnitTest, TenLevelBookMenuByQuickTradeAndButton) {
+  const ModuleEntryPointers savedEntry = g_ModuleEntry;
+  g_ModuleEntry.tcInitialised = TRUE;
+  g_ModuleEntry.pJelk_GetJyStatus = [](char*, int*, int) { return 0; };
+  const std::vector<UINT> trade = {5093, 5123, 5293, 5323, 5333};   // the ask row 2: level 13
+  const struct {
+    const char* code;
+    bool gate, onRow, right;
+    std::vector<UINT> ids;   // empty: no popup
+  } cases[] = {
+      {"000001", false, true, false, {}},     {"000001", false, true, true, {5069}},
+      {"000001", true, true, false, trade},   {"000001", true, false, false, {}},
+      {"000001", true, false, true, {5069}},  {"399001", true, true, true, {}},
+  };
+  for (const auto& c : cases) {
+    SetQuickOrderGate(c.gate ? &TradingTakesQuickOrders : nullptr);
+    HQ10_UNIT book(TestUnitInfo(0, 1));
+    book.UnitProc(kUmSetSecurity, (WPARAM)IndexOf(c.code, 0), 0);
+    book.m_sellRects[2] = RECT{0, 20, 100, 30};
+    const POINT pt = c.onRow ? POINT{50, 25} : POINT{50, 45};
+    CNewMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    EXPECT_EQ(c.ids.empty() ? FALSE : TRUE, book.BuildBookMenu(&menu, pt, c.right)) << c.code << c.gate << c.onRow;
+    std::vector<UINT> ids;
+    for (UINT i = 0; i < menu.GetMenuItemCount(); ++i) ids.push_back(menu.GetMenuItemID(static_cast<int>(i)));
+    EXPECT_EQ(c.ids, ids) << c.code << c.gate << c.onRow << c.right;
+    EXPECT_EQ(c.ids.empty() ? FALSE : TRUE, book.ShowBookMenu(pt, c.right));
+  }
+  SetQuickOrderGate(nullptr);
+  g_ModuleEntry = savedEntry;
 }
 
 }  // namespace

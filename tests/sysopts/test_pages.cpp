@@ -19,6 +19,7 @@
 #include "platform/ctl/controls.h"
 #include "platform/wnd/wndtest.h"
 #include "tests/sysopts/sheetfixture.h"
+#include "trade/modulehost.h"
 
 using QelCtlTest::Kind;
 using QelCtlTest::Scope;
@@ -353,6 +354,29 @@ TEST_F(Pages, DeletedOrderProgramsAreWrittenBackInOrder) {
   for (int i = 4; i <= 10; ++i) EXPECT_EQ(IniValue(cfg, "EXTERN", ("WTNAME" + std::to_string(i)).c_str()), "") << i;
   EXPECT_EQ(PadLinkName("新浪"), "新浪 ");
   EXPECT_EQ(PadLinkName("新浪网"), "新浪网");
+}
+
+// With the trading host built in, the order programs are neither shown nor read nor written.
+TEST_F(Pages, BuiltInTradingHidesAndKeepsTheOrderPrograms) {
+  {
+    std::ofstream cfg(m_root + "/Connect.cfg");
+    cfg << "[EXTERN]\r\nWTPATH=c:\\wt.exe\r\nWTNAME1=p1\r\nWTPATH1=c:\\p1.exe\r\nWTNAME2=p2\r\n";
+  }
+  const ModuleEntryPointers saved = g_ModuleEntry;
+  g_ModuleEntry.tcInitialised = TRUE;
+  g_ModuleEntry.pJelk_GetJyStatus = [](char*, int*, int) { return 0; };
+  Scope scope;
+  RunOn(scope, 8, [](CPropertyPage* p) {
+    auto* page = static_cast<CExternPage*>(p);
+    EXPECT_TRUE(page->m_programs.empty());
+    for (int id : {CExternPage::kWtPath, CExternPage::kPrograms, CExternPage::kProgAdd})
+      EXPECT_FALSE(p->GetDlgItem(id)->IsWindowVisible()) << id;
+  });
+  g_ModuleEntry = saved;
+  const std::string cfg = m_root + "/Connect.cfg";
+  EXPECT_EQ(IniValue(cfg, "EXTERN", "WTNAME1"), "p1");
+  EXPECT_EQ(IniValue(cfg, "EXTERN", "WTNAME2"), "p2");
+  EXPECT_EQ(IniValue(cfg, "EXTERN", "WTPATH"), "c:\\wt.exe");
 }
 
 TEST_F(Pages, SupPeriodsAreSwappedAndOneTypeStaysTicked) {

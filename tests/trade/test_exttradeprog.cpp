@@ -50,6 +50,13 @@ TEST(ExtTradeProg, TheRunningProgramGetsTheSecurityElseTheUserIsTold) {
   EXPECT_EQ(prog.what, static_cast<WPARAM>(kExtTradeSell));
   EXPECT_EQ(prog.security, 1600000);
   EXPECT_EQ(scope.Count(QelCtlTest::Kind::MessageBox), 2);
+  // The quiet form tells the running program and says nothing when none runs.
+  prog.what = 99;
+  EXPECT_TRUE(TellRunningExtTradeProg(kExtTradeSecurity, &sec));
+  EXPECT_EQ(prog.what, static_cast<WPARAM>(kExtTradeSecurity));
+  prog.message = 0;
+  EXPECT_FALSE(TellRunningExtTradeProg(kExtTradeSecurity, &sec));
+  EXPECT_EQ(scope.Count(QelCtlTest::Kind::MessageBox), 2);
   prog.DestroyWindow();
   g_ProgramDir[0] = 0;
 }

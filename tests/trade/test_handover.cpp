@@ -18,6 +18,7 @@
 #include "app/appdirs.h"
 #include "app/appflags.h"
 #include "app/editions.h"
+#include "app/manifest.h"
 #include "app/rightsrecord.h"
 #include "platform/ctl/ctltest.h"
 #include "platform/sys/codepage.h"
@@ -648,4 +649,55 @@ TEST_F(HandOverTest, ExtendedTradeShownOnlyWithoutRightOrLogin) {
   EXPECT_FALSE(CanShowExtTrade(&s));   // logged in to trading
   g_bExtTradeDisplay = display;
   std::snprintf(g_szRightLetters, sizeof g_szRightLetters, "%s", letters.c_str());
+}
+
+// The trade features after a trade login: the edition's values without a product list; with
+// one, products 120 and 121 (which this edition never grants) and a clear account flag.
+TEST(TradeFeatureFlags, TheEditionWithoutAProductListTheProductsWithOne) {
+  const ModuleEntryPointers savedEntry = g_ModuleEntry;
+  const TradeFeatureEdition savedEdition = g_TradeFeatureEdition;
+  const std::vector<ProductEntry> savedProducts = g_ProductList;
+  static int32_t accountFlag = 0;
+  g_ModuleEntry = ModuleEntryPointers{};
+  g_ModuleEntry.pJelk_DoBrannokGN = [](int fn, const void*, int, void* out, int* len, int) -> int {
+    if (fn != kJelkFnAccountFlag || *len < 8) return 0;
+    const int32_t answer[2] = {accountFlag, 0};
+    std::memcpy(out, answer, sizeof answer);
+    *len = sizeof answer;
+    return 1;
+  };
+  const struct {
+    TradeFeatureEdition edition;
+    bool products;
+    int32_t accountFlag;
+    BOOL marks, account;
+  } cases[] = {
+      {{FALSE, TRUE, TRUE}, false, 0, TRUE, TRUE},
+      {{FALSE, TRUE, FALSE}, false, 0, TRUE, FALSE},
+      {{FALSE, FALSE, TRUE}, false, 0, FALSE, FALSE},   // the second needs the first value too
+      {{TRUE, TRUE, TRUE}, false, 0, FALSE, FALSE},     // the edition turns both off
+      {{FALSE, TRUE, TRUE}, false, 5, TRUE, TRUE},      // the account flag counts only with products
+      {{FALSE, TRUE, TRUE}, true, 0, FALSE, FALSE},     // product 120 is not granted here
+      {{FALSE, TRUE, TRUE}, true, 5, FALSE, FALSE},
+  };
+  for (const auto& c : cases) {
+    g_TradeFeatureEdition = c.edition;
+    accountFlag = c.accountFlag;
+    g_ProductList.clear();
+    if (c.products) {
+      ProductEntry p{};
+      p.id = 120;
+      p.enabled = 1;
+      g_ProductList.push_back(p);
+      p.id = 121;
+      g_ProductList.push_back(p);
+    }
+    g_bChartTradeMarks = g_bChartTradeAccountText = !c.marks;
+    SetTradeFeatureFlags();
+    EXPECT_EQ(c.marks, g_bChartTradeMarks) << c.edition.bothOff << c.edition.first << c.edition.second << c.products;
+    EXPECT_EQ(c.account, g_bChartTradeAccountText) << c.edition.bothOff << c.edition.first << c.edition.second;
+  }
+  g_ProductList = savedProducts;
+  g_TradeFeatureEdition = savedEdition;
+  g_ModuleEntry = savedEntry;
 }

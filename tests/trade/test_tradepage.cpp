@@ -16,6 +16,8 @@
 #include "platform/ctl/ctltest.h"
 #include "platform/sys/blowfish.h"
 #include "platform/wnd/wnd.h"
+#include "platform/wnd/wndtest.h"
+#include "platform/win/commctrl.h"
 #include "tests/addin_sim/simhosts.h"
 #include "tests/addin_sim/simtradinghost.h"
 #include "trade/modulehost.h"
@@ -84,7 +86,7 @@ class TradePageTest : public ::testing::Test {
     ::SendMessage(page, WM_COMMAND, MAKEWPARAM(kPlaceId, BN_CLICKED),
                   reinterpret_cast<LPARAM>(::GetDlgItem(page, kPlaceId)));
   }
-  static constexpr int kCodeId = 1202, kPriceId = 1204, kQuantityId = 1205, kPlaceId = 1206;
+  static constexpr int kCodeId = 1202, kPriceId = 1204, kQuantityId = 1205, kPlaceId = 1206, kListId = 1210;
 
   SimHosts hosts;
   std::string cfg;
@@ -220,6 +222,61 @@ TEST_F(TradePageTest, TheLightningOrderPlacesTypedOrdersOnceConfirmed) {
   boxes = 0;
   for (const QelCtlTest::Shown& s : ui.Log()) boxes += s.kind == QelCtlTest::Kind::MessageBox;
   EXPECT_EQ(boxes, 3u) << "asked outside the lightning order";
+}
+
+// The program's window that counts the host's notices.
+class NoticeWnd : public CWnd {
+ public:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == 6752) notices.push_back(static_cast<int>(wParam));
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+  std::vector<int> notices;
+};
+
+// Every order and cancel the broker took reads the page's list again and tells the program's
+// notice window; a declined order, a refused cancel or nothing to cancel tells nothing.
+TEST_F(TradePageTest, TakenOrdersAndCancelsRefreshTheListAndTellTheProgram) {
+  ASSERT_NE(g_ModuleEntry.pJelk_SetFeedBackMsg, nullptr);
+  NoticeWnd wnd;
+  ASSERT_TRUE(wnd.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+  g_ModuleEntry.pJelk_SetFeedBackMsg(wnd.GetSafeHwnd(), 6752);
+  auto rows = [this] { return static_cast<int>(::SendMessage(::GetDlgItem(page, kListId), LVM_GETITEMCOUNT, 0, 0)); };
+  auto notices = [&wnd] {
+    QelTest::Pump();
+    const size_t n = wnd.notices.size();
+    for (int w : wnd.notices) EXPECT_EQ(w, kJelkNoticeOrdersChanged);
+    wnd.notices.clear();
+    return n;
+  };
+  QelCtlTest::Scope ui;
+  for (int button : {IDNO, IDYES, IDYES}) ui.AnswerNextBox(button);
+  ASSERT_TRUE(Login());
+  // The page is hidden: no timer reads its list, only the orders do.
+  g_ModuleEntry.pJelk_BeforeHideWT();
+  EXPECT_EQ(Take(Order(6471, 11, true)), 0);   // declined
+  EXPECT_EQ(notices(), 0u);
+  EXPECT_EQ(rows(), 0);
+  ASSERT_EQ(Take(Order(6471, 11, true)), 1);
+  EXPECT_EQ(notices(), 1u);
+  EXPECT_EQ(rows(), 1);
+  ASSERT_EQ(Take(Order(6471, 12, true)), 1);
+  EXPECT_EQ(notices(), 1u);
+  EXPECT_EQ(rows(), 2);
+  // A cancel of all waiting orders of the security: the list shows them cancelled.
+  EXPECT_EQ(g_ModuleEntry.pJelk_CancelAllOf(1, "600000"), 2);
+  EXPECT_EQ(notices(), 1u);
+  EXPECT_EQ(g_ModuleEntry.pJelk_CancelAllOf(1, "600000"), 0);
+  EXPECT_EQ(notices(), 0u);
+  EXPECT_EQ(g_ModuleEntry.pJelk_CancelOrder("no-such-order"), 0);
+  EXPECT_EQ(notices(), 0u);
+  // Without the window the host tells nothing.
+  g_ModuleEntry.pJelk_SetFeedBackMsg(nullptr, 6752);
+  ui.AnswerNextBox(IDYES);
+  ASSERT_EQ(Take(Order(6471, 13, true)), 1);
+  EXPECT_EQ(notices(), 0u);
+  EXPECT_EQ(rows(), 3);
+  wnd.DestroyWindow();
 }
 
 }  // namespace
