@@ -552,6 +552,34 @@ TEST(FuncMenus, InformationMenuItemsFollowRightsPagesAndEdition) {
   std::filesystem::remove_all(root);
 }
 
+// The topic items: 675-679 with the topic right and the information service, 680 and 681 with
+// the topic right without it, none without the right.
+TEST(FuncMenus, InformationMenuTopicItemsFollowTheTopicRight) {
+  struct Case {
+    bool topicRight, infoService;
+    std::vector<UINT> items;
+  } cases[] = {
+      {false, false, {622, 33768}},
+      {false, true, {622, 33768}},
+      {true, true, {622, 675, 676, 677, 678, 679, 33768}},
+      {true, false, {622, 680, 681, 33768}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.topicRight * 10 + c.infoService);
+    CMenu m;
+    m.CreatePopupMenu();
+    for (UINT id : {622u, 675u, 676u, 677u, 678u, 679u, 680u, 681u, 33768u}) m.AppendMenu(MF_STRING, id, "x");
+    InfoMenuState st;
+    st.topicRight = c.topicRight;
+    st.infoService = c.infoService;
+    ASSERT_TRUE(FixInfoMenu(&m, st));
+    std::vector<UINT> ids;
+    for (const MenuItem& i : Items(m)) ids.push_back(i.id);
+    EXPECT_EQ(c.items, ids);
+    m.DestroyMenu();
+  }
+}
+
 namespace {
 
 std::vector<UINT> MenuIds(CMenu& m) {
