@@ -323,7 +323,8 @@ TEST(FuncMenus, SpecialAnalysisItemsFollowTheEditionAndRights) {
 }
 
 // The pop-up of the program's edition: the stock-analysis edition comes before the futures one,
-// and the professional edition adds the economy item without the level-2 right.
+// the professional edition adds the economy item without the level-2 right, and the topic group
+// needs the login's topic right beside the information service.
 TEST(FuncMenus, SpecialAnalysisPopUpReadsTheEditionSwitches) {
   const PredicateInputs savedInputs = g_PredInputs;
   const int savedQh = g_QHVersion, savedL2 = g_bL2RightsFlag, savedF11 = g_HasQELF11;
@@ -332,19 +333,22 @@ TEST(FuncMenus, SpecialAnalysisPopUpReadsTheEditionSwitches) {
     int qh;
     UINT first, last;
     UINT count;
+    int topic = 1;
   } cases[] = {
       {0, 0, 0, 33701, 9285, 13},
       {0, 1, 0, 33701, 9286, 14},
       {0, 0, 1, 9296, 9299, 5},
       {1, 0, 1, 33179, 33710, 12},
+      {0, 0, 0, 33701, 33711, 7, 0},
   };
   g_bL2RightsFlag = 0;
   g_HasQELF11 = 1;
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.stockAnalysis * 100 + c.pro * 10 + c.qh);
+    SCOPED_TRACE(c.stockAnalysis * 100 + c.pro * 10 + c.qh + c.topic * 1000);
     g_PredInputs.bStockAnalysisEdition = c.stockAnalysis;
     g_PredInputs.bProEdition = c.pro;
     g_QHVersion = c.qh;
+    g_UserRight.bTopicRight = c.topic;
     CMenu menu;
     ASSERT_TRUE(menu.CreatePopupMenu());
     AppendSpecialAnalysisItems(&menu);
@@ -356,6 +360,7 @@ TEST(FuncMenus, SpecialAnalysisPopUpReadsTheEditionSwitches) {
   g_QHVersion = savedQh;
   g_bL2RightsFlag = savedL2;
   g_HasQELF11 = savedF11;
+  g_UserRight.bTopicRight = 0;
 }
 
 // The help menus' configured pages: the named web items and the question and feedback pages go
