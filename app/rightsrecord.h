@@ -20,7 +20,20 @@ struct UserRightState {
   int bStockPoolRight;  // the stock-pool commands are enabled
   int bDsQuoteRight;    // the extended-quote right, set by the extended host's login
   int bOneSecondRefresh;  // the push poll (the main frame's timer 2) runs every second
+  // Of the quote host's login answer (CHqProtocol::GetLoginAns): set by an accepted login,
+  // cleared by a refused one.
+  int bStatusRollRight;   // the status-bar rolls
+  int bTopicRight;        // the topic information items (with the information service)
+  int bSignalFeature;     // the decision-signal list ("决策信号")
+  int bExtendedStats;     // the extended statistics columns ("附加栏目")
+  int bHkConnectRight;    // the Hong Kong connect group
+  int bFundFlowDays;      // the multi-day fund flow (with the DDE-support option)
+  int nLoginOptions;      // the option byte (bit 0x08: the composite view's short lower bar)
+  int bFuturesAccount;    // the account is a futures account
+  int bOptionAccount;     // the account is an option account
 };
+// Bit of nLoginOptions: the composite view's lower tab bar keeps 2 items.
+constexpr int kLoginOptionShortLowerBar = 0x08;
 extern UserRightState g_UserRight;
 
 // The rights letters the user-communication module hands over (single capital letters).

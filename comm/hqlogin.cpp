@@ -10,6 +10,7 @@
 #include "comm/hostnotice.h"
 #include "app/editions.h"
 #include "app/predicates.h"
+#include "app/rightsrecord.h"
 #include "app/settings/globalobjects.h"
 #include "comm/autoupflag.h"
 #include "comm/hqprotocol.h"
@@ -56,6 +57,25 @@ bool AllZero(const BYTE* p, size_t n) {
 
 void CopyText(char* out, size_t size, const char* text) {
   if (out && size) std::snprintf(out, size, "%s", text ? text : "");
+}
+
+static_assert(wire::kOptionShortLowerBar == kLoginOptionShortLowerBar, "one option bit");
+
+// The rights of a login answer into the rights record; a refused login grants none and clears
+// those of an earlier login.
+void KeepLoginRights(const wire::LoginAnswer& a) {
+  const bool ok = a.result == 1;
+  UserRightState& r = g_UserRight;
+  auto bit = [&](BYTE mask) { return ok && (a.rights & mask) ? 1 : 0; };
+  r.bStatusRollRight = bit(wire::kRightStatusRoll);
+  r.bTopicRight = bit(wire::kRightTopic);
+  r.bSignalFeature = bit(wire::kRightSignal);
+  r.bExtendedStats = bit(wire::kRightExtStats);
+  r.bHkConnectRight = bit(wire::kRightHkConnect);
+  r.bFundFlowDays = bit(wire::kRightFundFlowDays);
+  r.nLoginOptions = ok ? a.options : 0;
+  r.bFuturesAccount = ok ? a.futuresAccount : 0;
+  r.bOptionAccount = ok ? a.optionAccount : 0;
 }
 
 }  // namespace
@@ -194,6 +214,7 @@ int CHqProtocol::DecodeLoginAnswer(BYTE* pResult, char* szMessage, size_t nMessa
     std::snprintf(a.message, sizeof a.message, "%s", "主站身份验证失败");
   }
   m_HostEntries = a.hosts;
+  KeepLoginRights(a);
   NoteServerClock(a.serverDate, a.hostSeconds);
   g_bCodeTableStale = a.codeTableStale ? 1 : 0;
   if (a.result == 1) {
@@ -235,6 +256,7 @@ int CHqProtocol::GetCheckUserAns(BYTE* pResult, char* szMessage) {
     return 0;
   }
   m_bLoginPending = FALSE;
+  KeepLoginRights(wire::LoginAnswer());   // this answer carries no rights: the last login's go
   if (a.result == 0 && !AllZero(a.serverSignature, sizeof a.serverSignature) &&
       !wire::CheckServerSignature(m_LoginKeys.serverKey, wire::kFuncCheckUser, m_szRealm,
                                   m_szLoginUser, m_ServerNonce, m_ClientNonce,

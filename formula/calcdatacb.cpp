@@ -17,6 +17,8 @@
 #include "app/editions.h"
 #include "app/globalstate.h"
 #include "app/predicates.h"
+#include "app/rightsrecord.h"
+#include "comm/loginconfig.h"
 #include "app/settings/sectorlist.h"
 #include "app/settings/usersettings.h"
 #include "datastore/basedata/blockcfg.h"
@@ -50,6 +52,8 @@
 #include "platform/wnd/wnd.h"
 #include "platform/docview/view.h"
 #include "trade/modulehost.h"
+#include "extlibs/jelk/jelk.h"
+#include "login/accountkinds.h"
 #include "trade/strategysignals.h"
 #include "units/frameservices.h"
 #include "units/viewmanager.h"
@@ -752,10 +756,17 @@ int Environment(Req& r) {
   o[0] = stale ? 1 : 0;
   Put<int32_t>(o, 1, g_lCodeTableDate);
   o[5] = ServerDate != 0 ? 1 : 0;
-  // Waits for the login answer's rights and the user-communication module: the level-2 user name
-  // (+6), its mode and queries (+16 .. +18, +80 .. +86), the level-2 text (+20) and the
-  // extended-market rights (+71).
+  // The level-2 login: the user the quote login sent and the mode. Waits for the
+  // user-communication module: its three queries (+17, +18, +80, +82, +86) and the level-2 text
+  // (+20).
+  if (g_bL2LoginMode) {
+    char user[64] = {};
+    GetHqLoginUser(user, sizeof user, nullptr, 0, FALSE);
+    PutText(o, 6, user, 10);
+    o[16] = 1;
+  }
   o[70] = g_bHostOnline[1] ? 1 : 0;
+  o[71] = g_UserRight.bDsQuoteRight ? 1 : 0;
   Put<int32_t>(o, 72, g_lCurrDate);
   Put<int32_t>(o, 76, Today());
   o[84] = g_nLoginMode == 2 ? 1 : 0;
@@ -803,9 +814,22 @@ int SecurityByIndex(Req& r) {
 
 int TradeLogin(Req& r) {
   if (r.buf) std::memset(r.buf, 0, 223);
-  // Waits for the login answer's rights: the trading login record (and the embedded broker
-  // terminal's texts) fill the record while an account is logged in.
-  return 0;
+  const auto status = g_ModuleEntry.pJelk_GetJyStatus;
+  char text[64] = {};
+  int value = 0;
+  const bool logged = status && (status(text, &value, 0) & JELK_STATUS_LOGGED_IN);
+  if (!r.buf || !logged) return logged ? 1 : 0;
+  // The account the login windows logged in with and the trading module's status. Waits for the
+  // trading module's account record: the account flags (+44 .. +47), the second account name
+  // (+48), the account number (+69) and the account texts (+99, +120, +161, +192, +213); and for
+  // the embedded broker terminal module: its account type 999 and login texts.
+  BYTE* o = static_cast<BYTE*>(r.buf);
+  o[0] = 1;
+  Put<int16_t>(o, 1, GetCurAccountType());
+  PutText(o, 3, g_szCurAccount, 41);
+  PutText(o, 131, text, 25);
+  Put<int32_t>(o, 157, value);
+  return 1;
 }
 
 int WindowRects(Req& r) {
@@ -899,8 +923,8 @@ int BasicDescription(Req& r) {
 }
 
 int SignOnText(Req& r) {
-  // Waits for the login answer's rights: the account's sign-on text (or the embedded terminal's);
-  // the type answers 0 in any case.
+  // Waits for the trading module's sign-on text (601 bytes) and the embedded broker terminal
+  // module's; the type answers 0 in any case.
   return 0;
 }
 

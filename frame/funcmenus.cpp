@@ -302,9 +302,7 @@ void AppendSpecialAnalysisItems(CMenu* menu) {
   SpecialAnalysisEdition e;
   e.kind = g_PredInputs.bStockAnalysisEdition ? 0 : g_QHVersion ? 1 : 2;
   e.level2Right = g_bL2RightsFlag != 0;
-  // Waits for the login answer's rights: the topic right; the information service alone allows the
-  // group.
-  e.infoTopic = g_HasQELF11 != 0;
+  e.infoTopic = g_HasQELF11 && HasTopicRight();
   e.economyItem = g_PredInputs.bProEdition || e.level2Right;
   AppendSpecialAnalysisItems(menu, e);
 }
@@ -357,6 +355,8 @@ BOOL FixFuncMenu(CMenu* menu, int kind, BOOL extra) {
       st.special = IsExtEdition();
       st.compact = IsCompactEdition() != 0;
       st.msgService = EmbUiSettings.HasMsgBox != 0;
+      st.topicRight = HasTopicRight() != 0;
+      st.infoService = g_HasQELF11 != 0;
       return FixInfoMenu(menu, st);
     }
     case 4:

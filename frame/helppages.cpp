@@ -142,8 +142,11 @@ BOOL FixInfoMenu(CMenu* menu, const InfoMenuState& st) {
   auto remove = [menu](UINT id) {
     while (HoldsCommand(menu, id)) menu->DeleteMenu(id, MF_BYCOMMAND);
   };
-  // Waits for the broker's own information items (2322 or 2321 with F11) and for the login
-  // answer's rights: the topic right with the information service (675-681).
+  // Waits for the broker's own information items (2322 or 2321 with F11).
+  if (!st.topicRight || !st.infoService)
+    for (UINT id = 675; id <= 679; ++id) remove(id);
+  if (!st.topicRight || st.infoService)
+    for (UINT id : {680u, 681u}) remove(id);
   if (st.right104) InsertBefore(menu, 622, 648, ToTradStr("数据纵览"));
   else remove(648);
   if (st.right105) InsertBefore(menu, 622, 647, ToTradStr("图文F10\tF11"));

@@ -46,11 +46,14 @@ BOOL FixHelpMenu(CMenu* menu, int kind, BOOL extra);
 // The menu fixer's case 6, the information menu holding 622 and 33768: 648 and 647 before 622
 // with rights 104 and 105, the named extra information page (32970) before 32998, 33308 only with
 // its address, 34390 before 33307 with the extended and Hong Kong markets, and in a special
-// edition without 33768, 32161 and 33309 (and 33176, 33308 in the compact edition). FALSE when
-// the menu holds no anchor.
+// edition without 33768, 32161 and 33309 (and 33176, 33308 in the compact edition); the topic
+// items 675-679 only with the topic right and the information service, 680 and 681 only with the
+// topic right without it. FALSE when the menu holds no anchor.
 struct InfoMenuState {
   bool right104 = false, right105 = false, extMarkets = false, hkMarket = false, special = false;
   bool compact = false;   // the compact edition
   bool msgService = false;   // the message service (EmbUI HasMsgBox)
+  bool topicRight = false;    // HasTopicRight
+  bool infoService = false;   // the information service: 675-679 for the topic right, else 680, 681
 };
 BOOL FixInfoMenu(CMenu* menu, const InfoMenuState& st);

@@ -119,9 +119,7 @@ void CMainFrame::OnTopicInfo(UINT id) {
   static const char* const kCommands[] = {
       "http://www.treeid/topiczx_xwzxzx", "http://www.treeid/topiczx_cjzxzx",
       "http://www.treeid/py_zxmrjh@j", "http://www.treeid/py_zxmrjh@f", "http://www.treeid/py_zxmrjh@a"};
-  // Waits for the login answer's rights: the topic right; the information service alone lets them
-  // run.
-  if (!g_HasQELF11 || id < 675 || id > 679) return;
+  if (!g_HasQELF11 || !HasTopicRight() || id < 675 || id > 679) return;
   RunInnerUrl(kCommands[id - 675]);
 }
 

@@ -28,6 +28,7 @@
 #include "comm/loginconfig.h"
 #include "comm/morningfetch.h"
 #include "comm/startupfetch.h"
+#include "comm/sync/postlogin.h"
 #include "comm/sync/timedrefresh.h"
 #include "datastore/hisfiledates.h"
 #include "datastore/hqdatamgr.h"
@@ -143,8 +144,11 @@ LRESULT CMainFrame::OnPostCreate(WPARAM, LPARAM) {
       ShowTradingFrameNotice("请注意：港股行情延时至少15分钟。延时行情暂不提供权证数据", 60);
     if (!g_bSiteAuthorised)
       ShowTradingFrameNotice("请注意：您连接的行情站点没有授权或为调试模式，数据可能不全", 5);
-    // 3c. Waits for the login-time download: its trade-configuration-upgraded flag
-    // ("交易功能配置已升级,重新进入本程序即可使用").
+    // 3c. The login's download replaced the trading host's customisation: it takes a restart.
+    if (g_bJyCustomChanged && IsJyLogin()) {
+      g_bJyCustomChanged = 0;
+      ShowTradingFrameNotice("交易功能配置已升级,重新进入本程序即可使用", 5);
+    }
     // 3d.
     if (!g_bNoUrgent && !UseSpecNet)
       PostMessage(kMsgUrgentPage, g_HasNote && g_szUrgentFileName[0] ? 3 : 0, 1);
@@ -261,9 +265,10 @@ LRESULT CMainFrame::OnDsConnectAtStart(WPARAM wParam, LPARAM) {
     ConnectDsHost(1, &result, 1);
   }
   if (g_DefaultMarket <= 0 && HasCurrentView() && HostOnline(kExtHost) && wParam == 0) {
-    // Waits for the login answer's futures-account byte: 9347 to an active grid view.
-    (void)kCmdFuturesGrid;
-    if (GetCurAccountType() == 98 && g_HasQQMarket && !g_QHVersion)
+    CView* active = g_ViewManager.m_pActiveView;
+    if (g_UserRight.bFuturesAccount && IsObjectOfClass(active, "CGridView"))
+      active->PostMessage(WM_COMMAND, kCmdFuturesGrid, 0);
+    if ((g_UserRight.bOptionAccount || GetCurAccountType() == 98) && g_HasQQMarket && !g_QHVersion)
       PostMessage(WM_COMMAND, kCmdOptionBoardCmd, 0);
   }
   if (m_bWantDsHost && g_HasCL) PostMessage(kMsgResumeStrategies, 0, 0);

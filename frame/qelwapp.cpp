@@ -668,7 +668,7 @@ CQelWApp::StepResult CQelWApp::CreateConnections() {
 // 26. The trading broker id and the host lists.
 CQelWApp::StepResult CQelWApp::ReadHostLists() {
   std::snprintf(g_szJyQSID, sizeof g_szJyQSID, "%s", g_QSID);
-  // Waits for the login: TolvaneXG raises its login flag.
+  // TolvaneXG's login flag is not kept: no step of the login reads it.
   ReadAllHostLists();
   LoadBrokerFile(EmbUiSettings.SpecialCfgFileName);
   // The order program of F12, asked once when the broker file adds programs.
@@ -925,9 +925,8 @@ CQelWApp::StepResult CQelWApp::StartHomeModules() {
 
 // 41. Status-bar roll.
 CQelWApp::StepResult CQelWApp::ReadStatusRoll() {
-  // Waits for the login answer's rights: the status-roll right (the rights parser keeps none):
-  // it turns the rolls on as HKVersion does.
-  if (!g_HKVersion) return StepResult::Next;
+  // The status-roll right of the login answer turns the rolls on as HKVersion does.
+  if (!g_HKVersion && !g_UserRight.bStatusRollRight) return StepResult::Next;
   g_SupportStatusRoll = g_SupportFadeStatusRoll = 1;
   char ini[MAX_PATH * 2];
   std::snprintf(ini, sizeof ini, "%suser.ini", g_UserDir);

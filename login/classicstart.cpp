@@ -7,6 +7,7 @@
 #include "app/appdirs.h"
 #include "app/appflags.h"
 #include "app/applogs.h"
+#include "app/manifest.h"
 #include "app/editions.h"
 #include "app/embui.h"
 #include "app/predicates.h"
@@ -343,7 +344,10 @@ int CLogoDlgClassic::StartTradeLogin(int wparam, short kind, const CString& acco
 // The quote login: the rights, the user check when configured, the host of the list in effect.
 void CLogoDlgClassic::StartQuoteLogin(int kindClass) {
   if (g_nLoginMode != 1) m_nLastKindClass = kindClass;
-  // Waits for the product rights of the communication settings (ApplyProductRights).
+  // The product rights: the manifests read again after the trade step. The product-rights switch
+  // is off in this edition, so they set no flag: the advanced-quote flag is the box's (below) and
+  // the trade-feature flags follow the trading login.
+  LoadManifests();
   SetBuiltinL2User(g_bLevel2 && m_road.m_nL2Type == kL2TypeTyped ? TRUE : FALSE);
   m_road.ResetLoginState();
   if (g_pUserComm) {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/appdirs.h"
 #include "app/appflags.h"
 #include "app/applogs.h"
 #include "app/editions.h"
@@ -85,6 +86,7 @@ struct ResourceSwitch {
 
 BEGIN_MESSAGE_MAP(CLogoDlgUnified, CLogoDlg)
   ON_WM_CREATE()
+  ON_WM_DESTROY()
   ON_WM_PAINT()
   ON_WM_ERASEBKGND()
   ON_WM_TIMER()
@@ -349,9 +351,39 @@ void CLogoDlgUnified::EnableLoginInputs(BOOL enable) {
   }
 }
 
-void CLogoDlgUnified::ShowLoginAnimation(BOOL) {
-  // Waits for the image module (the animation object of "loging.gif"): without it the window
-  // shows no animation, as when the picture is missing.
+void CLogoDlgUnified::ShowLoginAnimation(BOOL show) {
+  const ModuleEntryPointers& e = g_ModuleEntry;
+  // Loaded once; without the image module or the picture the window shows no animation.
+  if (!m_bAnimationTried && GetSafeHwnd() && e.pNewGP && e.pDeleteGP) {
+    m_bAnimationTried = 1;
+    const std::string path = std::string(g_ProgramDir) + "loging.gif";
+    IQelGP* p = e.pNewGP();
+    const RECT none{0, 0, 0, 0};
+    if (p && p->Create(m_hWnd, none, 0, WS_CHILD) && p->LoadFile(path.c_str()) && p->GetWidth() > 0)
+      m_pAnimation = p;
+    else if (p)
+      e.pDeleteGP(p);
+  }
+  if (!m_pAnimation) return;
+  if (!show) {
+    m_pAnimation->Hide();
+    return;
+  }
+  const int edition = GetQsEditionNumber();
+  HWND picture = m_pAnimation->GetHwnd();
+  if (picture && (edition == 9 || edition == 3)) {
+    const bool nine = edition == 9;
+    ::SetWindowPos(picture, nullptr, nine ? 3 : 25, nine ? 200 : 284, nine ? 364 : 500,
+                   m_pAnimation->GetHeight(), SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  m_pAnimation->Play();
+}
+
+void CLogoDlgUnified::OnDestroy() {
+  if (m_pAnimation && g_ModuleEntry.pDeleteGP) g_ModuleEntry.pDeleteGP(m_pAnimation);
+  m_pAnimation = nullptr;
+  m_bAnimationTried = 0;
+  CLogoDlg::OnDestroy();
 }
 
 void CLogoDlgUnified::RefreshVerifyCode() {

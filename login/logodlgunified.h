@@ -17,6 +17,7 @@
 #include "toolkit/wndpopup.h"
 
 class CToolTipCtrl;
+class IQelGP;
 
 // The values the OK road puts into the trade-login record.
 struct UnifiedLoginInput {
@@ -91,6 +92,8 @@ class CLogoDlgUnified : public CLogoDlg {
   CSkinWindowless* Item(UINT id);
   CWndPopup* OpenPopup() { return m_popup.get(); }
   int EntryMode() const { return m_nEntryMode; }
+  // The picture object playing "loging.gif" (null before the first showing or without the file).
+  IQelGP* Animation() const { return m_pAnimation; }
   int PictureCodeShown() const { return m_bPictureCode && m_bVerifyRequired && m_nEntryMode == 1; }
   int SecurityRowShown() const { return m_bRowShown; }
   // The sub-account record with the account that was logged in (branch id, kind, account and
@@ -100,6 +103,7 @@ class CLogoDlgUnified : public CLogoDlg {
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+  afx_msg void OnDestroy();
   afx_msg void OnPaint();
   afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
   afx_msg void OnTimer(UINT_PTR nIDEvent);
@@ -198,6 +202,8 @@ class CLogoDlgUnified : public CLogoDlg {
   CRect m_pressRect;
   CPoint m_lastMouse;
   std::unique_ptr<CWndPopup> m_popup;
+  IQelGP* m_pAnimation = nullptr;
+  int m_bAnimationTried = 0;
   CRect m_codeRect;
   std::string m_status;
 };

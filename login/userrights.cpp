@@ -169,6 +169,7 @@ int HasRight104() { return g_HasQELF11_ZS ? 1 : 0; }
 int HasRight107() { return g_bL2RightsFlag ? 1 : 0; }
 int HasL2Quote() { return g_bL2Server ? 1 : 0; }
 int HasRight106() { return g_HasRuvek ? 1 : 0; }
+int HasTopicRight() { return g_UserRight.bTopicRight && !g_QHVersion ? 1 : 0; }
 
 int MakeUserDirs() {
   CreateDirectoryA(g_UserDir, nullptr);

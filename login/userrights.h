@@ -30,6 +30,9 @@ int HasRight105();
 int HasRight106();
 int HasRight107();
 int HasL2Quote();
+// The login answer's topic right outside the futures edition: the topic items 675-679 with the
+// information service (HasQelF11), 680 and 681 without it.
+int HasTopicRight();
 // Creates the user folder and its sub-folders; returns 1.
 int MakeUserDirs();
 int GetSecTradeKind(int index);

@@ -315,8 +315,8 @@ void HQ_UNIT::LayoutExtQuotePanel(CDC* dc, PanelPicture* pic, ExtPanelLayout* la
   } else if (type == 11) {
     BuildRowsLayoutB(in, layout);
   } else if (type == 2) {
-    // Waits for the login answer's rights: the extended host's real-time flag grants the right too.
-    const bool realTime = g_UserRight.bHKRight || std::strchr(g_szRightLetters, 'H');
+    // The extended host's real-time flag grants the right too.
+    const bool realTime = g_UserRight.bHKRight || std::strchr(g_szRightLetters, 'H') || g_byDsHKGrant;
     const StockInfo* quota = g_pHqDataMgr ? g_pHqDataMgr->FindStockByCodeInMarket("SHGGT", 71) : nullptr;
     const HkLayoutKind kind = ChooseHkLayout(realTime, m_pStock, quota, g_HGT5MMP, g_HGT5MMPMustJY,
                                              g_PredInputs.szTradeAccount[0] != 0);

@@ -91,9 +91,8 @@ void HQ_UNIT::RequestData(BOOL fromAnswer, BOOL send) {
   const bool ext = m_bExtSecurity != 0;
   if (g_pHqDataMgr) g_pHqDataMgr->GetCurrQuote(m_pStock, &quote, &bookExt, &extQuote);
   level2 = !ext && HasL2Quote() ? 1 : 0;
-  // Waits for the login answer's rights: the deep order-book totals; the index panel's market front
-  // measures the first five levels until then.
-  deepTotals = 0;
+  // The deep mode of the index panel's market front: level-2 data with the deep totals granted.
+  deepTotals = g_bL2Server && g_bDeepBookGrant ? 1 : 0;
   if (m_bIndex) CalcMarketTotals(IndexScopeOf(*this), &marketTotals);
   if (!fromAnswer) {
     if (IsServerOnline() && send) {

@@ -321,6 +321,11 @@ void CHostSession::OnLogin(const wire::RequestHead& h, WORD function, const BYTE
     if (accepted && m_config.market) {
       a.hosts = m_config.market->HostEntries();
       a.codeTableStale = CodeDate(0) == date || CodeDate(1) == date ? 1 : 0;
+      const BYTE* rights = m_config.market->LoginRights();
+      a.rights = rights[0];
+      a.options = rights[1];
+      a.futuresAccount = rights[2];
+      a.optionAccount = rights[3];
     }
     wire::EncodeLoginAnswer(a, &answer);
   }

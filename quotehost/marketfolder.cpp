@@ -235,6 +235,9 @@ bool CMarketFolder::Load(const std::string& folder, std::string* error) {
   m_snapshotTime = (BYTE)v;
   if (!ParseHexBytes(IniGet(ini, "Flags", "Features"), m_features, wire::kFeatureBytes))
     return fail("market.ini", 0, "bad Features");
+  if (!ParseHexBytes(IniGet(ini, "Flags", "LoginRights"), m_loginRights, sizeof m_loginRights) ||
+      m_loginRights[2] > 1 || m_loginRights[3] > 1)
+    return fail("market.ini", 0, "bad LoginRights");
   m_noLimit = IniGet(ini, "Lists", "NoLimit");
   m_hiddenFinance = IniGet(ini, "Lists", "HiddenFinance");
   if (m_noLimit.size() > wire::kMaxCodeList || m_hiddenFinance.size() > wire::kMaxCodeList)
@@ -665,6 +668,7 @@ bool BuildDemoMarket(const std::string& folder, std::string* error, unsigned lon
       "[CodeTable]\nSzDate=0\nSzTime=" + stamp + "\nShDate=0\nShTime=" + stamp + "\n"
       "[Sessions]\nSZ=570-690,780-900\nSH=570-690,780-900\n"
       "[Flags]\nClosedDay=0\nSnapshotTime=1\nFeatures=30 01 40 7D 03 00 00 00\n"
+      "LoginRights=3F 00 00 00\n"
       "[Lists]\nNoLimit=\nHiddenFinance=\n"
       "[Version]\nLevel=0\nVersion=0\nPackage=\nHostPackage=0\nSilent=0\n";
   if (!WriteText(folder + "/market.ini", ini, error) ||

@@ -9,6 +9,7 @@
 #include "app/editions.h"
 #include "app/manifest.h"
 #include "app/rightsrecord.h"
+#include "datastore/sync/dstables.h"
 #include "extlibs/jelk/jelklogin.h"
 #include "platform/sys/cstring.h"
 #include "records/stockrecs.h"
@@ -124,8 +125,8 @@ BOOL IsTradeLoggedIn() {
 
 BOOL CanShowExtTrade(const StockInfo* sec) {
   if (!sec || sec->nType != 2 || sec->nMarket == 71 || !g_bExtTradeDisplay) return FALSE;
-  // Waits for the extended host's login answer: its real-time flag is a right too.
-  if (g_UserRight.bHKRight || std::strchr(g_szRightLetters, 'H')) return FALSE;
+  // The extended host's real-time flag of its login answer is the right too.
+  if (g_UserRight.bHKRight || std::strchr(g_szRightLetters, 'H') || g_byDsHKGrant) return FALSE;
   return !IsTradeLoggedIn();
 }
 

@@ -47,8 +47,8 @@ void MarketMenuHasTrade(CNewMenu* menu, int rowLower, int rowUpper, int plain, B
     if (plain >= 0 && !rowMode && !compact && g_ModuleEntry.pJelk_CancelAllOf) Front(menu, kCancelAll, "一键全撤\t24");
   }
   if (!compact && ordinary) {
-    // Waits for the trade login answer's margin byte and the broker number: a margin account (or
-    // broker 10) gets the margin entries instead of the single-account batch pair.
+    // Waits for the trading module's margin-account byte (its login answer) and the margin
+    // entries: a margin account (or broker 10) gets them instead of the single-account batch pair.
     if (g_HasBatchZQ) {
       Front(menu, kBatchSell + level, "单帐户批量卖出\t253");
       Front(menu, kBatchBuy + level, "单帐户批量买入\t251");

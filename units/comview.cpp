@@ -10,6 +10,7 @@
 #include "comm/configreaders.h"
 #include "app/editions.h"
 #include "app/predicates.h"
+#include "app/rightsrecord.h"
 #include "app/settings/usersettings.h"
 #include "datastore/classify/boardindex.h"
 #include "datastore/classify/stockclass.h"
@@ -144,8 +145,8 @@ CComView::CComView() : CUnitView(FALSE) {
   BuildRelatedTabs(m_nRelatedKind);
   SwitchStyleClass(TRUE, TRUE, m_nStyleClass, -1);
   m_nSideItems = 8;
-  // Waits for the login answer's rights: bit 8 of the option byte reduces the lower bar to 2.
-  m_nLowerItems = IsQsEdition20() ? 5 : 4;
+  // The login answer's short-lower-bar option reduces the lower bar to 2.
+  m_nLowerItems = (g_UserRight.nLoginOptions & kLoginOptionShortLowerBar) ? 2 : IsQsEdition20() ? 5 : 4;
 }
 
 CComView::~CComView() {

@@ -70,6 +70,15 @@ struct HostEntry {
   WORD area = 0;
 };
 static_assert(20 + 2 + 2 + 2 == kHostEntrySize, "host entry is 26 bytes");
+// The rights byte of the login answer.
+constexpr BYTE kRightStatusRoll = 0x01;     // the status-bar rolls
+constexpr BYTE kRightTopic = 0x02;          // the topic information items
+constexpr BYTE kRightSignal = 0x04;         // the decision-signal list and its grid tab
+constexpr BYTE kRightExtStats = 0x08;       // the extended statistics columns ("附加栏目")
+constexpr BYTE kRightHkConnect = 0x10;      // the Hong Kong connect group
+constexpr BYTE kRightFundFlowDays = 0x20;   // the multi-day fund flow
+// The option byte of the login answer.
+constexpr BYTE kOptionShortLowerBar = 0x08;   // the composite view's lower tab bar keeps 2 items
 struct LoginAnswer {
   BYTE result = 0;                            // 0 refused, 1 accepted
   char message[kLoginMessageField] = {};      // at most 49 characters
@@ -77,6 +86,10 @@ struct LoginAnswer {
   LONG serverDate = 0;                        // yyyymmdd
   LONG hostSeconds = 0;                       // the host's time of day in seconds
   BYTE codeTableStale = 0;                    // 1: the code tables changed today
+  BYTE rights = 0;                            // kRight* bits
+  BYTE options = 0;                           // kOption* bits
+  BYTE futuresAccount = 0;                    // 1: the user's account is a futures account
+  BYTE optionAccount = 0;                     // 1: the user's account is an option account
   BYTE serverSignature[kLoginKeySize] = {};   // zero when refused or without a user store
   std::vector<HostEntry> hosts;               // at most 150
 };

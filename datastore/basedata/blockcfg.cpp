@@ -460,6 +460,11 @@ int GetHkBlockCount() { return static_cast<int>(g_HkBlocks.size()); }
 const char* GetHkBlockName(int i) {
   return i >= 0 && i < GetHkBlockCount() ? g_HkBlocks[static_cast<size_t>(i)].c_str() : "";
 }
+int FindHkBlockName(const char* name) {
+  for (int i = 0; name && i < GetHkBlockCount(); ++i)
+    if (g_HkBlocks[static_cast<size_t>(i)] == name) return i;
+  return -1;
+}
 int GetUsBlockCount() { return static_cast<int>(g_UsBlocks.size()); }
 const char* GetUsBlockName(int i) {
   return i >= 0 && i < GetUsBlockCount() ? g_UsBlocks[static_cast<size_t>(i)].c_str() : "";

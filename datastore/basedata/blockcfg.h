@@ -260,6 +260,8 @@ extern CBlockCfgData* g_pBlockCfgData;
 // The process-wide Hong Kong and US block names.
 int GetHkBlockCount();
 const char* GetHkBlockName(int i);
+// The index of the first Hong Kong block of that name, -1 for none.
+int FindHkBlockName(const char* name);
 int GetUsBlockCount();
 const char* GetUsBlockName(int i);
 

@@ -9,6 +9,7 @@
 
 #include "app/editions.h"
 #include "app/embui.h"
+#include "app/rightsrecord.h"
 #include "app/settings/usersettings.h"
 #include "app/util/appmsgbox.h"
 #include "datastore/hqdatamgr.h"
@@ -589,11 +590,14 @@ void InitGridColumnLists() {
   g_bFixedReady = true;
 }
 
+bool HasMultiDayFundFlow() {
+  return (g_UserRight.bFundFlowDays && UserSettings.HQShowZJLX) || g_bMultiDayFundFlow;
+}
+
 ColumnList GetUserColumnSet(int n) {
   EnsureFixed();
-  // The 3-, 5- and 10-day columns of sets 1 and 2 need the multi-day fund flow. Waits for the login
-  // answer's rights: the extended fund-flow flag, and the DDE-support option, its other source.
-  const bool multiDay = g_bMultiDayFundFlow != 0;
+  // The 3-, 5- and 10-day columns of sets 1 and 2 need the multi-day fund flow.
+  const bool multiDay = HasMultiDayFundFlow();
   switch (n) {
     case 1: return FromFixed(kFundFlowSet, multiDay ? -1 : 17);
     case 2: return FromFixed(kOrderSizeSet, multiDay ? -1 : 16);

@@ -77,5 +77,8 @@ void GetDefaultRankKinds(BYTE kinds[9], BOOL fundFlow);
 // Edition flag of the multi-day fund-flow columns (user column sets 1 and 2 show their 3-, 5-
 // and 10-day columns); off unless the edition data set it.
 extern int g_bMultiDayFundFlow;
+// The multi-day fund flow is in use: the login answer's multi-day fund flow with the DDE-support
+// option (user.ini HQShowZJLX), or the edition flag.
+bool HasMultiDayFundFlow();
 // Edition flag of the short fund lists (kinds 8 and 9); off unless the edition data set it.
 extern int g_bShortFundList;

@@ -1,6 +1,8 @@
 // The list kinds of the quote grids and their edition values.
 #include "grid/engine/gridlists.h"
 
+#include "app/rightsrecord.h"
+#include "datastore/basedata/blockcfg.h"
 #include "datastore/sync/dstables.h"
 
 int g_bGridPresetEdition = 0;
@@ -19,3 +21,9 @@ int GetExtGroupKind(int g) {
 }
 
 int GetExtMarketKind(int market) { return GetExtMarketClass(market); }
+
+int HkConnectGroupCode() {
+  if (!g_UserRight.bHkConnectRight) return -1;
+  const int index = FindHkBlockName("港股通");
+  return index < 0 ? -1 : 3500 + index;
+}

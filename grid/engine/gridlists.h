@@ -15,6 +15,10 @@ int GetExtGroupKind(int group);
 // The column-set kind of an extended market (its class byte in the market table, 1 without).
 int GetExtMarketKind(int market);
 
+// The Hong Kong connect group for a user with the login's Hong Kong connect right: 3500 + the
+// index of the Hong Kong sector "港股通"; -1 without the right or the sector.
+int HkConnectGroupCode();
+
 // Edition values of the grids, off unless the edition data set them: the grid presets, the Hong
 // Kong display of kind 5, and the extended quote level (column-set kind 12 above level 2).
 extern int g_bGridPresetEdition;

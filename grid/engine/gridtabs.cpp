@@ -144,7 +144,7 @@ void AddFeatureTabs() {
       g_GridTabs.push_back(MakeTab(0, "自动选股", kCmdDropTab, -111, -1));
     }
   }
-  // Waits for the login answer's rights: the signal flag ("决策信号").
+  if (g_UserRight.bSignalFeature) g_GridTabs.push_back(MakeTab(2, "决策信号", 32877, 0, 32));
   if (g_bEditionFundFlow && HasL2Quote()) g_GridTabs.push_back(MakeTab(2, "资金选股", 32869, 0, 24));
 }
 

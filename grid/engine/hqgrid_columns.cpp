@@ -129,7 +129,8 @@ BOOL CHqGrid::BuildColumnMenu(CMenu* menu) const {
     default: break;
   }
   if (kind == 0 || kind == 1 || kind == 38) {
-    // Waits for the login answer's rights: the extended statistics, the submenu "附加栏目".
+    if (g_UserRight.bExtendedStats)
+      AppendColumnSubmenu(*this, menu, "附加栏目", {281, 282, 283, 285, 284, 286, 287});
     if (kind != 38)
       AppendColumnSubmenu(*this, menu, "财务关联栏目", DefaultIds(0, 3, [](int id) { return id > 50; }));
     // Waits for the fund-flow column variants of the catalogue: "资金驱动力栏目" and

@@ -99,7 +99,7 @@ void CHqGrid::BuildSubTabs() {
     case 26: {
       const char* const names[3] = {"当日资金强势", "当日大宗资金强势", "当日非大宗资金强势"};
       for (int i = 0; i < 3; ++i) AddSubTab(names[i], i, 6 + i, f.fund[6 + i]);
-      if (g_bMultiDayFundFlow) {
+      if (HasMultiDayFundFlow()) {
         const char* const kinds[3] = {"资金强势", "大宗资金强势", "非大宗资金强势"};
         for (int i = 0; i < 3; ++i) {
           char name[41];

@@ -53,6 +53,9 @@ constexpr RankFunction kRankFunctions[] = {
     {222, 47, true},  {223, 48, true},  {224, 49, true},  {225, 85, true},  {226, 110, true},
 };
 
+// The list type of market 71 (Hong Kong connect), shown as the connect group with that right.
+constexpr int kHkConnectListType = 121;
+
 // The market lists 61..68 and the single ones, each sorted by rise % descending.
 int MarketListOfFunction(int n) {
   if (n >= 61 && n <= 68) return n - 61;
@@ -61,7 +64,7 @@ int MarketListOfFunction(int n) {
     case 611: return 13;
     case 612: return 14;
     case 615: return 18;
-    case 671: return 121;
+    case 671: return kHkConnectListType;
     default: return -2;
   }
 }
@@ -140,12 +143,16 @@ BOOL HQGRID_UNIT::OnListCommand(UINT id) {
         if (n == 19 && !EnsureDsLink(nullptr)) return TRUE;
         SwitchListFromCommand(-1, n);
         break;
-      case GridListCmd::ExtMarket:
+      case GridListCmd::ExtMarket: {
         if (!EnsureDsLink(nullptr)) return TRUE;
         m_bAnaMode1 = m_bAnaMode2 = m_bAnaMode3 = FALSE;
         m_pGrid->SetColSet(0);
-        SwitchListFromCommand(-1, n);
+        // 9371 (market 71) is the Hong Kong connect group for a user with that right.
+        const int connect = n == kHkConnectListType ? HkConnectGroupCode() : -1;
+        if (connect >= 0) SwitchListFromCommand(connect, -1);
+        else SwitchListFromCommand(-1, n);
         break;
+      }
       case GridListCmd::Code:
         if (r.needsDs && !EnsureDsLink(nullptr)) return TRUE;
         SwitchListFromCommand(n, -1);
@@ -200,9 +207,13 @@ void HQGRID_UNIT::OnFunction(int n) {
   const int market = MarketListOfFunction(n);
   if (market != -2) {
     m_bAnaMode1 = m_bAnaMode2 = m_bAnaMode3 = FALSE;
-    // Waits for the login answer's rights: the Hong Kong connect right; 671 then shows the connect
-    // group (3500 + index).
-    sorted(market, kColRise, TRUE);
+    const int connect = market == kHkConnectListType ? HkConnectGroupCode() : -1;
+    if (connect >= 0) {
+      ResetGridPosition();
+      ChangeList(connect, -1, TRUE, kColRise, TRUE, FALSE, FALSE);
+    } else {
+      sorted(market, kColRise, TRUE);
+    }
     return;
   }
   if (n == 613) {

@@ -290,7 +290,7 @@ class MarketFolderTest : public ::testing::Test {
     std::ofstream(root + "/m/" + file, std::ios::app) << text;
   }
   // A logged-in session of an open host on the folder.
-  std::unique_ptr<CHostSession> Session() {
+  std::unique_ptr<CHostSession> Session(std::vector<BYTE>* loginAnswer = nullptr) {
     config.openLogins = true;
     config.iterations = wire::kMinLoginIterations;
     config.market = &folder;
@@ -303,7 +303,7 @@ class MarketFolderTest : public ::testing::Test {
     std::snprintf(q.user, sizeof q.user, "anyone");
     std::vector<BYTE> body;
     wire::EncodeLoginRequest(q, &body);
-    Ask(*s, body, 123);
+    Ask(*s, body, 123, loginAnswer);
     EXPECT_TRUE(s->LoggedIn());
     return s;
   }
@@ -346,6 +346,45 @@ TEST_F(MarketFolderTest, DemoMarketIsDeterministicAndLoads) {
   ASSERT_EQ(1u, s->events.size());
   EXPECT_FALSE(folder.Notice().empty());
   EXPECT_NE(0u, folder.NoticeStamp());
+}
+
+TEST_F(MarketFolderTest, LoginAnswerCarriesTheFolderRights) {
+  auto rightsOf = [&](wire::LoginAnswer* a) {
+    std::string error;
+    ASSERT_TRUE(folder.Load(root + "/m", &error)) << error;
+    std::vector<BYTE> raw;
+    auto s = Session(&raw);
+    ASSERT_EQ(Fault::None, wire::DecodeLoginAnswer(raw.data(), raw.size(), a));
+    EXPECT_EQ(1, a->result);
+  };
+  auto setRights = [&](const std::string& line) {
+    std::ifstream in(root + "/m/market.ini", std::ios::binary);
+    std::string ini((std::istreambuf_iterator<char>(in)), {});
+    const size_t at = ini.find("LoginRights=");
+    ASSERT_NE(std::string::npos, at);
+    ini.replace(at, ini.find('\n', at) - at, line);
+    std::ofstream(root + "/m/market.ini", std::ios::binary | std::ios::trunc) << ini;
+  };
+  // The demo grants the six rights and no option bit or account kind.
+  wire::LoginAnswer a;
+  rightsOf(&a);
+  EXPECT_EQ(0x3F, a.rights);
+  EXPECT_EQ(0, a.options);
+  EXPECT_EQ(0, a.futuresAccount);
+  EXPECT_EQ(0, a.optionAccount);
+  setRights("LoginRights=01 08 01 01");
+  rightsOf(&a);
+  EXPECT_EQ(wire::kRightStatusRoll, a.rights);
+  EXPECT_EQ(wire::kOptionShortLowerBar, a.options);
+  EXPECT_EQ(1, a.futuresAccount);
+  EXPECT_EQ(1, a.optionAccount);
+  // An account byte is a flag; five bytes are too many.
+  for (const char* bad : {"LoginRights=00 00 02 00", "LoginRights=00 00 00 00 00"}) {
+    setRights(bad);
+    std::string error;
+    EXPECT_FALSE(folder.Load(root + "/m", &error)) << bad;
+    EXPECT_NE(std::string::npos, error.find("LoginRights")) << error;
+  }
 }
 
 TEST_F(MarketFolderTest, BadLinesAreRefusedWithFileAndLine) {

@@ -168,6 +168,9 @@ TEST_F(BlockCfgTest, IndexAdrBondAndNewIssueFiles) {
   EXPECT_EQ(m_cfg->GetTodayResultCount(), 1);
   ASSERT_EQ(GetHkBlockCount(), 2);
   EXPECT_STREQ(GetHkBlockName(1), "红筹股");
+  EXPECT_EQ(1, FindHkBlockName("红筹股"));
+  EXPECT_EQ(-1, FindHkBlockName("红筹"));   // the whole name
+  EXPECT_EQ(-1, FindHkBlockName(nullptr));
   // Region and old-industry membership by the security's numbers.
   StockInfo s = Stock("000001", "平安银行", 0);
   s.nIndustry = 12;

@@ -13,6 +13,8 @@
 #include "app/appdirs.h"
 #include "app/editions.h"
 #include "app/predicates.h"
+#include "app/rightsrecord.h"
+#include "comm/loginconfig.h"
 #include "app/settings/sectorlist.h"
 #include "app/settings/usersettings.h"
 #include "datastore/basedata/blockcfg.h"
@@ -32,6 +34,8 @@
 #include "sectors/blocks/serverblocks.h"
 #include "sectors/blocks/systemsectors.h"
 #include "trade/modulehost.h"
+#include "extlibs/jelk/jelk.h"
+#include "login/accountkinds.h"
 #include "trade/strategysignals.h"
 #include "units/chartshared.h"
 #include "store2_fixture.h"
@@ -249,6 +253,68 @@ TEST_F(DataCallback, TheChartsCursorAndReplayReachTheLevel2AndEnvironmentRecords
   EXPECT_EQ(1, env[95]);
   g_CalcCmdState.bSandbox = sandbox;
   SetChartSharedRefs(saved);
+}
+
+// The environment record's login fields: the level-2 user and mode, the extended-market right.
+TEST_F(DataCallback, TheEnvironmentCarriesTheLevel2LoginAndTheExtendedRight) {
+  BYTE rec[96];
+  SetHqLoginAccount("l2alice_long_name", "secret");
+  for (int mode : {0, 1}) {
+    SCOPED_TRACE(mode);
+    g_bL2LoginMode = mode;
+    g_UserRight.bDsQuoteRight = mode;
+    std::memset(rec, 0x5A, sizeof rec);
+    ASSERT_EQ(1, Call("000001", 0, 122, rec, 1));
+    EXPECT_EQ(mode, rec[16]);
+    EXPECT_EQ(mode, rec[71]);
+    // The user cut to its 10 bytes with the terminator: nine characters.
+    EXPECT_EQ(mode ? std::string("l2alice_l") : std::string(), std::string(reinterpret_cast<char*>(rec + 6)));
+  }
+  g_bL2LoginMode = 0;
+  g_UserRight.bDsQuoteRight = 0;
+  ClearHqLoginAccount();
+}
+
+namespace {
+int g_jyStatus = 0;
+int FakeJyStatus(char* text, int* number, int) {
+  if (text) std::strcpy(text, g_jyStatus ? "正常" : "");
+  if (number) *number = g_jyStatus ? 7 : 0;
+  return g_jyStatus;
+}
+}  // namespace
+
+// The trading-login record: filled, and answered 1, only while the trading module reports a login.
+TEST_F(DataCallback, TheTradingLoginRecordWhileLoggedIn) {
+  const auto saved = g_ModuleEntry.pJelk_GetJyStatus;
+  char account[sizeof g_szCurAccount];
+  std::memcpy(account, g_szCurAccount, sizeof account);
+  std::snprintf(g_szCurAccount, sizeof g_szCurAccount, "%s", "880012345");
+  BYTE rec[223];
+  g_ModuleEntry.pJelk_GetJyStatus = nullptr;
+  EXPECT_EQ(0, Call(nullptr, 0, 127, rec, 1));   // no trading module
+  g_ModuleEntry.pJelk_GetJyStatus = &FakeJyStatus;
+  g_jyStatus = 0;
+  std::memset(rec, 0x5A, sizeof rec);
+  EXPECT_EQ(0, Call(nullptr, 0, 127, rec, 1));
+  EXPECT_EQ(0, rec[0]);
+  EXPECT_EQ(0, rec[3]);   // nothing of the account without a login
+  g_jyStatus = JELK_STATUS_LOGGED_IN;
+  EXPECT_EQ(1, Call(nullptr, 0, 127, nullptr, 1));
+  ASSERT_EQ(1, Call(nullptr, 0, 127, rec, 1));
+  EXPECT_EQ(1, rec[0]);
+  int16_t type;
+  int32_t value;
+  std::memcpy(&type, rec + 1, 2);
+  std::memcpy(&value, rec + 157, 4);
+  EXPECT_EQ(GetCurAccountType(), type);
+  EXPECT_STREQ("880012345", reinterpret_cast<char*>(rec + 3));
+  EXPECT_STREQ("正常", reinterpret_cast<char*>(rec + 131));
+  EXPECT_EQ(7, value);
+  EXPECT_EQ(0, rec[222]);
+  g_jyStatus = 0;
+  g_ModuleEntry.pJelk_GetJyStatus = saved;
+  std::memcpy(g_szCurAccount, account, sizeof account);
 }
 
 // The program identity: version, the program's build number (as the about box shows it) and

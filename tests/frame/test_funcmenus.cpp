@@ -323,7 +323,8 @@ TEST(FuncMenus, SpecialAnalysisItemsFollowTheEditionAndRights) {
 }
 
 // The pop-up of the program's edition: the stock-analysis edition comes before the futures one,
-// and the professional edition adds the economy item without the level-2 right.
+// the professional edition adds the economy item without the level-2 right, and the topic group
+// needs the login's topic right beside the information service.
 TEST(FuncMenus, SpecialAnalysisPopUpReadsTheEditionSwitches) {
   const PredicateInputs savedInputs = g_PredInputs;
   const int savedQh = g_QHVersion, savedL2 = g_bL2RightsFlag, savedF11 = g_HasQELF11;
@@ -332,19 +333,22 @@ TEST(FuncMenus, SpecialAnalysisPopUpReadsTheEditionSwitches) {
     int qh;
     UINT first, last;
     UINT count;
+    int topic = 1;
   } cases[] = {
       {0, 0, 0, 33701, 9285, 13},
       {0, 1, 0, 33701, 9286, 14},
       {0, 0, 1, 9296, 9299, 5},
       {1, 0, 1, 33179, 33710, 12},
+      {0, 0, 0, 33701, 33711, 7, 0},
   };
   g_bL2RightsFlag = 0;
   g_HasQELF11 = 1;
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.stockAnalysis * 100 + c.pro * 10 + c.qh);
+    SCOPED_TRACE(c.stockAnalysis * 100 + c.pro * 10 + c.qh + c.topic * 1000);
     g_PredInputs.bStockAnalysisEdition = c.stockAnalysis;
     g_PredInputs.bProEdition = c.pro;
     g_QHVersion = c.qh;
+    g_UserRight.bTopicRight = c.topic;
     CMenu menu;
     ASSERT_TRUE(menu.CreatePopupMenu());
     AppendSpecialAnalysisItems(&menu);
@@ -356,6 +360,7 @@ TEST(FuncMenus, SpecialAnalysisPopUpReadsTheEditionSwitches) {
   g_QHVersion = savedQh;
   g_bL2RightsFlag = savedL2;
   g_HasQELF11 = savedF11;
+  g_UserRight.bTopicRight = 0;
 }
 
 // The help menus' configured pages: the named web items and the question and feedback pages go
@@ -553,6 +558,34 @@ TEST(FuncMenus, InformationMenuItemsFollowRightsPagesAndEdition) {
   std::memcpy(g_UserDir, savedUser, sizeof savedUser);
   std::memcpy(EmbUiSettings.SpecialCfgFileName, savedStem, sizeof savedStem);
   std::filesystem::remove_all(root);
+}
+
+// The topic items: 675-679 with the topic right and the information service, 680 and 681 with
+// the topic right without it, none without the right.
+TEST(FuncMenus, InformationMenuTopicItemsFollowTheTopicRight) {
+  struct Case {
+    bool topicRight, infoService;
+    std::vector<UINT> items;
+  } cases[] = {
+      {false, false, {622, 33768}},
+      {false, true, {622, 33768}},
+      {true, true, {622, 675, 676, 677, 678, 679, 33768}},
+      {true, false, {622, 680, 681, 33768}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.topicRight * 10 + c.infoService);
+    CMenu m;
+    m.CreatePopupMenu();
+    for (UINT id : {622u, 675u, 676u, 677u, 678u, 679u, 680u, 681u, 33768u}) m.AppendMenu(MF_STRING, id, "x");
+    InfoMenuState st;
+    st.topicRight = c.topicRight;
+    st.infoService = c.infoService;
+    ASSERT_TRUE(FixInfoMenu(&m, st));
+    std::vector<UINT> ids;
+    for (const MenuItem& i : Items(m)) ids.push_back(i.id);
+    EXPECT_EQ(c.items, ids);
+    m.DestroyMenu();
+  }
 }
 
 namespace {

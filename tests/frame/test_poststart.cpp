@@ -13,16 +13,21 @@
 
 #include "app/appflags.h"
 #include "app/predicates.h"
+#include "app/rightsrecord.h"
 #include "app/editions.h"
+#include "app/embui.h"
 #include "app/settings/brokerpages.h"
 #include "app/settings/usersettings.h"
+#include "app/util/tradstr.h"
 #include "comm/commmsg.h"
 #include "comm/hostconnect.h"
 #include "comm/hqprotocol.h"
 #include "comm/loginconfig.h"
 #include "comm/startupfetch.h"
+#include "comm/sync/postlogin.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/marketclock.h"
+#include "extlibs/jelk/jelk.h"
 #include "formula/alerts/warnrecords.h"
 #include "frame/exitpromptdlg.h"
 #include "frame/frameclose.h"
@@ -151,7 +156,31 @@ class CLogFrame : public CMainFrame {
     if (log && (m == UM_UPDATE_NOTICE_CHECK || m == kMsgUrgentPage || m == 7173 ||
                 m == kMsgResumeStrategies))
       log->push_back(m);
+    if (m == WM_COMMAND && w == kOptionBoard) {   // logged, not opened
+      if (log) log->push_back(kOptionBoard);
+      return 0;
+    }
     return CMainFrame::WindowProc(m, w, l);
+  }
+  static constexpr UINT kOptionBoard = 9270;
+};
+
+// A view that the frame takes for the grid view (its class name), logging the commands posted to
+// it and running none.
+class CCommandGridView : public CView {
+ public:
+  std::vector<WPARAM> commands;
+  CRuntimeClass* GetRuntimeClass() const override {
+    static CRuntimeClass named{"CGridView", sizeof(CCommandGridView), 0xFFFF, nullptr, nullptr, nullptr};
+    return &named;
+  }
+  void OnDraw(CDC*) override {}
+  LRESULT WindowProc(UINT m, WPARAM w, LPARAM l) override {
+    if (m == WM_COMMAND) {
+      commands.push_back(w);
+      return 0;
+    }
+    return CView::WindowProc(m, w, l);
   }
 };
 
@@ -282,6 +311,49 @@ TEST_F(FrameStartCloseTest, AnOfflineRunSkipsTheOnlineStepsButNotTheAlertsAndThe
     g_notices.clear();
     g_Warn.settings.nCondPopup = 1;
   }
+}
+
+// A login download that replaced the trading host's customisation is told once, and only with a
+// trading account logged in (else the flag waits for a later start).
+int g_jyStatusBits = 0;
+int FakeJyStatus(char* text, int* number, int) {
+  if (text) text[0] = 0;
+  if (number) *number = 0;
+  return g_jyStatusBits;
+}
+
+TEST_F(FrameStartCloseTest, AChangedTradingCustomisationIsToldWithATradingLogin) {
+  const auto savedStatus = g_ModuleEntry.pJelk_GetJyStatus;
+  g_ModuleEntry.pJelk_GetJyStatus = &FakeJyStatus;
+  const std::string text = ToTradStr("交易功能配置已升级,重新进入本程序即可使用");
+  const struct { int changed, logged, told, left; } cases[] = {{1, 1, 1, 0}, {1, 0, 0, 1}, {0, 1, 0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.changed << c.logged);
+    std::vector<UINT> log;
+    Create(&log);
+    g_bOfflineLogin = 0;
+    g_bClockSkew = 0;
+    g_bSiteAuthorised = 1;
+    g_bNoUrgent = 1;
+    UserSettings.QelUseCount = UserSettings.SysQelUseCount = 5;
+    UserSettings.TjWarnSwitch = 1;
+    g_Warn.settings.nCondPopup = 0;
+    g_bJyCustomChanged = c.changed;
+    g_jyStatusBits = c.logged ? JELK_STATUS_LOGGED_IN : 0;
+    QelCtlTest::Scope scope;
+    scope.AnswerBox(u8"預警", IDNO);
+    frame->SendMessage(kMsgPostCreate, 0, 0);
+    QelTest::Pump();
+    g_Warn.settings.nCondPopup = 1;
+    EXPECT_EQ(c.told, std::count(g_notices.begin(), g_notices.end(), text));
+    EXPECT_EQ(c.left, g_bJyCustomChanged);
+    frame->DestroyWindow();
+    frame = nullptr;
+    g_notices.clear();
+  }
+  g_bJyCustomChanged = 0;
+  g_jyStatusBits = 0;
+  g_ModuleEntry.pJelk_GetJyStatus = savedStatus;
 }
 
 // The finance engine starts with InitRemoteCWSysOnceIn or in the professional edition.
@@ -476,6 +548,44 @@ TEST_F(FrameStartCloseTest, TheBrokerStartPageAndTheExtendedHostAtStartUp) {
   g_BrokerPages = savedPages;
   g_HasDS = savedDs;
   g_HasCL = savedCl;
+}
+
+// 6163 with the extended host connected: the login answer's futures-account byte sends 9347 to
+// an active grid view, its option-account byte (or account type 98) the option board to the frame
+// with the option market configured.
+TEST_F(FrameStartCloseTest, TheLoginAnswersAccountBytesOpenTheirListsAtTheExtendedStart) {
+  const int savedQQ = g_HasQQMarket, savedMarket = g_DefaultMarket;
+  const BOOL quote = g_bHostOnline[kQuoteHost], ext = g_bHostOnline[kExtHost];
+  const struct { int futures, option, qq, toGrid, toFrame; } cases[] = {
+      {0, 0, 1, 0, 0}, {1, 0, 1, 1, 0}, {0, 1, 1, 0, 1}, {0, 1, 0, 0, 0}, {1, 1, 1, 1, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.futures << c.option << c.qq);
+    std::vector<UINT> log;
+    Create(&log);
+    auto* view = new CCommandGridView;   // destroyed with its window
+    ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD, CRect(0, 0, 400, 300), frame, 0xE901, nullptr));
+    g_ViewManager.AddView("行情表", view);
+    g_ViewManager.m_pActiveView = view;
+    g_bHostOnline[kQuoteHost] = FALSE;   // no connect attempt
+    g_bHostOnline[kExtHost] = TRUE;
+    g_DefaultMarket = 0;
+    g_HasQQMarket = c.qq;
+    g_UserRight.bFuturesAccount = c.futures;
+    g_UserRight.bOptionAccount = c.option;
+    frame->SendMessage(kMsgDsConnectStart, 0, 0);
+    QelTest::Pump();
+    EXPECT_EQ(c.toGrid, std::count(view->commands.begin(), view->commands.end(), WPARAM{9347}));
+    EXPECT_EQ(c.toFrame, std::count(log.begin(), log.end(), CLogFrame::kOptionBoard));
+    g_ViewManager.m_pActiveView = nullptr;
+    g_ViewManager.RemoveView(view);
+    frame->DestroyWindow();
+    frame = nullptr;
+  }
+  g_UserRight.bFuturesAccount = g_UserRight.bOptionAccount = 0;
+  g_HasQQMarket = savedQQ;
+  g_DefaultMarket = savedMarket;
+  g_bHostOnline[kQuoteHost] = quote;
+  g_bHostOnline[kExtHost] = ext;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "app/editions.h"
 #include "app/embui.h"
+#include "app/rightsrecord.h"
 #include "app/settings/columnfiles.h"
 #include "app/settings/usersettings.h"
 #include "grid/columns/colcatalog.h"
@@ -143,6 +144,17 @@ TEST_F(CatalogTest, UserSetsAndTheSectorIndexColumn) {
   EXPECT_EQ(35, GetUserColumnSet(1).count);
   EXPECT_EQ(31, GetUserColumnSet(2).count);
   g_bMultiDayFundFlow = 0;
+  // The login answer's multi-day fund flow counts only with the DDE-support option.
+  const int dde = UserSettings.HQShowZJLX;
+  for (int right : {0, 1})
+    for (int option : {0, 1}) {
+      g_UserRight.bFundFlowDays = right;
+      UserSettings.HQShowZJLX = option;
+      EXPECT_EQ(right && option ? 35 : 17, GetUserColumnSet(1).count) << right << option;
+      EXPECT_EQ(right && option ? 31 : 16, GetUserColumnSet(2).count) << right << option;
+    }
+  g_UserRight.bFundFlowDays = 0;
+  UserSettings.HQShowZJLX = dde;
   EXPECT_EQ(13, GetUserColumnSet(3).count);
   EXPECT_EQ(10, GetUserColumnSet(4).count);
   EXPECT_EQ(24, GetUserColumnSet(5).count);

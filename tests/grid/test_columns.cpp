@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/rightsrecord.h"
 #include "app/settings/columnfiles.h"
 #include "app/util/tradstr.h"
 #include "grid/columns/colcatalog.h"
@@ -141,6 +142,36 @@ TEST_F(ColumnEditTest, ItemStatesTheVariantMenuAndTheFixedCells) {
   CMenu full;
   ASSERT_TRUE(m_grid->BuildColumnMenu(&full));
   EXPECT_NE(nullptr, full.GetSubMenu(0));
+}
+
+// The extended statistics of the login answer add "附加栏目" after the basic columns.
+TEST_F(ColumnEditTest, ExtendedStatisticsAddTheirSubmenu) {
+  UseColumns(10);
+  auto titles = [](CMenu& m) {
+    std::vector<std::string> out;
+    for (int i = 0; i < static_cast<int>(m.GetMenuItemCount()); ++i) {
+      CString t;
+      m.GetMenuString(i, t, MF_BYPOSITION);
+      out.push_back(static_cast<const char*>(t));
+    }
+    return out;
+  };
+  CMenu plain;
+  ASSERT_TRUE(m_grid->BuildColumnMenu(&plain));
+  ASSERT_GE(plain.GetMenuItemCount(), 2);
+  EXPECT_EQ(std::string(ToTradStr("财务关联栏目")), titles(plain)[1]);
+  g_UserRight.bExtendedStats = 1;
+  CMenu with;
+  ASSERT_TRUE(m_grid->BuildColumnMenu(&with));
+  g_UserRight.bExtendedStats = 0;
+  ASSERT_GE(with.GetMenuItemCount(), 3);
+  EXPECT_EQ(std::string(ToTradStr("附加栏目")), titles(with)[1]);
+  EXPECT_EQ(std::string(ToTradStr("财务关联栏目")), titles(with)[2]);
+  CMenu* sub = with.GetSubMenu(1);
+  ASSERT_NE(nullptr, sub);
+  std::vector<UINT> ids;
+  for (int i = 0; i < static_cast<int>(sub->GetMenuItemCount()); ++i) ids.push_back(sub->GetMenuItemID(i));
+  EXPECT_EQ((std::vector<UINT>{40282, 40283, 40284, 40286, 40285, 40287, 40288}), ids);
 }
 
 TEST_F(ColumnEditTest, ADraggedBorderKeepsAtLeastFourCharacters) {

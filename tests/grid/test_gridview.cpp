@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -21,13 +22,16 @@
 #include "app/editions.h"
 #include "app/embui.h"
 #include "app/predicates.h"
+#include "app/rightsrecord.h"
 #include "app/settings/sectorlist.h"
 #include "app/settings/smallfiles.h"
 #include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"
 #include "datastore/baseinfo.h"
 #include "datastore/hqdatamgr.h"
+#include "datastore/basedata/blockcfg.h"
 #include "grid/columns/colcatalog.h"
+#include "grid/engine/gridlists.h"
 #include "grid/engine/gridrowmenu.h"
 #include "grid/engine/gridtabs.h"
 #include "grid/engine/gridview.h"
@@ -313,6 +317,44 @@ TEST_F(GridTabTest, SelectionPlansAddTheirDropDownTabs) {
   LoadGridTab(TRUE);
   EXPECT_EQ(1u, g_GridTabs.size());
   g_TolvaneXG = edition;
+}
+
+// The login answer's signal flag adds "决策信号" after the selection tabs, the plain load never.
+TEST_F(GridTabTest, SignalFlagAddsTheDecisionSignalTab) {
+  WriteTabs({Tab("沪Ａ", 32845, 0)}, 0);
+  g_FastXgPlans.assign(1, FastXgPlan{});
+  g_UserRight.bSignalFeature = 1;
+  LoadGridTab(TRUE);
+  ASSERT_EQ(3u, g_GridTabs.size());
+  EXPECT_STREQ("自动选股", g_GridTabs[0].name);
+  EXPECT_STREQ("决策信号", g_GridTabs[1].name);
+  EXPECT_EQ(2, +g_GridTabs[1].kind);
+  EXPECT_EQ(32877, +g_GridTabs[1].commandId);
+  EXPECT_EQ(32, +g_GridTabs[1].selectKey);
+  LoadGridTab(FALSE);
+  EXPECT_EQ(1u, g_GridTabs.size());
+  g_UserRight.bSignalFeature = 0;
+  LoadGridTab(TRUE);
+  EXPECT_EQ(2u, g_GridTabs.size());
+  g_FastXgPlans.clear();
+}
+
+// The Hong Kong connect group: the login's right and the sector of that name, both needed.
+TEST_F(GridTabTest, HongKongConnectGroupNeedsTheRightAndItsSector) {
+  g_UserRight.bHkConnectRight = 1;
+  EXPECT_EQ(-1, HkConnectGroupCode()) << "no such sector yet";
+  std::filesystem::create_directories(QelOsPath(std::string(g_UserDir) + "hq_cache"));
+  std::ofstream(QelOsPath(std::string(g_UserDir) + "hq_cache\\hkblock.dat"), std::ios::binary)
+      << "#红筹股\r\n00005\r\n#港股通\r\n00700\r\n";
+  const int hasHk = g_HasHKMarket;
+  g_HasHKMarket = 1;
+  CBlockCfgData cfg;
+  cfg.LoadHkUsBlocks();
+  g_HasHKMarket = hasHk;
+  ASSERT_EQ(1, FindHkBlockName("港股通"));
+  EXPECT_EQ(3501, HkConnectGroupCode());
+  g_UserRight.bHkConnectRight = 0;
+  EXPECT_EQ(-1, HkConnectGroupCode());
 }
 
 // The extended-market tabs of the fixed groups open their groups' lists (code 3300 + group),

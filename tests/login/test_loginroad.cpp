@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "app/rightsrecord.h"
 #include "app/settings/globalobjects.h"
 #include "comm/hqprotocol.h"
 #include "comm/requester.h"
@@ -85,6 +86,12 @@ TEST_F(LoginRoad, WholeSequenceWritesWhatTheStoreReads) {
   EXPECT_EQ(900, g_ShSessions.sTime[1][1]);
   EXPECT_STREQ("演示行情主站", g_szHqServerName);
   EXPECT_STREQ("演示主站运行正常", (const char*)g_strRemoteMsg[0]);
+  // The rights of the demo's login answer.
+  for (int granted : {g_UserRight.bStatusRollRight, g_UserRight.bTopicRight, g_UserRight.bSignalFeature,
+                      g_UserRight.bExtendedStats, g_UserRight.bHkConnectRight, g_UserRight.bFundFlowDays})
+    EXPECT_EQ(1, granted);
+  EXPECT_EQ(0, g_UserRight.nLoginOptions);
+  EXPECT_EQ(0, g_UserRight.bFuturesAccount);
   std::ifstream urgent(UserFile("tmp/urgent.dat"), std::ios::binary);
   std::string notice((std::istreambuf_iterator<char>(urgent)), std::istreambuf_iterator<char>());
   EXPECT_EQ(m_folder.Notice(), notice);
@@ -187,10 +194,14 @@ TEST_F(LoginRoad, RefusalsAndAHostThatIsNoneGiveTheirTexts) {
     g_SupportCloudHQ = c.function == wire::kFuncLogin;
     g_bJyLoggedIn = c.function == wire::kFuncCheckUser;
     Login().status.clear();
+    g_UserRight.bTopicRight = g_UserRight.bFuturesAccount = 1;   // from an earlier login
     EXPECT_EQ(CLoginHarness::kFailed, Login().Run(20000)) << c.user << " " << c.function;
     EXPECT_EQ(c.function, Login().Ctl().LoginFunction());
     EXPECT_EQ(c.text, Login().status.back()) << c.user << " " << c.function;
     EXPECT_FALSE(g_bHostOnline[kQuoteHost]);
+    // A refused login grants nothing, and the rights of an earlier login go.
+    EXPECT_EQ(0, g_UserRight.bTopicRight) << c.function;
+    EXPECT_EQ(0, g_UserRight.bFuturesAccount) << c.function;
   }
   // Function 12 (the user the trade module verified) with the right password is accepted.
   Login().password = "s3cret";
@@ -213,9 +224,12 @@ TEST_F(LoginRoad, AnswerSignedWithAnotherKeyIsRefused) {
   ASSERT_TRUE(m_users.Load((m_root + "/users").c_str(), &error)) << error;
   StartHost();
   Hosts({m_host->Port()});
+  g_UserRight.bStatusRollRight = 1;
   EXPECT_EQ(CLoginHarness::kFailed, Login().Run(20000));
   EXPECT_EQ("主站身份验证失败", Login().status.back());
   EXPECT_FALSE(g_bHostOnline[kQuoteHost]);
+  // The rights of an answer that fails its signature are not taken.
+  EXPECT_EQ(0, g_UserRight.bStatusRollRight);
   char user[64], realm[40];
   EXPECT_FALSE(g_pHqProtocol->GetSessionKeys(user, sizeof user, nullptr, realm, sizeof realm));
 }

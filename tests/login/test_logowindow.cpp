@@ -13,6 +13,7 @@
 #include "app/appflags.h"
 #include "app/editions.h"
 #include "app/embui.h"
+#include "app/manifest.h"
 #include "app/settings/globalobjects.h"
 #include "app/settings/usersettings.h"
 #include "comm/hostconnect.h"
@@ -123,6 +124,9 @@ class LogoWindow : public LoginWindowTest {
 // The user clicks the quotes-only mode button, which starts the login at once.
 TEST_F(LogoWindow, QuotesOnlyLoginRunsToTheEndOfTheStartupData) {
   g_nLoginMode = 0;
+  std::ofstream(m_root + "/Products.xml") << "<?xml version=\"1.0\" encoding=\"utf-8\"?><Root>"
+                                             "<Product ID=\"8\" Name=\"eight\"/></Root>";
+  g_ProductList.clear();
   int quotesChecked = -1, tradeChecked = -1;
   BOOL okEnabled = TRUE;
   bool cornerOut = false, middleIn = false;
@@ -151,6 +155,8 @@ TEST_F(LogoWindow, QuotesOnlyLoginRunsToTheEndOfTheStartupData) {
   EXPECT_TRUE(fs::exists(m_root + "/K0002/hq_cache/szm.tnf"));
   EXPECT_TRUE(fs::exists(m_root + "/K0002/hq_cache/shm.tnf"));
   EXPECT_EQ(nullptr, g_pCurLoginWnd);
+  // The quote login read the manifests again.
+  EXPECT_NE(nullptr, FindProduct(8));
 }
 
 TEST_F(LogoWindow, BrokerAccountLogsInThroughTheTradingHostFirst) {

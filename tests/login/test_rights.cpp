@@ -5,6 +5,8 @@
 #include <set>
 
 #include "app/appdirs.h"
+#include "app/editions.h"
+#include "app/rightsrecord.h"
 #include "app/util/registry.h"
 #include "comm/configreaders.h"
 #include "login/l2account.h"
@@ -56,6 +58,20 @@ TEST_F(Rights, LettersSetTheRightsRecord) {
   EXPECT_EQ(1, g_UserRight.bHKExtraRight);
   EXPECT_EQ(0, g_UserRight.bHKRight);
   EXPECT_EQ(0, g_UserRight.bFeatureI);
+}
+
+// The topic right of the login answer counts outside the futures edition only.
+TEST_F(Rights, TopicRightOutsideTheFuturesEdition) {
+  struct Case {
+    int right, futures, expected;
+  } cases[] = {{0, 0, 0}, {1, 0, 1}, {1, 1, 0}, {0, 1, 0}};
+  for (const Case& c : cases) {
+    g_UserRight.bTopicRight = c.right;
+    g_QHVersion = c.futures;
+    EXPECT_EQ(c.expected, HasTopicRight()) << c.right << c.futures;
+  }
+  g_UserRight.bTopicRight = 0;
+  g_QHVersion = 0;
 }
 
 TEST_F(Rights, ReconnectBurstAfterNineWithinTwentySeconds) {

@@ -30,6 +30,7 @@
 #include "login/thirdlogin.h"
 #include "login/unifiedaccount.h"
 #include "extlibs/jelk/sim/brokerserver.h"
+#include "platform/sys/files.h"
 #include "trade/modulehost.h"
 #include "trade/optmodules.h"
 #include "platform/ctl/ctltest.h"
@@ -46,6 +47,7 @@
 #include "tests/login/loginkeys.h"
 #include "tests/login/nobrokerquotes.h"
 #include "tests/login/windowfixture.h"
+#include "platform/sys/files.h"
 #include "trade/modulehost.h"
 #include "trade/tcdll.h"
 
@@ -411,6 +413,35 @@ TEST_F(UnifiedWindow, SoftKeyboardNeverPassesTheFieldsLimit) {
   EXPECT_EQ(0, afterBack);
   EXPECT_EQ(6, length);
   EXPECT_EQ(IDCANCEL, r);
+}
+
+// "loging.gif" of the program folder plays while the inputs are off and is hidden with them on;
+// without the picture there is no animation.
+TEST_F(UnifiedWindow, TheLoginAnimationPlaysWhileTheInputsAreOff) {
+  WriteDefinition("><Kind code=\"8\" name=\"" + std::string("资金帐号") + "\" branch=\"0\"/>");
+  SetModuleHostDirs(QEL_PROGRAM_DIR, g_UserDir);
+  ASSERT_TRUE(LoadImageDll());
+  const unsigned char gif[] = {'G', 'I', 'F', '8', '9', 'a', 2, 0, 1, 0, 0x80, 0, 0, 0, 0, 0, 0xff, 0xff, 0xff,
+                               '!', 0xf9, 4, 1, 0, 0, 0, 0, ',', 0, 0, 0, 0, 2, 0, 1, 0, 0, 2, 2, 'D', 1, 0, ';'};
+  for (bool withPicture : {false, true}) {
+    SCOPED_TRACE(withPicture);
+    if (withPicture)
+      std::ofstream(QelOsPath(std::string(g_ProgramDir) + "loging.gif"), std::ios::binary)
+          .write(reinterpret_cast<const char*>(gif), sizeof gif);
+    bool made = false, playing = false, hidden = false;
+    RunWindow([&](CLogoDlgUnified* w) {
+      w->EnableLoginInputs(FALSE);
+      made = w->Animation() != nullptr;
+      playing = made && ::IsWindowVisible(w->Animation()->GetHwnd());
+      w->EnableLoginInputs(TRUE);
+      hidden = made && !::IsWindowVisible(w->Animation()->GetHwnd());
+      w->EndDialog(IDCANCEL);
+    });
+    EXPECT_EQ(withPicture, made);
+    EXPECT_EQ(withPicture, playing);
+    EXPECT_EQ(withPicture, hidden);
+  }
+  FreeImageDll();
 }
 
 // The saved-account list: with one account kind the rows show the account alone and neither the

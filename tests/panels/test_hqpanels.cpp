@@ -15,6 +15,7 @@
 #include "app/util/tradstr.h"
 #include "comm/hqprotocol.h"
 #include "comm/requester.h"
+#include "datastore/sync/dstables.h"
 #include "datastore/basedata/blockcfg.h"
 #include "datastore/basedata/financefields.h"
 #include "datastore/classify/sessions.h"
@@ -1422,13 +1423,19 @@ TEST_F(ExtTitleTest, AConnectStockTakesItsLayoutAndTheQuotaStrip) {
   EXPECT_TRUE(u.spreadOpenRect.IsRectEmpty());
   EXPECT_TRUE(u.flashOrderRect.IsRectEmpty());
   EXPECT_TRUE(u.sellRowRects[1].IsRectEmpty());
-  // The real-time right: ten book rows, no strip.
+  // The real-time right: ten book rows, no strip; the extended host's real-time flag grants it too.
+  for (int byLetter : {1, 0}) {
+    SCOPED_TRACE(byLetter);
+    std::strcpy(g_szRightLetters, byLetter ? "H" : "");
+    g_byDsHKGrant = byLetter ? 0 : 1;
+    PanelPicture rt;
+    u.LayoutExtQuotePanel(nullptr, &rt, &layout);
+    EXPECT_EQ(41u, layout.items.size());
+    EXPECT_EQ(nullptr, rt.Find(T("港股通")));
+    EXPECT_FALSE(u.sellRowRects[4].IsRectEmpty());
+  }
+  g_byDsHKGrant = 0;
   std::strcpy(g_szRightLetters, "H");
-  PanelPicture rt;
-  u.LayoutExtQuotePanel(nullptr, &rt, &layout);
-  EXPECT_EQ(41u, layout.items.size());
-  EXPECT_EQ(nullptr, rt.Find(T("港股通")));
-  EXPECT_FALSE(u.sellRowRects[4].IsRectEmpty());
   // The compact form: the header's line at 28 and the rows from 31.
   HQ_UNIT low(TestUnitInfo(0, 1), TRUE);
   low.UnitProc(kUmSetSecurity, (WPARAM)s->nRow, 0);
@@ -1545,6 +1552,23 @@ TEST_F(PanelsTest, DetailPageLimitsPivotsAndStatistics) {
     EXPECT_NE(nullptr, ip.Find(T(k.title))) << k.code;
     EXPECT_EQ(nullptr, ip.Find(T("涨停价"))) << k.code;
   }
+}
+
+// The market front of an index panel measures the whole book only with level-2 data and the
+// deep totals the login information grants.
+TEST_F(PanelsTest, IndexFrontTakesTheDeepTotalsOnlyWhenGranted) {
+  Put("399001", 0, Traded(1000.0f, 1010.0f));
+  const int server = g_bL2Server, grant = g_bDeepBookGrant;
+  for (int l2 : {0, 1})
+    for (int granted : {0, 1}) {
+      g_bL2Server = l2;
+      g_bDeepBookGrant = granted;
+      auto i = UnitOf<HQ_UNIT>("399001", 0, 200, 500, FALSE);
+      i->UnitProc(kUmRequestData, 1, 0);
+      EXPECT_EQ(l2 && granted ? 1 : 0, i->deepTotals) << l2 << granted;
+    }
+  g_bL2Server = server;
+  g_bDeepBookGrant = grant;
 }
 
 }  // namespace

@@ -460,6 +460,20 @@ TEST_F(StartupTest, HomePageSwitchesAndTheTradingOnlyLogin) {
   }
 }
 
+TEST_F(StartupTest, StatusRollsFollowTheLoginAnswersRight) {
+  for (int right : {0, 1}) {
+    ResetGlobals();
+    WriteConnect("[Other]\nHasLog=1\n[Version]\nNewJy=6\n");
+    fs::create_directories(dir_ / "K0002");
+    std::ofstream(dir_ / "K0002" / "user.ini") << "[Roll]\nRollOpen=1\n";
+    onLogin_ = [right] { g_UserRight.bStatusRollRight = right; };
+    EXPECT_TRUE(Start()) << ShownTexts();
+    EXPECT_EQ(right, g_SupportStatusRoll) << right;
+    EXPECT_EQ(right, g_SupportFadeStatusRoll) << right;
+  }
+  onLogin_ = nullptr;
+}
+
 // My-stocks are the login user's own file only in an edition that keeps them per user.
 TEST_F(StartupTest, MyStocksArePerUserOnlyWhereTheEditionKeepsThem) {
   onLogin_ = [] { std::snprintf(g_szLoginUser, sizeof g_szLoginUser, "%s", "alice"); };

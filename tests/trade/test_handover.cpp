@@ -20,6 +20,7 @@
 #include "app/editions.h"
 #include "app/manifest.h"
 #include "app/rightsrecord.h"
+#include "datastore/sync/dstables.h"
 #include "platform/ctl/ctltest.h"
 #include "platform/sys/codepage.h"
 #include "platform/win/winuser.h"
@@ -631,16 +632,20 @@ TEST_F(HandOverTest, ExtendedTradeShownOnlyWithoutRightOrLogin) {
     int type, market, display, right;
     const char* letters;
     BOOL shown;
+    BYTE extGrant = 0;   // the extended host's real-time flag
   } cases[] = {{2, 31, 1, 0, "", TRUE},   {2, 71, 1, 0, "", FALSE}, {13, 74, 1, 0, "", FALSE},
-               {2, 31, 0, 0, "", FALSE},  {2, 31, 1, 1, "", FALSE}, {2, 31, 1, 0, "AH", FALSE}};
+               {2, 31, 0, 0, "", FALSE},  {2, 31, 1, 1, "", FALSE}, {2, 31, 1, 0, "AH", FALSE},
+               {2, 31, 1, 0, "", FALSE, 1}};
   for (const Case& c : cases) {
     g_bExtTradeDisplay = c.display;
     g_UserRight.bHKRight = c.right;
+    g_byDsHKGrant = c.extGrant;
     std::snprintf(g_szRightLetters, sizeof g_szRightLetters, "%s", c.letters);
     const StockInfo s = hk(c.type, c.market);
     EXPECT_EQ(c.shown, CanShowExtTrade(&s)) << c.type << " " << c.market << " " << c.letters;
   }
   EXPECT_FALSE(CanShowExtTrade(nullptr));
+  g_byDsHKGrant = 0;
   g_UserRight.bHKRight = 0;
   g_szRightLetters[0] = 0;
   g_bExtTradeDisplay = 1;

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/rightsrecord.h"
 #include "../datastore/datastore_fixture.h"
 #include "app/globalstate.h"
 #include "app/settings/usersettings.h"
@@ -149,6 +150,21 @@ TEST_F(ComViewStart, AShanghaiShareOpensTheKlineScreen) {
   CComView w;
   EXPECT_EQ(14, w.GetCurrentSecurity());
   std::strcpy(g_PendingShow.code, "601398");
+}
+
+// The login answer's short-lower-bar option leaves two items on the lower tab bar; another
+// option bit does not.
+TEST_F(ComViewStart, TheLoginOptionShortensTheLowerBar) {
+  LoadStore(MakeRows(0, 20), {Stock("601398", "工商银行", 1)});
+  std::strcpy(g_PendingShow.code, "601398");
+  g_PendingShow.market = 1;
+  const struct { int options, items; } cases[] = {{0, 4}, {kLoginOptionShortLowerBar, 2}, {0x01, 4}, {0xFF, 2}};
+  for (const auto& c : cases) {
+    g_UserRight.nLoginOptions = c.options;
+    CComView v;
+    EXPECT_EQ(c.items, v.m_nLowerItems) << c.options;
+  }
+  g_UserRight.nLoginOptions = 0;
 }
 
 }  // namespace
