@@ -587,16 +587,15 @@ void CHqGrid::OnLButtonUp(int x, int y) {
   CComView* view = OtherViewAt(x, y);
   HWND owner = m_pOwnerWnd ? m_pOwnerWnd->GetSafeHwnd() : nullptr;
   if (owner && ::GetCapture() == owner) ::ReleaseCapture();
-  if (view) {
-    // Dropped on another analysis view: it shows the security, paging through the rows from the
-    // top row on.
-    if (!dragged) return;
+  // Dropped on another analysis view: it shows the security, paging through the rows from the top
+  // row on; over this grid the security moves.
+  if (view && dragged) {
     std::snprintf(g_PendingShow.code, sizeof g_PendingShow.code, "%s", dragged->Code);
     g_PendingShow.market = dragged->nMarket;
     view->SendMessage(kMsgCurGpChanged, 0, 0);
     const int count = std::max(0, std::min(m_nRowCount, kMaxGridRows) - m_nTopRow);
     view->SetSecurityList(count > 0 ? m_Rows + m_nTopRow : nullptr, count, m_nDragSecurity, nullptr);
-  } else if (std::abs(y - m_ptDragFrom.y) > 3) {
+  } else if (!view && std::abs(y - m_ptDragFrom.y) > 3) {
     DropRow(m_nDragSecurity, y);
   }
   ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
