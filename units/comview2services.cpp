@@ -8,6 +8,7 @@
 
 #include "app/usagestat.h"
 #include "comm/hostconnect.h"
+#include "datastore/classify/quotemath.h"
 #include "datastore/classify/stockclass.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/marketclock.h"
@@ -59,10 +60,17 @@ void CComView2::CollectShownSecurities(std::vector<const StockInfo*>* home,
     }
     if (added && current) g_UsageStat.AddEvent(s->nMarket, s->Code);
   };
-  // 1. The current security of each linked group in use. Waits for the warrant underlyings
-  // (FindWarrantUnderlying) of every sixth home pass.
-  for (int g = kGroupFirstLinked; g <= kGroupReserved; ++g)
-    if (HasGroup(g)) add(m_nGroupGp[g - kGroupFirstLinked]);
+  // 1. The current security of each linked group in use; every sixth home pass also the
+  // underlying of a warrant among them.
+  const bool sixthHome = !extendedPass && g_nCollectCount % 6 == 0;
+  for (int g = kGroupFirstLinked; g <= kGroupReserved; ++g) {
+    if (!HasGroup(g)) continue;
+    const int index = m_nGroupGp[g - kGroupFirstLinked];
+    add(index);
+    if (sixthHome && index >= 0 && index < kExtIndexBase)
+      if (const StockInfo* under = GetWarrantUnderlying(store->GetStockByIndex(index)))
+        add(store->GetIndexOf(under));
+  }
   // 2. The fixed securities of the groups in use.
   if (extendedPass) {
     for (int g : {kFixHSI, kFixIFL8})
