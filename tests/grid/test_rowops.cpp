@@ -1094,6 +1094,12 @@ TEST_F(GridMouseTest, MarksGoToTheShiftSelectedRowsAndARowDragOfTwoPixelsMovesNo
   EXPECT_EQ(Order({0, 2, 3, 4, 1, 5, 6, 7, 8, 9}), rows());
   EXPECT_EQ(Order({0, 2, 3, 4, 1, 5, 6, 7, 8, 9}), Members());
   EXPECT_EQ(5, g->GetCurRow());   // the row the drag ended on
+  // Let go 3 pixels from the press, though on the row above: a drop needs more than 3.
+  const int top2 = rc.top + g->GetBandH() + g->GetBodyTop() + 2 * g->GetRowH() + 1;
+  m_unit->UnitProc(WM_LBUTTONDOWN, 0, MAKELPARAM(rc.left + 200, top2));
+  m_unit->UnitProc(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(rc.left + 210, top2 - 3));
+  m_unit->UnitProc(WM_LBUTTONUP, 0, MAKELPARAM(rc.left + 210, top2 - 3));
+  EXPECT_EQ(Order({0, 2, 3, 4, 1, 5, 6, 7, 8, 9}), rows());
   // A sorted sector refuses the drop with the sorting message.
   g->SetSortPos(3);
   boxes.clear();
