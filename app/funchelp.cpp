@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "app/appdirs.h"
+#include "app/settings/usersettings.h"
 #include "app/util/gbfile.h"
 #include "app/util/tradstr.h"
 #include "platform/ctl/commonctl.h"
@@ -83,9 +84,9 @@ BOOL HasGridHelp(int gridType, int kind) { return GridHelpKey(gridType, kind) ? 
 int ShowGridHelp(int gridType, int kind) { return ShowKey(GridHelpKey(gridType, kind)); }
 
 const HelpKey* ListHelpKey(int listType) {
-  // Waits for the grid's statistics rows: list 18 has help only with their switch on and their
-  // statistics kind 5.
-  if (listType == 18) return nullptr;
+  // List 18 has help only on its statistics sub-tab (the sixth), which its strip offers while
+  // the code table holds sector indices.
+  if (listType == 18 && UserSettings.CurSpecialIndex != 5) return nullptr;
   for (const ListKey& k : kListHelp)
     if (k.listType == listType) return &k.key;
   return nullptr;

@@ -25,6 +25,10 @@
 namespace {
 
 constexpr int kWaitRounds = 8;
+// The rows' pictures: bitmap 241 of the resource library, image 1 for a measured host, 2 for one
+// that failed.
+constexpr UINT kRowImages = 241;
+constexpr int kImageMeasured = 1, kImageFailed = 2;
 constexpr DWORD kWaitRoundMs = 2000;
 constexpr DWORD kFinishWaitMs = 300;
 
@@ -131,7 +135,8 @@ BOOL CHostSpeedDlg::OnInitDialog() {
   if (tab) tab->SetCurSel(m_nTab);
   if (auto* list = static_cast<CListCtrl*>(GetDlgItem(kIdcList))) {
     list->SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
-    // Waits for the resource library's images (bitmap 241): the 16 x 16 images of the rows.
+    if (m_images.GetSafeHandle() || m_images.Create(kRowImages, 16, 1, RGB(0, 0, 255)))
+      list->SetImageList(&m_images, LVSIL_SMALL);
     for (size_t c = 0; c < sizeof kColumns / sizeof kColumns[0]; ++c)
       list->InsertColumn((int)c, ToTradStr(kColumns[c].title), LVCFMT_LEFT, kColumns[c].width);
   }
@@ -247,7 +252,7 @@ void CHostSpeedDlg::ShowRanking() {
     const HostSpeedEntry& e = speeds[(size_t)r.index];
     char weight[16], delay[16], load[16], score[48];
     std::snprintf(weight, sizeof weight, "%u", (unsigned)h.nWeight);
-    list->InsertItem(row, ToTradStr(h.Name));
+    list->InsertItem(row, ToTradStr(h.Name), r.score == kProbeUnmeasured ? kImageFailed : kImageMeasured);
     list->SetItemText(row, 1, weight);
     if (r.score == kProbeUnmeasured) {
       list->SetItemText(row, 2, "--");

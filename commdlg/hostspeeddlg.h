@@ -9,6 +9,7 @@
 #include "comm/hostlist.h"
 #include "comm/hostprobe.h"
 #include "platform/ctl/dialog.h"
+#include "platform/ctl/imagelist.h"
 
 // One host of the ranking: its index in the list, its load in percent and its score
 // (kProbeUnmeasured for a host that failed).
@@ -54,6 +55,7 @@ class CHostSpeedDlg : public CDialog {
   BOOL m_bNormalHosts = FALSE;
   int m_nJyVipLevel = 0;
   BOOL m_bJyNormalHosts = FALSE;
+  CImageList m_images;            // the rows' pictures (bitmap 241: 1 measured, 2 failed)
   BOOL m_bTradeLoaded = FALSE;    // the trade module is loaded: its tab is offered
   // Results.
   int m_nChosenHost = -1;

@@ -97,6 +97,7 @@
 #include "formula/hostcallbacks.h"
 #include "toolkit/choice3dlg.h"
 #include "toolkit/hovertip.h"
+#include "toolkit/storepaint.h"
 #include "toolkit/progresswnd.h"
 #include "trade/handover.h"
 #include "trade/modulehost.h"
@@ -754,6 +755,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
     delete g_pHoverTip;
     g_pHoverTip = nullptr;
   }
+  CHoverTip::SetSecurityTextSource(&GpMarkHoverText);   // a text mark's region shows its note
   // 32.
   SetBlockCountHook(&OnBlockCountChanged);
   SetGridSectorShower(&ShowSectorInGrid);

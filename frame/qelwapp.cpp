@@ -1015,6 +1015,9 @@ CQelWApp::StepResult CQelWApp::RegisterDocTemplates() {
     CAdvancedExportDlg dlg(parent);
     dlg.DoModal();
   });
+  SetExportBarHider([] {
+    if (auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd())) frame->ShowBar(1, FALSE);
+  });
   SetDayDataDownloadRunner([](CWnd* parent, int) { RunDownloadDataDlg(parent, 1); });
   SetBlockListHooks(&RenameGridTabBlock, [] {
     constexpr UINT kMsgBlockListChanged = 6041;

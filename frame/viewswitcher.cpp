@@ -131,6 +131,8 @@ void EndSwitcherWithoutCtrl() {
   if (s.GetCount() > 0 && !(GetKeyState(VK_CONTROL) & 0x8000)) s.Choose();
 }
 
+BOOL IsFrameCtrlMode() { return FrameViewSwitcher().GetCount() > 0; }
+
 BOOL RouteSwitcherKey(CWnd* frame, const MSG* msg) {
   CViewSwitcher& s = FrameViewSwitcher();
   if (s.GetCount() > 0) return s.HandleKey(msg);

@@ -45,3 +45,5 @@ CViewSwitcher& FrameViewSwitcher();
 BOOL RouteSwitcherKey(CWnd* frame, const MSG* msg);
 // The frame's timers: an open switcher takes its selection once Ctrl is up.
 void EndSwitcherWithoutCtrl();
+// The frame's Ctrl mode: the switcher is open (Ctrl held since Ctrl+Tab); views leave Tab alone.
+BOOL IsFrameCtrlMode();

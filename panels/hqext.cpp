@@ -134,26 +134,14 @@ bool IsListedExtType(int type) {
 // (counted from 1 at byte 124 of the security) and the broker-fund entry.
 FundTexts FundTextsOf(const StockInfo* s) {
   FundTexts t;
-  const int row = static_cast<short>(hqext::U16At(*s, 124));
-  if (row >= 1 && row <= GetFundInfoCount()) {
-    if (const FundInfoRecord* f = GetFundInfo(row - 1)) {
-      static const char* const kKinds[4] = {"FUND_LB", "FUND_TZLB", "FUND_TZStyle", "FUND_Company"};
-      std::string* names[4] = {&t.type, &t.product, &t.style, &t.company};
-      const BYTE* raw = reinterpret_cast<const BYTE*>(f);
-      for (int i = 0; i < 4; ++i) {
-        char code[8] = {};
-        std::memcpy(code, raw + 7 + 7 * i, 6);
-        char name[64] = {};
-        if (g_pBlockCfgData && g_pBlockCfgData->FindNamedEntry(kKinds[i], code, name, sizeof name))
-          *names[i] = name;
-      }
-      t.inception = hqext::IntAt(*f, 42);
-      t.accounts = hqext::IntAt(*f, 46);
-      char manager[22] = {};
-      std::memcpy(manager, raw + 50, 21);
-      t.manager = manager;
-      t.shares = hqext::FloatAt(*f, 71);
-    }
+  FundRowFields row;
+  if (ReadFundRowOf(s, &row)) {
+    std::string* names[4] = {&t.type, &t.product, &t.style, &t.company};
+    for (int i = 0; i < 4; ++i) *names[i] = FundCategoryName(row, i);
+    t.inception = row.inception;
+    t.accounts = row.accounts;
+    t.manager = row.manager;
+    t.shares = row.shares;
   }
   // Waits for the base data's fund states (GetFundStateName): the state texts stay empty.
   QsFundEntry qs{};

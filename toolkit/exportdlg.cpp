@@ -15,11 +15,13 @@
 
 namespace {
 AdvancedExportRunner g_advanced = nullptr;
+ExportBarHider g_barHider = nullptr;
 const char* const kTabNames[3] = {"格式文本文件", "Excel文件", "图像文件"};
 const char* const kFilters[3] = {"文本文件(*.txt)|*.txt||", "Excel文件(*.xls)|*.xls||", "PNG图像文件(*.png)|*.png||"};
 }  // namespace
 
 void SetAdvancedExportRunner(AdvancedExportRunner runner) { g_advanced = runner; }
+void SetExportBarHider(ExportBarHider hider) { g_barHider = hider; }
 
 std::string CExportDlg::s_strFolder;
 int CExportDlg::s_nKind = 0;
@@ -120,8 +122,7 @@ std::string ExportFileTitle(std::string title) {
 
 BOOL ExportWindowPicture(const char* path, CWnd* window) {
   if (!path || !window || !window->GetSafeHwnd()) return FALSE;
-  // Waits for the main frame's lower assist bar (ShowBar): it is not built, so nothing covers
-  // the window.
+  if (g_barHider) g_barHider();
   CRect rc;
   window->GetClientRect(&rc);
   if (rc.Width() <= 0 || rc.Height() <= 0) return FALSE;

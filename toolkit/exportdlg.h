@@ -49,6 +49,10 @@ std::string ExportFileTitle(std::string text);
 // The picture form of the exports: the window's client area, framed, saved as a PNG file; FALSE
 // when the window has no area or the picture cannot be saved.
 BOOL ExportWindowPicture(const char* path, CWnd* window);
+// Hides the main window's lower assist bar before a picture is taken, so that it covers nothing
+// (the frame installs it).
+using ExportBarHider = void (*)();
+void SetExportBarHider(ExportBarHider hider);
 
 // The advanced export that button 289 runs after closing the dialog (the sectors' dialog 950,
 // installed by the program); without one the button is hidden.

@@ -120,7 +120,11 @@ void CHoverTip::AddRegion(CWnd* window, const RECT& rect, LPCSTR text) {
 
 void CHoverTip::AddSecurityRegion(CWnd* window, const RECT& rect, const StockInfo* info) {
   if (!window || !info) return;
-  m_regions.push_back(Region{window->GetSafeHwnd(), CRect(rect), std::string(), info});
+  const HWND h = window->GetSafeHwnd();
+  // The same mark painted again keeps its one region.
+  for (const Region& r : m_regions)
+    if (r.window == h && r.info == info && r.rect == CRect(rect)) return;
+  m_regions.push_back(Region{h, CRect(rect), std::string(), info});
 }
 
 void CHoverTip::RemoveRegions(CWnd* window) {

@@ -10,6 +10,7 @@
 #include "app/util/numfmt.h"
 #include "app/util/tradstr.h"
 #include "datastore/classify/sessions.h"
+#include "datastore/classify/stockmarks.h"
 #include "datastore/marketclock.h"
 #include "platform/gdi/dc.h"
 #include "platform/sys/thread.h"
@@ -18,6 +19,7 @@
 #include "platform/wnd/wnd.h"
 #include "records/stockrecs.h"
 #include "toolkit/drawtoolkit.h"
+#include "toolkit/hovertip.h"
 
 namespace {
 
@@ -315,19 +317,24 @@ void DrawZoomRect(CWnd* window, const RECT& from, const RECT& to) {
 // ---- The security mark ------------------------------------------------------------------------
 
 CSize DrawGpMark(CDC* dc, const StockInfo* info, int x, int y, int dx, int dy, CWnd* owner) {
-  (void)dx;
-  (void)dy;
-  (void)owner;
   if (!dc || !info || info->nMark <= 0) return CSize(0, 0);
   int type = info->nMark;
   const char* symbol = GetMarkSymbol(type);
   CFont* old = g_DrawToolkit.SelectFont(dc, kMarkFont);
   int shift = type == kMarkTypeText || type > 10 ? 3 : 0;
   CSize size = g_DrawToolkit.DrawString(dc, x + shift, y, GetMarkColor(type), symbol);
+  // A text mark's note shows while the pointer hovers around the mark.
+  if (type == kMarkTypeText && g_pHoverTip && owner) {
+    const CSize t = dc->GetTextExtent("T", 1);
+    CRect r(x - 10, y - 2, x + t.cx + 10, y + t.cy + 2);
+    r.OffsetRect(dx, dy);
+    g_pHoverTip->AddSecurityRegion(owner, r, info);
+  }
   g_DrawToolkit.RestoreFont(dc, old);
   if (size.cx < 12) size.cx = 12;
-  // Waits for the drawing toolkit's tooltip manager: a text mark registers the rectangle
-  // (x - 10, y - 2)-(x + width of "T" + 10, y + text height + 2), moved by (dx, dy), for this
-  // security and the owner window, so that hovering shows GetGpMarkText.
   return size;
+}
+
+BOOL GpMarkHoverText(const StockInfo* info, std::string* out) {
+  return out && GetGpMarkText(*out, info, FALSE, FALSE) && !out->empty();
 }

@@ -356,10 +356,12 @@ void CComView2::OnGroupCycleTimer() {
   if (!m_bAutoPage || !store || HostBusy(kQuoteHost) || HostBusy(kExtHost)) return;
   AllocCommId();
   const int home = store->GetStockCount(10);
+  const int extended = store->GetExtCount();
   for (int g = kGroupFirstLinked; g <= kGroupRelated; ++g) {
     int& s = m_nGroupGp[g - 8];
-    if (s >= 20000) {
-      // Waits for the data store's count of extended securities: they are not stepped yet.
+    if (s >= kExtIndexBase) {
+      // Extended securities wrap within the extended markets, stepped only with them configured.
+      if (g_HasDS && extended > 0) s = s + 1 >= kExtIndexBase + extended ? kExtIndexBase : s + 1;
       continue;
     }
     if (home > 0) s = s + 1 >= home ? 0 : s + 1;

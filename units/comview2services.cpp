@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/usagestat.h"
 #include "comm/hostconnect.h"
+#include "datastore/classify/quotemath.h"
 #include "datastore/classify/stockclass.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/marketclock.h"
@@ -30,8 +32,11 @@ bool Listed(const std::vector<const StockInfo*>& v, const StockInfo* s) {
   return std::find(v.begin(), v.end(), s) != v.end();
 }
 
-void AddUnique(std::vector<const StockInfo*>* v, const StockInfo* s) {
-  if (s && v->size() < kMaxListed && !Listed(*v, s)) v->push_back(s);
+// True when the security was added.
+bool AddUnique(std::vector<const StockInfo*>* v, const StockInfo* s) {
+  if (!s || v->size() >= kMaxListed || Listed(*v, s)) return false;
+  v->push_back(s);
+  return true;
 }
 
 }  // namespace
@@ -41,21 +46,30 @@ void CComView2::CollectShownSecurities(std::vector<const StockInfo*>* home,
                                        BOOL) {
   const CHqDataMgr* store = g_pHqDataMgr;
   if (!store || !home || !ext) return;
-  // Waits for the usage statistics below the views: each security added while this is the
-  // current view counts one event there.
+  // Each security added while this is the current view counts one event of the usage statistics.
+  const bool current = g_ViewManager.m_pActiveView == this;
   auto add = [&](int index) {
     const StockInfo* s = index >= 0 ? store->GetStockByIndex(index) : nullptr;
     if (!s) return;
+    bool added = false;
     if (index >= kExtIndexBase) {
-      if (extendedPass) AddUnique(ext, s);
+      if (extendedPass) added = AddUnique(ext, s);
     } else if (!extendedPass && !IsLocalInstrument(s)) {
-      AddUnique(home, s);
+      added = AddUnique(home, s);
     }
+    if (added && current) g_UsageStat.AddEvent(s->nMarket, s->Code);
   };
-  // 1. The current security of each linked group in use. Waits for the warrant underlyings
-  // (FindWarrantUnderlying) of every sixth home pass.
-  for (int g = kGroupFirstLinked; g <= kGroupReserved; ++g)
-    if (HasGroup(g)) add(m_nGroupGp[g - kGroupFirstLinked]);
+  // 1. The current security of each linked group in use; every sixth home pass also the
+  // underlying of a warrant among them.
+  const bool sixthHome = !extendedPass && g_nCollectCount % 6 == 0;
+  for (int g = kGroupFirstLinked; g <= kGroupReserved; ++g) {
+    if (!HasGroup(g)) continue;
+    const int index = m_nGroupGp[g - kGroupFirstLinked];
+    add(index);
+    if (sixthHome && index >= 0 && index < kExtIndexBase)
+      if (const StockInfo* under = GetWarrantUnderlying(store->GetStockByIndex(index)))
+        add(store->GetIndexOf(under));
+  }
   // 2. The fixed securities of the groups in use.
   if (extendedPass) {
     for (int g : {kFixHSI, kFixIFL8})

@@ -12,6 +12,7 @@
 #include "app/editions.h"
 #include "app/embui.h"
 #include "datastore/basedata/basedataloader.h"
+#include "datastore/basedata/blockcfg.h"
 #include "datastore/basedata/financefields.h"
 #include "datastore/basedata/textlines.h"
 #include "datastore/classify/sessions.h"
@@ -533,6 +534,26 @@ const FundHoldRecord* GetFundHolding(int i) {
   return i >= 0 && i < GetFundHoldingCount() ? &g_FundHoldings[static_cast<size_t>(i)] : nullptr;
 }
 void FreeFundTables() { FreeTables(); }
+
+bool ReadFundRowOf(const StockInfo* s, FundRowFields* out) {
+  *out = FundRowFields{};
+  const FundInfoRecord* r = s && s->nRegion >= 1 ? GetFundInfo(s->nRegion - 1) : nullptr;
+  if (!r) return false;
+  const BYTE* raw = reinterpret_cast<const BYTE*>(r);
+  for (int i = 0; i < 4; ++i) std::memcpy(out->codes[i], raw + 7 + 7 * i, 6);
+  std::memcpy(&out->inception, raw + 42, 4);
+  std::memcpy(&out->accounts, raw + 46, 4);
+  std::memcpy(out->manager, raw + 50, 21);
+  std::memcpy(&out->shares, raw + 71, 4);
+  return true;
+}
+
+std::string FundCategoryName(const FundRowFields& row, int kind) {
+  static const char* const kKinds[4] = {"FUND_LB", "FUND_TZLB", "FUND_TZStyle", "FUND_Company"};
+  if (kind < 0 || kind > 3 || !row.codes[kind][0] || !g_pBlockCfgData) return "";
+  char name[64] = {};
+  return g_pBlockCfgData->FindNamedEntry(kKinds[kind], row.codes[kind], name, sizeof name) ? name : "";
+}
 
 // ---- Code lists ---------------------------------------------------------------------------------
 

@@ -2,6 +2,7 @@
 // and the other base-data files of hq_cache\ with their lookups.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "datastore/basedata/basedatarecs.h"
@@ -142,6 +143,24 @@ int GetFundHoldingCount();
 const FundHoldRecord* GetFundHolding(int index);
 // Frees the four tables (with the store).
 void FreeFundTables();
+
+// The fields of a fund-table row as the fund lists and grids read them: the category codes of
+// type, product type, style and company (6 characters at 7, 14, 21, 28), the inception date (42),
+// the subscribing accounts (46), the manager (21 characters at 50) and the latest shares (71).
+struct FundRowFields {
+  char codes[4][7];
+  int inception;
+  int accounts;
+  char manager[22];
+  float shares;
+};
+constexpr int kFundCodeType = 0, kFundCodeProduct = 1, kFundCodeStyle = 2, kFundCodeCompany = 3;
+// The row of a security in the fund table: its region number counted from 1 while it lies in the
+// loaded table; false with the output zeroed otherwise.
+bool ReadFundRowOf(const StockInfo* s, FundRowFields* out);
+// The name of a row's category code in the sector configuration's list of that kind ("FUND_LB",
+// "FUND_TZLB", "FUND_TZStyle", "FUND_Company"); empty without one.
+std::string FundCategoryName(const FundRowFields& row, int kind);
 
 // The first variety entry (tlbreed.txt) of the store's loader with that code, byte for byte.
 const VarietyEntry* FindNameEntry101(const char* code);

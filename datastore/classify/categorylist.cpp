@@ -553,12 +553,8 @@ int SourceList(int listType, int* out, int maxCount, int signalArg, int sectorKi
 int ByCategory(int code, int* out, int maxCount, int customArg) {
   if (code < 400) return code >= -2 ? CustomBlock(code + 2, out, maxCount, customArg) : 0;
   if (code >= 3300 && code < 3500) return GetExtGroupStocks(code - 3300, out, maxCount, 0);
-  if ((code >= 400 && code < 1600) || (code >= 2700 && code < 3300) || (code >= 3500 && code < 4100))
-    return SystemSector(kListByCategory, code, out, maxCount);
-  // Waits for the sectors' market-99 kinds (4400 up, GetDsKindGp) and futures products (4100 up,
-  // GetFuturesProductGp), the bond markets (4500 up), the base data's industry number (2200 up,
-  // GetHyNumBlockGp) and the local-instrument manager (1600 up).
-  return 0;
+  // The other kinds (400 up) are the sectors'.
+  return SystemSector(kListByCategory, code, out, maxCount);
 }
 
 }  // namespace

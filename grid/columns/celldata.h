@@ -31,6 +31,9 @@ void LoadCellDataWith(const StockInfo* s, const CurrQuote* q, const ExtQuoteInfo
 bool ColumnReadsStat(int id);
 bool ColumnReadsHis(int id);
 
+// The broker-fund markets '#' and '$': their state and product type come from the broker-fund entry.
+inline bool IsBrokerFundMarket(int market) { return market == '#' || market == '$'; }
+
 // Fields of the 140-byte extended quote by their offsets.
 inline float ExtF(const ExtQuoteInfo& x, int offset) {
   float v;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "app/editions.h"
 #include "app/marks.h"
@@ -11,6 +12,10 @@
 #include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"
 #include "comm/hostconnect.h"
+#include "datastore/basedata/basedataloader.h"
+#include "datastore/hqdatamgr.h"
+#include "datastore/sync/dshelpers.h"
+#include "app/util/numfmt.h"
 #include "datastore/classify/names.h"
 #include "datastore/classify/quotemath.h"
 #include "datastore/classify/sessions.h"
@@ -151,11 +156,14 @@ void CHqGrid::PaintCellOf(CDC* dc, int slot, int pos, int decimals, const CellDa
       DrawCellText(dc, slot, pos, 0, code, Slot(kSlotChartText), FALSE, FALSE, nullptr);
       break;
     }
-    case 162: case 163: case 164: case 165: case 166: case 175: case 176: case 177: case 178:
-    case 179: case 180: case 181: case 182: case 183: case 188: case 189: case 190: case 191:
-    case 192: case 193: case 194: case 195: case 196:
-      // Waits for their sources: the deep-data series, the decision data and strategy signals,
-      // the fund table, the broker funds, the code correspondence and the sample statistics.
+    case 175: case 176: case 177: case 178: case 179: case 180: case 181: case 182: case 183:
+    case 188: case 189:
+      PaintFundCell(dc, slot, pos, d, &o);
+      break;
+    case 162: case 163: case 164: case 165: case 166: case 190: case 191: case 192: case 193:
+    case 194: case 195: case 196:
+      // Waits for their sources: the external data series by number, the decision engine's
+      // decision data and strategy signals, and the category configuration's sample statistics.
       dashes();
       break;
     case 167: {
@@ -231,6 +239,74 @@ void CHqGrid::PaintCellOf(CDC* dc, int slot, int pos, int decimals, const CellDa
     }
     m_strExportLine += "\t";
   }
+}
+
+void CHqGrid::PaintFundCell(CDC* dc, int slot, int pos, const CellData& d, CellOut* o) {
+  const StockInfo* s = d.s;
+  const int id = m_pColIds[pos];
+  const bool broker = IsBrokerFundMarket(d.market);
+  std::string text;
+  COLORREF color = Slot(kSlotChartText);
+  const bool fundClass = d.cls == 8 || d.cls == 9;
+  FundRowFields f;
+  const bool fund = fundClass && ReadFundRowOf(s, &f);
+  QsFundEntry qs{};
+  const bool qsFound = broker && g_pHqDataMgr && g_pHqDataMgr->FindQsFund(s, &qs);
+  char buf[64] = {};
+  switch (id) {
+    case 175:
+      if (fund) text = FormatAmount6(f.shares);
+      color = Slot(kSlotGridOther);
+      break;
+    case 176:
+      if (fund) text = std::to_string(f.accounts);
+      color = Slot(kSlotVolume);
+      break;
+    case 177:
+      // Waits for the base data's fund states (GetFundStateName) and the broker-fund state name
+      // (GetQsFundStateName): the state texts stay empty.
+      break;
+    case 178: if (fund) text = FundCategoryName(f, kFundCodeType); break;
+    case 179:
+      if (broker) {
+        if (fundClass && qsFound) text = GetFundTypeName(qs.cValue7);
+      } else if (fund) {
+        text = FundCategoryName(f, kFundCodeProduct);
+      }
+      break;
+    case 180:
+      if (fund) text = FundCategoryName(f, kFundCodeStyle);
+      color = Slot(kSlotVolume);
+      break;
+    case 181:
+      if (fund && f.inception > 0) {
+        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", f.inception / 10000, f.inception / 100 % 100,
+                      f.inception % 100);
+        text = buf;
+      }
+      break;
+    case 182: if (fund) text = f.manager; break;
+    case 183: if (fund) text = FundCategoryName(f, kFundCodeCompany); break;
+    case 188:
+      if (qsFound) {
+        std::memcpy(buf, qs.Text9, sizeof qs.Text9);
+        text = buf;
+      }
+      break;
+    case 189: {
+      DzCodeEntry e{};
+      if ((d.market == 51 || d.market == 53) && g_pHqDataMgr && g_pHqDataMgr->FindDzCode(s, &e)) {
+        LONG day;
+        std::memcpy(&day, reinterpret_cast<const BYTE*>(&e) + 9, 4);
+        text = std::to_string(day);
+      }
+      break;
+    }
+    default: break;
+  }
+  const std::string shown = ToTradStr(text.c_str());
+  std::snprintf(o->text2, sizeof o->text2, "%s", shown.c_str());
+  DrawCellText(dc, slot, pos, 0, o->text2, color, FALSE, FALSE, nullptr);
 }
 
 void CHqGrid::PaintPairCell(CDC* dc, int slot, int pos, int decimals, const StockInfo* s,

@@ -7,6 +7,7 @@
 #include "app/editions.h"
 #include "app/settings/usersettings.h"
 #include "comm/hostconnect.h"
+#include "datastore/basedata/basedataloader.h"
 #include "datastore/basedata/blockcfg.h"
 #include "datastore/basedata/extralists.h"
 #include "datastore/classify/fundflow.h"
@@ -522,9 +523,28 @@ double CHqGrid::GetColumnValueOf(int id, const CellData& d) const {
     case 167: return ExtF(x, kExtPremium);
     case 168: case 172: return d.market == 45 ? static_cast<double>(q.dwOpenInterest) : q.fNow;
     case 174: return ExtI(x, kExtLatestDate);
-    case 175: case 176: case 177: case 178: case 179: case 180: case 181: case 182: case 183:
-      // Waits for the store's fund table (its rows by the fund's region number).
-      return kNone;
+    case 175: case 176: case 177: case 178: case 179: case 180: case 181: case 182: case 183: {
+      if (d.cls != 8 && d.cls != 9) return kNone;
+      if (id == 179 && IsBrokerFundMarket(d.market)) {
+        QsFundEntry qs{};
+        return g_pHqDataMgr->FindQsFund(s, &qs) ? static_cast<double>(static_cast<BYTE>(qs.cValue7)) : kNone;
+      }
+      FundRowFields f;
+      if (!ReadFundRowOf(s, &f)) return kNone;
+      switch (id) {
+        case 175: return f.shares;
+        case 176: return f.accounts;
+        case 177:
+          // Waits for the base data's fund states (GetFundStateName): the state byte of the row.
+          return kNone;
+        case 178: return NumOf(f.codes[kFundCodeType]);
+        case 179: return NumOf(f.codes[kFundCodeProduct]);
+        case 180: return NumOf(f.codes[kFundCodeStyle]);
+        case 181: return f.inception;
+        case 182: return static_cast<double>(std::strlen(f.manager));
+        default: return NumOf(f.codes[kFundCodeCompany]);
+      }
+    }
     case 189: {
       DzCodeEntry e;
       if ((d.market == 51 || d.market == 53) && g_pHqDataMgr->FindDzCode(s, &e)) {

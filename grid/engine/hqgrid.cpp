@@ -329,13 +329,14 @@ void CHqGrid::SetupSort(BOOL explicitSort, int columnId, BOOL desc, BOOL clear) 
     m_bSortDesc = d;
   };
   auto riseColumn = [&] { return t == 18 && UserSettings.SpecIndexUseJZAF ? 284 : 14; };
+  // The sector-index list on its sixth sub-tab (the statistics indices) keeps no preset.
+  const bool statisticsTab = t == 18 && g_bHas880Code && UserSettings.CurSpecialIndex == 5;
   if (clear) {
     m_nSortPos = 0;
   } else if (explicitSort) {
     sortBy(columnId, desc);
   } else if (m_nRankPreset != 0 ||
-             (Is(t, {18, 23, 24, 26, 32, 33, 36, 37, 38}) && setUnchanged)) {
-    // Waits for the grid's sub-tab strip: type 18 keeps no preset while its sixth sub-tab is shown.
+             (Is(t, {18, 23, 24, 26, 32, 33, 36, 37, 38}) && setUnchanged && !statisticsTab)) {
     switch (m_nRankPreset) {
       case 0:
         if (m_nSortPos == 0 && Is(t, {18, 33, 36, 37, 38})) sortBy(riseColumn(), TRUE);

@@ -18,6 +18,8 @@
 
 class CWnd;
 struct CellStyle;
+struct CellOut;
+class CComView;
 
 constexpr int kMaxGridRows = 9900;
 constexpr int kMaxPageRows = 79;
@@ -247,7 +249,12 @@ class CHqGrid {
   BOOL HitColumnBorder(int x, int y, int* col) const;
   void DragColumnBorder(int col, int x);
   void OnMouseMove(int x, int y);
+  // The end of a press: a row drag ends over another analysis view (the view shows the security
+  // and pages through the rows from the top row on) or, more than 3 pixels from its start, over
+  // this grid (the security moves before the row under the pointer).
   void OnLButtonUp(int x, int y);
+  // The analysis view under the owner-window point, when it is not the one holding the grid.
+  CComView* OtherViewAt(int x, int y) const;
   BOOL IsDraggingBorder() const { return m_bBorderDrag; }
   void UpdateHeaderFlags();
   int TitleOffset(int pos) const;
@@ -435,6 +442,9 @@ class CHqGrid {
   void SnapshotPrevValues();
   // The cell painter over records already read (PaintCell reads them first).
   void PaintCellOf(CDC* dc, int slot, int pos, int decimals, const CellData& d);
+  // The fund-table columns 175 to 183, the risk level 188 and the settlement day 189; the text
+  // drawn is also the export's.
+  void PaintFundCell(CDC* dc, int slot, int pos, const CellData& d, CellOut* o);
   // The memory bitmap of the painting, kept while the grid's size stays.
   CDC* MemoryDC(CDC* target, int w, int h);
 

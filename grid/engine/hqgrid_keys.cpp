@@ -1,6 +1,7 @@
 // CHqGrid's cursor, paging and column window on keys and scroll bars, and the mouse in the grid:
 // the cursor row on a click and the sort on a header click.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -17,6 +18,9 @@
 #include "platform/wnd/wnd.h"
 #include "platform/wnd/windc.h"
 #include "sectors/blocks/systemsectors.h"
+#include "units/comview.h"
+#include "units/frameservices.h"
+#include "units/unitmsg.h"
 #include "toolkit/hovertip.h"
 
 void CHqGrid::OnKeyDown(UINT vk, BOOL ctrl) {
@@ -512,7 +516,6 @@ void CHqGrid::OnLButtonDown(int x, int y, UINT keys) {
       return;
     }
   }
-  // Waits for the grid's row drag (a security dragged to another place or view).
   ShowCornerMenu(FALSE, x, y);
 }
 
@@ -541,8 +544,12 @@ void CHqGrid::OnRButtonUp(int x, int y, HWND wnd) {
 }
 
 void CHqGrid::OnMouseMove(int x, int y) {
-  if (m_bRowDragArmed && (std::abs(x - m_ptDragFrom.x) > 2 || std::abs(y - m_ptDragFrom.y) > 2))
+  if (m_bRowDragArmed && !m_bRowDragging &&
+      (std::abs(x - m_ptDragFrom.x) > 2 || std::abs(y - m_ptDragFrom.y) > 2)) {
+    // The drag starts: the mouse is captured so that the release over another view comes here.
     m_bRowDragging = TRUE;
+    if (HWND owner = m_pOwnerWnd ? m_pOwnerWnd->GetSafeHwnd() : nullptr) ::SetCapture(owner);
+  }
   if (m_bBorderDrag) {
     DragColumnBorder(m_nBorderCol, x);
     return;
@@ -555,11 +562,41 @@ void CHqGrid::OnMouseMove(int x, int y) {
   }
 }
 
-void CHqGrid::OnLButtonUp(int, int y) {
+CComView* CHqGrid::OtherViewAt(int x, int y) const {
+  HWND owner = m_pOwnerWnd ? m_pOwnerWnd->GetSafeHwnd() : nullptr;
+  if (!owner) return nullptr;
+  POINT p{x, y};
+  ::ClientToScreen(owner, &p);
+  auto viewOf = [](HWND h) -> CComView* {
+    for (; h; h = ::GetParent(h)) {
+      CWnd* w = CWnd::FromHandlePermanent(h);
+      if (w && w->IsKindOf(RUNTIME_CLASS(CComView))) return static_cast<CComView*>(w);
+    }
+    return nullptr;
+  };
+  CComView* view = viewOf(::WindowFromPoint(p));
+  return view && view != viewOf(owner) ? view : nullptr;
+}
+
+void CHqGrid::OnLButtonUp(int x, int y) {
   m_bBorderDrag = FALSE;
   const BOOL drop = m_bRowDragging;
   m_bRowDragArmed = m_bRowDragging = FALSE;
-  // Waits for the grid's row drag onto the analysis views: a drag ending over another view hands
-  // the security on.
-  if (drop) DropRow(m_nDragSecurity, y);
+  if (!drop) return;
+  const StockInfo* dragged = g_pHqDataMgr ? g_pHqDataMgr->GetStockByIndex(m_nDragSecurity) : nullptr;
+  CComView* view = OtherViewAt(x, y);
+  HWND owner = m_pOwnerWnd ? m_pOwnerWnd->GetSafeHwnd() : nullptr;
+  if (owner && ::GetCapture() == owner) ::ReleaseCapture();
+  // Dropped on another analysis view: it shows the security, paging through the rows from the top
+  // row on; over this grid the security moves.
+  if (view && dragged) {
+    std::snprintf(g_PendingShow.code, sizeof g_PendingShow.code, "%s", dragged->Code);
+    g_PendingShow.market = dragged->nMarket;
+    view->SendMessage(kMsgCurGpChanged, 0, 0);
+    const int count = std::max(0, std::min(m_nRowCount, kMaxGridRows) - m_nTopRow);
+    view->SetSecurityList(count > 0 ? m_Rows + m_nTopRow : nullptr, count, m_nDragSecurity, nullptr);
+  } else if (!view && std::abs(y - m_ptDragFrom.y) > 3) {
+    DropRow(m_nDragSecurity, y);
+  }
+  ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
 }

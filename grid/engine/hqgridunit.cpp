@@ -632,7 +632,7 @@ LRESULT HQGRID_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
       m_pGrid->OnLButtonUp(static_cast<short>(lParam & 0xFFFF), static_cast<short>(lParam >> 16));
       return 1;
     case WM_RBUTTONDOWN:
-      // Waits for the grid's row drag: not taken until then.
+      // Not taken: the view hands the right button over on its release (above).
       return 0;
     case kMsgGridHScroll: case kMsgGridVScroll: {
       if (lParam == 1 && m_bStandalone && m_pRelated && message == kMsgGridVScroll)

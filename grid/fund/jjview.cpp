@@ -11,6 +11,7 @@
 #include "frame/frameutil.h"
 #include "frame/keyguydlg.h"
 #include "frame/viewhelpers.h"
+#include "frame/viewswitcher.h"
 #include "platform/docview/frame.h"
 #include "platform/docview/print.h"
 #include "platform/gdi/dc.h"
@@ -102,10 +103,11 @@ BOOL CJJView::PreTranslateMessage(MSG* pMsg) {
     PostMessage(WM_LBUTTONDBLCLK, 0, 0);
     return TRUE;
   }
-  // Tab switches the list unless Ctrl is held; it goes on as typed.
-  // Waits for the main frame's Ctrl mode (IsFrameCtrlMode), which then leaves Tab alone.
-  if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_TAB && !(::GetKeyState(VK_CONTROL) & 0x8000))
-    platform->UnitProc(WM_KEYDOWN, VK_TAB, 0);
+  // Tab switches the list unless Ctrl is held; it goes on as typed. The frame's Ctrl mode takes it.
+  if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_TAB) {
+    if (IsFrameCtrlMode()) return TRUE;
+    if (!(::GetKeyState(VK_CONTROL) & 0x8000)) platform->UnitProc(WM_KEYDOWN, VK_TAB, 0);
+  }
   if (g_pHoverTip) g_pHoverTip->RelayEvent(pMsg);
   return CView::PreTranslateMessage(pMsg);
 }

@@ -108,7 +108,11 @@ std::string CHkSeatTrackDlg::CachePath(const char* name) const {
 
 BOOL CHkSeatTrackDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  // Waits for the resource library's images: icon 812.
+  m_hIcon = ::LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(kSeatIcon));
+  if (m_hIcon) {
+    SetIcon(m_hIcon, TRUE);
+    SetIcon(m_hIcon, FALSE);
+  }
   m_BuyLabel.SubclassDlgItem(kBuyLabel, this);
   m_SellLabel.SubclassDlgItem(kSellLabel, this);
   m_BuyLabel.SetTextColor(RGB(0, 128, 0));

@@ -26,6 +26,7 @@ class CHkSeatTrackDlg : public CDialog {
   static constexpr int kViewKind = 19;
   static constexpr WORD kAnswerKind = 152;
   static constexpr UINT_PTR kTimerTrack = 1;
+  static constexpr UINT kSeatIcon = 812;   // the window's icon, of the resource library
   // A worker's rows are ready (wparam the generation, lparam 0 brokers, 1 seats).
   static constexpr UINT kMsgRowsReady = WM_USER + 5022;
 
@@ -95,6 +96,7 @@ class CHkSeatTrackDlg : public CDialog {
   std::vector<SeatRow> m_Seats;
   std::vector<SeatSideRow> m_Sell, m_Buy;
   CColorStatic m_BuyLabel, m_SellLabel;
+  HICON m_hIcon = nullptr;
 };
 
 // Installs the main frame's maker of the window.

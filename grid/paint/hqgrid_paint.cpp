@@ -490,8 +490,8 @@ void CHqGrid::PaintBand(CDC* dc, COLORREF lineL) {
                                        ToTradStr("基于分析模型电脑自动计算,据此操作,风险自担"));
     e = s.cx + 17;
   }
-  // Waits for the grid's sub-tab strip and the decision engine: the sub-tabs, the trading day, the
-  // help icon and the state icon of the band.
+  // Waits for the decision engine: the band's trading day and state icon. Waits for the resource
+  // library's images: the help icon (image 1 of the grid image list 5).
   for (int i = 0; i < m_nSubTabCount && i < 8; ++i) {
     GridSubTab& tab = m_SubTabs[i];
     COLORREF c = tab.bSelected ? (g_DrawToolkit.IsDarkBack() ? Slot(kSlotDownCandle) : Slot(kSlotUp))

@@ -17,6 +17,7 @@
 #include "frame/frameutil.h"
 #include "frame/keyguydlg.h"
 #include "frame/viewhelpers.h"
+#include "frame/viewswitcher.h"
 #include "grid/engine/gridexport.h"
 #include "grid/engine/gridview.h"
 #include "grid/engine/hqgridunit.h"
@@ -434,7 +435,7 @@ BOOL CHisView::PreTranslateMessage(MSG* msg) {
     if (KeyGuyOnChar(msg, GetSafeHwnd(), &handled, 0)) return TRUE;
     switch (msg->wParam) {
       case '\t':
-        // Waits for the main frame's Ctrl mode (IsFrameCtrlMode), which then leaves Tab alone.
+        if (IsFrameCtrlMode()) break;   // the frame's Ctrl mode leaves Tab alone
         OnPageCommand(kHisPageCmdFirst + static_cast<UINT>((page + 1) % kHisPages));
         return TRUE;
       case '-': RunCommand(kCmdAutoPage); return TRUE;

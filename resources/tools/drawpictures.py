@@ -5,7 +5,8 @@
 # into resources/program/images the start-up's shared pictures: the image-list strips 242..272, the
 # cursors and the icons, the charts' signal icons among them. Also the dialogs' list icons (324, 325,
 # 534, 535, 377) and the help icon (814), the credits' picture and the splash picture (progdir);
-# and the option strategy strip's pictures (932 to 965, PNG): each strategy's payoff at expiry.
+# and the option strategy strip's pictures (932 to 965, PNG): each strategy's payoff at expiry;
+# the trade-direction strip (241.bmp) and the seat-tracking dialog's icon (812).
 # Run it after changing a picture here; the files it writes are kept.
 import os
 import shutil
@@ -820,6 +821,10 @@ DIALOG_ICONS = {
           ".bwrrwwwwrrrwwb.", ".bwwrrwwrrwrwwb.", ".bwwwrrrrwwwrwb.", ".bbbbbbbbbbbbbb.",
           ".bwwwwwwwwwwwwb.", ".bwgwgwwgwwwgwb.", ".bwgwgwgggwggwb.", ".bbbbbbbbbbbbbb.",
           ".bwwwwwwwwwwwwb.", ".bwyyywyyywyywb.", ".bbbbbbbbbbbbbb.", "................"],
+    812: ["................", "....bbbbbbbb....", "...bwwwwwwwwb...", "...bwwwwwwwwb...",
+          "...bwwwwwwwwb...", "...bwwwwwwwwb...", "...bbbbbbbbbb...", "..bbbbbbbbbbbb..",
+          "..bwwwwwwwwwwb..", "..bbbbbbbbbbbb..", "...b........b...", "...b........b...",
+          "..bbb......bbb..", "................", "................", "................"],
     814: ["................", ".....bbbbbb.....", "...bbbbbbbbbb...", "..bbbbwwwwbbbb..",
           "..bbbwwbbwwbbb..", ".bbbbbbbbwwbbbb.", ".bbbbbbbwwbbbbb.", ".bbbbbbwwbbbbbb.",
           ".bbbbbbwwbbbbbb.", ".bbbbbbbbbbbbbb.", "..bbbbbwwbbbbb..", "..bbbbbwwbbbbb..",
@@ -837,6 +842,29 @@ def glyph_icon(rows, scale):
             line += [px] * scale
         out += [list(line) for _ in range(scale)]
     return out
+
+
+# The trade-direction strip (241.bmp, 16 x 16 cells masked by pure blue): active buy, active
+# sell, neutral; the host speed test's rows take the second for a measured host, the third for a
+# failed one.
+MASK_BLUE = (0, 0, 255)
+DIRECTIONS = [
+    ("active buy", [
+        "................", ".......r........", "......rrr.......", ".....rrrrr......",
+        "....rrrrrrr.....", "...rrrrrrrrr....", "..rrrrrrrrrrr...", "......rrr.......",
+        "......rrr.......", "......rrr.......", "......rrr.......", "......rrr.......",
+        "......rrr.......", "......rrr.......", "................", "................"]),
+    ("active sell", [
+        "................", "......ggg.......", "......ggg.......", "......ggg.......",
+        "......ggg.......", "......ggg.......", "......ggg.......", "......ggg.......",
+        "..ggggggggggg...", "...ggggggggg....", "....ggggggg.....", ".....ggggg......",
+        "......ggg.......", ".......g........", "................", "................"]),
+    ("neutral", [
+        "................", "................", "................", "................",
+        "................", "................", "..nnnnnnnnnnnn..", "..nnnnnnnnnnnn..",
+        "..nnnnnnnnnnnn..", "................", "................", "................",
+        "................", "................", "................", "................"]),
+]
 
 
 def draw_dialog_icons():
@@ -1243,6 +1271,7 @@ def draw_strategy_pictures():
 def main():
     write_bmp(os.path.join(IMAGES, "128.bmp"), strip(TOOLBAR + set_pictures(), 16, 15, FACE))
     write_bmp(os.path.join(IMAGES, "240.bmp"), strip(SIDEBAR, 13, 13, GREEN))
+    write_bmp(os.path.join(IMAGES, "241.bmp"), strip(DIRECTIONS, 16, 16, MASK_BLUE))
     write_ico(os.path.join(IMAGES, "128.ico"), [32, 16])
     draw_startup_pictures()
     write_formula_icons()

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cctype>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -262,6 +263,37 @@ int IsHgBondGp(int index) { return InList("合格投资者债券", index); }
 int IsHgtGp(int index) { return InList("沪港通SH", index); }
 int IsHgtCode(int market, const char* code) { return CodeInList("沪港通SH", market, code); }
 
+int GetFuturesProductGp(int n, int* out, int maxCount) {
+  if (!out || maxCount <= 0 || !g_pHqDataMgr) return 0;
+  char product[16] = {}, name[16] = {};
+  if (!g_pHqDataMgr->GetCode2NameText(n, product, name)) return 0;
+  product[sizeof product - 1] = 0;
+  const size_t len = std::strlen(product);
+  if (len == 0) return 0;
+  const std::string joined = std::string("_") + product;
+  IndexSink sink{out, maxCount};
+  const int total = g_pHqDataMgr->GetExtCount();
+  for (int i = kExtIndexBase; i < kExtIndexBase + total && !sink.Full(); ++i) {
+    const StockInfo* s = g_pHqDataMgr->GetStockByIndex(i);
+    if (!s || !IsFuturesStock(s, TRUE)) continue;
+    const std::string code(s->Code, strnlen(s->Code, sizeof s->Code));
+    bool member = false;
+    if (strncasecmp(code.c_str(), product, len) == 0) {
+      const char next = code.size() > len ? code[len] : 0;
+      member = (code.size() == len + 2 && next == 'L') ||
+               (code.size() == len + 4 && next >= '0' && next <= '9');
+    }
+    if (!member && code.size() == len + 3) {
+      std::string upper = code, key = joined;
+      for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      member = upper.find(key) != std::string::npos;
+    }
+    if (member) sink.Add(i);
+  }
+  return sink.n;
+}
+
 int GetSystemSectorGp(int listType, int code, int* out, int maxCount) {
   switch (listType) {
     case 22: return GetZsBlockGpByName("精选指数", out, maxCount);
@@ -285,8 +317,11 @@ int GetSystemSectorGp(int listType, int code, int* out, int maxCount) {
   if (code >= 3800 && code < 4000) return GetMgBlockGp(FALSE, code - 3800, out, maxCount);
   if (code >= 4000 && code < 4100) return GetMgBlockGp(TRUE, code - 4000, out, maxCount);
   if (code >= 1600 && code < 2200) return GetLocalIndexGp(code - 1600, out, maxCount);
+  if (code >= 4100 && code < 4400) return GetFuturesProductGp(code - 4100, out, maxCount);
   // Waits for the base data's industry number (a float of the security record, which the store
-  // does not carry): the numbered industries (2200 up, GetHyNumBlockGp).
+  // does not carry): the numbered industries (2200 up, GetHyNumBlockGp). Waits for the sectors'
+  // market-99 kinds (the two kind fields of market-99 records, which the store does not carry):
+  // the kinds 4400 up (GetDsKindGp).
   return 0;
 }
 

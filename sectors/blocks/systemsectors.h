@@ -25,6 +25,11 @@ int FindFgBlock(const char* name);
 int FindZsBlock(const char* name);
 int IsFgBlockGpByName(const char* name, int index);
 
+// Futures product n: the product code P of entry n of the store's code-to-name table; the
+// futures securities (market 42 too) whose code is P + "L" + one character (continuous), P + a
+// digit + three characters (monthly), or P's length + 3 holding "_" + P.
+int GetFuturesProductGp(int n, int* out, int maxCount);
+
 int GetThirdBoardGp(int* out, int maxCount);
 int GetStGp(int* out, int maxCount);
 int GetStatIndexGp(int* out, int maxCount);
@@ -40,9 +45,9 @@ int IsHgBondGp(int index);
 int IsHgtGp(int index);
 int IsHgtCode(int market, const char* code);
 
-// The members of a sector code of list type -1 that the sectors serve (400 to 1599, the
-// industries 500 to 699 and 2700 to 3299, the Hong Kong and US sectors and industries 3500 to
-// 4099), or of list types 22, 27, 28 and 29.
+// The members of a sector code of list type -1 that the sectors serve (400 to 2199, the
+// industries 2700 to 3299, the Hong Kong and US sectors and industries 3500 to 4099, the futures
+// products 4100 to 4399), or of list types 22, 27, 28 and 29.
 int GetSystemSectorGp(int listType, int code, int* out, int maxCount);
 // The industry of a security: with raw its industry code, else the code's name; empty when it has
 // none. Shenzhen and Shanghai: the first code and the kind-2 names, with UseSWHY the second code and

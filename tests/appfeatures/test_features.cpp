@@ -12,6 +12,7 @@
 #include "app/editions.h"
 #include "app/embui.h"
 #include "app/funchelp.h"
+#include "app/settings/usersettings.h"
 #include "app/manifest.h"
 #include "app/notefile.h"
 #include "app/features/sysstatus.h"
@@ -209,6 +210,14 @@ TEST_F(FeaturesTest, HelpSectionsMatchByPrefixAndEndAtTheNextHeader) {
   EXPECT_FALSE(HasIndicatorHelp(13));
   EXPECT_TRUE(HasListHelp(26));
   EXPECT_FALSE(HasListHelp(25));
+  // The sector-index list only on its statistics sub-tab.
+  const BYTE tab = UserSettings.CurSpecialIndex;
+  UserSettings.CurSpecialIndex = 4;
+  EXPECT_FALSE(HasListHelp(18));
+  UserSettings.CurSpecialIndex = 5;
+  EXPECT_TRUE(HasListHelp(18));
+  EXPECT_STREQ("QelStatZS", ListHelpKey(18)->section);
+  UserSettings.CurSpecialIndex = tab;
 }
 
 TEST_F(FeaturesTest, BrokerSeatsSkipNegativeSeatsCutNamesAndReloadWhole) {

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstring>
 #include <string>
+#include <vector>
 #include <thread>
 
 #include "commdlg/hostspeeddlg.h"
@@ -90,6 +91,8 @@ TEST_F(HostSpeedDlgTest, TwentyHostsAreTestedInBatchesOfEightAndThePickIsTaken) 
   CHostSpeedDlg dlg;
   int batchesSeen = -1;
   std::string lastScore, bestName;
+  int rowImages = 0;
+  std::vector<int> imageOf;
   QelCtlTest::Scope scope;
   scope.AnswerDialog(717, [&](CWnd* w) {
     auto t = std::chrono::steady_clock::now();
@@ -105,6 +108,16 @@ TEST_F(HostSpeedDlgTest, TwentyHostsAreTestedInBatchesOfEightAndThePickIsTaken) 
     bestName = buf;
     list->GetItemText(list->GetItemCount() - 1, 4, buf, sizeof buf);
     lastScore = QelToUtf8(buf, kQelAnsiCodePage);
+    // The rows' pictures of bitmap 241: 1 for a measured host, 2 for a failed one.
+    CImageList* images = list->GetImageList(LVSIL_SMALL);
+    rowImages = images ? images->GetImageCount() : -1;
+    for (int row : {0, list->GetItemCount() - 1}) {
+      LVITEM item{};
+      item.mask = LVIF_IMAGE;
+      item.iItem = row;
+      list->GetItem(&item);
+      imageOf.push_back(item.iImage);
+    }
     ::SendMessage(w->m_hWnd, WM_COMMAND, MAKEWPARAM(CHostSpeedDlg::kIdcUse, BN_CLICKED),
                   (LPARAM)::GetDlgItem(w->m_hWnd, CHostSpeedDlg::kIdcUse));
   });
@@ -118,6 +131,8 @@ TEST_F(HostSpeedDlgTest, TwentyHostsAreTestedInBatchesOfEightAndThePickIsTaken) 
   EXPECT_EQ(11, r[0].index);
   EXPECT_EQ(2, r[1].index);
   EXPECT_EQ(reinterpret_cast<const char*>(u8"連接超時"), lastScore);
+  EXPECT_EQ(3, rowImages);
+  EXPECT_EQ((std::vector<int>{1, 2}), imageOf);
   EXPECT_EQ(0, std::atomic_ref<int32_t>(g_bSpeedTestRunning).load());
 }
 

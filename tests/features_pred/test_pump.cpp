@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "app/marks.h"
+#include "datastore/classify/stockmarks.h"
+#include "toolkit/hovertip.h"
 #include "toolkit/storepaint.h"
 #include "platform/docview/winapp.h"
 #include "store2_fixture.h"
@@ -101,6 +103,37 @@ TEST_F(Pump, MarkSymbolIsDrawnInItsColour) {
     // Text marks and the letters above 10 start 3 pixels further right.
     EXPECT_EQ(m.Ink(kTestBack).left() >= 8, type == 7 || type > 10) << type;
   }
+}
+
+// A text mark registers the rectangle around it, moved by the origin, with the hover tip once
+// however often it is painted; hovering there shows its note.
+TEST_F(Pump, ATextMarkShowsItsNoteWhileHovered) {
+  UseTestScheme();
+  g_DrawToolkit.CreateSchemeObjects();
+  CWnd owner;
+  ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), "owner", WS_POPUP | WS_VISIBLE, 0, 0, 300,
+                             200, nullptr, nullptr));
+  CHoverTip hover(&owner);
+  ASSERT_TRUE(hover.Start());
+  g_pHoverTip = &hover;
+  CHoverTip::SetSecurityTextSource(&GpMarkHoverText);
+  StockInfo noted = Stock("600000", "浦发银行", 1);
+  SetGpMarkText(&noted, "note of the mark");
+  StockInfo flagged = Stock("600004", "白云机场", 1);
+  flagged.nMark = 1;
+  Canvas c(300, 200);
+  for (int i = 0; i < 2; ++i) DrawGpMark(&c.dc, &noted, 20, 5, 100, 50, &owner);
+  DrawGpMark(&c.dc, &flagged, 20, 40, 100, 50, &owner);
+  DrawGpMark(&c.dc, &noted, 20, 80, 0, 0, nullptr);   // no owner: nothing to hover
+  EXPECT_EQ(1, hover.GetRegionCount(&owner));
+  hover.OnMouseMove(120, 56, &owner);
+  EXPECT_TRUE(hover.IsShown());
+  EXPECT_EQ("note of the mark", hover.GetShownText());
+  hover.OnMouseMove(20, 6, &owner);   // where it was drawn, not where it lies in the window
+  EXPECT_FALSE(hover.IsShown());
+  g_pHoverTip = nullptr;
+  CHoverTip::SetSecurityTextSource(nullptr);
+  owner.DestroyWindow();
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "app/editions.h"
 #include "app/settings/colorscheme.h"
 #include "datastore/basedata/basedataloader.h"
+#include "frame/viewswitcher.h"
 #include "grid/fund/fundplatform.h"
 #include "grid/fund/jjview.h"
 #include "platform/docview/print.h"
@@ -210,6 +211,14 @@ TEST_F(FundPlatformTest, TheViewsAutoPagingQuestionTabAndDarkPrinting) {
   v->PreTranslateMessage(&tab);
   qelwnd::NoteKeyEvent(VK_CONTROL, false);
   EXPECT_EQ(1, v->Platform()->List());
+  // The frame's Ctrl mode (its view switcher open) takes Tab: consumed, the list stays.
+  struct CPlainView : CView {
+    void OnDraw(CDC*) override {}
+  } a, b;
+  FrameViewSwitcher().Fill({&a, &b}, {"a", "b"}, &a);
+  EXPECT_TRUE(v->PreTranslateMessage(&tab));
+  EXPECT_EQ(1, v->Platform()->List());
+  FrameViewSwitcher().Cancel();
 
   // A dark background: Cancel prints nothing, OK prints the dark picture.
   GetBuiltinScheme(1, &g_CurrentScheme);

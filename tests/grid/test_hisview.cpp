@@ -18,6 +18,7 @@
 #include "datastore/hqdatamgr.h"
 #include "datastore/marketclock.h"
 #include "comm/hostconnect.h"
+#include "frame/viewswitcher.h"
 #include "grid/units/hisview.h"
 #include "platform/ctl/ctltest.h"
 #include "platform/docview/print.h"
@@ -142,6 +143,16 @@ TEST_F(HisViewTest, TabWalksThePagesAndWrapsFromThreeToZero) {
     EXPECT_EQ(want, v->page);
     EXPECT_EQ(want, g_nReportKind);   // the next view opens on this page
   }
+  // While the frame's view switcher is open (its Ctrl mode) Tab is left to it.
+  struct CPlainView : CView {
+    void OnDraw(CDC*) override {}
+  } a, b;
+  FrameViewSwitcher().Fill({&a, &b}, {"a", "b"}, &a);
+  EXPECT_FALSE(Char(v, '\t'));
+  EXPECT_EQ(0, v->page);
+  FrameViewSwitcher().Cancel();
+  EXPECT_TRUE(Char(v, '\t'));
+  EXPECT_EQ(1, v->page);
   // The page commands by the wizard's numbers: .403 .. .406 pick the interval kinds.
   v->SendMessage(2229, 405, 0);
   EXPECT_EQ(3, v->page);

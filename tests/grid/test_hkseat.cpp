@@ -97,6 +97,8 @@ TEST_F(HkSeatTest, TheFramesRefusalsThenOneWindowReTargetedBySeat) {
   ASSERT_NE(nullptr, w);
   EXPECT_EQ(boxes, m_boxes.size());
   EXPECT_TRUE(w->IsWindowVisible());
+  EXPECT_NE(nullptr, w->GetIcon(TRUE));   // icon 812 of the resource library
+  EXPECT_EQ(w->GetIcon(TRUE), w->GetIcon(FALSE));
   EXPECT_EQ(0, w->m_nMode) << "opened on a seat: seat mode";
   EXPECT_EQ((std::vector<int>{1234}), SeatsOf(w));
   EXPECT_EQ(1234, g_nTrackedSeat);

@@ -43,6 +43,7 @@
 #include "platform/wnd/wndimpl.h"
 #include "sectors/blocks/customblocks.h"
 #include "tests/common/resourcelib.h"
+#include "units/frameservices.h"
 #include "tests/grid/grid_fixture.h"
 #include "toolkit/switchex.h"
 #include "trade/optmodules.h"
@@ -1035,6 +1036,54 @@ TEST_F(GridMouseTest, TheSectorsOfASecurityListAndDeleteTheTickedOnes) {
   EXPECT_EQ(IDCANCEL, scope.Last(QelCtlTest::Kind::Dialog)->result);
 }
 
+// An analysis view that records the security it is told to show.
+class CDropTargetView : public CComView {
+ public:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == kMsgCurGpChanged) {
+      shown.push_back(std::to_string(g_PendingShow.market) + ":" + g_PendingShow.code);
+      return 0;
+    }
+    return CComView::WindowProc(message, wParam, lParam);
+  }
+  std::vector<std::string> shown;
+};
+
+TEST_F(GridMouseTest, ARowDroppedOnAnotherViewIsShownThereWithTheRowsFromTheTopAsItsList) {
+  CHqGrid* g = MakeUnit(10, {});
+  // Another view in a window of its own right of the grid's (the grid's owner sits at 0, 0).
+  CWnd host;
+  ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), "host", WS_POPUP | WS_VISIBLE, 1000, 0, 300,
+                            300, nullptr, nullptr));
+  auto* view = new CDropTargetView;   // destroyed with its window
+  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 300), &host, 0xE901,
+                           nullptr));
+  g->m_nTopRow = 2;
+  m_unit->GetGrid()->SetCurRow(2);
+  Click(WM_LBUTTONDOWN, 1, 0);   // row 3 of the list
+  m_unit->UnitProc(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(1100, 100));
+  EXPECT_EQ(m_ownerWnd->GetSafeHwnd(), ::GetCapture());   // the release comes to the grid
+  m_unit->UnitProc(WM_LBUTTONUP, 0, MAKELPARAM(1100, 100));
+  EXPECT_EQ(nullptr, ::GetCapture());
+  const StockInfo* s = g_pHqDataMgr->GetStockByIndex(3);
+  ASSERT_NE(nullptr, s);
+  EXPECT_EQ((std::vector<std::string>{std::to_string(+s->nMarket) + ":" + s->Code}), view->shown);
+  int list[16] = {};
+  ASSERT_EQ(8, view->GetSecurityList(list, 16));
+  EXPECT_EQ(Order({2, 3, 4, 5, 6, 7, 8, 9}), std::vector<int>(list, list + 8));
+  // The grid's own rows stay as they were.
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(i, g->GetRow(i));
+  // Dragged sideways and released over the grid's own window: nothing is handed on or moved.
+  Click(WM_LBUTTONDOWN, 1, 0);
+  const CRect& rc = g->GetUnitRect();
+  const int y = rc.top + g->GetBandH() + g->GetBodyTop() + g->GetRowH() + g->GetRowH() / 2;
+  m_unit->UnitProc(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(rc.left + 500, y));
+  m_unit->UnitProc(WM_LBUTTONUP, 0, MAKELPARAM(rc.left + 500, y));
+  EXPECT_EQ(1u, view->shown.size());
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(i, g->GetRow(i));
+  host.DestroyWindow();
+}
+
 TEST_F(GridMouseTest, MarksGoToTheShiftSelectedRowsAndARowDragOfTwoPixelsMovesNothing) {
   CHqGrid* g = MakeUnit(10, {});
   Click(WM_LBUTTONDOWN, 2, 0);
@@ -1067,6 +1116,12 @@ TEST_F(GridMouseTest, MarksGoToTheShiftSelectedRowsAndARowDragOfTwoPixelsMovesNo
   EXPECT_EQ(Order({0, 2, 3, 4, 1, 5, 6, 7, 8, 9}), rows());
   EXPECT_EQ(Order({0, 2, 3, 4, 1, 5, 6, 7, 8, 9}), Members());
   EXPECT_EQ(5, g->GetCurRow());   // the row the drag ended on
+  // Let go 3 pixels from the press, though on the row above: a drop needs more than 3.
+  const int top2 = rc.top + g->GetBandH() + g->GetBodyTop() + 2 * g->GetRowH() + 1;
+  m_unit->UnitProc(WM_LBUTTONDOWN, 0, MAKELPARAM(rc.left + 200, top2));
+  m_unit->UnitProc(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(rc.left + 210, top2 - 3));
+  m_unit->UnitProc(WM_LBUTTONUP, 0, MAKELPARAM(rc.left + 210, top2 - 3));
+  EXPECT_EQ(Order({0, 2, 3, 4, 1, 5, 6, 7, 8, 9}), rows());
   // A sorted sector refuses the drop with the sorting message.
   g->SetSortPos(3);
   boxes.clear();

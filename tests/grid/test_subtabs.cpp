@@ -117,6 +117,22 @@ TEST_F(SubTabTest, ClickingTheSelectedSectorItemSendsNothingAnotherReloadsTheLis
   EXPECT_FALSE(m_grid->OnSubTabClick(10, m_grid->GetBandH() + 5));
 }
 
+// The sector-index list sorts by rise % when it shows unsorted with its column set unchanged,
+// except on its statistics sub-tab.
+TEST_F(SubTabTest, TheStatisticsSubTabTakesNoSortPreset) {
+  const BYTE before = UserSettings.CurSpecialIndex;
+  for (int tab : {2, 5}) {
+    UserSettings.CurSpecialIndex = static_cast<BYTE>(tab);
+    Show(18);
+    m_grid->m_nSortPos = 0;
+    m_grid->m_nRankPreset = 0;
+    m_grid->m_nColSetOld = m_grid->m_nColSet;
+    m_grid->SetupSort(FALSE, 0, FALSE, FALSE);
+    EXPECT_EQ(tab != 5, m_grid->IsSorted() != 0) << tab;
+  }
+  UserSettings.CurSpecialIndex = before;
+}
+
 // The settings link of the sector lists opens "板塊指數設置" on the two options; OK stores them,
 // names item 1 after the chosen classification and reloads the list; Cancel changes nothing.
 TEST_F(SubTabTest, TheSectorSettingsLinkStoresTheIndexOptions) {

@@ -3,7 +3,9 @@
 // the owner-drawn list box, the filtering edit, the coloured and link labels, the list control's
 // sort state, the pie chart, the tooltip and the hover tip, and the drop-down box.
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
@@ -11,12 +13,14 @@
 #include "controls_env.h"
 #include "platform/ctl/commonctl.h"
 #include "platform/ctl/scrollbar.h"
+#include "platform/sys/files.h"
 #include "platform/sys/module.h"
 #include "platform/sys/resource.h"
 #include "platform/wnd/wndtest.h"
 #include "toolkit/colorstatic.h"
 #include "toolkit/drawmodule.h"
 #include "toolkit/dropdownbox.h"
+#include "toolkit/exportdlg.h"
 #include "toolkit/flatcolorbutton.h"
 #include "toolkit/hovertip.h"
 #include "toolkit/linkstatic.h"
@@ -487,6 +491,25 @@ TEST_F(ControlTest, TheHoverTipShowsTheTextOfTheRegionUnderThePointer) {
   hover.OnMouseMove(10, 10, &parent);
   EXPECT_FALSE(hover.IsShown());
   CHoverTip::SetSecurityTextSource(nullptr);
+}
+
+// ---- Picture export ------------------------------------------------------------------------------
+
+int g_barHides = 0;
+
+// The lower assist bar is hidden before the picture is taken; the picture is a PNG file.
+TEST_F(ControlTest, APictureExportHidesTheLowerAssistBarFirst) {
+  char folder[] = "/tmp/qel-picture-XXXXXX";
+  ASSERT_NE(nullptr, mkdtemp(folder));
+  const std::string os = std::string(folder) + "/window.png";
+  g_barHides = 0;
+  SetExportBarHider([] { ++g_barHides; });
+  EXPECT_TRUE(ExportWindowPicture(QelSystemPath(os).c_str(), &parent));
+  SetExportBarHider(nullptr);
+  EXPECT_EQ(1, g_barHides);
+  QImage shot(QString::fromStdString(os));
+  EXPECT_FALSE(shot.isNull());
+  std::filesystem::remove_all(folder);
 }
 
 // ---- Drop-down box ------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/usagestat.h"
 #include "app/appflags.h"
 #include "app/settings/periodtable.h"
 #include "app/settings/usersettings.h"
@@ -1022,6 +1023,32 @@ TEST_F(LayoutServicesTest, TheChartsOtherSecuritiesJoinEverySixthHomePass) {
     EXPECT_FALSE(has(home, 6));            // a quote panel is no chart
     EXPECT_EQ(count + 1, g_nCollectCount);
   }
+}
+
+// The securities the current view collects count for the usage statistics, each once; another
+// view's count for nothing.
+TEST_F(LayoutServicesTest, TheCurrentViewsSecuritiesCountForTheUsageStatistics) {
+  LoadStore(MakeRows(0, 5), MakeRows(1, 5));
+  CComView2 v;
+  const int followed[3] = {1, 2, 1};
+  for (int i = 0; i < 3; ++i) {
+    v.m_Slots.pUnit[i] = new CFollowUnit(followed[i]);
+    v.m_nUnitType[i] = 2;
+    v.m_nGroup[i] = kGroupIndependent;
+  }
+  v.m_Slots.nCount = 3;
+  g_UsageStat.ClearViews();
+  std::vector<const StockInfo*> home, ext;
+  v.CollectShownSecurities(&home, &ext, FALSE, FALSE);
+  EXPECT_EQ(2u, home.size());
+  EXPECT_EQ(0, g_UsageStat.GetViewCount());
+  g_ViewManager.m_pActiveView = &v;
+  home.clear();
+  v.CollectShownSecurities(&home, &ext, FALSE, FALSE);
+  g_ViewManager.m_pActiveView = nullptr;
+  ASSERT_EQ(2, g_UsageStat.GetViewCount());
+  EXPECT_STREQ(g_pHqDataMgr->GetStockByIndex(1)->Code, g_UsageStat.GetView(0)->code);
+  g_UsageStat.ClearViews();
   v.DeleteAllUnits();
 }
 
