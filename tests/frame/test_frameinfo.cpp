@@ -382,7 +382,8 @@ TEST_F(FrameInfo, RegistryNamedProgramStartsOrNamesTheMissingModule) {
   Scope scope;
   Command(2322);
   EXPECT_EQ(scope.Count(Kind::MessageBox), 0);
-  for (int i = 0; i < 200 && !std::filesystem::exists(mark); ++i) usleep(10000);
+  // The started program writes its mark: waited for up to 30 s (the sanitizer build is slow).
+  for (int i = 0; i < 3000 && !std::filesystem::exists(mark); ++i) usleep(10000);
   EXPECT_TRUE(std::filesystem::exists(mark));
   QelSetRegistryFolder(nullptr);
 }
