@@ -5,6 +5,7 @@
 #include <vector>
 #include <QApplication>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <csignal>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/ctl/menu.h"
 #include "platform/docview/doctemplate.h"
 #include "platform/sys/codepage.h"
 #include "platform/sys/module.h"
@@ -596,6 +598,18 @@ void OnStopSignal(int) {
   if (g_stopPipe[1] >= 0) (void)!::write(g_stopPipe[1], &b, 1);
 }
 
+// A menu being tracked is closed first and the request served once its tracking call has
+// returned: the handler closes windows that the code which opened the menu still goes on with.
+void ServeStopRequest() {
+  if (!g_stopHandler) return;
+  if (QelTrackingMenu(nullptr)) {
+    EndMenu();
+    QTimer::singleShot(10, &ServeStopRequest);
+    return;
+  }
+  g_stopHandler();
+}
+
 }  // namespace
 
 void QelSetStopRequestHandler(void (*fn)()) {
@@ -610,7 +624,7 @@ void QelSetStopRequestHandler(void (*fn)()) {
     QObject::connect(g_stopNotifier, &QSocketNotifier::activated, [] {
       char b[16];
       while (::read(g_stopPipe[0], b, sizeof b) > 0) {}
-      if (g_stopHandler) g_stopHandler();
+      ServeStopRequest();
     });
   }
   struct sigaction sa = {};

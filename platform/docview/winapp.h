@@ -176,7 +176,8 @@ LPCSTR AfxGetAppName();
 int AfxWinMain(int argc, char** argv);
 // The system's request that the program end (SIGTERM, as a session's end): fn is called on the
 // window thread, from its message loop, to close the program in its own order. Null restores the
-// default, which ends the program at once. Needs the application object (AfxWinMain's).
+// default, which ends the program at once. Needs the application object (AfxWinMain's). While a
+// menu is tracked the menu is closed and fn called after its tracking call has returned.
 void QelSetStopRequestHandler(void (*fn)());
 int AfxMessageBox(LPCSTR lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);
 int AfxMessageBox(UINT nIDPrompt, UINT nType = MB_OK, UINT nIDHelp = (UINT)-1);

@@ -12,6 +12,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/ctl/menu.h"
+#include "platform/ctl/menutest.h"
 #include "platform/docview/docview.h"
 #include "tests/platform_wnd/testapp.h"
 
@@ -650,6 +652,44 @@ TEST(StopRequest, TheSignalCallsTheHandlerOnTheWindowThreadAndNullRestoresTheDef
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+}
+
+// A stop request while a menu is tracked closes the menu, and the handler runs after the tracking
+// call has returned (the code that opened the menu may still use the windows the handler closes).
+bool g_stopInsideMenu = false;
+void StopDuringMenu() {
+  ++g_stopCalls;
+  if (QelTrackingMenu(nullptr)) {
+    g_stopInsideMenu = true;
+    EndMenu();
+  }
+}
+
+TEST(StopRequest, AMenuBeingTrackedClosesBeforeTheHandlerRuns) {
+  EnsureQApp();
+  auto* frame = new CFrameWnd;
+  ASSERT_TRUE(frame->Create(nullptr, "frame", WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200)));
+  CMenu menu;
+  menu.CreatePopupMenu();
+  menu.AppendMenu(MF_STRING, 601, "Item");
+  g_stopCalls = 0;
+  g_stopInsideMenu = false;
+  QelSetStopRequestHandler(&StopDuringMenu);
+  QelMenuTest::Answer([](const QelMenuTrackInfo&) -> UINT {
+    std::thread([] { ::kill(::getpid(), SIGTERM); }).join();
+    return kQelMenuTakeInput;
+  });
+  EXPECT_EQ(menu.TrackPopupMenu(TPM_RETURNCMD, 20, 20, frame), 0);   // closed as cancelled
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (g_stopCalls == 0 && std::chrono::steady_clock::now() < until) {
+    QelPumpMessages();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(g_stopCalls, 1);
+  EXPECT_FALSE(g_stopInsideMenu);
+  QelSetStopRequestHandler(nullptr);
+  QelMenuTest::Reset();
+  frame->DestroyWindow();
 }
 
 }  // namespace
