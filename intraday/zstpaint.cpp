@@ -562,13 +562,13 @@ void ZST_UNIT::DrawLineOrders(CDC* dc) {
     g_DrawToolkit.DrawDotLine(dc, L.plotLeft + 1, y, L.plotRight, y, Scheme(9), 2);
     m_OrderHits[i].SetRect(L.plotLeft + 1, y - 3, L.plotRight, y + 3);
     dc->FillSolidRect(CRect(L.plotRight - 110, y - 7, L.plotRight - 20, y + 7), Scheme(0));
-    const char* format = item.cKind == kChartOrderBuyOpen    ? "%s 买开%d手"
-                         : item.cKind == kChartOrderSellOpen ? "%s 卖开%d手"
-                                                             : "%s 平仓%d手";
+    const char* kind = item.cKind == kChartOrderBuyOpen    ? "买开"
+                       : item.cKind == kChartOrderSellOpen ? "卖开"
+                                                           : "平仓";
     const int colour = item.cKind == kChartOrderBuyOpen ? 3 : item.cKind == kChartOrderSellOpen ? 4 : 18;
     char label[96];
-    std::snprintf(label, sizeof label, format,
-                  DoubleToStr(item.dPrice, m_nDecimals).GetString(), (int)item.nQuantity);
+    std::snprintf(label, sizeof label, "%s %s%d手", DoubleToStr(item.dPrice, m_nDecimals).GetString(), kind,
+                  (int)item.nQuantity);
     g_DrawToolkit.TextOutF(dc, L.plotRight - 110, y - 7, Scheme(colour), "%s", ToTradStr(label));
     if (i == m_nOrderItem) {
       const int w = L.plotRight - L.plotLeft;

@@ -1,6 +1,7 @@
 // CDayReportUnit (see dayreport.h).
 #include "kline/dayreport.h"
 
+#include <cstdarg>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -27,9 +28,13 @@ constexpr UINT kCmdBack = 33276;
 const char* const kHeads[11] = {"行情日期", "开盘", "最高", "最低", "收盘", "涨跌",
                                 "涨幅(%)", "振幅(%)", "成交量", "成交额", "换手(%)"};
 
-std::string Fmt(const char* f, double v) {
+std::string Fmt(const char* f, ...) __attribute__((format(printf, 1, 2)));
+std::string Fmt(const char* f, ...) {
   char t[48];
-  std::snprintf(t, sizeof t, f, v);
+  va_list args;
+  va_start(args, f);
+  std::vsnprintf(t, sizeof t, f, args);
+  va_end(args);
   return t;
 }
 
@@ -57,9 +62,7 @@ DayReportRow FormatDayReportRow(const BarRecord* bars, int i, int type, int deci
     if ((type == 3 || type == 12) && p.fExtra > 0.0001f) reference = p.fExtra;
   }
   if (reference > 0.0001) {
-    char f[16];
-    std::snprintf(f, sizeof f, "%%.%df", std::clamp(decimals, 0, 5));
-    row.change = Fmt(f, b.fClose - reference);
+    row.change = Fmt("%.*f", std::clamp(decimals, 0, 5), b.fClose - reference);
     row.changePct = Fmt("%.2f", (b.fClose - reference) * 100 / reference);
     row.amplitude = Fmt("%.2f", (b.fHigh - b.fLow) * 100 / reference);
   }

@@ -1,5 +1,6 @@
 #include "kline/fxtintervaldlg.h"
 
+#include <cstdarg>
 #include <algorithm>
 #include <cstdio>
 
@@ -22,9 +23,13 @@ constexpr UINT kIdVolume = 1360, kIdAmount = 1361, kIdAverage = 1416, kIdChange 
 constexpr UINT kIdAmplitude = 1363, kIdTurnover = 1364, kIdCounters = 1367;
 constexpr UINT kIdPeriodRank = kIdIntervalPeriodRank, kIdSectorRank = kIdIntervalSectorRank, kIdPattern = 41;
 
-std::string Fmt(const char* f, double v) {
+std::string Fmt(const char* f, ...) __attribute__((format(printf, 1, 2)));
+std::string Fmt(const char* f, ...) {
   char b[64];
-  std::snprintf(b, sizeof b, f, v);
+  va_list args;
+  va_start(args, f);
+  std::vsnprintf(b, sizeof b, f, args);
+  va_end(args);
   return b;
 }
 

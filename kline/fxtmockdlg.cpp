@@ -1,5 +1,6 @@
 #include "kline/fxtmockdlg.h"
 
+#include <cstdarg>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -23,9 +24,13 @@ constexpr UINT kIdSwap = 1592, kIdFlat = 1594, kIdRefCaption = 2065, kIdDedCapti
 constexpr UINT kValueIds[6] = {2066, 2068, 1291, 1293, 1295, 1297};
 constexpr UINT kPercentIds[6] = {2067, 2069, 1292, 1294, 1296, 1298};
 
-std::string Fmt(const char* f, double v) {
+std::string Fmt(const char* f, ...) __attribute__((format(printf, 1, 2)));
+std::string Fmt(const char* f, ...) {
   char b[64];
-  std::snprintf(b, sizeof b, f, v);
+  va_list args;
+  va_start(args, f);
+  std::vsnprintf(b, sizeof b, f, args);
+  va_end(args);
   return b;
 }
 

@@ -284,8 +284,8 @@ void CB_UNIT::DrawLegend(CDC* dc, int w, int h) {
   Text(dc, 4, y0, text, "成本分布,日期: ");
   const BarRecord& bar = in.bars[in.cursorBar];
   const LONG date = IsMinutePeriod(in.period) ? UnpackBarDate(bar.t.wDate) : bar.lDate;
-  g_DrawToolkit.TextOutF(dc, TextWidth(dc, "成本分布,日期: ") + 10, y0, text, "%04ld/%02ld/%02ld", date / 10000,
-                         date / 100 % 100, date % 100);
+  g_DrawToolkit.TextOutF(dc, TextWidth(dc, "成本分布,日期: ") + 10, y0, text, "%04d/%02d/%02d", (int)(date / 10000),
+                         (int)(date / 100 % 100), (int)(date % 100));
   const int w1 = TextWidth(dc, "获利比例:");
   Text(dc, 4, y0 + 17, text, "获利比例:");
   g_DrawToolkit.DrawRectEx(dc, CRect(w1 + 10, y0 + 17, w - 8, y0 + 33), Slot(kSlotAbove), PS_SOLID, 1);

@@ -11,7 +11,6 @@
 
 namespace {
 
-const char* const kTabFormat[2] = {"%d周期前成本", "%d周期内成本"};
 
 }  // namespace
 
@@ -54,7 +53,7 @@ void CCostDistSetDlg::FillList(int tab) {
   const int n = Count(tab);
   for (int k = 0; k < n && k < kCostPeriods; ++k) {
     char text[32];
-    std::snprintf(text, sizeof text, kTabFormat[tab], Periods(tab)[k]);
+    std::snprintf(text, sizeof text, tab == 0 ? "%d周期前成本" : "%d周期内成本", Periods(tab)[k]);
     const int at = list->AddString(ToTradStr(text));
     list->SetItemData(at, static_cast<DWORD_PTR>(Periods(tab)[k]));
   }
@@ -82,7 +81,7 @@ void CCostDistSetDlg::AddPeriod() {
   Periods(tab)[Count(tab)] = static_cast<int16_t>(periodEdit);
   ++Count(tab);
   char text[32];
-  std::snprintf(text, sizeof text, kTabFormat[tab], periodEdit);
+  std::snprintf(text, sizeof text, tab == 0 ? "%d周期前成本" : "%d周期内成本", periodEdit);
   const int sel = list->GetCurSel();
   const int at = list->InsertString(sel < 0 ? 0 : sel + 1, ToTradStr(text));
   list->SetItemData(at, static_cast<DWORD_PTR>(periodEdit));

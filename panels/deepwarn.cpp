@@ -57,16 +57,8 @@ double TradingUnit(const StockInfo* s, const DeepWarnEvent& e) {
   return unit > 0 ? unit : 1;
 }
 
-// The four formats of kinds 3 and 12 to 15 by the price decimals.
-const char* PairFormat(int decimals) {
-  switch (decimals) {
-    case 4: return "%.4f/%.0f";
-    case 3: return "%.3f/%.0f";
-    case 1: return "%.1f/%.0f";
-    case 0: return "%.0f/%.0f";
-    default: return "%.2f/%.0f";
-  }
-}
+// The decimals of the first number of kinds 3 and 12 to 15: the price's, 4, 3, 1 or 0, else 2.
+int PairDecimals(int decimals) { return decimals == 4 || decimals == 3 || decimals == 1 || decimals == 0 ? decimals : 2; }
 
 bool InSecondTab(const DeepWarnEvent& e, int index) {
   switch (UserSettings.HasZDG) {
@@ -298,7 +290,7 @@ std::string FormatDeepWarnEvent(const StockInfo* stock, int decimals, const Deep
       break;
     }
     case 3:
-      std::snprintf(b, sizeof b, PairFormat(decimals), e.fValue1, e.fValue2 / TradingUnit(stock, e));
+      std::snprintf(b, sizeof b, "%.*f/%.0f", PairDecimals(decimals), e.fValue1, e.fValue2 / TradingUnit(stock, e));
       break;
     case 4: case 5: case 6: case 7: case 8: case 9: case 10:
       std::snprintf(b, sizeof b, "%.2f％", e.fValue1 * 100);
@@ -308,7 +300,7 @@ std::string FormatDeepWarnEvent(const StockInfo* stock, int decimals, const Deep
       else std::snprintf(b, sizeof b, "%.1f倍", e.fValue1);
       break;
     case 12: case 13: case 14: case 15:
-      std::snprintf(b, sizeof b, PairFormat(decimals), e.fValue1, e.fValue2);
+      std::snprintf(b, sizeof b, "%.*f/%.0f", PairDecimals(decimals), e.fValue1, e.fValue2);
       break;
     default: return std::string();
   }

@@ -1,6 +1,7 @@
 // CIndexContribDlg (see indexcontribdlg.h).
 #include "panels/indexcontribdlg.h"
 
+#include <cstdarg>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -37,9 +38,13 @@ LONG Today() {
   return (tm.tm_year + 1900) * 10000L + (tm.tm_mon + 1) * 100L + tm.tm_mday;
 }
 
-std::string Fmt(const char* f, double v) {
+std::string Fmt(const char* f, ...) __attribute__((format(printf, 1, 2)));
+std::string Fmt(const char* f, ...) {
   char t[48];
-  std::snprintf(t, sizeof t, f, v);
+  va_list args;
+  va_start(args, f);
+  std::vsnprintf(t, sizeof t, f, args);
+  va_end(args);
   return t;
 }
 
@@ -107,7 +112,7 @@ void CIndexContribDlg::FillList() {
     list->SetItemText(row, 4, Fmt("%.3f", x->prevClose).c_str());
     list->SetItemText(row, 5, Fmt("%12.2f", x->shares).c_str());
     list->SetItemText(row, 6, Fmt("%2.2f", x->prevClose * x->weight * 100).c_str());
-    list->SetItemText(row, 7, Fmt("%.0f", ++rank).c_str());
+    list->SetItemText(row, 7, Fmt("%d", ++rank).c_str());
     list->SetItemData(row, static_cast<DWORD_PTR>(index));
   }
   list->SetRedraw(TRUE);

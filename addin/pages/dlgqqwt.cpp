@@ -36,15 +36,15 @@ LONG Setting(LONG GGQQ_DATA::*field) { return DataSetting(field); }
 
 bool IsZeroPrice(const std::string& t) { return t == "0.000" || t == "0.0000"; }
 
-std::string Printf(const char* format, double v) {
+std::string Decimals(int decimals, double v) {
   char b[64];
-  std::snprintf(b, sizeof b, format, v);
+  std::snprintf(b, sizeof b, "%.*f", decimals, v);
   return b;
 }
 
 // The price-format text of a value ("%.3f" or "%.4f").
 std::string PriceText(const std::string& format, double v) {
-  return format == "%.4f" ? Printf("%.4f", v) : Printf("%.3f", v);
+  return Decimals(format == "%.4f" ? 4 : 3, v);
 }
 
 }  // namespace

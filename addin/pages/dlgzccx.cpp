@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "addin/core/ggqqdata.h"
 #include "addin/core/helpers.h"
@@ -307,9 +308,10 @@ void CDlgZCCX_Rosvel::ToList(UINT message, WPARAM w, LPARAM l) {
 }
 
 void CDlgZCCX_Rosvel::SetCount(int rows) {
-  char text[32];
-  std::snprintf(text, sizeof text, GetResString(15803), rows);
-  if (IHostLabel* l = m_count.Typed()) l->SetText(text);
+  std::string text = GetResString(15803);
+  const size_t at = text.find("%d");
+  if (at != std::string::npos) text.replace(at, 2, std::to_string(rows));
+  if (IHostLabel* l = m_count.Typed()) l->SetText(text.c_str());
   else SetDlgItemTextGb(this, 4023, text);
   InvalidateDlgItem(this, 4023);
 }

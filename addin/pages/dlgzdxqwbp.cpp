@@ -21,9 +21,9 @@ constexpr int kMarketOption = 37;
 
 void AddText(CComboBox* box, UINT id) { box->AddString(QelGbToDisplay(GetResString(id)).c_str()); }
 
-std::string Decimals(const std::string& text, const char* format) {
+std::string Decimals(const std::string& text, int decimals) {
   char out[64];
-  std::snprintf(out, sizeof out, format, std::atof(text.c_str()));
+  std::snprintf(out, sizeof out, "%.*f", decimals, std::atof(text.c_str()));
   return out;
 }
 
@@ -221,7 +221,7 @@ void CDlgZDXQWBP::SetContractExpiry(const std::string& code) {
 void CDlgZDXQWBP::FillFromSetting(IJelkJob* row, bool withType) {
   std::string strategy = JobField(row, 234);
   if (!strategy.empty()) m_strategies.SetCurSel(std::atoi(strategy.c_str()));
-  WriteText(4219, Decimals(JobField(row, 292), "%.3f"));
+  WriteText(4219, Decimals(JobField(row, 292), 3));
   WriteText(4131, std::to_string(std::atoi(JobField(row, 197).c_str())));
   std::string expiry = JobField(row, 1199);
   if (!expiry.empty() || !withType) SetPickerDate(&m_expiry, DateFromYmd(expiry.c_str()));

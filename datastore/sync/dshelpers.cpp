@@ -207,11 +207,14 @@ void GetThirdBoardText(BOOL listing, const ExtStockInfo* info, char* out, size_t
 
 void FormatExpiryRule(int kind, int number, char* out, size_t size) {
   if (!out || size == 0) return;
-  static const char* const kRules[] = {"合约月第%d个周五", "合约月第%d号", "合约月第%d个交易日",
-                                       "合约月倒数第%d个交易日", "合约月上月第%d个交易日",
-                                       "上月倒数第%d个交易日", "上上月倒数第%d个交易日"};
+  // Each rule's text before and after its number.
+  static const char* const kRules[][2] = {{"合约月第", "个周五"},         {"合约月第", "号"},
+                                          {"合约月第", "个交易日"},       {"合约月倒数第", "个交易日"},
+                                          {"合约月上月第", "个交易日"},   {"上月倒数第", "个交易日"},
+                                          {"上上月倒数第", "个交易日"}};
   out[0] = 0;
-  if (kind >= 100 && kind <= 106) std::snprintf(out, size, kRules[kind - 100], number);
+  if (kind >= 100 && kind <= 106)
+    std::snprintf(out, size, "%s%d%s", kRules[kind - 100][0], number, kRules[kind - 100][1]);
 }
 
 int LastDayOfMonth(int year, int month) {

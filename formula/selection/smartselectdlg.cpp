@@ -2,6 +2,7 @@
 // with their figures, the saved position and the save as a sector.
 #include "formula/selection/smartselectdlg.h"
 
+#include <cstdarg>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -33,9 +34,13 @@ constexpr UINT kIconHome = 324, kIconSelects = 427, kIconNone = 428, kIconOther 
 
 CListCtrl* List(CDialog* d, UINT id) { return static_cast<CListCtrl*>(d->GetDlgItem(id)); }
 std::string UserIni() { return std::string(g_UserDir) + "user.ini"; }
-std::string Fmt(const char* f, double v) {
+std::string Fmt(const char* f, ...) __attribute__((format(printf, 1, 2)));
+std::string Fmt(const char* f, ...) {
   char b[64];
-  std::snprintf(b, sizeof b, f, v);
+  va_list args;
+  va_start(args, f);
+  std::vsnprintf(b, sizeof b, f, args);
+  va_end(args);
   return b;
 }
 
