@@ -100,6 +100,7 @@
 #include "platform/docview/doctemplate.h"
 #include "platform/docview/stdids.h"
 #include "platform/gdi/gdiplus.h"
+#include "platform/net/outsidewire.h"
 #include "platform/sys/files.h"
 #include "platform/sys/module.h"
 #include "platform/sys/mutex.h"
@@ -107,6 +108,7 @@
 #include "platform/sys/resource.h"
 #include "platform/sys/sync.h"
 #include "platform/wnd/msgbox.h"
+#include "platform/wnd/outsidelink.h"
 #include "platform/wnd/winapi.h"
 #include "toolkit/drawtoolkit.h"
 #include "toolkit/exportdlg.h"
@@ -432,6 +434,12 @@ CQelWApp::StepResult CQelWApp::CloseOlderInstance() {
   if (!hq && !wt) return StepResult::Next;
   if (wt) g_nLoginMode = 0;
   SendMessageA(HWND_BROADCAST, g_uCloseClientMsg, 0, 0);
+  // The older instance runs in a process of its own: its local link carries the message there.
+  char name[MAX_PATH + 32];
+  if (GetWindowMessageName(g_uCloseClientMsg, name, sizeof name) > 0) {
+    COutsideClient link;
+    if (link.Connect()) link.PostMessage(name, 0, 0);
+  }
   if (hq) g_bAutoConnect = 1;
   if (wt) g_bStartedByTradeProg = 1;
   return StepResult::Next;

@@ -32,7 +32,7 @@ void WriteLe(std::vector<uint8_t>& out, T v) {
 bool NameIsPlain(const uint8_t* p, size_t n) {
   if (n == 0 || n > kOutsideMaxName) return false;
   for (size_t i = 0; i < n; ++i)
-    if (p[i] < 0x21 || p[i] > 0x7E) return false;
+    if (p[i] < 0x20 || p[i] == 0x7F) return false;   // blanks and GB bytes of a folder name pass
   return true;
 }
 

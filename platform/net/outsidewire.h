@@ -17,7 +17,7 @@
 
 constexpr uint32_t kOutsideMagic = 0x4F4C4551;   // "QELO"
 constexpr size_t kOutsideHeaderSize = 32;
-constexpr size_t kOutsideMaxName = 63;
+constexpr size_t kOutsideMaxName = 300;   // a folder path and the message's own part
 constexpr size_t kOutsideMaxBlock = 4096;
 constexpr uint16_t kOutsideAskerFlag = 1;
 
@@ -42,7 +42,7 @@ struct OutsideFrame {
   uint16_t flags = 0;
   int64_t wparam = 0;
   int64_t lparam = 0;
-  std::string name;            // kinds 1 and 3: printable ASCII, 1..63 bytes
+  std::string name;            // kinds 1 and 3: 1..300 bytes, no control character
   std::vector<uint8_t> data;   // kind 2
 };
 
@@ -50,7 +50,7 @@ enum class OutsideDecode { kFrame, kNeedMore, kBad };
 
 // One frame from the front of the bytes: kFrame with *used the bytes it took, kNeedMore when the
 // bytes end inside a frame, kBad for anything that is not a frame (wrong magic, kind or flags, a
-// name that is empty, too long or not printable ASCII, a block over 4096 bytes, a name on a block
+// name that is empty, too long or holds a control character, a block over 4096 bytes, a name on a block
 // or a block on a message): the stream cannot be trusted after it.
 OutsideDecode DecodeOutsideFrame(const uint8_t* bytes, size_t length, OutsideFrame* frame, size_t* used);
 // The frame's bytes; empty when it could not be decoded back (the same rules).

@@ -39,7 +39,9 @@ TEST(OutsideWire, FramesGoThroughAndAnythingElseIsBad) {
   block.kind = kOutsideCopyData;
   block.wparam = 7;
   block.data = {'a', 0, 'b'};
-  for (const OutsideFrame& f : {Message("Stock", 7600000, -1), block}) {
+  // A folder-named message: the program folder's path (blanks, GB bytes) before its own part.
+  const std::string folderName = "/home/a b/" + std::string(260, '\xB9') + "_CLOSECLIENT";
+  for (const OutsideFrame& f : {Message("Stock", 7600000, -1), block, Message(folderName.c_str(), 0, 0)}) {
     const std::vector<uint8_t> b = Bytes(f);
     ASSERT_EQ(b.size(), kOutsideHeaderSize + f.name.size() + f.data.size());
     OutsideFrame got;
@@ -68,7 +70,8 @@ TEST(OutsideWire, FramesGoThroughAndAnythingElseIsBad) {
     size_t at;
     uint8_t value;
   } bad[] = {{"magic", 0, 'X'}, {"kind", 4, 9}, {"flags", 6, 2}, {"reserved", 26, 1},
-             {"name too long", 24, 64}, {"a space in the name", 32, ' '}, {"a NUL in the name", 33, 0}};
+             {"name too long", 25, 2}, {"a control character in the name", 32, 0x1F},
+             {"a NUL in the name", 33, 0}, {"DEL in the name", 34, 0x7F}};
   for (const Bad& c : bad) {
     std::vector<uint8_t> b = Bytes(Message("Stock", 1, 2));
     b[c.at] = c.value;

@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -23,6 +26,7 @@
 #include "app/predicates.h"
 #include "app/rightsrecord.h"
 #include "app/settings/usersettings.h"
+#include "app/settings/globalobjects.h"
 #include "frame/qelwapp.h"
 #include "app/util/numfmt.h"
 #include "app/util/tradstr.h"
@@ -41,6 +45,8 @@
 #include "sectors/blocks/customblocks.h"
 #include "units/viewmanager.h"
 #include "platform/wnd/winapi.h"
+#include "platform/net/outsidewire.h"
+#include "platform/wnd/outsidelink.h"
 
 namespace fs = std::filesystem;
 
@@ -276,6 +282,58 @@ TEST_F(StartupTest, CompanionCommandLinesSetTheirFlags) {
   Start("/wT");
   EXPECT_EQ(1, g_bStartedByTradeProg);
   EXPECT_EQ(0, g_nLoginMode);
+}
+
+// An older instance in a process of its own hears the companion start's close request through
+// its local link: the folder-named message by its name.
+TEST_F(StartupTest, CompanionStartAsksTheOlderInstanceToCloseOverItsLink) {
+  const std::string folder = OutsideLinkFolder();
+  ASSERT_TRUE(EnsurePrivateFolder(folder));
+  const std::string path = OutsideSocketPath(folder);
+  ::unlink(path.c_str());
+  const int server = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(server, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  ASSERT_LT(path.size(), sizeof addr.sun_path);
+  std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+  ASSERT_EQ(0, ::bind(server, reinterpret_cast<const sockaddr*>(&addr), sizeof addr));
+  ASSERT_EQ(0, ::listen(server, 4));
+  std::vector<std::string> heard;
+  std::thread older([&] {
+    // The first frame of each client until the socket is shut down.
+    for (;;) {
+      pollfd p{server, POLLIN, 0};
+      if (::poll(&p, 1, 60000) <= 0 || !(p.revents & POLLIN)) return;
+      const int c = ::accept(server, nullptr, nullptr);
+      if (c < 0) return;
+      std::vector<uint8_t> in;
+      uint8_t buf[512];
+      OutsideFrame f;
+      size_t used = 0;
+      for (;;) {
+        pollfd q{c, POLLIN, 0};
+        if (::poll(&q, 1, 60000) <= 0) break;
+        const ssize_t n = ::read(c, buf, sizeof buf);
+        if (n <= 0) break;
+        in.insert(in.end(), buf, buf + n);
+        const OutsideDecode d = DecodeOutsideFrame(in.data(), in.size(), &f, &used);
+        if (d == OutsideDecode::kFrame) heard.push_back(f.name);
+        if (d != OutsideDecode::kNeedMore) break;
+      }
+      ::close(c);
+    }
+  });
+  Start("/hq");
+  ::shutdown(server, SHUT_RDWR);
+  older.join();
+  ::close(server);
+  ::unlink(path.c_str());
+  char name[MAX_PATH + 32] = {};
+  ASSERT_GT(GetWindowMessageName(g_uCloseClientMsg, name, sizeof name), 0);
+  EXPECT_NE(std::string(name).find("_CLOSECLIENT"), std::string::npos);
+  ASSERT_FALSE(heard.empty());
+  EXPECT_EQ(heard[0], name);
 }
 
 TEST_F(StartupTest, LoginModeAdjustmentsOfTheCustomisation) {
