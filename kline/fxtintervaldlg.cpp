@@ -107,7 +107,6 @@ IntervalStatTexts ComputeIntervalStat(const StockInfo* stock, const BarRecord* b
   const bool dayType = IsDayPeriod(period);
   const bool index = IsIndexStock(stock) != 0;
   const bool home = stock->nMarket <= 1;
-  const bool plain = home && IsPlainShareClass(stock->nMarket, stock->Code);
   const bool noAmount = stock->nType == 3 || stock->nType == 5 || stock->nType == 12;
   const int decimals = stock->nDecimals;
   const double lot = stock->fVolUnit > 0 ? stock->fVolUnit : 100;
