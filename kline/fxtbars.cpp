@@ -10,10 +10,12 @@
 #include "comm/hqprotocol.h"
 #include "comm/requester.h"
 #include "comm/wire/wireseries.h"
+#include "datastore/classify/names.h"
 #include "datastore/classify/quotemath.h"
 #include "datastore/classify/sessions.h"
 #include "datastore/datacache.h"
 #include "datastore/hqdatamgr.h"
+#include "datastore/marketclock.h"
 #include "kline/fxtchart.h"
 #include "units/unitmsg.h"
 
@@ -61,8 +63,11 @@ void CFxtChart::SetPeriod(int period) {
 bool CFxtChart::UsesLocalHistory() const {
   if (CreationMode() != 0) return true;
   if (!IsServerOnline() || m_bLocalIndex || m_bLocalExtern) return true;
-  // Waits for the training module: in its training mode the day charts bring the local day file
-  // up to date and read it.
+  if (g_bTrainingMode && m_pStock && IsDayPeriod(m_nPeriod)) {
+    // Training keeps to the local day file, brought up to the trading date first.
+    EnsureLocalDayData(m_pStock->nMarket, m_pStock->Code, g_lCodeTableDate > 0 ? g_lCodeTableDate : ServerDate);
+    return true;
+  }
   if (m_nGpIndex >= kExtIndexBase) return false;
   return IsDayPeriod(m_nPeriod) && UserSettings.LocalData != 0;
 }
@@ -218,9 +223,9 @@ void CFxtChart::LoadTail(bool stillLoading) {
     // Adjustment always starts from the unadjusted copy, so a reload never adjusts twice.
     if (g_nAdjustMode != 0 && g_pHqDataMgr && m_pStock) {
       const int mode = g_nAdjustMode == 3 ? 3 + g_nAdjustDirection : g_nAdjustMode;
-      // Waits for the training module: its training-mode flag, passed as 0.
+      // In training mode a forward adjustment of the day chart spans the whole local history.
       g_pHqDataMgr->AdjustBarsForRights(m_pStock, m_pIndicators->barCopy.data(), 0, m_nLoaded - 1,
-                                        m_nLoaded, mode, m_nPeriod, FALSE);
+                                        m_nLoaded, mode, m_nPeriod, g_bTrainingMode ? TRUE : FALSE);
     }
   }
   // The view goes to the newest bar, but not while a page asked by scrolling is awaited.

@@ -101,8 +101,8 @@ FxtIndicator* CFxtChart::AlignOverlayBars(FxtIndicator* entry) {
     while (read > 0 && GetBarTimeKey(work[(size_t)read - 1], m_nPeriod) > g_FxtShared.lLockEnd) --read;
   if (g_nAdjustMode != 0 && read > 1) {
     const int mode = g_nAdjustMode == 3 ? 3 + g_nAdjustDirection : g_nAdjustMode;
-    // Waits for the training module: its training-mode flag, passed as 0.
-    g_pHqDataMgr->AdjustBarsForRights(other, work.data(), 0, read - 1, read, mode, m_nPeriod, FALSE);
+    // In training mode a forward adjustment of the day chart spans the whole local history.
+    g_pHqDataMgr->AdjustBarsForRights(other, work.data(), 0, read - 1, read, mode, m_nPeriod, g_bTrainingMode ? TRUE : FALSE);
   }
   if (IsNDayPeriod(m_nPeriod)) {
     // N-day bars have no calendar bucket: they pair by their distance from the newest bar.

@@ -839,8 +839,8 @@ void FXT_UNIT::AdjustShownBars(int count) {
   if (n <= 0) return;
   std::memcpy(bars, m_RawBars.data(), (size_t)n * sizeof(BarRecord));
   const int mode = g_nAdjustMode == 3 ? 3 + g_nAdjustDirection : g_nAdjustMode;
-  // Waits for the training module: its training-mode flag, passed as 0.
-  g_pHqDataMgr->AdjustBarsForRights(m_pStock, bars, 0, n - 1, n, mode, m_nPeriod, FALSE);
+  // In training mode a forward adjustment of the day chart spans the whole local history.
+  g_pHqDataMgr->AdjustBarsForRights(m_pStock, bars, 0, n - 1, n, mode, m_nPeriod, g_bTrainingMode ? TRUE : FALSE);
 }
 
 void FXT_UNIT::ToggleReplay() {

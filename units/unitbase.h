@@ -8,6 +8,11 @@
 #include "platform/win/winuser.h"
 #include "platform/win/wintypes.h"
 
+// Training mode (set by the training module through the formula engine's commands) and the
+// K-line sandbox, program-wide (kept by the unit views).
+extern int g_bTrainingMode;
+extern int g_bSandboxRunning;
+
 class CWnd;
 class CUnitBase;
 struct StockInfo;

@@ -111,17 +111,22 @@ TEST_F(FxtExportTest, LocalHistoryByHostLocalInstrumentAndSetting) {
   auto c = Chart(3);
   struct Case {
     BOOL online;
-    int localIndex, period, localData;
+    int localIndex, period, localData, training;
     bool local;
-  } cases[] = {{FALSE, 0, 4, 0, true}, {TRUE, 1, 4, 0, true}, {TRUE, 0, 4, 1, true},
-               {TRUE, 0, 4, 0, false}, {TRUE, 0, 0, 1, false}};
+  } cases[] = {{FALSE, 0, 4, 0, 0, true}, {TRUE, 1, 4, 0, 0, true}, {TRUE, 0, 4, 1, 0, true},
+               {TRUE, 0, 4, 0, 0, false}, {TRUE, 0, 0, 1, 0, false},
+               // Training mode reads the local day file of day-type periods only.
+               {TRUE, 0, 4, 0, 1, true}, {TRUE, 0, 0, 0, 1, false}};
   for (const Case& k : cases) {
     g_bHostOnline[0] = k.online;
     c->m_bLocalIndex = k.localIndex;
     c->m_nPeriod = k.period;
     UserSettings.LocalData = k.localData;
-    EXPECT_EQ(c->UsesLocalHistory(), k.local) << k.online << k.localIndex << k.period << k.localData;
+    g_bTrainingMode = k.training;
+    EXPECT_EQ(c->UsesLocalHistory(), k.local)
+        << k.online << k.localIndex << k.period << k.localData << k.training;
   }
   g_bHostOnline[0] = FALSE;
   UserSettings.LocalData = 0;
+  g_bTrainingMode = 0;
 }
