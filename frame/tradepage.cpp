@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "datastore/hqdatamgr.h"
+#include "units/schemerecs.h"
 #include "trade/handover.h"
 #include "trade/modulehost.h"
 #include "trade/optmodules.h"
@@ -90,8 +91,11 @@ LRESULT CModulePageHost::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
   return CWnd::WindowProc(message, wParam, lParam);
 }
 
+// The pages take the program's look as they are made.
 HWND CJelkPageHost::MakePage(HWND parent) {
-  return g_ModuleEntry.pJelk_CreatePageWnd ? g_ModuleEntry.pJelk_CreatePageWnd(parent) : nullptr;
+  HWND page = g_ModuleEntry.pJelk_CreatePageWnd ? g_ModuleEntry.pJelk_CreatePageWnd(parent) : nullptr;
+  if (page) SendSchemeToTradeUnit();
+  return page;
 }
 
 LRESULT CJelkPageHost::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -107,5 +111,7 @@ LRESULT CJelkPageHost::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 HWND CCtpPageHost::MakePage(HWND parent) {
   using MakeFn = HWND (*)(HWND);
   auto make = reinterpret_cast<MakeFn>(OptModuleEntry(kOptFutures, "CTP_CreatePageWnd"));
-  return make ? make(parent) : nullptr;
+  HWND page = make ? make(parent) : nullptr;
+  if (page) SendSchemeToFuturesUnit();
+  return page;
 }

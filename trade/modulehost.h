@@ -73,6 +73,8 @@ struct ModuleEntryPointers {
   decltype(&Jelk_CancelOrder) pJelk_CancelOrder = nullptr;
   // The trade-function entry: the lightning order (optional).
   decltype(&Jelk_TradeFunc) pJelk_TradeFunc = nullptr;
+  // The program's look for the trading host's units (optional).
+  decltype(&JelkUnit_SetScheme) pJelkUnit_SetScheme = nullptr;
   // Programmatic-trading frame.
   HMODULE hYeltor = nullptr;
   decltype(&Yeltor_Exit) pYeltor_Exit = nullptr;

@@ -40,6 +40,7 @@ BOOL LoadTcDll() {
   Bind(m, "Jelk_SetFeedBackMsg", e.pJelk_SetFeedBackMsg, false);
   Bind(m, "Jelk_CancelOrder", e.pJelk_CancelOrder, false);
   Bind(m, "Jelk_TradeFunc", e.pJelk_TradeFunc, false);
+  Bind(m, "JelkUnit_SetScheme", e.pJelkUnit_SetScheme, false);
   if (!ok) {
     FreeLibrary(m);
     return FALSE;
@@ -90,4 +91,5 @@ void FreeTcDll() {
   e.pJelk_SetFeedBackMsg = nullptr;
   e.pJelk_CancelOrder = nullptr;
   e.pJelk_TradeFunc = nullptr;
+  e.pJelkUnit_SetScheme = nullptr;
 }

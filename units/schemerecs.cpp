@@ -10,6 +10,8 @@
 #include "app/util/tradstr.h"
 #include "toolkit/drawmodule.h"
 #include "toolkit/drawtoolkit.h"
+#include "trade/modulehost.h"
+#include "trade/optmodules.h"
 
 namespace {
 
@@ -143,10 +145,44 @@ void FillBigDataUnitScheme(BigDataUnitScheme* bigData) {
   Put16(r, 180, RoleSize(5));
 }
 
-// Waits for the module host: the scheme entries of the units of outside modules
-// (JelkUnit_SetScheme of the trading host, CTPUnit_SetScheme of the futures plug-in,
-// BigDataUnit_SetScheme of the big-data module) are not loaded by it yet, so there is nothing to
-// push to.
-void SendSchemeToTradeUnit() {}
-void SendSchemeToFuturesUnit() {}
-void SendSchemeToBigDataUnit() {}
+namespace {
+
+// The records in the modules' own types (the same bytes), passed by value.
+void TradeRecords(ModuleUnitColors* colors, ModuleTradeScheme* trade) {
+  static_assert(sizeof(ModuleUnitColors) == sizeof(UnitColorRecord), "the unit colour record");
+  static_assert(sizeof(ModuleTradeScheme) == sizeof(TradeUnitScheme), "the trading-unit record");
+  UnitColorRecord c;
+  TradeUnitScheme t;
+  FillTradeUnitScheme(&c, &t);
+  std::memcpy(colors->b, c.b, sizeof c.b);
+  std::memcpy(trade->b, t.b, sizeof t.b);
+}
+
+}  // namespace
+
+void SendSchemeToTradeUnit() {
+  if (!g_ModuleEntry.pJelkUnit_SetScheme) return;
+  ModuleUnitColors colors;
+  ModuleTradeScheme trade;
+  TradeRecords(&colors, &trade);
+  g_ModuleEntry.pJelkUnit_SetScheme(colors, trade);
+}
+
+void SendSchemeToFuturesUnit() {
+  using Fn = void (*)(ModuleUnitColors, ModuleTradeScheme);
+  auto fn = reinterpret_cast<Fn>(OptModuleEntry(kOptFutures, "CTPUnit_SetScheme"));
+  if (!fn) return;
+  ModuleUnitColors colors;
+  ModuleTradeScheme trade;
+  TradeRecords(&colors, &trade);
+  fn(colors, trade);
+}
+
+void SendSchemeToBigDataUnit() {
+  using Fn = void (*)(BigDataUnitScheme);
+  auto fn = reinterpret_cast<Fn>(OptModuleEntry(kOptBigData, "BigDataUnit_SetScheme"));
+  if (!fn) return;
+  BigDataUnitScheme record;
+  FillBigDataUnitScheme(&record);
+  fn(record);
+}

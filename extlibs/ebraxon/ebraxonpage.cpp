@@ -12,6 +12,7 @@
 #include "platform/sys/codepage.h"
 #include "platform/sys/module.h"
 #include "platform/wnd/msgbox.h"
+#include "extlibs/jelk/unitlook.h"
 #include "platform/wnd/winapi.h"
 #include "platform/wnd/wnd.h"
 
@@ -23,6 +24,8 @@ constexpr int kIdcBroker = 1311, kIdcAccount = 1312, kIdcPassword = 1313;
 constexpr int kRowHeight = 22;
 
 std::string Shown(const std::string& gb) { return QelGbToDisplay(gb.c_str()); }
+
+CUnitLook g_look;
 
 std::string TextOf(HWND w) {
   char text[260] = {};
@@ -141,6 +144,8 @@ class CCtpPage : public CWnd {
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    LRESULT painted = 0;
+    if (g_look.Paint(m_hWnd, message, wParam, lParam, &painted)) return painted;
     switch (message) {
       case WM_SIZE: Layout(LOWORD(lParam)); break;
       case WM_COMMAND:
@@ -200,6 +205,7 @@ void ArrangePage(int mode) {
 void ForgetPage() {
   if (g_page && g_page->GetSafeHwnd()) g_page->DestroyWindow();
   g_page.reset();
+  g_look.Forget();
   g_feedbackWnd = nullptr;
 }
 
@@ -217,6 +223,12 @@ QEL_EXPORT void CTP_SetFeedBackMsg(HWND wnd, UINT) { g_feedbackWnd = wnd; }
 
 // The page inside parent (one page; made again after it was destroyed).
 QEL_EXPORT HWND CTP_CreatePageWnd(HWND parent) { return ebraxon::MakePage(parent); }
+
+// The program's look for the page: the unit colour record and the trading-unit record of its
+// current scheme.
+QEL_EXPORT void CTPUnit_SetScheme(ModuleUnitColors colors, ModuleTradeScheme trade) {
+  g_look.Take(colors, trade, Page() ? Page()->GetSafeHwnd() : nullptr);
+}
 
 // 1 with a futures login, 0 without, 2 when the bar hides the page.
 QEL_EXPORT void CTP_ArrangeWnd(int mode) { ebraxon::ArrangePage(mode); }

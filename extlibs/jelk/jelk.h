@@ -2,6 +2,7 @@
 // its version and status truthfully and, once an account is logged in, its broker's books.
 #pragma once
 
+#include "extlibs/jelk/unitlook.h"
 #include "platform/sys/module.h"
 #include "platform/win/wintypes.h"
 
@@ -60,6 +61,9 @@ QEL_EXPORT HWND Jelk_CreatePageWnd(HWND parent);
 // The page comes into view (mode 0, the stock page): its order list is read again and kept
 // fresh every 2 s while it shows.
 QEL_EXPORT void Jelk_ArrangeWnd(int mode);
+// The program's look for the page: the unit colour record and the trading-unit record of its
+// current scheme (the page's background and texts follow them).
+QEL_EXPORT void JelkUnit_SetScheme(ModuleUnitColors colors, ModuleTradeScheme trade);
 // The page is about to hide: it stops reading its list.
 QEL_EXPORT void Jelk_BeforeHideWT();
 struct JelkPageOrder;

@@ -93,6 +93,8 @@ std::string CancelStockOrder(const std::string& orderNo) {
   return a.error ? a.errorText : std::string();
 }
 
+CUnitLook& Look();
+
 class CJelkPage : public CWnd {
  public:
   BOOL Make(HWND parent) {
@@ -281,6 +283,8 @@ class CJelkPage : public CWnd {
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    LRESULT painted = 0;
+    if (Look().Paint(m_hWnd, message, wParam, lParam, &painted)) return painted;
     switch (message) {
       case WM_SIZE: Layout(LOWORD(lParam)); break;
       case WM_TIMER:
@@ -366,16 +370,19 @@ class CJelkPage : public CWnd {
 };
 
 std::unique_ptr<CJelkPage> g_page;
+CUnitLook g_look;
 HWND g_noticeWnd = nullptr;
 UINT g_noticeMessage = 0;
 
 CJelkPage* Page() { return g_page && g_page->GetSafeHwnd() ? g_page.get() : nullptr; }
+CUnitLook& Look() { return g_look; }
 
 }  // namespace
 
 void JelkForgetPage() {
   if (g_page && g_page->GetSafeHwnd()) g_page->DestroyWindow();
   g_page.reset();
+  g_look.Forget();
   g_noticeWnd = nullptr;
   g_noticeMessage = 0;
 }
@@ -398,6 +405,10 @@ QEL_EXPORT HWND Jelk_CreatePageWnd(HWND parent) {
   if (!page->Make(parent)) return nullptr;
   g_page = std::move(page);
   return g_page->GetSafeHwnd();
+}
+
+QEL_EXPORT void JelkUnit_SetScheme(ModuleUnitColors colors, ModuleTradeScheme trade) {
+  g_look.Take(colors, trade, g_page ? g_page->GetSafeHwnd() : nullptr);
 }
 
 QEL_EXPORT void Jelk_ArrangeWnd(int mode) {

@@ -14,6 +14,7 @@
 
 #include "app/editions.h"
 #include "app/embui.h"
+#include "app/settings/colorscheme.h"
 #include "app/settings/usersettings.h"
 #include "frame/tradepage.h"
 #include "keyguyfixture.h"
@@ -205,6 +206,16 @@ TEST_F(FrameFuturesPageLoggedIn, AFuturesLoginBeforeTheFrameShowsItsPageAtCreati
   EXPECT_EQ(1, +UserSettings.bRestShow);
   EXPECT_EQ(1, g_bCtpTradePageCurrent);
   EXPECT_EQ(QelGbToDisplay("期货账户: F0001  期货甲"), PageState());
+  // The page was given the program's look as the frame made it: the grid background and the
+  // chart text of the scheme.
+  const HWND page = FuturesPage()->HostedPage();
+  HDC dc = ::GetDC(page);
+  const HBRUSH brush = reinterpret_cast<HBRUSH>(::SendMessage(page, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), 0));
+  LOGBRUSH lb{};
+  ASSERT_EQ(::GetObject(brush, sizeof lb, &lb), static_cast<int>(sizeof lb));
+  EXPECT_EQ(lb.lbColor, g_GridColor.color[0]);
+  EXPECT_EQ(::GetTextColor(dc), g_ChartColor.color[kSlotChartText]);
+  ::ReleaseDC(page, dc);
 }
 
 // F12 with the trading host: the trade login window logs the futures account in, and the page

@@ -280,3 +280,30 @@ TEST_F(TradePageTest, TakenOrdersAndCancelsRefreshTheListAndTellTheProgram) {
 }
 
 }  // namespace
+
+// The program's look reaches the page: its background and the texts of its labels follow the
+// trading-unit record; before it the page keeps the system look.
+TEST_F(TradePageTest, ThePageTakesTheProgramsLook) {
+  ASSERT_NE(g_ModuleEntry.pJelkUnit_SetScheme, nullptr);
+  parent.ShowWindow(SW_SHOWNOACTIVATE);
+  ::MoveWindow(page, 0, 0, 600, 200, TRUE);
+  QelTest::Pump();
+  const QRgb before = QelTest::RenderWindow(page).pixel(1, 190);
+  ModuleUnitColors colors{};
+  ModuleTradeScheme trade{};
+  const COLORREF back = RGB(10, 20, 30), text = RGB(200, 210, 220);
+  std::memcpy(trade.b, &back, 4);
+  std::memcpy(trade.b + 8, &text, 4);
+  g_ModuleEntry.pJelkUnit_SetScheme(colors, trade);
+  QelTest::Pump();
+  const QImage after = QelTest::RenderWindow(page);
+  EXPECT_NE(before, qRgb(10, 20, 30));
+  EXPECT_EQ(after.pixel(1, 190), qRgb(10, 20, 30)) << "the left margin";
+  HDC dc = ::GetDC(page);
+  const HBRUSH brush = reinterpret_cast<HBRUSH>(::SendMessage(page, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), 0));
+  LOGBRUSH lb{};
+  ASSERT_EQ(::GetObject(brush, sizeof lb, &lb), static_cast<int>(sizeof lb));
+  EXPECT_EQ(lb.lbColor, back);
+  EXPECT_EQ(::GetTextColor(dc), text);
+  ::ReleaseDC(page, dc);
+}

@@ -4,6 +4,7 @@
 
 #include "app/settings/colorscheme.h"
 #include "app/settings/usersettings.h"
+#include "trade/modulehost.h"
 #include "units/schemerecs.h"
 
 namespace {
@@ -24,6 +25,37 @@ class SchemeRecords : public ::testing::Test {
   ChartColorSet saved_;
   GridColorSet savedGrid_;
 };
+
+// The records the trading host's scheme entry was last given.
+ModuleUnitColors g_pushedColors;
+ModuleTradeScheme g_pushedTrade;
+int g_pushes = 0;
+void RecordPush(ModuleUnitColors colors, ModuleTradeScheme trade) {
+  g_pushedColors = colors;
+  g_pushedTrade = trade;
+  ++g_pushes;
+}
+
+// The push hands the trading host the records of the current scheme, colour record first; with
+// no entry loaded it does nothing.
+TEST_F(SchemeRecords, TheTradingHostIsGivenTheCurrentRecords) {
+  const auto saved = g_ModuleEntry.pJelkUnit_SetScheme;
+  g_ModuleEntry.pJelkUnit_SetScheme = nullptr;
+  g_pushes = 0;
+  SendSchemeToTradeUnit();
+  EXPECT_EQ(g_pushes, 0);
+  g_GridColor.color[0] = RGB(1, 2, 3);
+  g_ModuleEntry.pJelkUnit_SetScheme = RecordPush;
+  SendSchemeToTradeUnit();
+  g_ModuleEntry.pJelkUnit_SetScheme = saved;
+  ASSERT_EQ(g_pushes, 1);
+  EXPECT_EQ(RGB(1, 2, 3), SchemeRecordValue(g_pushedTrade.b, 0));
+  EXPECT_EQ(RGB(200, 200, 200), SchemeRecordValue(g_pushedTrade.b, 8));
+  EXPECT_EQ(RGB(200, 200, 200), SchemeRecordValue(g_pushedColors.b, 8));
+  // No futures plug-in and no big-data module are loaded here: their pushes do nothing.
+  SendSchemeToFuturesUnit();
+  SendSchemeToBigDataUnit();
+}
 
 TEST_F(SchemeRecords, BlackBackgroundTradingRecord) {
   UnitColorRecord colors;
