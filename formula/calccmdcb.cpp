@@ -233,8 +233,10 @@ int AddMyStock(const Call& c) {
 int TreeMaximized(const Call&) { return s_treeMaximized && s_treeMaximized() ? 1 : 0; }
 
 int NotifyHome(const Call& c) {
-  // Waits for the home-page views (NotifyHomeViews).
-  return 0;
+  (void)c;
+  if (!CalcMainFrame()) return 0;
+  NotifyHomeViews();
+  return 1;
 }
 
 int CancelLogin(const Call& c) {

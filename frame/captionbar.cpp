@@ -3,6 +3,7 @@
 #include "frame/captionbar.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -31,6 +32,7 @@
 #include "platform/sys/profile.h"
 #include "platform/wnd/windc.h"
 #include "toolkit/drawmodule.h"
+#include "units/frameservices.h"
 
 IMPLEMENT_DYNAMIC(CMyCaptionBar, CDialogBar)
 
@@ -269,15 +271,17 @@ void CMyCaptionBar::ToggleTopPage() {
   char ini[MAX_PATH * 2];
   std::snprintf(ini, sizeof ini, "%suser.ini", g_UserDir);
   WritePrivateProfileString("Other", "ShowTopHomePage", UserSettings.ShowTopHomePage ? "1" : "0", ini);
-  if (UserSettings.ShowTopHomePage) {
-    ShowTopPage();
-  } else if (m_pTopPage) {
-    m_pTopPage->DestroyWindow();
-    delete m_pTopPage;
-    m_pTopPage = nullptr;
-    m_bTopNavigated = FALSE;
-  }
+  if (UserSettings.ShowTopHomePage) ShowTopPage();
+  else CloseTopPage();
   Invalidate();
+}
+
+void CMyCaptionBar::CloseTopPage() {
+  if (!m_pTopPage) return;
+  m_pTopPage->DestroyWindow();
+  delete m_pTopPage;
+  m_pTopPage = nullptr;
+  m_bTopNavigated = FALSE;
 }
 
 int CMyCaptionBar::LeftLimit() const {
@@ -787,6 +791,10 @@ void RefreshTopPage(const char*, size_t) {
   if (g_pMainFrame && g_pMainFrame->GetCaptionBar()) g_pMainFrame->GetCaptionBar()->ShowTopPage();
 }
 
+void FirstShowPage(const char* c, size_t n) {
+  if (g_pMainFrame) g_pMainFrame->SetShowHomePage(std::atoi(c + n));
+}
+
 void HideTopPage(const char*, size_t) {
   if (!g_pMainFrame || !g_pMainFrame->GetCaptionBar()) return;
   g_pMainFrame->SetRedraw(FALSE);
@@ -795,5 +803,7 @@ void HideTopPage(const char*, size_t) {
   g_pMainFrame->SetRedraw(TRUE);
   g_pMainFrame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
+
+void RefreshHomePage(const char*, size_t) { NotifyHomeViews(); }
 
 }  // namespace innercmd

@@ -74,6 +74,8 @@ class CMyCaptionBar : public CDialogBar {
   // The top home page below the strip (HasTopHomePage): shown again and navigated, or toggled
   // (the choice kept in user.ini [Other] ShowTopHomePage).
   void ShowTopPage();
+  // Closes the top page when it is open (the setting stays).
+  void CloseTopPage();
   void ToggleTopPage();
   CMyWebBrowser* GetTopPage() const { return m_pTopPage; }
   // The page's address: pages\topmain.htm of the program folder (jspages\ with HasJSHomePage),

@@ -57,6 +57,8 @@ void CloseMyView(const char* c, size_t n);
 // The caption bar's top page: navigated again, or shown and hidden (captionbar.cpp).
 void RefreshTopPage(const char* c, size_t n);
 void HideTopPage(const char* c, size_t n);
+void FirstShowPage(const char* c, size_t n);
+void RefreshHomePage(const char* c, size_t n);
 
 // Pages, links, information and chat.
 void ScriptView(const char* c, size_t n);

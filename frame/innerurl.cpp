@@ -43,11 +43,10 @@ const Word kWords[] = {
     {"ribbonbarindex_", false, Ignore},
     {"ribbonbarmenu_", false, Ignore},
     {"msgbox_", false, InfoMsgBox},
-    // Waits for the home-page views (NotifyHomeViews, SetShowHomePage), not built.
-    {"refreshhomepage", false, nullptr},
+    {"refreshhomepage", false, RefreshHomePage},
     {"refreshtoppage", false, RefreshTopPage},
     {"hidetoppage", false, HideTopPage},
-    {"firstshowpage_", false, nullptr},
+    {"firstshowpage_", false, FirstShowPage},
     {"addtoshortcut_", false, Ignore},
     {"addtozxg", false, AddToZxg},
     {"adv_", false, DataBrowser},

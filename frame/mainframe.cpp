@@ -613,6 +613,18 @@ void CMainFrame::NotifyTradeHostFrame() {
 
 BOOL CMainFrame::StartHeartbeatThread() { return ::StartHeartbeatThread(this); }
 
+void CMainFrame::SetShowHomePage(int n) {
+  if (!g_HasHomePage) return;
+  UserSettings.ShowHomePage = n;
+  char ini[MAX_PATH * 2];
+  std::snprintf(ini, sizeof ini, "%suser.ini", g_UserDir);
+  char value[16];
+  std::snprintf(value, sizeof value, "%d", n);
+  WritePrivateProfileString("Other", "ShowHomePage", value, ini);
+  if (n == 0) PostMessage(WM_COMMAND, 33039, 0);
+  if (m_pCaptionBar) m_pCaptionBar->CloseTopPage();
+}
+
 int CMainFrame::ShowBigDataPanel(BOOL bShow) {
   g_bFuncBarExpanded = bShow ? 1 : 0;
   if (!m_pBigDataPanel || !m_pBigDataPanel->GetSafeHwnd()) return 0;

@@ -213,6 +213,9 @@ class CMainFrame : public CMDIFrameWnd {
   void NotifyTradeHostFrame();
   BOOL StartHeartbeatThread();
   int ShowBigDataPanel(BOOL bShow);
+  // With the home-page feature: n becomes user.ini [Other] ShowHomePage, 0 also opens the quote
+  // grid (33039); the open top page is closed.
+  void SetShowHomePage(int n);
   class CBigDataPanel* GetBigDataPanel() const { return m_pBigDataPanel; }
   // Step 11: the big-data side panel with its expand button, when the edition offers it.
   BOOL CreateBigDataPanel();

@@ -21,6 +21,7 @@
 #include "platform/ctl/shell.h"
 #include "platform/sys/files.h"
 #include "platform/sys/profile.h"
+#include "units/frameservices.h"
 #include "units/layoutfile.h"
 #include "units/padeditdlgs.h"
 #include "units/padlist.h"
@@ -110,7 +111,8 @@ void CPadManageDlg::RefreshList() {
     m_list.SetItemState(m_nRemembered, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     m_list.EnsureVisible(m_nRemembered, FALSE);
   }
-  // Waits for the home-page views (NotifyHomeViews): the open home and browser pages reload (6055).
+  // The open home and browser pages show the layouts too: they reload.
+  NotifyHomeViews();
 }
 
 int CPadManageDlg::SelectedPad(int* row) {

@@ -134,3 +134,14 @@ void ApplyColorScheme(int scheme, BOOL repaintActive) {
   }
   for (CView* v : g_ViewManager.m_views) RecolorView(v);
 }
+
+int NotifyHomeViews() {
+  static const char* const kReloading[] = {"CHomePageView", "CHomeJsView", "CChromeView"};
+  for (CView* v : g_ViewManager.m_views) {
+    if (!v || !v->GetSafeHwnd()) continue;
+    const char* name = v->GetRuntimeClass()->m_lpszClassName;
+    for (const char* k : kReloading)
+      if (std::strcmp(name, k) == 0) ::PostMessage(v->GetSafeHwnd(), 6055, 0, 0);
+  }
+  return g_ViewManager.GetViewCount();
+}

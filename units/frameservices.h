@@ -91,3 +91,7 @@ int GetComViewCurGp();
 void RecolorView(CView* view);
 // Makes scheme n current and recolours the active view (repaintActive set) or every open view.
 void ApplyColorScheme(int scheme, BOOL repaintActive);
+
+// Posts 6055 (load the stored address again) to every open home-page, script home-page and
+// browser view of the registry; the number of registered views.
+int NotifyHomeViews();

@@ -137,7 +137,9 @@ TEST_F(Callbacks, CommandsReachTheMainFrame) {
   EXPECT_EQ(g_pHqDataMgr->GetIndexOf(g_pHqDataMgr->FindStockByCodeInMarket("600000", 1)), list[0]);
   EXPECT_EQ(0, list[1]);
   EXPECT_EQ(CalcMainFrame(), frame.GetSafeHwnd());
+  EXPECT_EQ(1, Cmd(36)) << "the home-page views told, with the main frame up";
   app.m_pMainWnd = nullptr;
+  EXPECT_EQ(0, Cmd(36));
   frame.DestroyWindow();
 }
 

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "app/appflags.h"
+#include "app/editions.h"
 #include "app/embui.h"
+#include "app/appdirs.h"
 #include "app/settings/sectorlist.h"
 #include "app/settings/usersettings.h"
 #include "comm/configreaders.h"
@@ -23,6 +25,8 @@
 #include "platform/ctl/ctltest.h"
 #include "platform/wnd/winapi.h"
 #include "platform/wnd/wndtest.h"
+#include "platform/sys/profile.h"
+#include "tests/common/testfolders.h"
 #include "trade/modulehost.h"
 #include "trade/strategystore.h"
 #include "trade/temodulemgr.h"
@@ -281,6 +285,33 @@ TEST_F(InnerUrl, SectorsIndicatorsAndClosingTheActiveView) {
   ExecInnerUrlCmd("closemyview");
   QelTest::Pump();
   EXPECT_FALSE(IsWindow(child));
+}
+
+// "firstshowpage_" n with the home-page feature: n is the start page of the next runs (user.ini
+// [Other] ShowHomePage), 0 opens the quote grid as well; without the feature nothing happens.
+TEST_F(InnerUrl, FirstShowPageSetsTheStartPage) {
+  char savedDir[sizeof g_UserDir];
+  std::memcpy(savedDir, g_UserDir, sizeof g_UserDir);
+  const std::string root = MakeTestRoot("firstshowpage") + "/";
+  std::snprintf(g_UserDir, sizeof g_UserDir, "%s", root.c_str());
+  const std::string ini = root + "user.ini";
+  const int savedHas = g_HasHomePage, savedShow = UserSettings.ShowHomePage;
+  g_HasHomePage = 0;
+  Posted();
+  ExecInnerUrlCmd("firstshowpage_0");
+  EXPECT_TRUE(Posted().empty());
+  EXPECT_EQ(-1, (int)GetPrivateProfileInt("Other", "ShowHomePage", -1, ini.c_str()));
+  g_HasHomePage = 1;
+  ExecInnerUrlCmd("firstshowpage_2");
+  EXPECT_EQ(2, UserSettings.ShowHomePage);
+  EXPECT_EQ(2, (int)GetPrivateProfileInt("Other", "ShowHomePage", -1, ini.c_str()));
+  EXPECT_TRUE(Posted().empty());
+  ExecInnerUrlCmd("firstshowpage_0");
+  EXPECT_EQ(0, (int)GetPrivateProfileInt("Other", "ShowHomePage", -1, ini.c_str()));
+  EXPECT_EQ((std::vector<std::pair<UINT, WPARAM>>{Cmd(33039)}), Posted());
+  g_HasHomePage = savedHas;
+  UserSettings.ShowHomePage = savedShow;
+  std::memcpy(g_UserDir, savedDir, sizeof g_UserDir);
 }
 
 // Plug-in functions by name: the registry's place of a module of the kind asked for (views 23501,

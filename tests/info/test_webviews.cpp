@@ -207,6 +207,12 @@ TEST_F(WebViewsTest, TheProgramsBrowserViewAndThePopUpOpenFromTheFrame) {
   auto* chrome = dynamic_cast<CChromeView*>(FindViewByName("Chrome"));
   ASSERT_NE(nullptr, chrome);
   EXPECT_EQ(url, chrome->GetStoredUrl());
+  // "refreshhomepage": the open browser view is told to load its address again (6055).
+  MSG m;
+  while (::PeekMessage(&m, chrome->GetSafeHwnd(), 6055, 6055, PM_REMOVE)) {
+  }
+  ExecInnerUrlCmd("refreshhomepage");
+  EXPECT_TRUE(::PeekMessage(&m, chrome->GetSafeHwnd(), 6055, 6055, PM_NOREMOVE));
   // A plain-http address of another host is refused: the view keeps its page.
   frame->SendMessage(6400, 5, reinterpret_cast<LPARAM>("http://news.example.org/"));
   EXPECT_EQ(url, chrome->GetStoredUrl());
