@@ -51,6 +51,8 @@ void Layout(const char* c, size_t n);
 void GnPlugin(const char* c, size_t n);
 void PluginByName(const char* c, size_t n);
 void OpenStrategy(const char* c, size_t n);
+// "stoppool_", "pausepool_", "runpool_", "openpool_" name: the stock-pool module's pool.
+void Pool(const char* c, size_t n);
 void Security(const char* c, size_t n);
 void RefreshAllHq(const char* c, size_t n);
 void CloseMyView(const char* c, size_t n);

@@ -135,11 +135,10 @@ const Word kWords[] = {
     {"fixfile_", false, nullptr},
     {"infourl_", false, nullptr},
     {"opencl_", false, OpenStrategy},
-    // Waits for the stock-pool module (Harvol_ProcessPool).
-    {"stoppool_", false, nullptr},
-    {"pausepool_", false, nullptr},
-    {"runpool_", false, nullptr},
-    {"openpool_", false, nullptr},
+    {"stoppool_", false, Pool},
+    {"pausepool_", false, Pool},
+    {"runpool_", false, Pool},
+    {"openpool_", false, Pool},
     // Waits for the chip-analysis module.
     {"zcfile", false, nullptr},
     {"RefreshAllHq", true, RefreshAllHq},

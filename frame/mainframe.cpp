@@ -799,7 +799,9 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   // 41. Without the XML grid module its switch goes off. Waits for the XML grid module's start
   // entries (XMLFunc_Init, XMLFunc_RegisterCallBack), which Zintar does not have.
   if (g_HasXMLFunc && !LoadXmlGridModule()) g_HasXMLFunc = 0;
-  // 42. Waits for the stock-pool module: its loading and the pool status.
+  // 42. With the stock-pool right the stock-pool module starts. Waits for the stock-pool module:
+  // its pool status (the entry count and the new-signals flag, RefreshPoolStatus).
+  if (g_UserRight.bStockPoolRight) StartOptModule(kOptStockPool, 0);
   // 43.
   PostMessage(kMsgStartPages, 0, 0);
   // 44.

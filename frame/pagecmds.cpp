@@ -16,6 +16,7 @@
 #include "frame/innerurl.h"
 #include "frame/mainframe.h"
 #include "frame/viewhelpers.h"
+#include "trade/optmodules.h"
 #include "info/data/infoitems.h"
 #include "info/openers/urlmacro.h"
 #include "info/openers/urlopen.h"
@@ -235,8 +236,17 @@ void Chat(const char* c, size_t n) {
       ExecInnerUrlCmd("SHOWRUVEKMAIN");
       return;
     }
-    // Waits for the instant-messaging module: its entries (URuvek_OpenChatWnd, SendMsg, SendSMS,
-    // ExecURL) with the fields of the text.
+    // The messaging module's entries, when it provides them.
+    using Two = int (*)(const char*, const char*);
+    const size_t which = static_cast<size_t>(&s - kSubs);
+    if (which <= 1) {
+      auto fn = reinterpret_cast<Two>(OptModuleEntry(kOptIm, which == 0 ? "URuvek_OpenChatWnd" : "URuvek_SendMsg"));
+      if (fn) fn(Field(text, '_', 1).substr(0, 1023).c_str(), Field(text, '_', 2).substr(0, 1023).c_str());
+    } else if (which == 2) {
+      if (auto fn = reinterpret_cast<int (*)(const char*)>(OptModuleEntry(kOptIm, "URuvek_SendSMS"))) fn(text);
+    } else if (auto fn = reinterpret_cast<int (*)(const char*, int)>(OptModuleEntry(kOptIm, "URuvek_ExecURL"))) {
+      fn(text, 0);
+    }
     return;
   }
 }

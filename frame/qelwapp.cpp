@@ -1251,7 +1251,9 @@ BOOL CQelWApp::PreTranslateMessage(MSG* pMsg) {
     if (g_ModuleEntry.pTFrame_DllPreTranslateMessage &&
         g_ModuleEntry.pTFrame_DllPreTranslateMessage(pMsg))
       return TRUE;
-    // Waits for the stock-pool module: Harvol_DllPreTranslateMessage (the module host).
+    using PoolFilter = int (*)(MSG*);
+    if (auto pool = reinterpret_cast<PoolFilter>(OptModuleEntry(kOptStockPool, "Harvol_DllPreTranslateMessage")))
+      if (pool(pMsg)) return TRUE;
   }
   return CWinApp::PreTranslateMessage(pMsg);
 }

@@ -20,6 +20,8 @@
 #include "login/logodlg.h"
 #include "login/userrights.h"
 #include "sectors/blocks/customblocks.h"
+#include "app/rightsrecord.h"
+#include "trade/optmodules.h"
 #include "trade/strategystore.h"
 #include "trade/temodulemgr.h"
 #include "units/frameservices.h"
@@ -237,6 +239,19 @@ void PluginByName(const char* c, size_t n) {
 
 void OpenStrategy(const char* c, size_t n) {
   if (g_StrategyStore.IsLoaded()) OpenStrategySlot(c + n, 1);
+}
+
+void Pool(const char* c, size_t n) {
+  using ProcessPool = int (*)(const char* name, int action);
+  auto process = reinterpret_cast<ProcessPool>(OptModuleEntry(kOptStockPool, "Harvol_ProcessPool"));
+  if (!g_UserRight.bStockPoolRight || !process) return;
+  const char* name = c + n;
+  int action = 2;
+  if (strncasecmp(c, "stoppool_", 9) == 0) action = -1;
+  else if (strncasecmp(c, "pausepool_", 10) == 0) action = 0;
+  else if (strncasecmp(c, "runpool_", 8) == 0) action = 1;
+  else if (!GetOrOpenView("Pool")) return;   // "openpool_": the pool view first
+  process(name, action);
 }
 
 void Security(const char* c, size_t n) {

@@ -15,6 +15,7 @@
 
 #include "app/appdirs.h"
 #include "app/appflags.h"
+#include "app/rightsrecord.h"
 #include "app/editions.h"
 #include "app/embui.h"
 #include "app/globalstate.h"
@@ -35,6 +36,7 @@
 #include "info/dialogs/searchdlgs.h"
 #include "info/openers/urlopen.h"
 #include "platform/sys/profile.h"
+#include "trade/optmodules.h"
 #include "platform/sys/registry.h"
 #include "toolkit/inputdlg.h"
 #include "login/accountkinds.h"
@@ -297,6 +299,24 @@ TEST_F(FrameInfo, TheXmlGridSwitchNeedsItsModule) {
   }
   SetXmlGridLoader(nullptr);
   g_HasXMLFunc = saved;
+}
+
+// A new frame starts the stock-pool module only for an account with the pool right (here its
+// stand-in: the module file is not in the program folder).
+TEST_F(FrameInfo, TheStockPoolModuleStartsWithThePoolRight) {
+  const int saved = g_UserRight.bStockPoolRight;
+  for (const int right : {0, 1}) {
+    frame->DestroyWindow();
+    QelTest::Pump();
+    FreeOptModule(kOptStockPool);
+    g_UserRight.bStockPoolRight = right;
+    frame = new CMainFrame;
+    ASSERT_TRUE(frame->LoadFrame(128, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE));
+    EXPECT_EQ(right == 1, IsOptModuleLoaded(kOptStockPool) != FALSE) << right;
+    EXPECT_FALSE(IsOptModulePresent(kOptStockPool));
+  }
+  FreeOptModule(kOptStockPool);
+  g_UserRight.bStockPoolRight = saved;
 }
 
 // 605 asks for the quote host in the trading-only login with the assistant bar maximised, and the

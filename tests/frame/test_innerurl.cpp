@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,7 +28,9 @@
 #include "platform/wnd/wndtest.h"
 #include "platform/sys/profile.h"
 #include "tests/common/testfolders.h"
+#include "app/rightsrecord.h"
 #include "trade/modulehost.h"
+#include "trade/optmodules.h"
 #include "trade/strategystore.h"
 #include "trade/temodulemgr.h"
 #include "trade/temodules/tesample.h"
@@ -206,6 +209,42 @@ TEST_F(InnerUrl, ChatTextsAreLimitedTo1000Characters) {
   // Without a partner the messaging module's main window is asked for by its name.
   ExecInnerUrlCmd("ruvek/OpenChatWnd/_hello");
   EXPECT_EQ((std::vector<std::pair<UINT, WPARAM>>{Cmd(629)}), Posted());
+}
+
+// The pool commands reach the stock-pool module with the user's pool right (the pool view first
+// for "openpool_"), the chat sub-commands the messaging module's entries with their fields.
+TEST_F(InnerUrl, PoolAndChatCommandsReachTheirModules) {
+  const std::string dir = MakeTestRoot("poolchat") + "/";
+  std::filesystem::copy_file(OPTIONAL_FULL_PATH, dir + "Harvol.dll");
+  std::filesystem::copy_file(OPTIONAL_FULL_PATH, dir + "Ruvek.dll");
+  SetModuleHostDirs(dir.c_str(), dir.c_str());
+  ASSERT_TRUE(StartOptModule(kOptStockPool, 0));
+  ASSERT_TRUE(StartOptModule(kOptIm, 0));
+  using Log = const char* (*)();
+  auto log = [](OptModuleId id) {
+    auto fn = reinterpret_cast<Log>(OptModuleEntry(id, "OptionalFull_Log"));
+    return fn ? std::string(fn()) : std::string("no module");
+  };
+  const int savedRight = g_UserRight.bStockPoolRight;
+  g_UserRight.bStockPoolRight = 0;
+  ExecInnerUrlCmd("runpool_A");
+  EXPECT_EQ("", log(kOptStockPool)) << "without the pool right";
+  g_UserRight.bStockPoolRight = 1;
+  ExecInnerUrlCmd("stoppool_A");
+  ExecInnerUrlCmd("pausepool_B");
+  ExecInnerUrlCmd("runpool_C");
+  ExecInnerUrlCmd("openpool_D");   // no pool view can be opened here: nothing
+  EXPECT_EQ("pool A -1;pool B 0;pool C 1;", log(kOptStockPool));
+  ExecInnerUrlCmd("ruvek/OpenChatWnd/x_y");
+  ExecInnerUrlCmd("ruvek/sendmsg/p_q_r");
+  ExecInnerUrlCmd("ruvek/SendSMS/hi_there");
+  ExecInnerUrlCmd("ruvek/ExecURL/http://a/b");
+  ExecInnerUrlCmd("ruvek/Other/z");
+  EXPECT_EQ("chat x y;msg p q;sms hi_there;url http://a/b 0;", log(kOptIm));
+  g_UserRight.bStockPoolRight = savedRight;
+  FreeOptModule(kOptStockPool);
+  FreeOptModule(kOptIm);
+  SetModuleHostDirs(nullptr, nullptr);
 }
 
 TEST_F(InnerUrl, NamedFunctions) {

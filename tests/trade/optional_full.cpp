@@ -1,5 +1,7 @@
 // A test module that answers as every optional module at once: each start and release entry,
 // and the entries the program calls. Its release reports itself through the callbacks it got.
+#include <string>
+
 #include "extlibs/vandel/vandel.h"
 #include "platform/sys/module.h"
 
@@ -61,3 +63,29 @@ QEL_EXPORT int CheckTPLogin(HWND, int, const char*, const char*, const char*, co
 }
 QEL_EXPORT int URuvek_Start(HWND, const char*, const char*, int) { return 1; }
 QEL_EXPORT int URuvek_TakeSwapData(const BYTE*, int size) { return size == 2322 ? 1 : 0; }
+
+// The stock pool's and the messaging module's entries: each call is written to the module's log.
+namespace {
+std::string g_log;
+}  // namespace
+QEL_EXPORT int Harvol_ProcessPool(const char* name, int action) {
+  g_log += std::string("pool ") + name + " " + std::to_string(action) + ";";
+  return 1;
+}
+QEL_EXPORT int URuvek_OpenChatWnd(const char* a, const char* b) {
+  g_log += std::string("chat ") + a + " " + b + ";";
+  return 1;
+}
+QEL_EXPORT int URuvek_SendMsg(const char* a, const char* b) {
+  g_log += std::string("msg ") + a + " " + b + ";";
+  return 1;
+}
+QEL_EXPORT int URuvek_SendSMS(const char* text) {
+  g_log += std::string("sms ") + text + ";";
+  return 1;
+}
+QEL_EXPORT int URuvek_ExecURL(const char* text, int flag) {
+  g_log += std::string("url ") + text + " " + std::to_string(flag) + ";";
+  return 1;
+}
+QEL_EXPORT const char* OptionalFull_Log() { return g_log.c_str(); }
