@@ -19,6 +19,7 @@
 #include "formula/calcstock.h"
 #include "formula/hostcallbacks.h"
 #include "platform/docview/view.h"
+#include "trade/optmodules.h"
 #include "units/viewmanager.h"
 
 namespace {
@@ -170,12 +171,14 @@ void Copy(char* dst, size_t cap, const std::string& s) {
 }
 
 void TellAccountChanged(const char* what) {
-  // Waits for the embedded broker terminal module (its login's user id) and the instant-messaging
-  // module (URuvek_ExecURL of the text).
+  // Waits for the embedded broker terminal module: its login's user id (none here).
   char text[256];
   std::snprintf(text, sizeof text,
                 "[URLMSG]\r\nmsgtype=ChangeAccount\r\nnewaccount=%s\r\nloginmode=%d\r\n", "", 4);
   g_DebugLog.WriteLog("%s:%s", what, text);
+  // The messaging module hears of it when it is loaded.
+  if (auto exec = reinterpret_cast<int (*)(const char*, int)>(OptModuleEntry(kOptIm, "URuvek_ExecURL")))
+    exec(text, 0);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // accounts, volatility, the colour scheme), and the tool modules' quote records.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -23,6 +25,9 @@
 #include "platform/docview/winapp.h"
 #include "sectors/blocks/blockcache.h"
 #include "store2_fixture.h"
+#include "tests/common/testfolders.h"
+#include "trade/modulehost.h"
+#include "trade/optmodules.h"
 #include "tests/platform_wnd/testapp.h"
 
 namespace {
@@ -385,6 +390,22 @@ TEST(BoundAccounts, BindUnbindAndOnePassword) {
   for (int i = 0; i < 120; ++i) BindTradingAccount(0, R"({"szZhInfo":"X"})");
   EXPECT_EQ(100, GetBoundAccountCount());
   ClearBoundAccounts();
+}
+
+// A bind that changed the table is told to the messaging module when it is loaded.
+TEST(BoundAccounts, TheMessagingModuleHearsOfAChange) {
+  const std::string dir = MakeTestRoot("boundim") + "/";
+  std::filesystem::copy_file(OPTIONAL_FULL_PATH, dir + "Ruvek.dll");
+  SetModuleHostDirs(dir.c_str(), dir.c_str());
+  ASSERT_TRUE(StartOptModule(kOptIm, 0));
+  auto log = reinterpret_cast<const char* (*)()>(OptModuleEntry(kOptIm, "OptionalFull_Log"));
+  ASSERT_NE(nullptr, log);
+  ClearBoundAccounts();
+  EXPECT_TRUE(BindTradingAccount(0, R"({"szYYBID":"1","nYYB_HostType":0,"nSCType":1,"szZhInfo":"A1"})"));
+  EXPECT_EQ("url [URLMSG]\r\nmsgtype=ChangeAccount\r\nnewaccount=\r\nloginmode=4\r\n 0;", std::string(log()));
+  ClearBoundAccounts();
+  FreeOptModule(kOptIm);
+  SetModuleHostDirs(nullptr, nullptr);
 }
 
 TEST(Volatility, HistoricalFromCloses) {
