@@ -17,7 +17,7 @@
 
 constexpr uint32_t kOutsideMagic = 0x4F4C4551;   // "QELO"
 constexpr size_t kOutsideHeaderSize = 32;
-constexpr size_t kOutsideMaxName = 300;   // a folder path and the message's own part
+constexpr size_t kOutsideMaxName = 300;   // a folder path and the message's own name
 constexpr size_t kOutsideMaxBlock = 4096;
 constexpr uint16_t kOutsideAskerFlag = 1;
 

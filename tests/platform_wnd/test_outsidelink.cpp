@@ -39,7 +39,7 @@ TEST(OutsideWire, FramesGoThroughAndAnythingElseIsBad) {
   block.kind = kOutsideCopyData;
   block.wparam = 7;
   block.data = {'a', 0, 'b'};
-  // A folder-named message: the program folder's path (blanks, GB bytes) before its own part.
+  // A folder-named message: the program folder's path (blanks, GB bytes) before its own name.
   const std::string folderName = "/home/a b/" + std::string(260, '\xB9') + "_CLOSECLIENT";
   for (const OutsideFrame& f : {Message("Stock", 7600000, -1), block, Message(folderName.c_str(), 0, 0)}) {
     const std::vector<uint8_t> b = Bytes(f);
