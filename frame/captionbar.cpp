@@ -681,9 +681,10 @@ void CMyCaptionBar::OnButton(UINT id) {
     case kCaptionButtonBase + 4:
     case kCaptionButtonBase + 5: {
       const char* target = id == kCaptionButtonBase + 4 ? e.WebButtonURL : e.WebButtonURL2;
-      // Waits for the instant-messaging module: BT4 of trading mode 13 starts its program
-      // (Zeln\Ruvek.exe "TYPE:10").
-      if (strncasecmp(target, "http", 4) == 0) {
+      if (id == kCaptionButtonBase + 4 && g_NewJy == 13) {
+        // Trading mode 13: BT4 is the messaging program's.
+        RunExternProgram((std::string(g_ProgramDir) + "Zeln\\Ruvek.exe").c_str(), nullptr, "TYPE:10", 0);
+      } else if (strncasecmp(target, "http", 4) == 0) {
         open(target, e.MainWebPageInsideOpen);
       } else if (target[0]) {
         // Any other target is a program; BT4 hands the broker's wealth program the user's name.

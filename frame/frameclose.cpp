@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "app/appdirs.h"
+#include "app/editions.h"
+#include "info/shellopen.h"
 #include "app/applogs.h"
 #include "app/appflags.h"
 #include "app/embui.h"
@@ -159,7 +161,8 @@ void CMainFrame::OnClose() {
   // 4-5.
   if (g_pCalcInterface) g_pCalcInterface->StopAllCalc();
   // The information library (Ostrid) never connects: nothing to disconnect.
-  // 6. Waits for the instant-messaging module: its program of trading mode 13.
+  // 6. Trading mode 13: the messaging program is told to close.
+  if (g_NewJy == 13) RunExternProgram((std::string(g_ProgramDir) + "Zeln\\Ruvek.exe").c_str(), nullptr, "TYPE:11", 0);
   // 7. The broker wealth app named by the caption address.
   if (std::strstr(g_BrokerPages.captionUrl, "Wirsa"))
     if (HWND app = FindWindow("UIMainFrame", nullptr)) ::PostMessage(app, WM_CLOSE, 0, 0);

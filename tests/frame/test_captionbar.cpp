@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/bigdatacfg.h"
+#include "app/appdirs.h"
 #include "app/editions.h"
 #include "app/embui.h"
 #include "app/settings/brokerpages.h"
@@ -441,6 +442,17 @@ TEST_F(CaptionFrame, WebButtonsOpenAddressesAndStartPrograms) {
   bar->SendMessage(kMsgSkinButtonClick, 0, kCaptionButtonBase + 5);
   QelTest::Pump();
   EXPECT_EQ(std::vector<std::string>{"HTTPS://w.example/"}, opened);
+  // Trading mode 13: BT4 starts the messaging program of the program folder instead.
+  std::filesystem::create_directories(root / "Zeln");
+  std::filesystem::copy_file(plain, root / "Zeln" / "Ruvek.exe");
+  char savedDir[sizeof g_ProgramDir];
+  std::memcpy(savedDir, g_ProgramDir, sizeof savedDir);
+  std::snprintf(g_ProgramDir, sizeof g_ProgramDir, "%s/", root.string().c_str());
+  const int savedJy = g_NewJy;
+  g_NewJy = 13;
+  EXPECT_EQ("1:TYPE:10", ran(4, "HTTPS://w.example/"));
+  g_NewJy = savedJy;
+  std::memcpy(g_ProgramDir, savedDir, sizeof savedDir);
   SetBrowserOpeners(nullptr, nullptr);
   EmbUiSettings = saved;
   std::memcpy(g_szLoginUser, savedUser, sizeof savedUser);
