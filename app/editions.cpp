@@ -112,6 +112,7 @@ BYTE g_QSWTVersion;
 int g_UseChromeCore;
 int g_HasCloudCalc;
 int g_HasFlatJY;
+int g_bNoTrading;
 int g_HGT5MMP;
 int g_HGT5MMPMustJY;
 int g_SupportPopScreen;

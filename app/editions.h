@@ -112,6 +112,8 @@ extern BYTE g_QSWTVersion;
 extern int g_UseChromeCore;
 extern int g_HasCloudCalc;
 extern int g_HasFlatJY;
+// Trading switched off for this version (the customisation's NoJY at start-up).
+extern int g_bNoTrading;
 extern int g_HGT5MMP;
 extern int g_HGT5MMPMustJY;
 extern int g_SupportPopScreen;

@@ -113,8 +113,8 @@ int RunProbe(ProbeState* st, bool extended, const char* address, int port,
 int ProbeWith(const std::shared_ptr<ProbeState>& st, int nKind, int nIndex) {
   if (!ValidIndex(nIndex) || nKind < 0 || nKind >= kHostListKinds) return 0;
   ResetHostSpeed(nIndex);
-  // Waits for the trade centres' own status packet, which the trading host does not offer.
-  if (nKind == kListJy || nKind == kListJyVip || nKind == kListJyVip2) return 0;
+  // The trade centres are quote hosts (the trading host verifies its accounts there): their status
+  // packet is the quote hosts' one.
   const HostList& list = g_HostLists[nKind];
   if (nIndex >= list.nCount) return 0;
   HostInfo host = list.Hosts[nIndex];

@@ -51,6 +51,7 @@
 #include "sectors/blocks/customblocks.h"
 #include "sectors/dialogs/zxgsync.h"
 #include "toolkit/choice3dlg.h"
+#include "trade/lineorderdlg.h"
 #include "trade/modulehost.h"
 #include "units/viewmanager.h"
 
@@ -140,9 +141,11 @@ void OfferZxgBackup(CWnd* frame) {
 void CMainFrame::OnClose() {
   // 1. A report analysis or a selection run in progress keeps the program open.
   if (g_bBusyCalc) return;
-  // 2. Waits for the charts' modeless order windows (the charts ask their order questions
-  // modally): their unconfirmed count refuses the close with
-  // "有未确认的窗口待确认,请先关闭这些窗口后再退出程序!".
+  // 2. A chart's order confirmation still open.
+  if (CLineOrderDlg::OpenCount() > 0) {
+    AppMessageBox(m_hWnd, "有未确认的窗口待确认,请先关闭这些窗口后再退出程序!", MB_OK | MB_ICONINFORMATION);
+    return;
+  }
   // 3. The questions, unless the close is forced.
   if (!g_bForceClose) {
     if (!ConfirmExit()) return;

@@ -9,6 +9,7 @@
 #include "frame/extmarketmenu.h"
 #include "platform/ctl/shell.h"
 #include "toolkit/newmenu.h"
+#include "trade/modulehost.h"
 
 namespace {
 
@@ -41,13 +42,13 @@ void CMainFrame::OnSysCommand(UINT id, LPARAM lParam) {
         SetTrayIcon(true);
       }
       NotifyBrokerClient(1);
-      // Waits for the trading module's status-change entry (0).
+      if (g_ModuleEntry.pJelk_AfterStatusChange) g_ModuleEntry.pJelk_AfterStatusChange(0);
       if (UserSettings.RunType == 2) ShowWatchWizard(TRUE);
       break;
     case SC_RESTORE:
       if (toTray) SetTrayIcon(false);
       NotifyBrokerClient(3);
-      // Waits for the trading module's status-change entry (1).
+      if (g_ModuleEntry.pJelk_AfterStatusChange) g_ModuleEntry.pJelk_AfterStatusChange(1);
       if (UserSettings.RunType == 2) ShowWatchWizard(FALSE);
       SetFocus();
       break;

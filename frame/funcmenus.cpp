@@ -92,7 +92,7 @@ void FixSystemMenu(CMenu* menu, const PersonalDataMenuState& st) {
     ItemBefore(menu, kAnchor, kCmdZxgDownload, "下载自选股");
     ItemBefore(menu, kAnchor, kCmdZxgRanking, "查看自选股排名");
   }
-  // Waits for the broker trading module: 9262 named after the broker before 9261.
+  if (!st.tradeModuleName.empty()) ItemBefore(menu, 9261, 9262, (st.tradeModuleName + "设置").c_str());
 }
 
 // The personal-data sub-menu: what the sync switches do not offer goes, with the separator at
@@ -182,6 +182,7 @@ PersonalDataMenuState CurrentPersonalDataMenuState() {
   st.zxgSync = EmbUiSettings.CanUpDownZXG != 0;
   st.fullSync = EmbUiSettings.CanUpDownDiyData != 0;
   st.autoCloud = UserSettings.AutoCloud != 0;
+  if (g_CTPWTVersion) st.tradeModuleName.assign(g_QHShortName, strnlen(g_QHShortName, sizeof g_QHShortName));
   return st;
 }
 

@@ -3,6 +3,8 @@
 // and the user's rights just before it opens.
 #pragma once
 
+#include <string>
+
 #include "platform/win/wintypes.h"
 
 class CMenu;
@@ -79,6 +81,7 @@ struct PersonalDataMenuState {
   bool zxgSync = false;           // my-stocks sync (CanUpDownZXG)
   bool fullSync = false;          // all personal data (CanUpDownDiyData)
   bool autoCloud = false;         // user.ini [Other] AutoCloud: the sync settings instead
+  std::string tradeModuleName;    // the futures plug-in's name with CTPWTVersion ("": none)
 };
 PersonalDataMenuState CurrentPersonalDataMenuState();
 // Case 1: the level-2 user's 34396 and 34397, else with my-stocks sync 34395 (AutoCloud) or

@@ -38,7 +38,16 @@ bool TradingEnabled();
 UINT TradeEntryCommand(int ctpWt, int qhVersion, BOOL addedConfigured, int curAddedWt);
 // Stock trading's refusal for the broker number, the account kind and a user-account login, or
 // null; *askRelogin is 1 when the text asks whether to log in again with a trading account.
-const char* StockTradingRefusal(int broker, short accountType, bool userAccountLogin, int* askRelogin);
+// The edition hands the trading account over to the along-with program (33026 then runs 33028);
+// off in this edition.
+extern int g_bAlongTakesTradeAccount;
+// With [VERSION] HasFlatJY the trading layout: the command of the system layout "JY1_ZQJY"; 0
+// without the switch or the layout.
+UINT FlatTradeLayoutCommand();
+// oneAccountLogin: the unified single-account login is in use, with boundAccounts trade accounts
+// bound to it.
+const char* StockTradingRefusal(int broker, short accountType, bool userAccountLogin, int* askRelogin,
+                                bool oneAccountLogin = false, int boundAccounts = 0);
 // The company web site exists for markets 31, 44, 48, 71 and the A-, B-, SME and growth classes.
 bool HasCompanyWebSite(const StockInfo* s);
 // 2258's page of the code (-5, -3, -2, other): the F11 query with the information service, else

@@ -745,7 +745,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   SetTimer(kTimerStrategies, 8000);
   // 24.
   if (g_CTPWTVersion) CtpSetFeedBackMsg(m_hWnd, 6745);
-  // 25. Waits for the broker's trade edition.
+  // 25. Waits for the embedded broker terminal module: its page 4 (QSWTVersion, broker "Vorb").
   // 26. The worker threads run while the frame does.
   g_bMainFrameCreated = 1;
   g_bWorkerStop = false;

@@ -765,6 +765,7 @@ CQelWApp::StepResult CQelWApp::AdjustLoginMode() {
     clearCaptions();
     g_nLoginMode = e.FCLogoVersion ? 0 : 1;
   }
+  g_bNoTrading = e.NoJY ? 1 : 0;
   // A start that logs in by itself (the companion's "/hq", AutoLogo) logs in for quotes only.
   if (e.Sel2Caption[0]) {
     if (g_bAutoConnect || UserSettings.AutoLogo) {

@@ -2,6 +2,7 @@
 // through the trading host's page of the assistant bar (33002), the added and outside order
 // programs (33003 to 33005), the along-with order program and the information-centre login
 // (33026 to 33028), the trading page at creation and the trading login of the "jylogin/" command.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -33,6 +34,7 @@
 #include "login/accountkinds.h"
 #include "login/futureslogin.h"
 #include "login/logodlgclassic.h"
+#include "login/unifiedaccount.h"
 #include "login/userrights.h"
 #include "platform/sys/profile.h"
 #include "toolkit/inputdlg.h"
@@ -43,6 +45,8 @@
 #include "trade/wtprogseldlg.h"
 #include "units/comview.h"
 #include "units/frameservices.h"
+#include "units/padlist.h"
+#include "units/padmenus.h"
 #include "units/viewmanager.h"
 
 namespace {
@@ -87,15 +91,40 @@ UINT TradeEntryCommand(int ctpWt, int qhVersion, BOOL addedConfigured, int curAd
   return 0;
 }
 
-const char* StockTradingRefusal(int broker, short accountType, bool userAccountLogin, int* askRelogin) {
+int g_bAlongTakesTradeAccount = 0;
+
+namespace {
+
+// The trading accounts bound to the unified single-account login.
+int BoundTradeAccountCount() {
+  return static_cast<int>(std::min<size_t>(OneAccountRecords().size(), g_OneAccountHead.wCount));
+}
+
+}  // namespace
+
+UINT FlatTradeLayoutCommand() {
+  if (!g_HasFlatJY) return 0;
+  const int i = LayoutFindByName("JY1_ZQJY", 1);
+  return i >= 0 ? kCmdSystemLayoutFirst + static_cast<UINT>(i) : 0;
+}
+
+const char* StockTradingRefusal(int broker, short accountType, bool userAccountLogin, int* askRelogin,
+                                bool oneAccountLogin, int boundAccounts) {
   *askRelogin = 0;
-  // Waits for the unified single-account login: the bound-account texts of editions 4, 19, 20.
-  if (broker == 20 && accountType == 999) return "请以统一帐号登录，由绑定的交易帐号进行交易!";
-  if (userAccountLogin) {
+  if (oneAccountLogin && (broker == 4 || broker == 19 || broker == 20)) {
+    if (boundAccounts <= 0) {
+      if (broker == 19) return "您尚未关联交易帐号，请关联交易帐号后进行交易!";
+      if (broker == 4)
+        return "如果您尚未关联交易账号，请先关联交易账号后再进行交易.\r\n\r\n如果您已经关联交易账号，请重新登录后再交易.";
+      return "您尚未绑定交易帐号，请绑定交易帐号后进行交易!";
+    }
+  } else if (broker == 20 && accountType == 999) {
+    return "请以统一帐号登录，由绑定的交易帐号进行交易!";
+  } else if (userAccountLogin) {
     *askRelogin = 1;
     return "非交易用户不能进行交易，是否退出整个程序重新换交易帐号方式来登录？";
   }
-  if (accountType == kKindServiceUser) return kTradeOff;
+  if (g_bNoTrading || accountType == kKindServiceUser) return kTradeOff;
   return nullptr;
 }
 
@@ -173,9 +202,11 @@ void CMainFrame::OnAlongProgram() {
   GetPrivateProfileString("EXTERN", "AlongPathFile", "", along, sizeof along, g_ConnectCfg);
   m_strAlongProgram = AlongProgramPath(along);
   if (m_strAlongProgram.empty()) return;
-  // Waits for the edition switch that hands the trading account over to the program (then 33028
-  // instead) and for the bound trading account of broker edition 23.
-  if (GetQsEditionNumber() == 23) return;
+  if (g_bAlongTakesTradeAccount) {
+    PostMessage(WM_COMMAND, 33028, 0);
+    return;
+  }
+  if (GetQsEditionNumber() == 23 && BoundTradeAccountCount() == 0) return;
   RunExternProgram(m_strAlongProgram.c_str(), nullptr, nullptr, 0);
 }
 
@@ -273,7 +304,8 @@ void CMainFrame::OnStockTrading() {
   if (!TradingEnabled()) return;
   // 1-2. The account checks.
   int askRelogin = 0;
-  if (const char* refusal = StockTradingRefusal(GetQsEditionNumber(), GetCurAccountType(), IsUserAccountLogin(), &askRelogin)) {
+  if (const char* refusal = StockTradingRefusal(GetQsEditionNumber(), GetCurAccountType(), IsUserAccountLogin(),
+                                                &askRelogin, g_bOneAccountMode != 0, BoundTradeAccountCount())) {
     if (!askRelogin) {
       AppMessageBox(m_hWnd, refusal, MB_ICONWARNING);
       return;
@@ -314,7 +346,10 @@ void CMainFrame::OnStockTrading() {
     GetPrivateProfileString("EXTERN", "AlongPathFile", "", along, sizeof along, g_ConnectCfg);
     if (GetPrivateProfileInt("EXTERN", "AlongJy", 0, g_ConnectCfg) && along[0]) PostMessage(WM_COMMAND, 33026, 0);
     NotifyTradeHostFrame();
-    // Waits for the trading layout "JY1_ZQJY" of HasFlatJY.
+    if (const UINT layout = FlatTradeLayoutCommand()) {
+      PostMessage(WM_COMMAND, layout, 0);
+      return;
+    }
   }
   // 5.
   ShowTradingPage(futuresLogin ? 3 : 2);
@@ -324,8 +359,8 @@ void CMainFrame::OnStockTrading() {
 
 void CMainFrame::OnFuturesTrading() {
   if (!g_CTPWTVersion) return;
-  // 1. Waits for the version switch that turns trading off; a service user's login has none.
-  if (GetCurAccountType() == kKindServiceUser) {
+  // 1. Trading off for the version, or a service user's login.
+  if (g_bNoTrading || GetCurAccountType() == kKindServiceUser) {
     AppMessageBox(m_hWnd, kTradeOff, MB_ICONWARNING);
     return;
   }

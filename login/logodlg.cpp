@@ -38,6 +38,7 @@
 #include "platform/sys/profile.h"
 #include "platform/sys/resource.h"
 #include "trade/handover.h"
+#include "trade/jysettings.h"
 #include "trade/modulehost.h"
 #include "trade/optmodules.h"
 #include "platform/wnd/winapi.h"
@@ -197,8 +198,10 @@ LRESULT CLogoDlg::OnChooseHost(WPARAM, LPARAM) {
   dlg.m_bAdvancedList = m_road.UsesAdvancedList();
   dlg.m_nVipLevel = g_LoginCfg.nVipLevel;
   dlg.m_bNormalHosts = g_LoginCfg.bNormalHosts;
-  // Waits for the trade module's VIP level and normal-hosts switch of its trade centres.
   dlg.m_bTradeLoaded = g_ModuleEntry.hTc != nullptr;
+  // The trade centres: the trading host's normal-hosts switch; it grades no account, so the trade
+  // VIP level stays 0.
+  dlg.m_bJyNormalHosts = dlg.m_bTradeLoaded && QueryTradeNormalHosts();
   if (dlg.DoModal() != IDOK || dlg.m_nChosenHost < 0) return 0;
   const int chosen = dlg.m_nChosenHost;
   if (dlg.m_bExtPick) {

@@ -8,14 +8,27 @@
 #include "extlibs/jelk/jelkrecords.h"
 #include "trade/modulehost.h"
 
-int QueryJyAccountFlag() {
+namespace {
+
+// Function 210's answer (the account flag, the normal-hosts switch); the words it gave.
+int AccountFlagAnswer(int32_t answer[2]) {
+  answer[0] = answer[1] = 0;
   if (!g_ModuleEntry.pJelk_DoBrannokGN) return 0;
-  int32_t answer[2] = {};
-  int len = sizeof answer;
-  if (!g_ModuleEntry.pJelk_DoBrannokGN(kJelkFnAccountFlag, nullptr, 0, answer, &len, 0) ||
-      len < static_cast<int>(sizeof(int32_t)))
-    return 0;
-  return answer[0];
+  int len = 2 * sizeof(int32_t);
+  if (!g_ModuleEntry.pJelk_DoBrannokGN(kJelkFnAccountFlag, nullptr, 0, answer, &len, 0)) return 0;
+  return len / static_cast<int>(sizeof(int32_t));
+}
+
+}  // namespace
+
+int QueryJyAccountFlag() {
+  int32_t answer[2];
+  return AccountFlagAnswer(answer) >= 1 ? answer[0] : 0;
+}
+
+BOOL QueryTradeNormalHosts() {
+  int32_t answer[2];
+  return AccountFlagAnswer(answer) >= 2 && answer[1] != 0 ? TRUE : FALSE;
 }
 
 BOOL SetTradeNormalHosts(BOOL on) {

@@ -7,6 +7,9 @@
 // The trading host's account flag (its function 210); 0 without a trading host or when it
 // refused.
 int QueryJyAccountFlag();
+// The trade normal-hosts switch the trading host keeps (the second word of function 210's answer);
+// FALSE without a trading host or when it refused.
+BOOL QueryTradeNormalHosts();
 // Passes the trade normal-hosts switch (function 210 with the block (1, switch)); TRUE when the
 // trading host took it.
 BOOL SetTradeNormalHosts(BOOL on);

@@ -17,6 +17,12 @@ const char* const kKinds[] = {"买入开仓", "卖出开仓", "平仓"};
 
 }  // namespace
 
+int CLineOrderDlg::s_nOpen = 0;
+
+BEGIN_MESSAGE_MAP(CLineOrderDlg, CDialog)
+  ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
 CLineOrderDlg::CLineOrderDlg(CWnd* view, const StockInfo* sec, int kind)
     : CDialog(IDD, view), m_pSec(sec), m_nKind(kind) {}
 
@@ -35,11 +41,23 @@ CString CLineOrderDlg::Describe(const StockInfo* sec, int kind) {
 
 BOOL CLineOrderDlg::OnInitDialog() {
   CDialog::OnInitDialog();
+  if (!m_bCounted) {
+    m_bCounted = true;
+    ++s_nOpen;
+  }
   SetDlgItemText(kText, ToTradStr(Describe(m_pSec, m_nKind)));
   char lots[16];
   std::snprintf(lots, sizeof lots, "%d", m_nLots > 0 ? m_nLots : 1);
   SetDlgItemText(kLots, lots);
   return TRUE;
+}
+
+void CLineOrderDlg::OnDestroy() {
+  if (m_bCounted) {
+    m_bCounted = false;
+    --s_nOpen;
+  }
+  CDialog::OnDestroy();
 }
 
 void CLineOrderDlg::OnOK() {

@@ -16,10 +16,18 @@ class CLineOrderDlg : public CDialog {
   int m_nLots = 1;   // after IDOK: the quantity in lots (1..999999)
   // The confirmation line, GB: "<name>(<code>) 买入开仓".
   static CString Describe(const StockInfo* sec, int kind);
+  // The confirmations open now (shown and not yet answered).
+  static int OpenCount() { return s_nOpen; }
+
+ protected:
+  afx_msg void OnDestroy();
+  DECLARE_MESSAGE_MAP()
 
  private:
   const StockInfo* m_pSec;
   int m_nKind;
+  bool m_bCounted = false;
+  static int s_nOpen;
 };
 
 class CExternItemDlg : public CDialog {

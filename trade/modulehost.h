@@ -56,6 +56,8 @@ struct ModuleEntryPointers {
   decltype(&Jelk_GetLoginRet) pJelk_GetLoginRet = nullptr;
   decltype(&Jelk_GetLockInfo) pJelk_GetLockInfo = nullptr;
   decltype(&Jelk_GetRightInfo) pJelk_GetRightInfo = nullptr;
+  decltype(&Jelk_GetJyLink) pJelk_GetJyLink = nullptr;
+  decltype(&Jelk_AfterStatusChange) pJelk_AfterStatusChange = nullptr;
   // The tool dialogs (optional).
   decltype(&Jelk_GetDlg) pJelk_GetDlg = nullptr;
   // The advanced-quote account of the trade login (user and password, 256 bytes each).

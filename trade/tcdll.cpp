@@ -29,6 +29,8 @@ BOOL LoadTcDll() {
   Bind(m, "Jelk_GetLoginRet", e.pJelk_GetLoginRet, false);
   Bind(m, "Jelk_GetLockInfo", e.pJelk_GetLockInfo, false);
   Bind(m, "Jelk_GetRightInfo", e.pJelk_GetRightInfo, false);
+  Bind(m, "Jelk_GetJyLink", e.pJelk_GetJyLink, false);
+  Bind(m, "Jelk_AfterStatusChange", e.pJelk_AfterStatusChange, false);
   Bind(m, "Jelk_GetL2Info", e.pJelk_GetL2Info, false);
   Bind(m, "Jelk_GetDlg", e.pJelk_GetDlg, false);
   Bind(m, "Jelk_CallExtrenURL", e.pJelk_CallExtrenURL, false);
@@ -80,6 +82,8 @@ void FreeTcDll() {
   e.pJelk_GetLoginRet = nullptr;
   e.pJelk_GetLockInfo = nullptr;
   e.pJelk_GetRightInfo = nullptr;
+  e.pJelk_GetJyLink = nullptr;
+  e.pJelk_AfterStatusChange = nullptr;
   e.pJelk_GetL2Info = nullptr;
   e.pJelk_GetDlg = nullptr;
   e.pJelk_CallExtrenURL = nullptr;

@@ -10,6 +10,7 @@
 #include <map>
 
 #include "app/util/appmsgbox.h"
+#include "datastore/classify/boardindex.h"
 #include "datastore/classify/stockclass.h"
 #include "extlibs/jelk/jelkrecords.h"
 #include "records/stockrecs.h"
@@ -107,11 +108,13 @@ void InstallTradeCallbacks(void (*showPage)()) {
   g_TradeCallbacks.chartState = &ChartState;
   g_TradeCallbacks.cancelDialog = &CancelDialog;
   SetQuickOrderGate(&TradingTakesQuickOrders);
+  SetTradeLoginState(&IsTradeLoggedIn);
 }
 
 void UninstallTradeCallbacks() {
   g_TradeCallbacks = TradeCallbacks{};
   SetQuickOrderGate(nullptr);
+  SetTradeLoginState(nullptr);
   g_showPage = nullptr;
   g_kept.clear();
   g_lastNumber = 0;

@@ -158,9 +158,10 @@ std::vector<SysStatusRow> BuildSysStatusRows() {
     int number = 0;
     int bits = g_ModuleEntry.pJelk_GetJyStatus(account, &number, 0);
     if ((bits & 1) && !account[0]) GetTradeAccountId(account, sizeof account);
-    // Waits for a connection report of the trading host: its status gives neither the host nor
-    // the port of its link.
-    add(0, "交易系统", TradeStatusText(bits, account, "", 0, g_LoginCfg.szUserName));
+    char host[128] = {};
+    int port = 0;
+    if (g_ModuleEntry.pJelk_GetJyLink) g_ModuleEntry.pJelk_GetJyLink(host, sizeof host, &port);
+    add(0, "交易系统", TradeStatusText(bits, account, host, port, g_LoginCfg.szUserName));
   }
   // Waits for the futures plug-in's trading, the trading-platform engine and the login's account
   // record (user level and branch).

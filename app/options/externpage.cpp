@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <strings.h>
 
 #include "app/appdirs.h"
 #include "app/options/pagecommon.h"
@@ -14,6 +15,7 @@
 #include "platform/ctl/commdlg.h"
 #include "platform/ctl/controls.h"
 #include "platform/ctl/ddx.h"
+#include "platform/sys/process.h"
 #include "platform/sys/profile.h"
 #include "trade/handover.h"
 #include "trade/lineorderdlg.h"
@@ -72,6 +74,7 @@ void CLinkItemDlg::OnOK() {
 
 BEGIN_MESSAGE_MAP(CProgPathDlg, CDialog)
   ON_BN_CLICKED(CProgPathDlg::kBrowse, OnBrowse)
+  ON_BN_CLICKED(CProgPathDlg::kDownload, OnDownload)
 END_MESSAGE_MAP()
 
 CProgPathDlg::CProgPathDlg(CWnd* parent) : CDialog(kProgPathDlgId, parent), m_strCaption("程序路径") {}
@@ -82,8 +85,18 @@ BOOL CProgPathDlg::OnInitDialog() {
   SetDlgItemText(kPrompt, ToTradStr(m_strPrompt));
   SetDlgItemText(kPath, m_strPath);
   if (m_bHideExplain) SetDlgItemText(kExplain, "");
-  // Waits for the broker's trading-software address setting: button 2034 stays hidden.
+  char url[300] = {};
+  GetPrivateProfileString("EXTERN", "JySoftURL", "", url, sizeof url, g_ConnectCfg);
+  // Only a web address: the setting never names a program to run.
+  m_strDownloadUrl = strncasecmp(url, "http://", 7) == 0 || strncasecmp(url, "https://", 8) == 0 ? url : "";
+  if (CWnd* button = GetDlgItem(kDownload))
+    button->ShowWindow(m_bDownload && !m_strDownloadUrl.IsEmpty() ? SW_SHOW : SW_HIDE);
   return TRUE;
+}
+
+void CProgPathDlg::OnDownload() {
+  if (m_bDownload && !m_strDownloadUrl.IsEmpty())
+    ShellExecute(m_hWnd, "open", m_strDownloadUrl, nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 void CProgPathDlg::OnBrowse() {

@@ -36,12 +36,16 @@ class CProgPathDlg : public CDialog {
   explicit CProgPathDlg(CWnd* parent = nullptr);
   CString m_strPath, m_strCaption, m_strPrompt;   // GB
   BOOL m_bDownload = FALSE, m_bHideExplain = FALSE;
+  // The broker's trading-software download page (Connect.cfg [EXTERN] JySoftURL, none by
+  // default): with the download switch, button 2034 shows and opens it.
+  CString m_strDownloadUrl;
   BOOL OnInitDialog() override;
   void OnOK() override;
   enum { kPath = 1324, kPrompt = 1343, kExplain = 1729, kBrowse = 1603, kDownload = 2034 };
 
  protected:
   afx_msg void OnBrowse();
+  afx_msg void OnDownload();
   DECLARE_MESSAGE_MAP()
 };
 

@@ -54,12 +54,19 @@ int GetBoardIndexOfStock(int index, BOOL withOptions) {
   return g_pHqDataMgr ? GetBoardIndex(g_pHqDataMgr->GetStockByIndex(index), withOptions) : -1;
 }
 
+namespace {
+TradeLoginState g_tradeLoginState = nullptr;
+}  // namespace
+
+void SetTradeLoginState(TradeLoginState state) { g_tradeLoginState = state; }
+
 int GetRelatedIndex(int kind, const StockInfo* info) {
   switch (kind) {
-    case 1:
-      // Waits for a trading-login state below trade/: FindDualListedStock needs it and the store
-      // cannot tell it.
-      return -1;
+    case 1: {
+      const BOOL login = g_tradeLoginState && g_tradeLoginState();
+      const StockInfo* pair = FindDualListedStock(info, FALSE, TRUE, login);
+      return pair && g_pHqDataMgr ? g_pHqDataMgr->GetIndexOf(pair) : -1;
+    }
     case 2: return GetBoardIndex(info, FALSE);
     case 3: return FindSectorIndexOfStock(info);
     case 4: return GetUnderlyingIndex(info);

@@ -139,10 +139,10 @@ BOOL IsSectorIndexCode(const char* code, BOOL include8800) {
 
 BOOL Is880Code(const char* code) { return Begins(code, "880"); }
 
+int g_bComboCodeOrders = 0;
+
 BOOL Is888Code(const StockInfo* info) {
-  // Waits for the trading module's combination orders: their "888"-code switch, off until then.
-  (void)info;
-  return FALSE;
+  return g_bComboCodeOrders && info && (info->nMarket == 0 || info->nMarket == 1) && Begins(info->Code, "888");
 }
 
 BOOL IsGzIndexCode(const StockInfo* info) {

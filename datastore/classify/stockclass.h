@@ -42,6 +42,9 @@ BOOL IsBondClass(int stockClass);
 BOOL IsPlainShareClass(short market, const char* code);
 BOOL IsSectorIndexCode(const char* code, BOOL include8800);
 BOOL Is880Code(const char* code);
+// The trading hand-over's combination-order switch (off in this edition): with it, home-market
+// codes beginning "888" are combination orders.
+extern int g_bComboCodeOrders;
 BOOL Is888Code(const StockInfo* info);
 BOOL IsGzIndexCode(const StockInfo* info);
 BOOL IsGradedFund(const StockInfo* info);

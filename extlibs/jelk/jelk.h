@@ -66,6 +66,9 @@ QEL_EXPORT void Jelk_ArrangeWnd(int mode);
 QEL_EXPORT void JelkUnit_SetScheme(ModuleUnitColors colors, ModuleTradeScheme trade);
 // The page is about to hide: it stops reading its list.
 QEL_EXPORT void Jelk_BeforeHideWT();
+// The program's window was minimised (0) or restored (1): a shown page stops reading its list
+// while minimised and reads it at once on the restore. Other states are ignored.
+QEL_EXPORT void Jelk_AfterStatusChange(int state);
 struct JelkPageOrder;
 // An order of the program's security menus (jelkrecords.h): the form filled with it; a flash
 // order is placed once the user confirms it. 1 when the page took it, 0 when it refused it (the

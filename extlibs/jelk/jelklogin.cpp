@@ -30,6 +30,8 @@ struct LoginState {
   bool loggedIn = false;
   std::string account;
   short kind = 0;
+  std::string host;                      // the broker or trade centre of the login
+  int port = 0;
   std::string lastRet;
   std::string phoneTicket, maskedPhone;   // of the last refusal of a locked account
 };
@@ -183,6 +185,8 @@ int LoginRecords(int count, const BYTE* records, int recordSize) {
     g_login.loggedIn = true;
     g_login.account = accounts[0].account;
     g_login.kind = accounts[0].kind;
+    g_login.host = address;
+    g_login.port = port;
     g_login.lastRet.clear();
   } else {
     g_login.lastRet = refusal;
@@ -227,6 +231,14 @@ QEL_EXPORT void Jelk_GetRightInfo(void* rights, void* accountInfo, char* userTex
   if (!userText) return;
   std::lock_guard<std::mutex> hold(g_lock);
   std::snprintf(userText, kJelkUserTextSize, "%s", g_login.loggedIn ? g_login.account.c_str() : "");
+}
+
+QEL_EXPORT int Jelk_GetJyLink(char* host, int hostSize, int* port) {
+  std::lock_guard<std::mutex> hold(g_lock);
+  const bool on = g_login.loggedIn;
+  if (host && hostSize > 0) std::snprintf(host, (size_t)hostSize, "%s", on ? g_login.host.c_str() : "");
+  if (port) *port = on ? g_login.port : 0;
+  return on ? 1 : 0;
 }
 
 QEL_EXPORT int Jelk_GetLockInfo(char* phoneId, int phoneIdSize, char* maskedPhone, int maskedSize) {

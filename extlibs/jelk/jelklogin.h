@@ -23,6 +23,9 @@ QEL_EXPORT void Jelk_GetLoginRet(char* buffer);
 // After a refusal of a locked account whose phone can unlock it: 1, the phone id the SMS
 // requests take and the phone masked for display; 0 (both emptied) otherwise.
 QEL_EXPORT int Jelk_GetLockInfo(char* phoneId, int phoneIdSize, char* maskedPhone, int maskedSize);
+// The connection of the login: 1 with the host (at most hostSize - 1 bytes) and port of the
+// broker or trade centre that verified the account; 0 (empty, 0) while none is logged in.
+QEL_EXPORT int Jelk_GetJyLink(char* host, int hostSize, int* port);
 // The current account after a login: userText gets the account (kJelkUserTextSize bytes); the
 // rights record and the account-information block are not kept by this host (may be NULL).
 QEL_EXPORT void Jelk_GetRightInfo(void* rights, void* accountInfo, char* userText);

@@ -136,13 +136,28 @@ class CJelkPage : public CWnd {
 
   void Arrange() {
     if (!m_hWnd) return;
+    m_arranged = true;
     Refresh();
-    SetTimer(kRefreshTimer, kRefreshMs, nullptr);
+    if (!m_minimised) SetTimer(kRefreshTimer, kRefreshMs, nullptr);
   }
 
   void BeforeHide() {
     m_lightning = false;
+    m_arranged = false;
     if (m_hWnd) KillTimer(kRefreshTimer);
+  }
+
+  // The program minimised (0) or restored (1): a showing page stops reading its list while the
+  // program is minimised and reads it again at once when it is restored.
+  void StatusChanged(int state) {
+    m_minimised = state == 0;
+    if (!m_hWnd || !m_arranged) return;
+    if (m_minimised) {
+      KillTimer(kRefreshTimer);
+    } else {
+      Refresh();
+      SetTimer(kRefreshTimer, kRefreshMs, nullptr);
+    }
   }
 
   int Take(const JelkPageOrder& o) {
@@ -367,6 +382,8 @@ class CJelkPage : public CWnd {
   std::string m_marketCode;   // the code m_market belongs to
   int m_market = -1;
   bool m_lightning = false;   // orders of the form go as flash orders
+  bool m_arranged = false;    // shown (Arrange) and not hidden since
+  bool m_minimised = false;   // the program is minimised
 };
 
 std::unique_ptr<CJelkPage> g_page;
@@ -417,6 +434,10 @@ QEL_EXPORT void Jelk_ArrangeWnd(int mode) {
 
 QEL_EXPORT void Jelk_BeforeHideWT() {
   if (CJelkPage* p = Page()) p->BeforeHide();
+}
+
+QEL_EXPORT void Jelk_AfterStatusChange(int state) {
+  if (CJelkPage* p = Page(); p && (state == 0 || state == 1)) p->StatusChanged(state);
 }
 
 QEL_EXPORT int Jelk_PageOrder(const JelkPageOrder* order) {

@@ -23,6 +23,7 @@
 #include "comm/dsconnect.h"
 #include "commdlg/gbbqquery.h"
 #include "tests/common/testfolders.h"
+#include "trade/modulehost.h"
 
 namespace {
 
@@ -348,5 +349,30 @@ TEST_F(FeaturesTest, StatusRowsOfTheAdjustmentAndTheExtendedMinuteFiles) {
   g_fDsHostVersion = 0;
   g_HasDS = savedDs;
   std::memcpy(g_DSOEMName, savedName, sizeof savedName);
+  g_ConnectCfg[0] = 0;
+}
+
+// The trading row names the account and the link the trading host reports.
+TEST_F(FeaturesTest, TradingStatusRowNamesTheLinkOfTheLogin) {
+  SetTestFolders(m_root, kTestConnectCfg);
+  const ModuleEntryPointers kept = g_ModuleEntry;
+  g_ModuleEntry.pJelk_GetJyStatus = [](char* text, int* number, int) {
+    if (text) std::strcpy(text, "880001");
+    if (number) *number = 0;
+    return 1;
+  };
+  auto value = [] {
+    for (const SysStatusRow& r : BuildSysStatusRows())
+      if (r.label == "交易系统") return r.value;
+    return std::string("(none)");
+  };
+  EXPECT_EQ(value(), "[880001]登录 连接[0]") << "a host without the link entry";
+  g_ModuleEntry.pJelk_GetJyLink = [](char* host, int size, int* port) {
+    std::snprintf(host, (size_t)size, "%s", "10.0.0.8");
+    *port = 7708;
+    return 1;
+  };
+  EXPECT_EQ(value(), "[880001]登录 连接10.0.0.8[7708]");
+  g_ModuleEntry = kept;
   g_ConnectCfg[0] = 0;
 }

@@ -238,6 +238,17 @@ TEST_F(ProbeTest, ExtendedListsAsk9301OfAnExtendedHost) {
   real.Stop();
 }
 
+// The trade-centre lists measure their centres with the quote hosts' status packet.
+TEST_F(ProbeTest, TradeCentreListsAsk21) {
+  for (int kind : {kListJy, kListJyVip, kListJyVip2}) {
+    ProbeHost centre(0, 4, 40, 0);
+    SetHost(kind, 0, centre.Port());
+    EXPECT_EQ(ProbeHostSpeed(kind, 0), 1) << kind;
+    EXPECT_EQ(centre.Functions(), std::vector<WORD>{wire::kFuncStatusProbe}) << kind;
+    EXPECT_EQ(GetHostSpeed(0).capacity, 40) << kind;
+  }
+}
+
 TEST_F(ProbeTest, ClosingTheProbeSocketEndsASilentProbeAtOnce) {
   ProbeHost silent(-1, 0, 0);
   SetHost(kListHq, 5, silent.Port());

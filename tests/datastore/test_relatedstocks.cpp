@@ -413,6 +413,14 @@ TEST_F(RelatedTest, DualListingsByRelationAndByReceiptPair) {
   }
   g_UserRight.bHKRight = 0;
   EXPECT_EQ(nullptr, FindDualListedStock(nullptr, FALSE, TRUE, FALSE));
+  // The related security of kind 1 is that pairing, by relation, with the trading login the
+  // trading side reports.
+  EXPECT_EQ(Index(71, "00700"), GetRelatedIndex(1, At(0, "000001")));
+  SetTradeLoginState([]() -> BOOL { return TRUE; });
+  EXPECT_EQ(Index(31, "00700"), GetRelatedIndex(1, At(0, "000001")));
+  SetTradeLoginState(nullptr);
+  EXPECT_EQ(-1, GetRelatedIndex(1, At(31, "00005")));
+  EXPECT_EQ(-1, GetRelatedIndex(1, nullptr));
 }
 
 }  // namespace

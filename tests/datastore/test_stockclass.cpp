@@ -173,3 +173,16 @@ TEST(StockClass, AmountAndVolume) {
 }
 
 }  // namespace
+
+// "888" codes are combination orders only with the switch on, and only in the home markets.
+TEST(StockClass, ComboCodesFollowTheirSwitch) {
+  const StockInfo sh = Rec("888001", 1), sz = Rec("888002", 0), ext = Rec("888003", 47), other = Rec("889001", 1);
+  EXPECT_FALSE(Is888Code(&sh)) << "off by default";
+  g_bComboCodeOrders = 1;
+  EXPECT_TRUE(Is888Code(&sh));
+  EXPECT_TRUE(Is888Code(&sz));
+  EXPECT_FALSE(Is888Code(&ext));
+  EXPECT_FALSE(Is888Code(&other));
+  EXPECT_FALSE(Is888Code(nullptr));
+  g_bComboCodeOrders = 0;
+}

@@ -500,6 +500,25 @@ TEST(FuncMenus, PersonalDataItemsFollowTheSyncSwitches) {
   level2.GetMenuString(34396, text, MF_BYCOMMAND);
   EXPECT_STREQ(ToTradStr("上传个性化数据"), static_cast<const char*>(text));
   level2.DestroyMenu();
+  // A named futures plug-in: its settings (9262) under its name, in front of 9261, once.
+  CMenu named;
+  named.CreatePopupMenu();
+  named.AppendMenu(MF_STRING, 9262, "option settings");
+  named.AppendMenu(MF_STRING, 9278, "site");
+  named.AppendMenu(MF_STRING, 9261, "settings");
+  PersonalDataMenuState plugin;
+  for (int open = 0; open < 2; ++open) {
+    FixPersonalDataMenus(&named, 1, plugin);
+    EXPECT_EQ((std::vector<UINT>{9262, 9278, 9261}), ids(named)) << "no name: kept as it is";
+  }
+  plugin.tradeModuleName = "期货";
+  for (int open = 0; open < 2; ++open) {
+    FixPersonalDataMenus(&named, 1, plugin);
+    EXPECT_EQ((std::vector<UINT>{9278, 9262, 9261}), ids(named)) << open;
+  }
+  named.GetMenuString(9262, text, MF_BYCOMMAND);
+  EXPECT_STREQ(ToTradStr("期货设置"), static_cast<const char*>(text));
+  named.DestroyMenu();
 }
 
 // Case 6: the information menu's items by rights, configured pages, markets and edition; opened

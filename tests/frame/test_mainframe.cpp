@@ -29,6 +29,9 @@
 #include "tests/common/resourcelib.h"
 #include "tests/common/testfolders.h"
 #include "toolkit/choice3dlg.h"
+#include "records/stockrecs.h"
+#include "trade/lineorderdlg.h"
+#include "trade/modulehost.h"
 #include "units/viewmanager.h"
 #include "units/unitmsg.h"
 
@@ -129,13 +132,19 @@ TEST_F(MainFrameTest, MinimisingIntoTheNotificationArea) {
   EXPECT_TRUE(icons().empty());
 
   UserSettings.Min2Tray = 0;
+  // The trading host hears of both.
+  static std::vector<int> states;
+  states.clear();
+  g_ModuleEntry.pJelk_AfterStatusChange = [](int state) { states.push_back(state); };
   frame->SendMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
   QelTest::Pump();
   EXPECT_TRUE(icons().empty());
   frame->SendMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
   QelTest::Pump();
+  g_ModuleEntry.pJelk_AfterStatusChange = nullptr;
   EXPECT_TRUE(icons().empty());
   EXPECT_FALSE(frame->IsIconic());
+  EXPECT_EQ((std::vector<int>{0, 1}), states);
 }
 
 TEST_F(MainFrameTest, OnlyTheBuiltInLevel2UserStartsTheHeartbeat) {
@@ -236,6 +245,37 @@ TEST_F(MainFrameTest, TheCloseAsksUnlessForcedAndReloginIsAChoice) {
   EXPECT_TRUE(closeFrame());
   EXPECT_EQ(2, asked);
   EXPECT_EQ(0, g_bReLogin);
+}
+
+// A chart's order confirmation still open refuses even a forced close; answered, the frame closes.
+TEST_F(MainFrameTest, AnOpenOrderConfirmationKeepsTheProgramOpen) {
+  const std::string root = MakeTestRoot("frameorderask", {"K0002"});
+  ASSERT_FALSE(root.empty());
+  SetTestFolders(root);
+  Create();
+  const HWND h = frame->GetSafeHwnd();
+  QelCtlTest::Scope scope;
+  scope.AnswerBox(u8"有未确认的窗口待确认", IDOK);
+  bool openDuringClose = false;
+  scope.AnswerDialog(CLineOrderDlg::IDD, [&](CWnd* d) {
+    g_bForceClose = 1;
+    frame->SendMessage(WM_CLOSE, 0, 0);
+    QelTest::Pump();
+    openDuringClose = IsWindow(h) != FALSE;
+    QelCtlTest::Press(d, IDCANCEL);
+  });
+  StockInfo sec{};
+  CLineOrderDlg dlg(frame, &sec, 1);
+  EXPECT_EQ(IDCANCEL, dlg.DoModal());
+  EXPECT_TRUE(openDuringClose);
+  EXPECT_EQ(1, scope.Count(QelCtlTest::Kind::MessageBox));
+  frame->SendMessage(WM_CLOSE, 0, 0);
+  QelTest::Pump();
+  g_bForceClose = 0;
+  EXPECT_FALSE(IsWindow(h));
+  if (!IsWindow(h)) frame = nullptr;
+  g_ViewManager.m_bClosing = FALSE;
+  std::filesystem::remove_all(root);
 }
 
 TEST_F(MainFrameTest, TheAdvancedQuoteRightForcesTheExtendedHost) {

@@ -28,6 +28,7 @@
 #include "trade/modulehost.h"
 #include "trade/optmodules.h"
 #include "units/frameservices.h"
+#include "units/padlist.h"
 
 using QelCtlTest::Press;
 using QelCtlTest::Scope;
@@ -63,6 +64,56 @@ TEST(FrameTradeEntry, StockTradingRefusals) {
   EXPECT_EQ(0, ask);
   EXPECT_EQ(nullptr, StockTradingRefusal(0, 3, false, &ask));
   EXPECT_EQ(nullptr, StockTradingRefusal(20, 3, false, &ask));
+  // The unified single-account login of editions 4, 19 and 20: an account must be bound; with one,
+  // the account-type checks of the other logins do not apply.
+  const struct {
+    int broker, bound;
+    const char* text;
+  } unified[] = {{19, 0, "您尚未关联交易帐号"}, {4, 0, "如果您尚未关联交易账号"}, {20, 0, "您尚未绑定交易帐号"},
+                 {20, 1, nullptr}, {19, 2, nullptr}};
+  for (const auto& c : unified) {
+    const char* r = StockTradingRefusal(c.broker, 999, true, &ask, true, c.bound);
+    if (c.text) {
+      ASSERT_NE(nullptr, r) << c.broker;
+      EXPECT_EQ(r, std::strstr(r, c.text)) << c.broker;
+    } else {
+      EXPECT_EQ(nullptr, r) << c.broker << " " << c.bound;
+    }
+    EXPECT_EQ(0, ask);
+  }
+  EXPECT_STREQ("当前版本设置，不支持交易功能!", StockTradingRefusal(20, kKindServiceUser, false, &ask, true, 1));
+  EXPECT_NE(nullptr, StockTradingRefusal(23, 27, true, &ask, true, 0)) << "another edition: the usual checks";
+  EXPECT_EQ(1, ask);
+  g_bNoTrading = 1;   // a version without trading refuses every account after the login checks
+  EXPECT_STREQ("当前版本设置，不支持交易功能!", StockTradingRefusal(0, 3, false, &ask));
+  EXPECT_STREQ("请以统一帐号登录，由绑定的交易帐号进行交易!", StockTradingRefusal(20, 999, false, &ask));
+  g_bNoTrading = 0;
+}
+
+// HasFlatJY opens the system layout "JY1_ZQJY" by its command; a user layout of that name or no
+// switch gives none.
+TEST(FrameTradeEntry, FlatTradingLayoutIsTheSystemLayoutOfItsName) {
+  const std::vector<PadInfo> keptList = PadList;
+  const int keptSys = PadSysCount, keptCloud = PadCloudCount, keptFlat = g_HasFlatJY;
+  auto pad = [](const char* name) {
+    PadInfo p{};
+    std::snprintf(p.name, sizeof p.name, "%s", name);
+    return p;
+  };
+  PadList = {pad("综合排名"), pad("jy1_zqjy"), pad("JY1_ZQJY")};
+  PadSysCount = 2;
+  PadCloudCount = 0;
+  g_HasFlatJY = 0;
+  EXPECT_EQ(0u, FlatTradeLayoutCommand());
+  g_HasFlatJY = 1;
+  EXPECT_EQ(2501u, FlatTradeLayoutCommand());
+  PadList = {pad("综合排名"), pad("JY1_ZQJY")};
+  PadSysCount = 1;
+  EXPECT_EQ(0u, FlatTradeLayoutCommand()) << "a user layout is not the trading layout";
+  PadList = keptList;
+  PadSysCount = keptSys;
+  PadCloudCount = keptCloud;
+  g_HasFlatJY = keptFlat;
 }
 
 class FrameTradeEntryLive : public KeyGuyWindow {

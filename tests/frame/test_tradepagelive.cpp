@@ -17,6 +17,7 @@
 #include "app/editions.h"
 #include "app/embui.h"
 #include "app/settings/usersettings.h"
+#include "frame/infocmds.h"
 #include "frame/innerurl.h"
 #include "frame/tradepage.h"
 #include "login/accountkinds.h"
@@ -188,6 +189,13 @@ TEST_F(FrameTradePage, AlongProgramGetsTheTradingAccountOnly) {
   EXPECT_EQ("0:", RecordedArgs(out, std::chrono::seconds(30)));
   std::filesystem::remove(out);
   frame->SendMessage(WM_COMMAND, 33028, 0);
+  EXPECT_EQ("1:880001", RecordedArgs(out, std::chrono::seconds(30)));
+  // An edition that hands the account over: 33026 takes the road of 33028.
+  std::filesystem::remove(out);
+  g_bAlongTakesTradeAccount = 1;
+  frame->SendMessage(WM_COMMAND, 33026, 0);
+  QelTest::Pump();
+  g_bAlongTakesTradeAccount = 0;
   EXPECT_EQ("1:880001", RecordedArgs(out, std::chrono::seconds(30)));
   std::snprintf(g_ConnectCfg, sizeof g_ConnectCfg, "%s", saved);
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -43,6 +44,7 @@
 #include "quotehost/marketfolder.h"
 #include "quotehost/quotehost.h"
 #include "quotehost/userstore.h"
+#include "extlibs/jelk/jelkrecords.h"
 #include "tests/common/testfolders.h"
 #include "tests/login/loginkeys.h"
 #include "tests/login/windowfixture.h"
@@ -283,6 +285,37 @@ TEST_F(LogoWindow, HostChoiceTakesTheSpeedTestsPick) {
   QelFlushProfileCache();
   EXPECT_EQ(1u, GetPrivateProfileInt("DSHOST", "PrimaryHost", -1,
                                      (m_root + "/Connect.cfg").c_str()));
+}
+
+// With the trading host loaded, the host choice gives the trade centres' tab the trading host's
+// normal-hosts switch as it stands at each opening.
+TEST_F(LogoWindow, HostChoiceTakesTheTradingHostsNormalHostsSwitch) {
+  const ModuleEntryPointers kept = g_ModuleEntry;
+  static int32_t s_normal = 1;
+  g_ModuleEntry.hTc = reinterpret_cast<HMODULE>(&s_normal);
+  g_ModuleEntry.pJelk_DoBrannokGN = [](int fn, const void*, int, void* out, int* outLen, int) -> int {
+    if (fn != kJelkFnAccountFlag || !out || !outLen || *outLen < 8) return 0;
+    const int32_t a[2] = {0, s_normal};
+    std::memcpy(out, a, sizeof a);
+    *outLen = sizeof a;
+    return 1;
+  };
+  std::vector<int> seen;
+  RunWindow([&](CLogoDlgClassic* w) {
+    m_scope->AnswerDialog(CHostSpeedDlg::IDD, [&seen](CWnd* d) {
+      auto* dlg = static_cast<CHostSpeedDlg*>(d);
+      seen.push_back(dlg->m_bTradeLoaded ? 1 : 0);
+      seen.push_back(dlg->m_bJyNormalHosts ? 1 : 0);
+      ::SendMessage(d->m_hWnd, WM_COMMAND, IDCANCEL, 0);
+    });
+    s_normal = 1;
+    w->SendMessage(UM_LOGIN_CHOOSE_HOST, 0, 0);
+    s_normal = 0;
+    w->SendMessage(UM_LOGIN_CHOOSE_HOST, 0, 0);
+    w->PostMessage(WM_COMMAND, IDCANCEL, 0);
+  });
+  g_ModuleEntry = kept;
+  EXPECT_EQ((std::vector<int>{1, 1, 1, 0}), seen);
 }
 
 // The advanced-quote settings (6423) refuse a typed account without its password and keep the

@@ -357,6 +357,7 @@ TEST_F(StartupTest, LoginModeAdjustmentsOfTheCustomisation) {
     Start(c.cmd);
     EXPECT_EQ(c.mode, g_nLoginMode) << c.embui << c.cmd;
     EXPECT_EQ(c.autoConnect, g_bAutoConnect) << c.embui << c.cmd;
+    EXPECT_EQ(std::strstr(c.embui, "NoJY=1") ? 1 : 0, g_bNoTrading) << c.embui;
   }
 }
 

@@ -518,3 +518,32 @@ TEST_F(Pages, TheExtendedMarketTabCheckNamesTheMarketsOutsideTheirOwnEditions) {
   g_HKVersion = savedHk;
   std::memcpy(g_DSOEMName, savedName, sizeof savedName);
 }
+
+// The program-path dialog offers the broker's trading-software page only with its download switch
+// and a configured web address.
+TEST_F(Pages, TheSoftwareDownloadButtonNeedsTheSwitchAndTheAddress) {
+  const struct {
+    BOOL download;
+    const char* url;
+    bool shown;
+    const char* kept;
+  } cases[] = {{FALSE, "http://broker.example/soft", false, "http://broker.example/soft"},
+               {TRUE, "", false, ""},
+               {TRUE, "HTTPS://broker.example/soft", true, "HTTPS://broker.example/soft"},
+               {TRUE, "/bin/sh", false, ""}};
+  for (const auto& c : cases) {
+    std::ofstream(m_root + "/Connect.cfg") << "[EXTERN]\r\nJySoftURL=" << c.url << "\r\n";
+    QelFlushProfileCache();
+    Scope scope;
+    bool shown = !c.shown;
+    scope.AnswerDialog(kProgPathDlgId, [&](CWnd* w) {
+      shown = w->GetDlgItem(CProgPathDlg::kDownload)->IsWindowVisible() != FALSE;
+      QelCtlTest::Press(w, IDCANCEL);
+    });
+    CProgPathDlg dlg;
+    dlg.m_bDownload = c.download;
+    dlg.DoModal();
+    EXPECT_EQ(c.shown, shown) << c.download << " " << c.url;
+    EXPECT_STREQ(c.kept, dlg.m_strDownloadUrl) << "only a web address is taken";
+  }
+}

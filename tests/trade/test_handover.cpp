@@ -226,7 +226,9 @@ TEST_F(HandOverTest, SettingsArePassedAndReadBack) {
     len = sizeof answer;
     return fn(kJelkFnAccountFlag, nullptr, 0, answer, &len, 0);
   };
+  EXPECT_FALSE(QueryTradeNormalHosts());
   EXPECT_TRUE(SetTradeNormalHosts(TRUE));
+  EXPECT_TRUE(QueryTradeNormalHosts());
   ASSERT_EQ(ask(), 1);
   EXPECT_EQ(len, 8);
   EXPECT_EQ(answer[0], 3);
@@ -237,6 +239,7 @@ TEST_F(HandOverTest, SettingsArePassedAndReadBack) {
   ASSERT_EQ(ask(), 1);
   EXPECT_EQ(answer[1], 1);
   EXPECT_TRUE(SetTradeNormalHosts(FALSE));
+  EXPECT_FALSE(QueryTradeNormalHosts());
   ASSERT_EQ(ask(), 1);
   EXPECT_EQ(answer[1], 0);
 

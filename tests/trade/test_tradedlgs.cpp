@@ -45,6 +45,7 @@ TEST_F(TradeDlgTest, LineOrderTakesAWholePositiveNumberOfLots) {
     CString text;
     w->GetWindowText(text);
     EXPECT_STREQ(text, ToTradStr("画线下单确认"));
+    EXPECT_EQ(CLineOrderDlg::OpenCount(), 1);
     w->GetDlgItemText(CLineOrderDlg::kText, text);
     EXPECT_STREQ(text, ToTradStr("沪深2601(IF2601) 买入开仓"));
     for (const char* bad : {"0", "", "-3", "1000000"}) {
@@ -57,8 +58,10 @@ TEST_F(TradeDlgTest, LineOrderTakesAWholePositiveNumberOfLots) {
     Press(w, IDOK);
   });
   CLineOrderDlg dlg(nullptr, &sec, 1);
+  EXPECT_EQ(CLineOrderDlg::OpenCount(), 0);
   EXPECT_EQ(dlg.DoModal(), IDOK);
   EXPECT_EQ(dlg.m_nLots, 12);
+  EXPECT_EQ(CLineOrderDlg::OpenCount(), 0) << "answered: no longer open";
   EXPECT_EQ(scope.Count(QelCtlTest::Kind::MessageBox), 4);
 }
 

@@ -306,4 +306,62 @@ TEST_F(TradePageTest, ThePageTakesTheProgramsLook) {
   EXPECT_EQ(lb.lbColor, back);
   EXPECT_EQ(::GetTextColor(dc), text);
   ::ReleaseDC(page, dc);
+
+// The link of the login: none before it, the broker's host and port once an account is in.
+TEST_F(TradePageTest, TheLinkOfTheLoginIsTheBrokersHostAndPort) {
+  ASSERT_NE(g_ModuleEntry.pJelk_GetJyLink, nullptr);
+  char host[64] = "x";
+  int port = -1;
+  EXPECT_EQ(g_ModuleEntry.pJelk_GetJyLink(host, sizeof host, &port), 0);
+  EXPECT_STREQ(host, "");
+  EXPECT_EQ(port, 0);
+  ASSERT_TRUE(Login());
+  EXPECT_EQ(g_ModuleEntry.pJelk_GetJyLink(host, sizeof host, &port), 1);
+  EXPECT_STREQ(host, "127.0.0.1");
+  EXPECT_EQ(port, hosts.BrokerPort());
+  char small[4] = {};
+  EXPECT_EQ(g_ModuleEntry.pJelk_GetJyLink(small, sizeof small, nullptr), 1);
+  EXPECT_STREQ(small, "127");
+}
+
+// A minimised program: the shown page reads no list until the restore, which reads it at once and
+// keeps it fresh again; a hidden page is not read on a restore.
+TEST_F(TradePageTest, TheListRestsWhileTheProgramIsMinimised) {
+  ASSERT_NE(g_ModuleEntry.pJelk_AfterStatusChange, nullptr);
+  auto rows = [this] { return static_cast<int>(::SendMessage(::GetDlgItem(page, kListId), LVM_GETITEMCOUNT, 0, 0)); };
+  auto dropOrders = [this] { ASSERT_TRUE(hosts.store->Exec("DELETE FROM stock_orders", {})); };
+  QelTestClock::Enable();
+  QelCtlTest::Scope ui;
+  for (int i = 0; i < 4; ++i) ui.AnswerNextBox(IDYES);
+  ASSERT_TRUE(Login());
+  parent.ShowWindow(SW_SHOWNOACTIVATE);
+  g_ModuleEntry.pJelk_ArrangeWnd(0);
+  ASSERT_EQ(Take(Order(6471, 11, true)), 1);
+  EXPECT_EQ(rows(), 1);
+  dropOrders();
+  QelTestClock::Advance(2500);
+  EXPECT_EQ(rows(), 0) << "a shown page keeps its list fresh";
+  ASSERT_EQ(Take(Order(6471, 11, true)), 1);
+  EXPECT_EQ(rows(), 1);
+  g_ModuleEntry.pJelk_AfterStatusChange(0);
+  dropOrders();
+  QelTestClock::Advance(5000);
+  EXPECT_EQ(rows(), 1) << "not read while minimised";
+  g_ModuleEntry.pJelk_AfterStatusChange(1);
+  EXPECT_EQ(rows(), 0) << "read at the restore";
+  ASSERT_EQ(Take(Order(6471, 12, true)), 1);
+  EXPECT_EQ(rows(), 1);
+  dropOrders();
+  QelTestClock::Advance(2500);
+  EXPECT_EQ(rows(), 0) << "fresh again after the restore";
+  // Hidden: a restore reads nothing.
+  g_ModuleEntry.pJelk_BeforeHideWT();
+  ASSERT_EQ(Take(Order(6471, 11, true)), 1);
+  EXPECT_EQ(rows(), 1);
+  dropOrders();
+  g_ModuleEntry.pJelk_AfterStatusChange(0);
+  g_ModuleEntry.pJelk_AfterStatusChange(1);
+  QelTestClock::Advance(5000);
+  EXPECT_EQ(rows(), 1);
+  QelTestClock::Disable();
 }
