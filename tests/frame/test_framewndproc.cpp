@@ -41,6 +41,13 @@ class FrameWndProcTest : public DataStoreTest {
     DataStoreTest::SetUp();
     RegisterProgramMessages(g_ProgramDir);
   }
+  // The resource library as the resource handle (its dialogs); the handle it replaces.
+  static HINSTANCE UseResourceLibrary() {
+    static HINSTANCE lib = LoadLibraryA((std::string(QEL_PROGRAM_DIR) + "/Quorvel.dll").c_str());
+    const HINSTANCE previous = AfxGetResourceHandle();
+    if (lib) AfxSetResourceHandle(lib);
+    return previous;
+  }
   void TearDown() override {
     g_bMainFrameCreated = 0;
     g_bForceClose = 0;
@@ -206,10 +213,8 @@ TEST_F(FrameWndProcTest, AModuleListOf9900OrMoreOpensNoSectorChooser) {
 // RunType again; 51 marks the restart.
 TEST_F(FrameWndProcTest, ModuleCodesForTheChooserRunTypeAndRestart) {
   LoadStore(MakeRows(0, 5), MakeRows(1, 5));
-  static HINSTANCE lib = LoadLibraryA((std::string(QEL_PROGRAM_DIR) + "/Quorvel.dll").c_str());
-  ASSERT_NE(nullptr, lib);
-  const HINSTANCE previous = AfxGetResourceHandle();
-  AfxSetResourceHandle(lib);
+  const HINSTANCE previous = UseResourceLibrary();
+  ASSERT_NE(nullptr, AfxGetResourceHandle());
   CMainFrame frame;
   {
     QelCtlTest::Scope scope;
