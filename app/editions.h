@@ -36,6 +36,15 @@ extern int g_bRuvekInConfig;         // HasRuvek as Connect.cfg gives it (gates 
 extern int g_bHkWarrantModule;
 // The edition shows the extended-market trading notices (CanShowExtTrade); no key sets it: off.
 extern int g_bExtTradeDisplay;
+// The edition offers the broker portfolio lists (the "券商组合" tab and item 32873); no key sets it:
+// off.
+extern int g_bBrokerCombination;
+// The fund platform (795) opens the extended markets' open-end fund list (9333) where the extended
+// markets are; no key sets it: off.
+extern int g_bFundPlatformExt;
+// The grid row menu's sectors end with the global categories (the server's groups); no key sets
+// it: off.
+extern int g_bGlobalCategories;
 
 // ---- Connect.cfg [Version] ----------------------------------------------------------------------
 extern int g_HKVersion;

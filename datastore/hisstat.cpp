@@ -10,6 +10,7 @@
 
 #include "app/appdirs.h"
 #include "app/predicates.h"
+#include "app/settings/usersettings.h"
 #include "app/util/appmsgbox.h"
 #include "app/util/progresspopup.h"
 #include "datastore/classify/fundflow.h"
@@ -200,6 +201,11 @@ void RecalcHisStatIfNeeded(int nDays1, int nDays2) {
     g_bHisStatRecalc = 1;
   }
   if (g_pHqDataMgr) g_pHqDataMgr->CalcHisStat(nDays1, nDays2);
+}
+
+void RecalcHisStatInterval() {
+  const int a = UserSettings.ShortPeriod, b = UserSettings.LongPeriod;
+  RecalcHisStatIfNeeded(std::min(a, b), std::max(a, b));
 }
 
 void EdayCachePath(const StockInfo* info, char* out, size_t size) {

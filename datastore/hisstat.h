@@ -71,3 +71,5 @@ BOOL IsHisStatRecalc();
 // Compares the report-analysis day counts with those used last (a change sets the flag), then
 // runs CHqDataMgr::CalcHisStat with them on the store.
 void RecalcHisStatIfNeeded(int nDays1, int nDays2);
+// The same with the report analysis interval of the settings (the shorter period first).
+void RecalcHisStatInterval();

@@ -690,8 +690,9 @@ int Profile(Req& r) {
   Put<float>(o, 60, CalcPeRatio(&s, st, &q));
   Put<int16_t>(o, 58, GetStockClass(&s));
   const float total = s.fFinance[0], netProfit = s.fFinance[26], netAssets = s.fFinance[15];
-  // Waits for the base data: a stored earnings-per-share figure; computed from the net profit.
-  Put<float>(o, 64, total > 1 ? netProfit / total : 0);
+  // The stored earnings per share (record +160), else the net profit over the total shares.
+  const float storedEps = s.fFinance[6];
+  Put<float>(o, 64, storedEps >= 0.0001f ? storedEps : (total > 1 ? netProfit / total : 0));
   Put<float>(o, 68, total * 10000);
   Put<float>(o, 72, s.fLTAG * 10000);
   float netPerShare = s.fFinance[28];

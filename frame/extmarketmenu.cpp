@@ -11,6 +11,7 @@
 #include "app/qsedition.h"
 #include "app/reportstate.h"
 #include "app/rightsrecord.h"
+#include "app/settings/sectorlist.h"
 #include "app/util/tradstr.h"
 #include "datastore/basedata/blockcfg.h"
 #include "datastore/basedata/extralists.h"
@@ -67,7 +68,15 @@ int AppendExtras(CMenu* menu, int market) {
     n += AppendFilledPopup(menu, "债券类型", &FillBondTypeMenu);
     n += AppendFilledPopup(menu, "债券市场", &FillBondMarketMenu);
   }
-  // Waits for the market-group extras of the custom dot blocks (market 51 or 53).
+  if (g_bExtMarketGroupExtras && market == (g_bExtMarketGroupExtrasAlt ? 53 : 51)) {
+    // Custom sector names are shown as the sector list stores them.
+    for (int k = 0; k < g_nBlockNum; ++k) {
+      const char* name = g_BlockCfg[k].Name;
+      if (name[0] != '.' || std::strcmp(name, ".OTHER") == 0) continue;
+      menu->AppendMenu(MF_STRING, 36901 + static_cast<UINT>(k), name);
+      ++n;
+    }
+  }
   if (market == 8 && g_HasQQMarket) {
     item(9270, "期权Ｔ型报价");
     item(9271, "期权标的品种");
@@ -92,6 +101,8 @@ int AppendMarketItem(CMenu* menu, const GuiMarketGroup& group, int k, int m) {
 }  // namespace
 
 int g_nExtMarketGroupSep = 0;
+int g_bExtMarketGroupExtras = 0;
+int g_bExtMarketGroupExtrasAlt = 0;
 
 std::vector<std::pair<int, std::string>> MarketCategories() {
   std::vector<std::pair<int, std::string>> out;

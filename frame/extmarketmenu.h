@@ -25,6 +25,10 @@ int AppendExtMarketMenuItems(CMenu* menu, BOOL quickCode);
 // 1 or more: a separator before each group's first market (none in the special editions), and no
 // separator of its own before the classes of the extended-markets menu.
 extern int g_nExtMarketGroupSep;
+// The market-group extras: the custom sectors named by a dot command (other than ".OTHER") follow
+// market 51, or 53 with the alternative switch. No key sets either: off.
+extern int g_bExtMarketGroupExtras;
+extern int g_bExtMarketGroupExtrasAlt;
 
 // Rebuilds the extended-markets menu: its first two items kept, a separator unless the groups
 // have their own, the class items, the Hong Kong broker-seat tracking (34392) and, in the Hong

@@ -189,9 +189,7 @@ int IsMenuCmdHidden(int command, int extra) {
       // Sector indices are the "880" codes, or the "887" ones of a table without those.
       return g_bHas880Code || g_bHas887Code ? 0 : 1;
     case 32878: return g_UZMarketFlag == 0 ? 1 : 0;
-    case 32873:
-      // Waits for the quote grids' broker-combination flag (the broker portfolio lists).
-      return 1;
+    case 32873: return g_bBrokerCombination ? 0 : 1;
     case 455: return extra == -110 && g_HasSBMarket == 0 ? 1 : 0;
     default: return 0;
   }

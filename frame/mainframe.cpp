@@ -102,6 +102,7 @@
 #include "trade/handover.h"
 #include "trade/modulehost.h"
 #include "trade/optmodules.h"
+#include "trade/strategyrunwnd.h"
 #include "trade/strategystore.h"
 #include "units/hisdlgslot.h"
 #include "units/comscreen.h"
@@ -1531,8 +1532,13 @@ void CMainFrame::RequestStaleSupplements(int set) {
 LRESULT CMainFrame::RequestViewQuotes(WPARAM wParam, LPARAM lParam) {
   if (!HasCurrentView() || !g_pHqDataMgr || !g_pHqProtocol) return 0;
   UniqueList home, ext;
-  // Waits for the floating quote windows of HasCL (CollectFloatingWindowStocks).
   std::vector<const StockInfo*> h, e;
+  if (g_HasCL) {
+    // The strategy run windows' securities.
+    CollectRunWndSecurities(&h, &e);
+    for (const StockInfo* s : h) home.Add(s);
+    for (const StockInfo* s : e) ext.Add(s);
+  }
   for (CView* v : g_ViewManager.m_views) {
     h.clear();
     e.clear();

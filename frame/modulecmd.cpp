@@ -178,9 +178,22 @@ LRESULT CMainFrame::OnModuleCommand(WPARAM wParam, LPARAM lParam) {
     case 33:
       ShowAssistBarPage(2);
       return 0;
+    case 13: {
+      // The chooser sets the sector-change flags on OK.
+      const int i = ResolveRequestedSecurity(g_CalcCmdState.acCode, g_CalcCmdState.nSetcode);
+      if (i >= 0) ShowAddToBlockDlg(i);
+      return 0;
+    }
+    case 51:
+      g_bReLogin = 1;
+      CloseModalPopups();
+      if (GetSafeHwnd()) PostMessage(WM_CLOSE, 0, 0);
+      return 0;
+    case 52:
+      ReadRunType();
+      return 0;
     default:
-      // Waits for the sector chooser preset (13), the trade login and logout (28, 29), the restart
-      // (51), RunType (52) and the home page script (55).
+      // Waits for the trade login and logout (28, 29) and the home page script (55).
       return 0;
   }
 }

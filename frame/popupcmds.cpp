@@ -7,6 +7,7 @@
 
 #include "app/features/splash.h"
 #include "app/features/tipdlg.h"
+#include "app/editions.h"
 #include "app/embui.h"
 #include "app/settings/usersettings.h"
 #include "frame/mainframe.h"
@@ -49,7 +50,10 @@ void CMainFrame::OnFundHoldings(UINT id) {
 
 void CMainFrame::OnFundPlatform() {
   if (RefuseInSpecialEdition()) return;
-  // Waits for the fund platform switch of the extended markets, which posts 9333 instead.
+  if (g_HasDS && g_bFundPlatformExt) {
+    PostMessage(WM_COMMAND, 9333, 0);
+    return;
+  }
   OpenFuncByKind(7, 0);
 }
 

@@ -169,10 +169,10 @@ void CZstChart::UpdateLastMinute() {
   ZstMinuteRec& r = m_Minutes[at];
   const ZstMinuteRec* prev = at > 0 ? &m_Minutes[at - 1] : nullptr;
   r.nMinute = (SHORT)BarIndexToMinute(at, 1, m_SessionTable);
-  // Waits for the snapshot's status byte (no quote record lays out its place): a Hong Kong security
-  // suspended ('D') keeps the previous price.
+  // A suspended Hong Kong security keeps the previous price.
   r.fPrice = m_Quote.fNow;
-  if (r.fPrice < 0.0001f) r.fPrice = prev ? prev->fPrice : m_Quote.fPrevClose;
+  if (r.fPrice < 0.0001f || (TypeByte() == 2 && m_cQuoteStatus == 'D'))
+    r.fPrice = prev ? prev->fPrice : m_Quote.fPrevClose;
   CompleteOverlayLines();   // the overlaid lines up to this minute, the arbitrage spread
   const int type = TypeByte();
   if (type == 3 || type == 12) {
@@ -225,9 +225,11 @@ void CZstChart::UpdateLastMinute() {
   if (!m_bArbitrage && !IsOption() && m_pStock && m_pStock->lVolBase > 0 &&
       !(m_bIndex && m_bServerRatio))
     m_VolRatio[at] = (float)(day / m_nMinuteCount / m_pStock->lVolBase);
-  // Waits for the snapshot's volume-ratio word (no quote record lays out its place): an index with
-  // the host's ratio series takes it.
-  if (m_bIndex && m_bServerRatio) m_nServerRatioCount = (SHORT)m_nMinuteCount;
+  // An index with the host's ratio series takes the snapshot's ratio.
+  if (m_bIndex && m_bServerRatio) {
+    if (m_fQuoteVolRatio > 0) m_VolRatio[at] = m_fQuoteVolRatio;
+    m_nServerRatioCount = (SHORT)m_nMinuteCount;
+  }
 }
 
 void CZstChart::CalcImpliedVolLine() {

@@ -237,11 +237,16 @@ class CZstChart : public CUnitBase {
   // classifies arbitrage or IOPV securities yet, so the others stay 0.
   int m_bHistoryDialog = 0;
   int m_bArbitrage = 0, m_bIopv = 0, m_bIopvVsNav = 0;
+  int m_bNavSeries = 0;   // the extra series is the fund's net value (shown as 时净值)
   SessionTable m_SessionTable = {};             // the base's sessions as the session helpers take them
 
   // ---- Minute data of the day shown.
   CurrQuote m_Quote = {};
   ExtQuoteInfo m_ExtQuote = {};
+  // The snapshot's status byte ('D' a suspended Hong Kong security) and an index's volume ratio;
+  // no quote record carries them: 0.
+  BYTE m_cQuoteStatus = 0;
+  float m_fQuoteVolRatio = 0;
   std::vector<ZstMinuteRec> m_Minutes;          // kZstMinutes records
   int m_nMinuteCount = 0;
   int m_nShownMinutes = 0;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/editions.h"
 #include "app/settings/usersettings.h"
 #include "app/util/numfmt.h"
 #include "app/util/tradstr.h"
@@ -795,7 +796,22 @@ void ZST_UNIT::DrawEarlierDays(CDC* dc) {
         Line(dc, xs[(size_t)i], VolumeToY(day[i].dwVolume, true), xs[(size_t)i], L.volumeBottom);
       }
     }
-    // Waits for the IOPV series and the open-interest series of the day buffers (pens 12 and 9).
+    if (m_bIopv && m_bDecoration) line(12, [](const ZstMinuteRec& r) { return r.fExtra; });
+    // The open interest of futures, in the range mode of the volume area.
+    const int type = TypeByte();
+    if (m_bExtSecurity && (type == 3 || type == 12) && m_Quote.dwOpenInterest > 0 && g_DZVerType != 1 &&
+        m_Ranges.volumeBars && L.volumeBottom > L.priceBottom) {
+      g_DrawToolkit.SelectPen(dc, 9);
+      for (int i = 0; i + 1 < perDay; ++i) {
+        DWORD a, b;
+        std::memcpy(&a, &day[i].fExtra, 4);
+        std::memcpy(&b, &day[i + 1].fExtra, 4);
+        if (a == 0 || b == 0) continue;
+        int x0, x1;
+        pair(i, &x0, &x1);
+        Line(dc, x0, VolumeToY(a, false), x1, VolumeToY(b, false));
+      }
+    }
   }
   g_DrawToolkit.RestorePen(dc, old);
 }

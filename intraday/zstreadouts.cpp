@@ -316,7 +316,28 @@ void ZST_UNIT::PaintMinuteDetail(CDC* dc, int x, BOOL viewRelative) {
     const double unit = m_bExtSecurity || !m_pStock ? 1.0 : m_pStock->fVolUnit;
     value(Scheme(18), FormatAmount6(unit * r.dwVolume * r.fPrice));
   }
-  // Waits for the IOPV series of funds (IOPV, 溢折价, 溢折率, 时净值).
+  // The IOPV of funds with its premium, or the net value.
+  const bool priced = r.fPrice > 0.0001f && r.fExtra > 0.0001f;
+  if (m_bIopv) {
+    label("IOPV");
+    if (priced) number(r.fExtra, prev, d);
+    else y += rowH;
+    label("溢折价");
+    if (priced) number(r.fPrice - r.fExtra, 0, d);
+    else y += rowH;
+    label("溢折率");
+    if (priced) {
+      const double premium = (r.fPrice - r.fExtra) * 100 / r.fExtra;
+      std::snprintf(buf, sizeof buf, "%.2f%%", premium);
+      value(GetUpDownColor((float)premium, 0.0f, 2), buf);
+    } else {
+      y += rowH;
+    }
+  } else if (m_bNavSeries) {
+    label("时净值");
+    if (r.fExtra > 0.0001f) number(r.fExtra, prev, 4);
+    else y += rowH;
+  }
   const int used = std::min(y, chMax);
   g_DrawToolkit.DrawRect(m, 0, 0, cw - 1, used - 1);
   out.CopyTo(0, 0, cw, used);

@@ -142,8 +142,9 @@ int CZstChart::AlignOverlayMinutes(BOOL wholeDay, const StockInfo* overlay, ZstM
   if (wholeDay) m = GetTotalTradeMinutes(ot);
   m = std::clamp(m, 0, kZstMinutes);
   StampOverlayLine(received, m, ot, 0.00009f);
-  // Waits for the markets' quote delays: lines of the same sessions are copied as they are.
-  if (std::memcmp(&ot, &m_SessionTable, sizeof ot) == 0) {
+  // Lines of the same sessions and the same quote delay are copied as they are.
+  const int ownDelay = m_pStock ? GetExtMarketTimeOffset(m_pStock->nMarket) : 0;
+  if (std::memcmp(&ot, &m_SessionTable, sizeof ot) == 0 && GetExtMarketTimeOffset(overlay->nMarket) == ownDelay) {
     std::memcpy(aligned, received, sizeof(ZstMinuteRec) * kZstMinutes);
     return 0;
   }

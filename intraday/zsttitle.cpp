@@ -16,6 +16,7 @@
 #include "datastore/hqdatamgr.h"
 #include "intraday/zsthelpers.h"
 #include "intraday/zstunit.h"
+#include "options/contracts/optionchain.h"
 #include "toolkit/drawmodule.h"
 #include "toolkit/drawtoolkit.h"
 
@@ -79,8 +80,7 @@ void ZST_UNIT::PaintPageButton(CDC* dc, CRect slot) {
       slot.OffsetRect(-55, 0);
     }
     button(kZstHotArbitrage, 0, "套利设置", 9);
-  } else if (g_HasQQMarket && TypeByte() == 12) {
-    // Waits for the option chains' underlying test: an underlying security gets the button too.
+  } else if (g_HasQQMarket && (TypeByte() == 12 || IsOptionUnderlying(s))) {
     button(kZstHotOptionBoard, 26, "期权报价版面", 9);
   }
 }

@@ -7,8 +7,10 @@
 
 #include "app/settings/periodtable.h"
 #include "app/settings/smallfiles.h"
+#include "datastore/classify/names.h"
 #include "datastore/classify/sessions.h"
 #include "datastore/hqdatamgr.h"
+#include "datastore/marketclock.h"
 #include "extlibs/umbrel/umbrel.h"
 #include "kline/fxtchart.h"
 #include "app/util/appmsgbox.h"
@@ -171,9 +173,12 @@ void CFxtChart::AddOverlayStock() {
       AppMessageBox(owner, "当前品种已经存在该品种!", MB_ICONWARNING);
       return;
     }
-  // Waits for the store's test that the local day data is current: the check rests on the bar
-  // count alone.
-  if (g_pHqDataMgr->GetLocalBarCount(other, m_nPeriod, GetPeriodMultiple(m_nPeriod)) < 2)
+  // The warning when the local day data are not current and fewer than 2 bars are held.
+  char code[sizeof other->Code + 1] = {};
+  std::memcpy(code, other->Code, sizeof other->Code);
+  const LONG today = g_lCodeTableDate > 0 ? g_lCodeTableDate : static_cast<LONG>(ServerDate);
+  if (!EnsureLocalDayData(other->nMarket, code, today) &&
+      g_pHqDataMgr->GetLocalBarCount(other, m_nPeriod, GetPeriodMultiple(m_nPeriod)) < 2)
     AppMessageBox(owner, "本地数据不全,若需要完整的叠加信息,请先用[数据下载]功能补充日线数据",
                   MB_ICONWARNING);
   bool percent = false;

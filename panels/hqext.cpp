@@ -142,8 +142,8 @@ FundTexts FundTextsOf(const StockInfo* s) {
     t.accounts = row.accounts;
     t.manager = row.manager;
     t.shares = row.shares;
+    t.state = GetFundStateName(row);
   }
-  // Waits for the base data's fund states (GetFundStateName): the state texts stay empty.
   QsFundEntry qs{};
   if (g_pHqDataMgr && g_pHqDataMgr->FindQsFund(s, &qs)) {
     t.brokerEntry = true;

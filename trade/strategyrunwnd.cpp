@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/util/tradstr.h"
+#include "datastore/classify/stockclass.h"
 #include "datastore/hqdatamgr.h"
 #include "platform/ctl/controls.h"
 #include "platform/docview/winapp.h"
@@ -143,6 +144,19 @@ BOOL OpenIndicatorRunWnd(CWnd* mainWnd, int gpIndex, int period, const char* ind
     return TRUE;
   }
   return FALSE;
+}
+
+void CollectRunWndSecurities(std::vector<const StockInfo*>* home, std::vector<const StockInfo*>* ext) {
+  if (!g_pHqDataMgr) return;
+  for (CStrategyRunWnd* w : g_runWnds) {
+    if (!w || !w->GetSafeHwnd() || !w->IsWindowVisible()) continue;
+    for (const int index : {w->GpIndex(), w->SecondGpIndex()}) {
+      const StockInfo* s = index >= 0 ? g_pHqDataMgr->GetStockByIndex(index) : nullptr;
+      if (!s) continue;
+      if (index >= kExtIndexBase) ext->push_back(s);
+      else if (!IsLocalInstrument(s)) home->push_back(s);
+    }
+  }
 }
 
 void DestroyAllStrategyRunWnds() {

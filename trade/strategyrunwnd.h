@@ -3,9 +3,12 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/ctl/dialog.h"
 #include "trade/strategystore.h"
+
+struct StockInfo;
 
 constexpr UINT kMsgStrategyQuote = 4045;   // wparam: the security index of a pushed quote
 constexpr int kStrategyRunListMax = 50;
@@ -28,6 +31,9 @@ class CStrategyRunWnd : public CDialog {
   void SetSecurity(int gpIndex, int period) { m_nGpIndex = gpIndex; m_nPeriod = period; }
   int GpIndex() const { return m_nGpIndex; }
   int Period() const { return m_nPeriod; }
+  // The second security a window shows beside its own (-1: none, as the windows open).
+  void SetSecondSecurity(int gpIndex) { m_nSecondGpIndex = gpIndex; }
+  int SecondGpIndex() const { return m_nSecondGpIndex; }
 
   BOOL OnInitDialog() override;
   void OnCancel() override;
@@ -48,6 +54,7 @@ class CStrategyRunWnd : public CDialog {
   BOOL m_bStarted = FALSE;
   int m_nGpIndex = -1;
   int m_nPeriod = 0;
+  int m_nSecondGpIndex = -1;
   CStrategyRunList m_runList;   // the codes of the securities whose quotes were pushed
 };
 
@@ -62,3 +69,6 @@ BOOL OpenStrategyRunWnd(int slot, const char* name, int flag);
 BOOL OpenIndicatorRunWnd(CWnd* mainWnd, int gpIndex, int period, const char* indicator);
 // Closes every run window (the frame's close).
 void DestroyAllStrategyRunWnds();
+// The securities of the run windows that exist and are shown, their own and their second ones:
+// the extended ones to ext, the domestic ones other than local instruments to home.
+void CollectRunWndSecurities(std::vector<const StockInfo*>* home, std::vector<const StockInfo*>* ext);

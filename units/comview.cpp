@@ -12,9 +12,11 @@
 #include "app/predicates.h"
 #include "app/rightsrecord.h"
 #include "app/settings/usersettings.h"
+#include "app/usagestat.h"
 #include "datastore/classify/boardindex.h"
 #include "datastore/classify/stockclass.h"
 #include "datastore/classify/stockpreds.h"
+#include "datastore/classify/quotemath.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/sync/dstables.h"
 #include "platform/docview/winapp.h"
@@ -555,14 +557,22 @@ void CComView::CollectQuoteSecurities(std::vector<const StockInfo*>* home,
                                       BOOL) {
   const CHqDataMgr* store = g_pHqDataMgr;
   if (!store) return;
+  // Each security added while this is the current view counts one event of the usage statistics.
+  const bool current = g_ViewManager.m_pActiveView == this;
   auto add = [&](int index) {
     const StockInfo* s = index >= 0 ? store->GetStockByIndex(index) : nullptr;
     if (!s) return;
+    bool added = false;
     if (index < kExtIndexBase) {
-      if (!secondPass && !IsLocalInstrument(s)) home->push_back(s);
+      if (!secondPass && !IsLocalInstrument(s)) {
+        home->push_back(s);
+        added = true;
+      }
     } else if (secondPass) {
       ext->push_back(s);
+      added = true;
     }
+    if (added && current) g_UsageStat.AddEvent(s->nMarket, s->Code);
   };
   const int kind = ScreenKindOf(m_nScreenCode);
   const bool multi = kind == kScreenMultiIntraday || (kind == kScreenMultiKline && !m_bSixPeriod);
@@ -590,10 +600,10 @@ void CComView::CollectQuoteSecurities(std::vector<const StockInfo*>* home,
       for (int i = 0; i < n && home->size() < 50; ++i) add(overlays[i]);
     }
   }
+  // Every sixth first pass: the underlying of a warrant shown.
+  if (!secondPass && g_nQuoteCollectCount % 6 == 0 && m_nCurGp >= 0 && m_nCurGp < kExtIndexBase)
+    if (const StockInfo* under = GetWarrantUnderlying(Record(m_nCurGp))) add(store->GetIndexOf(under));
   if (!secondPass) ++g_nQuoteCollectCount;
-  // Waits for the warrant underlyings (FindWarrantUnderlying) of every sixth first pass, and the
-  // usage statistics below the views: each security added while this is the current view counts
-  // one event there.
 }
 
 void CComView::OnInitialUpdate() {

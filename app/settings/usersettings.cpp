@@ -567,6 +567,12 @@ void ReadUserIni() {
   ReadUserIniWithScreen(GetSystemMetrics(SM_CXSCREEN));
 }
 
+void ReadRunType() {
+  char ini[MAX_PATH * 2];
+  UserFile(ini, sizeof ini, "user.ini");
+  UserSettings.RunType = IniInt("Trans", "RunType", 0, ini);
+}
+
 void ReadUserIniWithScreen(int screenWidth) {
   UserSettingsRec& s = UserSettings;
   s = UserSettingsRec{};

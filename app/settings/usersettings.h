@@ -184,6 +184,8 @@ int LoadSettingsAll();
 void ReadUserIni();
 // The same with the screen width given (the first start raises NetCondition on a wide screen).
 void ReadUserIniWithScreen(int screenWidth);
+// Reads user.ini [Trans] RunType again.
+void ReadRunType();
 // Writes the saved keys back. The new user.ini replaces the old one whole, so a failed write
 // leaves the previous file as it was; returns FALSE then.
 BOOL WriteUserIni();

@@ -548,6 +548,11 @@ bool ReadFundRowOf(const StockInfo* s, FundRowFields* out) {
   return true;
 }
 
+const char* GetFundStateName(const FundRowFields& row) {
+  static const char* const kStates[5] = {"未发行", "认购期", "暂停申赎", "正常开放", "停止交易"};
+  return row.state >= 0 && row.state < 5 ? kStates[row.state] : "";
+}
+
 std::string FundCategoryName(const FundRowFields& row, int kind) {
   static const char* const kKinds[4] = {"FUND_LB", "FUND_TZLB", "FUND_TZStyle", "FUND_Company"};
   if (kind < 0 || kind > 3 || !row.codes[kind][0] || !g_pBlockCfgData) return "";

@@ -147,12 +147,14 @@ void FreeFundTables();
 // The fields of a fund-table row as the fund lists and grids read them: the category codes of
 // type, product type, style and company (6 characters at 7, 14, 21, 28), the inception date (42),
 // the subscribing accounts (46), the manager (21 characters at 50) and the latest shares (71).
+// The rows lay out no state byte: `state` is -1 (no state) unless a table gives one (0 to 4).
 struct FundRowFields {
   char codes[4][7];
   int inception;
   int accounts;
   char manager[22];
   float shares;
+  int state = -1;
 };
 constexpr int kFundCodeType = 0, kFundCodeProduct = 1, kFundCodeStyle = 2, kFundCodeCompany = 3;
 // The row of a security in the fund table: its region number counted from 1 while it lies in the
@@ -161,6 +163,9 @@ bool ReadFundRowOf(const StockInfo* s, FundRowFields* out);
 // The name of a row's category code in the sector configuration's list of that kind ("FUND_LB",
 // "FUND_TZLB", "FUND_TZStyle", "FUND_Company"); empty without one.
 std::string FundCategoryName(const FundRowFields& row, int kind);
+// The state name of a row: "未发行", "认购期", "暂停申赎", "正常开放", "停止交易" for the states 0 to 4;
+// empty for any other state.
+const char* GetFundStateName(const FundRowFields& row);
 
 // The first variety entry (tlbreed.txt) of the store's loader with that code, byte for byte.
 const VarietyEntry* FindNameEntry101(const char* code);

@@ -30,7 +30,7 @@ const char* GetOptionSideName(BOOL call);
 const char* GetOptionSideNameCP(char cp, BOOL flag);
 const char* GetFundTypeName(char code);
 const char* GetFundPlanStatusName(char code);
-// GetFundStateName waits for the base data: the fund information of fundinfo.dat.
+// GetFundStateName (basedataloader.h) names the state of a fund-table row.
 
 // The status bytes of a security that GetTradeStatusText reads.
 struct TradeStatusBytes {

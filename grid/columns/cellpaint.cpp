@@ -263,8 +263,8 @@ void CHqGrid::PaintFundCell(CDC* dc, int slot, int pos, const CellData& d, CellO
       color = Slot(kSlotVolume);
       break;
     case 177:
-      // Waits for the base data's fund states (GetFundStateName) and the broker-fund state name
-      // (GetQsFundStateName): the state texts stay empty.
+      // The broker-fund entries lay out no state: their text stays empty.
+      if (fund && !broker) text = GetFundStateName(f);
       break;
     case 178: if (fund) text = FundCategoryName(f, kFundCodeType); break;
     case 179:

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/editions.h"
+#include "app/settings/columnfiles.h"
 #include "app/settings/usersettings.h"
 #include "comm/hostconnect.h"
 #include "datastore/basedata/basedataloader.h"
@@ -514,9 +515,17 @@ double CHqGrid::GetColumnValueOf(int id, const CellData& d) const {
       int days = e ? DaysFromToday(e->lExpiryDate) : 0;
       return days > 0 ? days : kNone;
     }
-    case 162: case 163: case 164: case 165:
-      // Waits for the external data series by number (the store finds its signals by date).
-      return 0;
+    case 162: case 163: case 164: case 165: {
+      // The number of the column's external series entry for the security (its key column holds
+      // the series number), when the series carries numbers.
+      const UserDataColumn& u = g_UserDataColumns[id - 162];
+      DWORD raw = 0;
+      if (!u.hasValue || !g_pBlockCfgData || !g_pBlockCfgData->FindExternSignal(s, FALSE, u.dataId, &raw, nullptr, 0))
+        return 0;
+      float v;
+      std::memcpy(&v, &raw, 4);
+      return v;
+    }
     case 166: case 196:
       // Waits for the decision engine: the strategy signals and the decision data.
       return id == 196 ? kNone : 0;
@@ -534,9 +543,7 @@ double CHqGrid::GetColumnValueOf(int id, const CellData& d) const {
       switch (id) {
         case 175: return f.shares;
         case 176: return f.accounts;
-        case 177:
-          // Waits for the base data's fund states (GetFundStateName): the state byte of the row.
-          return kNone;
+        case 177: return f.state >= 0 ? f.state : kNone;
         case 178: return NumOf(f.codes[kFundCodeType]);
         case 179: return NumOf(f.codes[kFundCodeProduct]);
         case 180: return NumOf(f.codes[kFundCodeStyle]);

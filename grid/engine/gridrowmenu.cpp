@@ -283,7 +283,11 @@ void FillGridSectorMenu(CMenu* sectors) {
     sectors->AppendMenu(MF_POPUP | MF_STRING, (UINT_PTR)sub.Detach(),
                         ToTradStr(fill == &AppendCompositeIndices ? "组合板块" : "证监会行业板块"));
   }
-  // Waits for the global categories.
+  // The global categories: the server's groups (150 up), 39551 + n.
+  const int globals = g_bGlobalCategories ? GetServerGroupCount() : 0;
+  if (globals > 0) sectors->AppendMenu(MF_SEPARATOR);
+  for (int n = 0; n < globals; ++n)
+    sectors->AppendMenu(MF_STRING, 39551 + static_cast<UINT>(n), ToTradStr(GetExtGroupName(150 + n)));
   if (g_HasHKMarket) {
     sectors->AppendMenu(MF_SEPARATOR);
     add(Kind::HkSectors);

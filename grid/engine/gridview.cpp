@@ -158,9 +158,12 @@ void NormaliseGridStartList(int* type, int* code) {
     }
     *code = c;
   }
-  // Waits for the grid presets: the preset edition flag always starts on list 6.
+  // The special-market editions start on my-stocks, the preset edition on list 6.
   if (g_bSpecialEdition) {
     *type = 15;
+    *code = -1;
+  } else if (g_bGridPresetEdition) {
+    *type = 6;
     *code = -1;
   }
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/editions.h"
 #include "app/marks.h"
@@ -133,8 +134,17 @@ BOOL CHqGrid::BuildColumnMenu(CMenu* menu) const {
       AppendColumnSubmenu(*this, menu, "附加栏目", {281, 282, 283, 285, 284, 286, 287});
     if (kind != 38)
       AppendColumnSubmenu(*this, menu, "财务关联栏目", DefaultIds(0, 3, [](int id) { return id > 50; }));
-    // Waits for the fund-flow column variants of the catalogue: "资金驱动力栏目" and
-    // "资金博弈栏目" with level-2 quotes.
+    if (HasL2Quote()) {
+      // The fund-flow and order-size sets from their sixth column on (the multi-day ones as the
+      // sets hold them); the order sizes not with the edition's fund flow.
+      for (int set : {1, 2}) {
+        if (set == 2 && g_bEditionFundFlow) continue;
+        const ColumnList l = GetUserColumnSet(set);
+        std::vector<int> ids;
+        for (int i = 5; i < l.count; ++i) ids.push_back(l.ids[i]);
+        AppendColumnSubmenu(*this, menu, set == 1 ? "资金驱动力栏目" : "资金博弈栏目", ids);
+      }
+    }
     menu->AppendMenu(MF_STRING, kCmdColumnUserData, ToTradStr("选择自定义数据..."));
   }
   menu->AppendMenu(MF_SEPARATOR);

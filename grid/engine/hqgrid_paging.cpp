@@ -20,6 +20,7 @@
 #include "datastore/classify/sessions.h"
 #include "datastore/classify/stockclass.h"
 #include "comm/sync/timedrefresh.h"
+#include "datastore/hisstat.h"
 #include "datastore/hqdatamgr.h"
 #include "records/quoterecs.h"
 #include "grid/engine/gridlists.h"
@@ -372,8 +373,7 @@ void CHqGrid::QueueFundFlowRefresh(BOOL timer) {
   } else {
     RefreshAllQuotesIfDue(120, FALSE);
     if (l2) RefreshStatDataIfDue(120);
-    // Waits for the interval history statistics (RecalcHisStatInterval) with the second analysis
-    // mode.
+    if (m_bAnaMode2) RecalcHisStatInterval();
   }
 }
 
@@ -384,8 +384,7 @@ void CHqGrid::OnRefreshDone(UINT message) {
       break;
     case kMsgRefreshSorted:
     case kMsgL2StatsDone:
-      // Waits for the interval history statistics (RecalcHisStatInterval): 4079 with the second
-      // analysis mode.
+      if (message == kMsgL2StatsDone && m_bAnaMode2) RecalcHisStatInterval();
       if (IsSorted()) LocalSort();
       RepaintFull();
       break;

@@ -149,6 +149,8 @@ class HQGRID_UNIT : public CUnitBase, public IHqGridOwner, public IListUnit {
   IXmlFunc* m_pXmlFunc = nullptr;   // the XML grid library's object, when the library is present
   IXmlFunc* m_pXmlGrid = nullptr;   // the same while the XML grid mode is on
   BOOL m_bInComposite = FALSE;
+  // The composite view's system-group switch: its "系统特定板块" tab drops the system groups down.
+  BOOL m_bSystemGroups = FALSE;
   BOOL m_bShowFundBar = FALSE;
   BOOL m_bShowModeBar = FALSE;
   BOOL m_bShowModeSubBar = FALSE;

@@ -138,8 +138,12 @@ void HQGRID_UNIT::FillGroupTabs(int arg) {
     m_nListType = -1;
     m_nListCode = 3300 + std::max(group, 0);
   } else if (arg == 29) {
-    // Waits for the composite views' system-group switch (then a drop-down -9 in mode 1).
-    AddGroupTab("系统特定板块", 273, 0, 0, FALSE);
+    if (m_bInComposite && m_bSystemGroups) {
+      AddGroupTab("系统特定板块", 273, kCmdDropTab, -9, TRUE);
+      m_nTabBarMode = 1;
+    } else {
+      AddGroupTab("系统特定板块", 273, 0, 0, FALSE);
+    }
     m_nListType = -1;
     m_nListCode = 3300;
   } else if (arg != 27 && arg != 0 && GetSingleListTab(arg, &single, &type, &code, &barMode)) {

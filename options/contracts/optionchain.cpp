@@ -174,6 +174,14 @@ int ListOptionsOfUnderlying(int side, short underMarket, const char* underCode, 
   return n;
 }
 
+int IsOptionUnderlying(const StockInfo* s) {
+  if (!s) return 0;
+  char code[sizeof s->Code + 1] = {};
+  std::memcpy(code, s->Code, sizeof s->Code);
+  int one = -1;
+  return ListOptionsOfUnderlying(0, s->nMarket, code, &one, 1) > 0 ? 1 : 0;
+}
+
 int BuildOptionChain(short underMarket, const char* productCode, int monthCode, int* calls,
                      int* puts, int capacity) {
   if (!calls || !puts || capacity <= 0) return 0;

@@ -5,6 +5,8 @@
 #include "datastore/basedata/extralists.h"
 #include "platform/win/wintypes.h"
 
+struct StockInfo;
+
 // The capacity the chain callers pass, and the months of a product (FuturesProduct, the option
 // product record of the store's product table).
 constexpr int kChainCapacity = 9900;
@@ -28,6 +30,8 @@ int ListOptionsOfMonth(short underMarket, const char* productCode, int monthCode
                        int capacity);
 int ListOptionsOfUnderlying(int side, short underMarket, const char* underCode, int* out,
                             int capacity);
+// 1 when a listed option has the security as its underlying.
+int IsOptionUnderlying(const StockInfo* s);
 
 // One month's chain: calls and puts by ascending strike, -1 where a row has no contract on that
 // side; strikes closer than 0.0001 share a row, a later contract of the same side and strike

@@ -10,6 +10,7 @@
 
 #include "app/appdirs.h"
 #include "app/predicates.h"
+#include "app/settings/usersettings.h"
 #include "app/util/progresspopup.h"
 #include "cache_fixture.h"
 #include "datastore/hisstat.h"
@@ -334,6 +335,31 @@ std::unique_ptr<CProgressPopup> MakeRecordingPopup(HWND, const char*, const char
   return std::make_unique<RecordingPopup>();
 }
 }  // namespace
+
+// The interval of the settings recomputes the records when it differs from the one used last,
+// either order of the two periods naming the same interval.
+TEST_F(HisStatStoreTest, TheSettingsIntervalRecomputesOnlyWhenItChanged) {
+  LoadStore(MakeRows(0, 3), MakeRows(1, 3));
+  g_PredInputs.bSzL2Right = 1;
+  g_PredInputs.bShL2Right = 0;
+  SetProgressPopupMaker(&MakeRecordingPopup);
+  const int keptShort = UserSettings.ShortPeriod, keptLong = UserSettings.LongPeriod;
+  const struct {
+    int shortP, longP, opened;
+  } cases[] = {{7, 17, 1}, {7, 17, 0}, {17, 7, 0}, {6, 17, 1}};
+  for (const auto& c : cases) {
+    g_popup = PopupLog();
+    QelCtlTest::Scope scope;
+    UserSettings.ShortPeriod = c.shortP;
+    UserSettings.LongPeriod = c.longP;
+    RecalcHisStatInterval();
+    EXPECT_EQ(c.opened, g_popup.opened) << c.shortP << "/" << c.longP;
+    EXPECT_FALSE(IsHisStatRecalc());
+  }
+  UserSettings.ShortPeriod = keptShort;
+  UserSettings.LongPeriod = keptLong;
+  SetProgressPopupMaker(nullptr);
+}
 
 // The pass shows its progress over the rows of a market with the level-2 right, pumps every fifth
 // row, and stops that market at a cancel with the notice; the recompute flag is cleared.

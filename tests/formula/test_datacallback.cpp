@@ -459,6 +459,26 @@ TEST_F(DataCallback, ProfileNamesTheIndustryAndTheNumberedIndustry) {
   EXPECT_EQ(0, profile[34] | profile[35] | profile[36] | profile[133]);
 }
 
+// The profile's earnings per share (+64): the stored figure, else net profit over total shares.
+TEST_F(DataCallback, ProfileTakesTheStoredEarningsPerShare) {
+  StockInfo* s = g_pHqDataMgr->FindStockByCodeInMarket("600000", 1);
+  ASSERT_TRUE(s);
+  s->fFinance[0] = 1000;    // total shares
+  s->fFinance[26] = 250;    // net profit
+  const struct {
+    float stored, total, eps;
+  } cases[] = {{0.42f, 1000, 0.42f}, {0, 1000, 0.25f}, {0.00005f, 1000, 0.25f}, {0, 1, 0}};
+  for (const auto& c : cases) {
+    s->fFinance[6] = c.stored;
+    s->fFinance[0] = c.total;
+    BYTE profile[200];
+    ASSERT_EQ(1, Call("600000", 1, 120, profile, 1));
+    float eps;
+    std::memcpy(&eps, profile + 64, 4);
+    EXPECT_FLOAT_EQ(c.eps, eps) << c.stored << " " << c.total;
+  }
+}
+
 TEST_F(DataCallback, HongKongMarketsStandInForEachOther) {
   LoadExtended({{2, 31, "00700", "腾讯控股"}});
   ASSERT_TRUE(FindCalcStock("00700", 31));

@@ -17,6 +17,8 @@
 #include "app/appdirs.h"
 #include "app/appflags.h"
 #include "app/settings/globalobjects.h"
+#include "app/settings/usersettings.h"
+#include "formula/hostcallbacks.h"
 #include "frame/frameclose.h"
 #include "frame/framewndproc.h"
 #include "frame/mainframe.h"
@@ -38,6 +40,13 @@ class FrameWndProcTest : public DataStoreTest {
   void SetUp() override {
     DataStoreTest::SetUp();
     RegisterProgramMessages(g_ProgramDir);
+  }
+  // The resource library as the resource handle (its dialogs); the handle it replaces.
+  static HINSTANCE UseResourceLibrary() {
+    static HINSTANCE lib = LoadLibraryA((std::string(QEL_PROGRAM_DIR) + "/Quorvel.dll").c_str());
+    const HINSTANCE previous = AfxGetResourceHandle();
+    if (lib) AfxSetResourceHandle(lib);
+    return previous;
   }
   void TearDown() override {
     g_bMainFrameCreated = 0;
@@ -198,6 +207,36 @@ TEST_F(FrameWndProcTest, AModuleListOf9900OrMoreOpensNoSectorChooser) {
   for (int code : {0, 1, 99, 1000}) frame.OnModuleCommand(static_cast<WPARAM>(code), 0);
   EXPECT_EQ(1, scope.Count(QelCtlTest::Kind::Dialog));
   AfxSetResourceHandle(previous);
+}
+
+// 13 opens the sector chooser for the requested security (none for an unknown one); 52 reads
+// RunType again; 51 marks the restart.
+TEST_F(FrameWndProcTest, ModuleCodesForTheChooserRunTypeAndRestart) {
+  LoadStore(MakeRows(0, 5), MakeRows(1, 5));
+  const HINSTANCE previous = UseResourceLibrary();
+  ASSERT_NE(nullptr, AfxGetResourceHandle());
+  CMainFrame frame;
+  {
+    QelCtlTest::Scope scope;
+    std::snprintf(g_CalcCmdState.acCode, sizeof g_CalcCmdState.acCode, "%s", "600009");
+    g_CalcCmdState.nSetcode = 1;
+    frame.OnModuleCommand(13, 0);
+    EXPECT_EQ(0, scope.Count(QelCtlTest::Kind::Dialog));
+    std::snprintf(g_CalcCmdState.acCode, sizeof g_CalcCmdState.acCode, "%s", "600002");
+    frame.OnModuleCommand(13, 0);
+    EXPECT_EQ(1, scope.Count(QelCtlTest::Kind::Dialog));
+  }
+  g_CalcCmdState.acCode[0] = 0;
+  AfxSetResourceHandle(previous);
+  WriteBytes(UserPath("user.ini"), "[Trans]\r\nRunType=2\r\n");
+  UserSettings.RunType = 0;
+  frame.OnModuleCommand(52, 0);
+  EXPECT_EQ(2, UserSettings.RunType);
+  UserSettings.RunType = 0;
+  g_bReLogin = 0;
+  frame.OnModuleCommand(51, 0);
+  EXPECT_EQ(1, g_bReLogin);
+  g_bReLogin = 0;
 }
 
 TEST_F(FrameWndProcTest, TheChangeCodeBlockNamesItsCodeAfterCodeList) {

@@ -19,6 +19,7 @@
 #include "app/settings/brokerpages.h"
 #include "app/rightsrecord.h"
 #include "app/util/tradstr.h"
+#include "app/settings/sectorlist.h"
 #include "frame/extmarketmenu.h"
 #include "frame/funcmenus.h"
 #include "frame/helppages.h"
@@ -111,6 +112,36 @@ TEST(FuncMenus, ExtendedMarketClassesByGroup) {
   EXPECT_EQ(3077u, menu.GetMenuItemID(0));
   EXPECT_STREQ(ToTradStr("M27\t827"), text);
   menu.DestroyMenu();
+}
+
+// With the market-group extras on, market 51 (53 with the alternative switch) is followed by the
+// custom sectors named by a dot command, ".OTHER" left out.
+TEST(FuncMenus, MarketGroupExtrasListTheDotSectors) {
+  ExtMenuGuard guard;
+  const int blocks = g_nBlockNum;
+  const char* names[3] = {".ABC", ".OTHER", "plain"};
+  for (int i = 0; i < 3; ++i) std::snprintf(g_BlockCfg[i].Name, sizeof g_BlockCfg[i].Name, "%s", names[i]);
+  g_nBlockNum = 3;
+  SetGroups({{51, 53}});
+  const struct {
+    int on, alt;
+    std::vector<UINT> ids;
+  } cases[] = {{0, 0, {9351, 9353}}, {1, 0, {9351, 36901, 9353}}, {1, 1, {9351, 9353, 36901}}};
+  for (const auto& c : cases) {
+    g_bExtMarketGroupExtras = c.on;
+    g_bExtMarketGroupExtrasAlt = c.alt;
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    const int n = AppendExtMarketMenuItems(&menu, FALSE);
+    std::vector<UINT> ids;
+    for (const MenuItem& it : Items(menu)) ids.push_back(it.id);
+    EXPECT_EQ(c.ids, ids) << c.on << c.alt;
+    EXPECT_EQ(static_cast<int>(c.ids.size()), n);
+    menu.DestroyMenu();
+  }
+  g_bExtMarketGroupExtras = g_bExtMarketGroupExtrasAlt = 0;
+  g_nBlockNum = blocks;
+  std::memset(g_BlockCfg, 0, 3 * sizeof g_BlockCfg[0]);
 }
 
 // The extended-markets menu keeps its two connection items, rebuilds the rest on every opening,

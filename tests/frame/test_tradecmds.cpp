@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/editions.h"
 #include "app/embui.h"
 #include "app/imcommand.h"
 #include "app/settings/usersettings.h"
@@ -49,6 +50,19 @@ class TradeCmds : public KeyGuyWindow {
   }
   ModuleEntryPointers m_keptEntries;
 };
+
+// The fund platform with the extended markets and their switch posts the open-end fund list.
+TEST_F(TradeCmds, TheFundPlatformOpensTheExtendedFundListWithItsSwitch) {
+  const int hasDs = g_HasDS;
+  g_HasDS = 1;
+  g_bFundPlatformExt = 1;
+  frame->SendMessage(WM_COMMAND, 795, 0);
+  EXPECT_EQ((std::vector<WPARAM>{9333}), PostedCommands());
+  g_bFundPlatformExt = 0;
+  frame->SendMessage(WM_COMMAND, 795, 0);
+  for (WPARAM w : PostedCommands()) EXPECT_NE(9333u, w);
+  g_HasDS = hasDs;
+}
 
 int g_jyStatus = 0;
 int JyStatus(char*, int*, int) { return g_jyStatus; }

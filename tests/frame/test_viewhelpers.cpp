@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/editions.h"
 #include "app/settings/colorscheme.h"
 #include "app/settings/usersettings.h"
 #include "datastore/classify/sessions.h"
@@ -304,6 +305,11 @@ TEST(FrameUtil, SmallHelpers) {
   EXPECT_EQ(1, PtInRangeXY(10, 10, 20, 20, 11, 15));
   EXPECT_EQ(0, IsMenuCmdHidden(455, 0));
   EXPECT_EQ(0, IsMenuCmdHidden(1, 0));
+  // The broker portfolio item follows the edition's broker-combination switch.
+  EXPECT_EQ(1, IsMenuCmdHidden(32873, 0));
+  g_bBrokerCombination = 1;
+  EXPECT_EQ(0, IsMenuCmdHidden(32873, 0));
+  g_bBrokerCombination = 0;
   RECT r{1, 2, 3, 4};
   ClearRect(&r);
   EXPECT_EQ(0, r.right);

@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "app/predicates.h"
 #include "app/rightsrecord.h"
 #include "app/settings/columnfiles.h"
 #include "app/util/tradstr.h"
 #include "grid/columns/colcatalog.h"
+#include "grid/engine/gridpresets.h"
 #include "grid/engine/hqgrid.h"
 #include "platform/ctl/menu.h"
 #include "platform/wnd/msgbox.h"
@@ -172,6 +175,38 @@ TEST_F(ColumnEditTest, ExtendedStatisticsAddTheirSubmenu) {
   std::vector<UINT> ids;
   for (int i = 0; i < static_cast<int>(sub->GetMenuItemCount()); ++i) ids.push_back(sub->GetMenuItemID(i));
   EXPECT_EQ((std::vector<UINT>{40282, 40283, 40284, 40286, 40285, 40287, 40288}), ids);
+}
+
+// With level-2 quotes the fund-flow and order-size sets follow from their sixth column on (12 and
+// 11 columns without the multi-day fund flow); the edition's fund flow leaves the order sizes off.
+TEST_F(ColumnEditTest, LevelTwoQuotesAddTheFundFlowSubmenus) {
+  UseColumns(10);
+  auto submenus = [this] {
+    CMenu m;
+    EXPECT_TRUE(m_grid->BuildColumnMenu(&m));
+    std::vector<std::pair<std::string, size_t>> out;
+    for (int i = 0; i < static_cast<int>(m.GetMenuItemCount()); ++i) {
+      CString t;
+      m.GetMenuString(i, t, MF_BYPOSITION);
+      if (CMenu* sub = m.GetSubMenu(i)) out.emplace_back(static_cast<const char*>(t), sub->GetMenuItemCount());
+    }
+    return out;
+  };
+  const size_t plain = submenus().size();
+  g_bL2Server = 1;
+  auto with = submenus();
+  ASSERT_EQ(plain + 2, with.size());
+  EXPECT_EQ(std::make_pair(std::string(ToTradStr("资金驱动力栏目")), size_t{12}), with[plain]);
+  EXPECT_EQ(std::make_pair(std::string(ToTradStr("资金博弈栏目")), size_t{11}), with[plain + 1]);
+  CMenu m;
+  ASSERT_TRUE(m_grid->BuildColumnMenu(&m));
+  EXPECT_EQ(40001u + 36, m.GetSubMenu(static_cast<int>(plain))->GetMenuItemID(0));
+  g_bEditionFundFlow = 1;
+  with = submenus();
+  ASSERT_EQ(plain + 1, with.size());
+  EXPECT_EQ(std::string(ToTradStr("资金驱动力栏目")), with[plain].first);
+  g_bEditionFundFlow = 0;
+  g_bL2Server = 0;
 }
 
 TEST_F(ColumnEditTest, ADraggedBorderKeepsAtLeastFourCharacters) {

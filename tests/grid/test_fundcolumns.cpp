@@ -10,6 +10,7 @@
 
 #include "app/editions.h"
 #include "app/embui.h"
+#include "app/settings/columnfiles.h"
 #include "app/util/numfmt.h"
 #include "app/util/tradstr.h"
 #include "datastore/basedata/basedataloader.h"
@@ -90,12 +91,44 @@ TEST_F(FundColumnsTest, TheRowOfTheRegionNumberIsReadFieldByField) {
   EXPECT_EQ(5321, f.accounts);
   EXPECT_STREQ("张三", f.manager);
   EXPECT_FLOAT_EQ(1.25e8f, f.shares);
+  EXPECT_EQ(-1, f.state);   // the rows carry no state
   EXPECT_EQ("华夏基金", FundCategoryName(f, kFundCodeCompany));
   // Region numbers 0 and past the table have no row.
   for (int region : {0, 3, -1}) {
     m_bare->nRegion = static_cast<short>(region);
     EXPECT_FALSE(ReadFundRowOf(m_bare, &f)) << region;
     EXPECT_EQ(0, f.accounts);
+  }
+}
+
+// The user-data columns 162 to 165: the number of the series entry of the security keyed by the
+// column's series, 0 for a text series, another series or another security.
+TEST_F(FundColumnsTest, UserDataColumnsTakeTheNumberOfTheirSeriesEntry) {
+  WriteBytes(UserPath("signals\\extern_user.txt"), "33|510050|7|文字|2.5\r\n33|510300|8|x|4\r\n");
+  const UserDataColumn kept = g_UserDataColumns[1];
+  g_UserDataColumns[1].dataId = 7;
+  g_UserDataColumns[1].hasValue = 1;
+  EXPECT_DOUBLE_EQ(2.5, Value(163, m_fund));
+  EXPECT_DOUBLE_EQ(0, Value(163, m_bare));
+  g_UserDataColumns[1].dataId = 8;
+  EXPECT_DOUBLE_EQ(0, Value(163, m_fund));
+  EXPECT_DOUBLE_EQ(4, Value(163, m_bare));
+  g_UserDataColumns[1].hasValue = 0;
+  EXPECT_DOUBLE_EQ(0, Value(163, m_bare));
+  g_UserDataColumns[1] = kept;
+}
+
+TEST(FundStateName, NamesTheStatesZeroToFourOnly) {
+  FundRowFields row;
+  EXPECT_STREQ("", GetFundStateName(row));   // a row without a state
+  const struct {
+    int state;
+    const char* name;
+  } cases[] = {{0, "未发行"}, {1, "认购期"}, {2, "暂停申赎"}, {3, "正常开放"},
+               {4, "停止交易"}, {5, ""},      {-2, ""}};
+  for (const auto& c : cases) {
+    row.state = c.state;
+    EXPECT_STREQ(c.name, GetFundStateName(row)) << c.state;
   }
 }
 

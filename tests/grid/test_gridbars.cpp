@@ -332,6 +332,24 @@ TEST_F(GridBarsUnitTest, Argument165FillsTheFuturesTableForOnceAndArgumentsNameO
   }
   // Tab-bar mode 4 hides the bottom line.
   EXPECT_EQ(0, u->m_nTabStripHeight);
+  // 29: a plain tab, or in a composite view with its system-group switch the drop-down of the
+  // system groups (-9) in group mode.
+  const struct {
+    BOOL composite, groups, drop;
+    int barMode;
+  } systems[] = {{FALSE, TRUE, FALSE, 2}, {TRUE, FALSE, FALSE, 2}, {TRUE, TRUE, TRUE, 1}};
+  for (const auto& c : systems) {
+    u->m_bInComposite = c.composite;
+    u->m_bSystemGroups = c.groups;
+    u->FillGroupTabs(29);
+    SCOPED_TRACE(c.composite * 10 + c.groups);
+    ASSERT_EQ(1, u->m_pGroupTabs->GetItemCount());
+    EXPECT_EQ(c.drop, u->m_pGroupTabs->GetItem(0)->drop);
+    EXPECT_EQ(c.drop ? -9 : 0, u->m_pGroupTabs->GetItem(0)->value);
+    EXPECT_EQ(c.barMode, u->m_nTabBarMode);
+    EXPECT_EQ(3300, u->m_nListCode);
+  }
+  u->m_bInComposite = u->m_bSystemGroups = FALSE;
 }
 
 TEST_F(GridBarsUnitTest, TheListOnShowSelectsItsTabAndAnotherModesListSwitchesTheMode) {

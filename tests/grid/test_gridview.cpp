@@ -109,6 +109,19 @@ TEST(GridViewStartList, TheLastListIsNormalised) {
     EXPECT_EQ(c.wantCode, code) << c.code;
   }
   g_nBlockNum = before;
+  // The special-market editions start on my-stocks, the preset edition (when not special) on 6.
+  const struct {
+    int special, preset, wantType;
+  } editions[] = {{0, 1, 6}, {1, 0, 15}, {1, 1, 15}};
+  for (const auto& e : editions) {
+    g_bSpecialEdition = e.special;
+    g_bGridPresetEdition = e.preset;
+    int type = -1, code = 410;
+    NormaliseGridStartList(&type, &code);
+    EXPECT_EQ(e.wantType, type) << e.special << e.preset;
+    EXPECT_EQ(-1, code) << e.special << e.preset;
+  }
+  g_bSpecialEdition = g_bGridPresetEdition = 0;
 }
 
 TEST(GridViewCommands, RangesRouteByTable) {

@@ -535,6 +535,22 @@ TEST_F(GridRowOpsTest, TheSectorMenuListsHongKongAndUsSectorsBehindTheirSwitches
   g_HasUSMarket = us;
 }
 
+// The global categories follow their switch and the server's groups: without groups the switch
+// adds nothing, not even the separator.
+TEST_F(GridRowOpsTest, TheGlobalCategoriesNeedTheServersGroups) {
+  auto count = [] {
+    CMenu m;
+    m.CreatePopupMenu();
+    FillGridSectorMenu(&m);
+    return m.GetMenuItemCount();
+  };
+  const UINT without = count();
+  g_bGlobalCategories = 1;
+  EXPECT_EQ(0, GetServerGroupCount());
+  EXPECT_EQ(without, count());
+  g_bGlobalCategories = 0;
+}
+
 // The local composite indices: the "组合板块" submenu of the row menu's sectors and the drop-down
 // of tab kind -2, ids 35501 up; without composites neither.
 TEST_F(GridRowOpsTest, TheLocalCompositesFillTheirSectorSubmenuAndDropDown) {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
+#include "datastore/sync/dstables.h"
 #include "intraday/zstchart.h"
 #include "intraday/zstshared.h"
 #include "tests/intraday/zsttest.h"
@@ -155,6 +157,56 @@ TEST_F(ZstChartTest, LiveMinuteTakesTheSnapshot) {
   c.UpdateLastMinute();
   EXPECT_FLOAT_EQ(12.5f, +r.fPrice);
   EXPECT_EQ(0u, +r.dwVolume);
+  // A suspended Hong Kong security keeps the previous minute's price; the status alone does not
+  // hold other securities.
+  c.m_cQuoteStatus = 'D';
+  c.UpdateLastMinute();
+  EXPECT_FLOAT_EQ(12.5f, +r.fPrice);
+  s.nType = 2;
+  c.UpdateLastMinute();
+  EXPECT_FLOAT_EQ(11.0f, +r.fPrice);
+  c.m_cQuoteStatus = 0;
+  c.UpdateLastMinute();
+  EXPECT_FLOAT_EQ(12.5f, +r.fPrice);
+}
+
+// An overlay of the same sessions and quote delay is copied whole; another delay aligns it minute
+// by minute to the chart's minutes, leaving the later ones empty.
+TEST_F(ZstChartTest, AnOverlayOfAnotherQuoteDelayIsAligned) {
+  StockInfo s = zt::Stock("600000", 1), o = zt::Stock("000001", 0);
+  zt::TestChart c(&s, 0);
+  c.m_nMinuteCount = 3;
+  std::vector<ZstMinuteRec> received = zt::Minutes(kZstMinutes), aligned(kZstMinutes);
+  const int keptCount = g_nDsMarketNum;
+  const DsMarketInfo kept = g_DsMarkets[0];
+  for (int delay : {0, 15}) {
+    g_DsMarkets[0] = DsMarketInfo{};
+    g_DsMarkets[0].nMarket = 0;
+    g_DsMarkets[0].nTimeOffset = static_cast<short>(delay);
+    g_nDsMarketNum = 1;
+    c.AlignOverlayMinutes(TRUE, &o, received.data(), aligned.data());
+    EXPECT_FLOAT_EQ(+received[2].fPrice, +aligned[2].fPrice) << delay;
+    EXPECT_FLOAT_EQ(delay == 0 ? +received[10].fPrice : 0.0f, +aligned[10].fPrice) << delay;
+  }
+  g_DsMarkets[0] = kept;
+  g_nDsMarketNum = keptCount;
+}
+
+// An index with the host's ratio series takes the snapshot's ratio for the live minute; without
+// one the series keeps its value.
+TEST_F(ZstChartTest, AnIndexTakesTheSnapshotsVolumeRatio) {
+  StockInfo s = zt::Stock("000001", 1);
+  zt::TestChart c(&s, 0);
+  c.m_bIndex = 1;
+  c.m_bServerRatio = 1;
+  c.m_nMinuteCount = 3;
+  c.m_VolRatio[2] = 1.25f;
+  c.UpdateLastMinute();
+  EXPECT_FLOAT_EQ(1.25f, c.m_VolRatio[2]);
+  EXPECT_EQ(3, c.m_nServerRatioCount);
+  c.m_fQuoteVolRatio = 2.5f;
+  c.UpdateLastMinute();
+  EXPECT_FLOAT_EQ(2.5f, c.m_VolRatio[2]);
 }
 
 TEST_F(ZstChartTest, ReplayStepsStayWithinTheDay) {

@@ -63,6 +63,24 @@ class PaintUnit : public ZST_UNIT {
     m_Quote.fLow = prevClose;
     CalcAxisCentre();
   }
+  // A two-day chart with today's n minutes and an earlier day (01/04) flat at 10.10, average
+  // 10.05, its extra series at `extra`, against a previous close of 10.
+  void FillEarlierDay(int n, float extra = 0) {
+    Fill(n);
+    m_bMultiDay = 1;
+    m_nPastDays = 1;
+    AllocDayBuffers();
+    std::vector<ZstMinuteRec> m = zt::Minutes(240, 10.1f);
+    for (int i = 0; i < 240; ++i) {
+      m[(size_t)i].nMinute = (SHORT)BarIndexToMinute(i, 1, m_SessionTable);
+      m[(size_t)i].fPrice = 10.1f;
+      m[(size_t)i].fAvgPrice = 10.05f;
+      m[(size_t)i].fExtra = extra;
+    }
+    std::copy(m.begin(), m.end(), Day(0));
+    m_fDayPrevClose[0] = 10.0f;
+    m_lDayDate[0] = 20240104;
+  }
   void PostFrameCommand(UINT c) override { frame.push_back(c); }
   void PostViewCommand(UINT c) override { view.push_back(c); }
   void PostFrameMessage(UINT m, WPARAM w, LPARAM l) override { frameMessages.push_back({m, w, l}); }
@@ -583,20 +601,7 @@ TEST_F(ZstPaint, TheReadoutsFollowTheCursor) {
 
 TEST_F(ZstPaint, AMultiDayChartDrawsTheEarlierDayInItsSlot) {
   PaintUnit u(&s_, 3);
-  u.Fill(30);
-  u.m_bMultiDay = 1;
-  u.m_nPastDays = 1;
-  u.AllocDayBuffers();
-  ZstMinuteRec* day = u.Day(0);
-  std::vector<ZstMinuteRec> m = zt::Minutes(240, 10.1f);
-  for (int i = 0; i < 240; ++i) {
-    m[(size_t)i].nMinute = (SHORT)BarIndexToMinute(i, 1, u.m_SessionTable);
-    m[(size_t)i].fPrice = 10.1f;
-    m[(size_t)i].fAvgPrice = 10.05f;
-  }
-  std::copy(m.begin(), m.end(), day);
-  u.m_fDayPrevClose[0] = 10.0f;
-  u.m_lDayDate[0] = 20240104;
+  u.FillEarlierDay(30);
   Canvas c(kW, kH);
   u.PaintPicture(&c.dc);
   const ZstLayout& L = u.m_Layout;
@@ -616,6 +621,35 @@ TEST_F(ZstPaint, AMultiDayChartDrawsTheEarlierDayInItsSlot) {
   // Over today the value line is back; an x past the plot's right clamps to the last minute.
   u.DrawCrosshair(&c.dc, L.plotRight + 400, L.plotTop + 30, FALSE);
   EXPECT_EQ(2u, u.m_LowerTexts.size());
+}
+
+// A fund's earlier day draws its IOPV line in pen 12 as today's does.
+TEST_F(ZstPaint, AnEarlierDayDrawsItsIopvLine) {
+  PaintUnit u(&s_, 3);
+  u.m_bIopv = 1;
+  u.FillEarlierDay(30, 10.2f);
+  Canvas c(kW, kH);
+  u.PaintPicture(&c.dc);
+  const ZstLayout& L = u.m_Layout;
+  const int w = L.plotRight - L.plotLeft;
+  EXPECT_EQ(g_DrawToolkit.GetPenColor(12), c.At(L.plotLeft + w / 4, u.PriceToPlotY(10.2)));
+  // The detail column gives the minute's IOPV and the premium over it.
+  u.DrawCrosshair(&c.dc, L.plotLeft + w / 4, u.PriceToPlotY(10.1), FALSE);
+  const std::vector<std::string>& rows = u.m_DetailRows;
+  for (const char* want : {"IOPV 10.20", "溢折价 -0.10", "溢折率 -0.98%"})
+    EXPECT_NE(rows.end(), std::find(rows.begin(), rows.end(), want)) << want;
+  u.m_bIopv = 0;
+  u.m_bNavSeries = 1;
+  u.DrawCrosshair(&c.dc, L.plotLeft + w / 4, u.PriceToPlotY(10.1), FALSE);
+  EXPECT_NE(rows.end(), std::find(rows.begin(), rows.end(), "时净值 10.2000"));
+  EXPECT_EQ(rows.end(), std::find(rows.begin(), rows.end(), "IOPV 10.20"));
+  u.m_bIopv = 1;
+  u.m_bNavSeries = 0;
+  // Without the decoration the line is left off.
+  u.m_bDecoration = 0;
+  Canvas plain(kW, kH);
+  u.PaintPicture(&plain.dc);
+  EXPECT_NE(g_DrawToolkit.GetPenColor(12), plain.At(L.plotLeft + w / 4, u.PriceToPlotY(10.2)));
 }
 
 // The lower-area drawers of a multi-day chart get a slot for every minute of every day: the

@@ -16,6 +16,8 @@
 #include "app/settings/smallfiles.h"
 #include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"
+#include "datastore/hqdatamgr.h"
+#include "datastore/marketclock.h"
 #include "formula/formulaglue.h"
 #include "kline/fxtchart.h"
 #include "kline/fxtshared.h"
@@ -199,6 +201,20 @@ TEST_F(FxtOverlay, TheUsersOverlayCommand) {
   EXPECT_EQ(Trad("本地数据不全,若需要完整的叠加信息,请先用[数据下载]功能补充日线数据"), m_boxes[0]);
   EXPECT_EQ(2, c.m_nOverlays);
   EXPECT_EQ(2, set[125] | set[126] << 8);
+  // One bar that reaches the code-table date is current: no warning.
+  c.RemoveOverlays();
+  m_boxes.clear();
+  const LONG tableDate = g_lCodeTableDate;
+  const int localData = UserSettings.LocalData, online = g_bHostOnline[0];
+  g_lCodeTableDate = 20230103;
+  UserSettings.LocalData = 1;
+  g_bHostOnline[0] = 1;
+  WriteDayFile(0, "000002", {At(20230103, 20)});
+  c.AddOverlayStock();
+  EXPECT_TRUE(m_boxes.empty()) << (m_boxes.empty() ? "" : m_boxes[0]);
+  g_lCodeTableDate = tableDate;
+  UserSettings.LocalData = localData;
+  g_bHostOnline[0] = online;
   // Removing them all empties the set.
   c.RemoveOverlays();
   CFxtChart::ClearOverlaySet();

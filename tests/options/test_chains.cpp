@@ -189,6 +189,10 @@ TEST_F(ChainTest, ListingsAndUnderlyings) {
 
   const int etf = g_pHqDataMgr->GetIndexOf(g_pHqDataMgr->FindStockByCodeInMarket("510050", 1));
   EXPECT_EQ(etf, FindOptionUnderlying(1, nullptr, "510050", 2306));
+  // The underlying test: the fund has listed options, an option itself has none.
+  EXPECT_EQ(1, IsOptionUnderlying(g_pHqDataMgr->GetStockByIndex(etf)));
+  EXPECT_EQ(0, IsOptionUnderlying(g_pHqDataMgr->GetStockByIndex(I("10000001"))));
+  EXPECT_EQ(0, IsOptionUnderlying(nullptr));
   EXPECT_EQ(Ext(47, "IF300"), FindOptionUnderlying(47, "", "IO", 0));
   EXPECT_EQ(-1, FindOptionUnderlying(47, "", "HO", 0));   // IH50 is not in this store
   EXPECT_EQ(Ext(28, "ML9"), FindOptionUnderlying(28, "M2109", "M", 0));

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include "datastore/hqdatamgr.h"
 #include "formula/hostcallbacks.h"
@@ -68,6 +69,30 @@ TEST_F(IndicatorRun, OpensTheIndicatorsWindowForTheSecurityAndPeriod) {
   const char* names[] = {"a", "b", "c", "d", "e", "f"};
   for (const char* n : names) ASSERT_TRUE(OpenStrategySlot(n, 0));
   EXPECT_FALSE(OpenIndicatorRunWnd(&main_, sh, 4, "MACD"));
+}
+
+// The quote lists take the securities of the shown run windows, their own and second ones.
+TEST_F(IndicatorRun, ShownWindowsGiveTheirSecuritiesToTheQuoteLists) {
+  const int sh = g_pHqDataMgr->GetIndexByMarketCode("600000", 1);
+  const int sz = g_pHqDataMgr->GetIndexByMarketCode("000001", 0);
+  std::vector<const StockInfo*> home, ext;
+  CollectRunWndSecurities(&home, &ext);
+  EXPECT_TRUE(home.empty());
+  ASSERT_TRUE(OpenStrategySlot("均线", 0));   // slot 0, opened hidden, no security of its own
+  ASSERT_TRUE(OpenIndicatorRunWnd(&main_, sh, 4, "KDJ"));
+  CStrategyRunWnd* w = GetStrategyRunWnd(0);
+  ASSERT_NE(nullptr, w);
+  w->SetSecondSecurity(sz);
+  CollectRunWndSecurities(&home, &ext);
+  ASSERT_EQ(1u, home.size());
+  EXPECT_EQ(g_pHqDataMgr->GetStockByIndex(sh), home[0]);
+  w->ShowWindow(SW_SHOW);
+  home.clear();
+  CollectRunWndSecurities(&home, &ext);
+  ASSERT_EQ(2u, home.size());
+  EXPECT_EQ(g_pHqDataMgr->GetStockByIndex(sz), home[0]);
+  EXPECT_EQ(g_pHqDataMgr->GetStockByIndex(sh), home[1]);
+  EXPECT_TRUE(ext.empty());
 }
 
 // Types 90 and 91 for slots 10000 to 10008: the figures of the slot's strategy at +52 of the

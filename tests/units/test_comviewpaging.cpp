@@ -854,6 +854,21 @@ TEST_F(FixedViewTest, TheIntradayOverlaysJoinEverySixthFirstPass) {
     EXPECT_EQ(c.overlays, has(home, b));
     EXPECT_EQ(c.count + 1, g_nQuoteCollectCount);
   }
+  // While the view is the current one every security added counts for the usage statistics.
+  g_UsageStat.ClearViews();
+  std::vector<const StockInfo*> home, ext;
+  g_nQuoteCollectCount = 7;
+  CView* const active = g_ViewManager.m_pActiveView;
+  g_ViewManager.m_pActiveView = nullptr;
+  view->CollectQuoteSecurities(&home, &ext, FALSE, FALSE);
+  EXPECT_EQ(0, g_UsageStat.GetViewCount());
+  g_ViewManager.m_pActiveView = view;
+  home.clear();
+  view->CollectQuoteSecurities(&home, &ext, FALSE, FALSE);
+  g_ViewManager.m_pActiveView = active;
+  EXPECT_EQ(static_cast<int>(home.size()), g_UsageStat.GetViewCount());
+  EXPECT_GE(g_UsageStat.GetViewCount(), 1);
+  g_UsageStat.ClearViews();
 }
 
 int FormulaNumber(const char* name) { return std::strcmp(name, "MACD") == 0 ? 7 : -1; }
