@@ -8,6 +8,7 @@
 #include "app/appdirs.h"
 #include "app/appflags.h"
 #include "app/editions.h"
+#include "app/embui.h"
 #include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"
 #include "app/util/appmsgbox.h"
@@ -27,6 +28,7 @@
 #include "toolkit/switchex.h"
 #include "units/comscreen.h"
 #include "units/comview.h"
+#include "units/frameservices.h"
 #include "trade/temodulemgr.h"
 #include "units/hostunit.h"
 #include "units/layoutfactory.h"
@@ -154,10 +156,9 @@ CComView2::CComView2() : CUnitView(TRUE) {
   m_bCustomLayout = 1;
   BuildUnitTypeMaps();
   ResetUnitSettings();
-  // Waits for the edition's interface settings (EditionInterfaceSettings): interface styles 3
-  // and 24 use 22 and 24 pixels.
-  m_nAreaBarHeight = 20;
-  m_nPadBarHeight = 20;
+  // Interface styles 3 and 24 have higher bars.
+  const int style = EditionInterfaceSettings.style;
+  m_nAreaBarHeight = m_nPadBarHeight = style == 3 ? 22 : style == 24 ? 24 : 20;
   for (short& s : m_nGroupSource) s = -1;
   for (int& g : m_nFixedGp) g = -1;
   m_nActiveUnit = -1;
@@ -727,7 +728,7 @@ void CComView2::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDea
     if (HasCurrentView() && !m_bRepaintPending && HasChartWithoutData()) m_bRepaintPending = 1;
   } else if (!m_bDestroying && main && main->GetSafeHwnd()) {
     main->SendMessage(kMsgScreenKind, 12, 0);
-    // Waits for the main frame's current-function record ("Com2", "版面", the layout file).
+    NotifyFrameCurFunc("Com2", "版面");
   }
   if (main && main->GetSafeHwnd()) main->PostMessage(4054, 0, 0);
 }

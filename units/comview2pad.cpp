@@ -8,6 +8,7 @@
 #include <strings.h>
 
 #include "app/editions.h"
+#include "app/embui.h"
 #include "app/settings/usersettings.h"
 #include "app/util/appmsgbox.h"
 #include "app/util/tradstr.h"
@@ -473,13 +474,18 @@ void CComView2::SaveLayout(int cmdNum) {
       };
       switch (e.type) {
         case 8:
-          // The list the grid shows now (the values read when it is not a grid yet). Waits for
-          // the sector name keys.
+          // The list the grid shows now (the values read when it is not a grid yet); a server
+          // sector also by name, which finds it again when the sector files renumber it.
           if (p < m_Slots.nCount && m_Slots.pUnit[p])
             if (IListUnit* grid = m_Slots.pUnit[p]->AsListUnit())
               grid->GetListSource(&m_nGPType[p], &m_nBlockFlag[p]);
           w.WriteInt(s, "GPType", m_nGPType[p]);
           w.WriteInt(s, "BlockFlag", m_nBlockFlag[p]);
+          if (const int bf = m_nBlockFlag[p]; bf >= 700 && bf < 1600) {
+            char name[50];
+            GetCategoryName(name, sizeof name, kListByCategory, bf);
+            if (name[0]) w.Write(s, bf >= 1300 ? "ZSBlockName" : bf >= 1000 ? "FGBlockName" : "ConceptBlockName", name);
+          }
           w.WriteInt(s, "ZAFMode", m_nZAFMode[p]);
           w.WriteInt(s, "LineSelMode", m_nLineSelMode[p]);
           w.WriteInt(s, "GridNoSwitch", m_nGridNoSwitch[p]);
@@ -669,8 +675,11 @@ LRESULT CComView2::OnOpenPad(WPARAM wParam, LPARAM lParam) {
 }
 
 int CComView2::GetPadBarMode() const {
-  // Waits for the edition's interface settings (EditionInterfaceSettings): the market-page
-  // mode, the compact-frame and cloud-tab options and interface style 20.
+  const EditionInterfaceSettingsRec& e = EditionInterfaceSettings;
+  if (m_nPadKind == 1 && e.marketPageMode) return m_byPadGroup == 10 ? 0 : e.style == 20 ? 1 : 2;
+  if (m_nPadKind == 1 && (e.compactFrame[0] || e.compactFrame[1])) return 0;
+  if (m_nPadKind == 2 && e.cloudTab) return e.marketPageMode ? 3 : 0;
+  if (e.style == 20) return 1;
   // The frame's switch-area setting (32800, 35949..35951): hidden, top, bottom or left.
   if (!UserSettings.ShowCustomPadSwitch) return 0;
   if (UserSettings.CustomPadSwitchPos == 2) return 3;
