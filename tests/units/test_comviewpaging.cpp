@@ -1297,6 +1297,40 @@ TEST_F(LayoutServiceViewTest, TheUnitAreaLeavesRoomForTheSwitchBar) {
   view->GetUnitAreaRect(nullptr);
 }
 
+// The edition's market pages: a bar of their own at the top of a system layout (group 10 and
+// style 3 have none), selecting the layout's group; style 20 lists its pages with "定制版面".
+TEST_F(LayoutServiceViewTest, TheMarketPageBarOfTheEditionStandsAboveTheUnits) {
+  const EditionInterfaceSettingsRec savedUi = EditionInterfaceSettings;
+  const auto savedSwitch = UserSettings.ShowCustomPadSwitch;
+  UserSettings.ShowCustomPadSwitch = 0;
+  EditionInterfaceSettings.marketPageMode = 1;
+  const struct {
+    int style, group, mode, items, sel;
+    const char* area;
+  } cases[] = {
+      {0, 12, 1, 7, 1, "(0,28,600,380)"}, {0, 10, 0, 0, kSwitchNoSel, "(0,0,600,400)"},
+      {3, 12, 0, 0, kSwitchNoSel, "(0,0,600,380)"}, {20, 0, 2, 13, 0, "(0,48,600,400)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.style * 100 + c.group);
+    EditionInterfaceSettings.style = c.style;
+    view->m_nPadKind = 1;
+    view->m_byPadGroup = static_cast<BYTE>(c.group);
+    EXPECT_EQ(c.mode, view->GetMarketBarMode());
+    view->SendMessage(kMsgRefreshPadBars, 0, 0);
+    ASSERT_NE(nullptr, view->m_pMarketBar);
+    EXPECT_EQ(c.items, view->m_pMarketBar->GetItemCount());
+    EXPECT_EQ(c.sel, view->m_pMarketBar->GetCurSel());
+    EXPECT_EQ(c.mode != 0, (view->m_pMarketBar->GetStyle() & WS_VISIBLE) != 0);
+    CRect r;
+    view->GetUnitAreaRect(&r);
+    EXPECT_EQ(c.area, Text(r));
+  }
+  EXPECT_EQ(std::string(ToTradStr("定制版面")), view->m_pMarketBar->GetItem(0)->label);
+  EditionInterfaceSettings = savedUi;
+  UserSettings.ShowCustomPadSwitch = savedSwitch;
+}
+
 // 6161 (the extended host logged in): a new requester id, and every present, kept and visible
 // unit asks its data again.
 TEST_F(LayoutServiceViewTest, RefreshAllAsksEveryShownUnitAgain) {
