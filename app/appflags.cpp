@@ -4,6 +4,7 @@
 int g_bReLogin;
 int g_bMainFrameCreated;
 int g_bAutoConnect;
+int g_bWideFrame;
 int g_nLoginMode;
 int GridSwitchFlag = 1;
 int g_bStartedByTradeProg;

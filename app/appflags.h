@@ -4,6 +4,7 @@
 extern int g_bReLogin;             // start the program again after ExitInstance
 extern int g_bMainFrameCreated;    // set by the main frame's creation; PreTranslateMessage tests it
 extern int g_bAutoConnect;         // connect to the quote host at start without asking
+extern int g_bWideFrame;           // the main frame starts 1024 pixels wide (no start-up step sets it)
 extern int g_nLoginMode;           // 0 quotes and trading, 1 quotes only, 2 trading only
 extern int g_bStartedByTradeProg;  // started by the trading program ("/wt")
 extern int g_bOnline;              // running with a quote connection

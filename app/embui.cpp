@@ -18,6 +18,7 @@
 #include "platform/sys/cstring.h"
 
 EmbUiSettingsRec EmbUiSettings;
+EditionInterfaceSettingsRec EditionInterfaceSettings;
 BYTE g_byAccountMngRight;
 
 char g_DSOEMName[48];

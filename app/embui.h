@@ -119,6 +119,18 @@ struct EmbUiSettingsRec {
 };
 
 extern EmbUiSettingsRec EmbUiSettings;
+// The edition's interface settings, from its interface-customisation data, which this edition
+// does not carry (every field 0): the interface style (3, 20 and 24 change looks and bar
+// contents), the market-page mode, the two compact-frame options, the cloud-tab option and the
+// Latin layout names.
+struct EditionInterfaceSettingsRec {
+  int style;
+  BYTE marketPageMode;
+  BYTE compactFrame[2];
+  BYTE cloudTab;
+  BYTE latinLayoutNames;
+};
+extern EditionInterfaceSettingsRec EditionInterfaceSettings;
 // The account-management byte handed to the user-communication module.
 extern BYTE g_byAccountMngRight;
 

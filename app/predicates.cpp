@@ -13,6 +13,8 @@ int g_nShortRefreshHQ = 0;
 
 PredicateInputs g_PredInputs;
 BYTE SignalMarksSwitch = 0;
+BYTE g_bF9OrderProgram = 0;
+BYTE g_bZxgNoticeSwitch = 0;
 BYTE g_bStrategySignals = 0;
 char g_szBrokerNoList[256];
 

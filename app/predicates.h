@@ -67,6 +67,10 @@ extern PredicateInputs g_PredInputs;
 // charts get the SIGN layer, the common-indicator tabs "ZJLX" and "KDP" are highlighted) and the
 // system strategy signals (the chart marks dialog lists its last three rows).
 extern BYTE SignalMarksSwitch;
+// The F9 order program is the edition's trade program: F12 then takes 33005.
+extern BYTE g_bF9OrderProgram;
+// The my-stocks notice switch: adding to a sector or to my stocks posts 4054 to the main window.
+extern BYTE g_bZxgNoticeSwitch;
 extern BYTE g_bStrategySignals;
 
 // The broker-number list of the edition (comma-separated decimal numbers; empty in this edition).

@@ -18,6 +18,7 @@
 
 #include "app/applogs.h"
 #include "comm/hqsocket.h"
+#include "comm/loginconfig.h"
 #include "comm/proxy.h"
 #include "comm/requester.h"
 #include "comm/wire/wirecodes.h"
@@ -626,8 +627,8 @@ BOOL ConnectHostKind(int nConnect, int nCode) {
   } else if (nCode >= kConnectProxyStep) {
     return FALSE;   // the proxy handshake goes on; its final code follows
   }
-  // Waits for the green channel: its own handshake and the text "不能连接到绿色通道!".
-  c->SetStatusText("不能连接到主站!");
+  // Waits for the green channel's own handshake, a host service no host here serves.
+  c->SetStatusText(g_LoginCfg.bGreenChannel ? "不能连接到绿色通道!" : "不能连接到主站!");
   return FALSE;
 }
 

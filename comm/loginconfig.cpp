@@ -67,6 +67,7 @@ void ReadLoginConfig() {
   c.bNormalHosts = ReadInt("Other", "NormalHosts", 0, usercomm);
   c.bUseProxy = ReadInt("PROXY", "UseProxy", 0, usercomm);
   c.bGreenChannel = ReadInt("Other", "GreenChannel", 0, usercomm);
+  c.bUseDs = ReadInt("Other", "UseDS", 0, usercomm);
   GetPrivateProfileString("UserHost", "RegisterAddr", "", c.szUserHostAddr,
                           sizeof c.szUserHostAddr, cfg);
   c.nWtUserVerifyStyle = 1;

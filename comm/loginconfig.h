@@ -22,6 +22,8 @@ struct LoginConfig {
   int bNormalHosts = 0;            // usercomm.ini [Other] NormalHosts: the VIP lists are not used
   int bUseProxy = 0;               // usercomm.ini [PROXY] UseProxy
   int bGreenChannel = 0;           // usercomm.ini [Other] GreenChannel
+  int bUseDs = 0;                  // usercomm.ini [Other] UseDS: the extended host is wanted
+  int bMarketUse[3] = {};          // the three market-use flags (1: wanted; no key sets them)
   char szUserHostAddr[100] = {};   // Connect.cfg [UserHost] RegisterAddr
   int nWtUserVerifyStyle = 1;      // always 1
   char szUserName[64] = {};        // usercomm.ini [USER] UserName

@@ -23,6 +23,7 @@
 namespace {
 
 int g_nReconnectAttempts = 0;
+BOOL g_bReconnectBurst = FALSE;
 WORD g_wReconnectRequester = 0;   // the frame's requester (view kind 0) of the logins again
 
 constexpr int kFrameViewKind = 0;
@@ -148,6 +149,12 @@ int OnReconnectStep(int nConnect, const ReconnectGates& gates, HWND hFrame) {
 int GetReconnectAttempts() { return g_nReconnectAttempts; }
 void ResetReconnectAttempts() { g_nReconnectAttempts = 0; }
 
+BOOL TakeReconnectBurst() {
+  const BOOL burst = g_bReconnectBurst;
+  g_bReconnectBurst = FALSE;
+  return burst;
+}
+
 BOOL OnReconnectResult(int nConnect, int nCode) {
   CHostConnect* c = GetHostConnect(nConnect);
   if (!c) return FALSE;
@@ -157,12 +164,12 @@ BOOL OnReconnectResult(int nConnect, int nCode) {
     return FALSE;
   }
   // More than 8 reconnects of the quote host within 20 s: no login again, the connection is
-  // dropped and left off the road. Waits for the frame's restart road (its warning, the restart
-  // of the program, or command 9273 while hidden or closing).
+  // dropped and left off the road; the frame takes its restart road.
   if (nConnect == kQuoteHost && IsReconnectBurst()) {
     g_DebugLog.WriteLog("host %d: reconnect burst, no login again", nConnect);
     c->Close();
     c->m_nReconnectState = kReconnectNone;
+    g_bReconnectBurst = TRUE;
     return FALSE;
   }
   if (!c->StartReqThread()) {

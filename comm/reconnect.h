@@ -70,12 +70,14 @@ int GetReconnectAttempts();
 void ResetReconnectAttempts();
 // The frame's 2334 (nCode for connection nConnect) of a reconnect. A failure (ConnectHostKind):
 // OnReconnectFailed. A quote connection within a reconnect burst (IsReconnectBurst) is closed and
-// left in state 0: FALSE, no login. Success: the threads start, the queue is emptied, state 0, and the login goes
+// left in state 0: FALSE, no login, and TakeReconnectBurst reports it once. Success: the threads start, the queue is emptied, state 0, and the login goes
 // out again with the frame as requester: the quote host's ReqLoginAgain (answer kind 123), the
 // extended host's ReqDsLogin (kind 101). FALSE when the connect failed or the login could not go
 // out (the connection is then closed and back on the road). While the extended connect dialog is
 // open its own steps take the extended connection: FALSE, nothing done.
 BOOL OnReconnectResult(int nConnect, int nCode);
+// TRUE once after OnReconnectResult met a reconnect burst (the flag is cleared).
+BOOL TakeReconnectBurst();
 // The frame's answer of kind 123 to that login: TRUE when accepted (the host online again, the
 // attempts counted from 0, the status window's state 0, the open views refreshed); a refusal
 // closes the connection and leaves it to the login window (state 0).

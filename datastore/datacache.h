@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 #include "platform/win/wintypes.h"
 #include "records/barrecord.h"
@@ -156,6 +157,15 @@ void SetComViewSecurityReset(ComViewSecurityReset reset);
 // and LoadCategoryData calls it.
 using GridPresetsBuilder = void (*)();
 void SetGridPresetsBuilder(GridPresetsBuilder build);
+// The quote grid's remembered selection: a list of store indices and five positions (-1 none).
+// LoadCategoryData and CHqDataMgr::LoadExtMarkets clear it (the indices it holds are gone).
+struct GridSelectionMemory {
+  std::vector<int> list;
+  int pos[5] = {-1, -1, -1, -1, -1};
+};
+GridSelectionMemory GetGridSelectionMemory();
+void SetGridSelectionMemory(const GridSelectionMemory& memory);
+void ResetGridSelectionMemory();
 // Start-up, right after the store and the data objects are loaded.
 void ApplyStartupOptionFixes();
 // Deletes the global data objects (exit).

@@ -2,6 +2,7 @@
 // start-up option fixes and the clean-up of caches and temporary pages.
 #include <atomic>
 #include <cstdio>
+#include <mutex>
 
 #include "app/appdirs.h"
 #include "app/appflags.h"
@@ -29,6 +30,8 @@ void Join(char* out, size_t size, const char* folder, const char* sub) {
 std::atomic<BlockCacheLoader> g_blockCacheLoader{nullptr};
 std::atomic<ComViewSecurityReset> g_comViewReset{nullptr};
 std::atomic<GridPresetsBuilder> g_gridPresetsBuilder{nullptr};
+std::mutex g_gridSelectionLock;
+GridSelectionMemory g_gridSelection;
 
 }  // namespace
 
@@ -96,9 +99,9 @@ void LoadCategoryData() {
   }
   if (ComViewSecurityReset reset = g_comViewReset.load()) reset();
   SetHisStatRecalc();
-  // The grid presets rebuilt (the grid installs the builder). Waits for the quote grid's
-  // remembered selection (a list and five positions; no grid keeps one yet): cleared, the
-  // positions set to -1.
+  // The grid's remembered selection cleared; the grid presets rebuilt (the grid installs the
+  // builder).
+  ResetGridSelectionMemory();
   if (GridPresetsBuilder build = g_gridPresetsBuilder.load()) build();
   char dsCode[MAX_PATH * 2];
   Join(dsCode, sizeof dsCode, g_UserDir, "hq_cache\\ds_code.dat");
@@ -114,6 +117,18 @@ void SetBlockCacheLoader(BlockCacheLoader loader) { g_blockCacheLoader = loader;
 void SetComViewSecurityReset(ComViewSecurityReset reset) { g_comViewReset = reset; }
 
 void SetGridPresetsBuilder(GridPresetsBuilder build) { g_gridPresetsBuilder = build; }
+
+GridSelectionMemory GetGridSelectionMemory() {
+  std::lock_guard<std::mutex> lock(g_gridSelectionLock);
+  return g_gridSelection;
+}
+
+void SetGridSelectionMemory(const GridSelectionMemory& memory) {
+  std::lock_guard<std::mutex> lock(g_gridSelectionLock);
+  g_gridSelection = memory;
+}
+
+void ResetGridSelectionMemory() { SetGridSelectionMemory(GridSelectionMemory()); }
 
 void ReloadBlockCaches() {
   if (BlockCacheLoader loader = g_blockCacheLoader.load()) loader();

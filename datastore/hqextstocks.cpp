@@ -307,8 +307,7 @@ void CHqDataMgr::LoadExtMarkets(BOOL threadFlag) {
   }
   std::snprintf(path, sizeof path, "%sds_cache\\", g_UserDir);
   DeleteDirInfo(path);
-  // Waits for the quote grid's remembered selection (a list and five positions; no grid keeps one
-  // yet): freed and reset here.
+  ResetGridSelectionMemory();
   SendToMainWnd(kMsgExtMarketsLoaded, 0, 0);
   ReloadBlockCaches();
 }

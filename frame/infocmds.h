@@ -35,7 +35,7 @@ std::string UserProgramPath(const char* section, const char* key);
 bool TradingEnabled();
 // F12's command by edition: 33001 (futures edition), 33003 or 33004 (the added order program of
 // CurAddedWT), or 0 for the general trade entry.
-UINT TradeEntryCommand(int ctpWt, int qhVersion, BOOL addedConfigured, int curAddedWt);
+UINT TradeEntryCommand(int ctpWt, int qhVersion, BOOL addedConfigured, int curAddedWt, BOOL f9Program);
 // Stock trading's refusal for the broker number, the account kind and a user-account login, or
 // null; *askRelogin is 1 when the text asks whether to log in again with a trading account.
 // The edition hands the trading account over to the along-with program (33026 then runs 33028);

@@ -10,6 +10,7 @@
 #include "commdlg/gbbqquery.h"
 #include "formula/condselectdlg.h"
 #include "formula/alerts/radarunit.h"
+#include "formula/selection/compselectdlg.h"
 #include "formula/selection/customselectdlg.h"
 #include "formula/selection/pluginseldlg.h"
 #include "formula/selection/smartselectdlg.h"
@@ -65,6 +66,7 @@
 #include "datastore/storenotify.h"
 #include "formula/formulaglue.h"
 #include "frame/frameutil.h"
+#include "frame/belongblockdlg.h"
 #include "frame/bigdatapanel.h"
 #include "frame/funcbarexpanddlg.h"
 #include "frame/funcmenus.h"
@@ -506,9 +508,17 @@ CMainFrame::~CMainFrame() {
   g_pRefreshQueue = nullptr;
   delete m_pCaptionBar;
   m_pCaptionBar = nullptr;
-  // The modeless windows the frame still holds go with it, and the window switcher.
-  // Waits for the frame's other pop-up dialogs, the floating quote windows and the owned pop-ups:
-  // each is deleted here once the frame holds it.
+  // The modeless windows the frame still holds go with it, and the window switcher. Waits for the
+  // floating quote windows of HasCL: each is deleted here once the frame holds it.
+  auto drop = [](auto*& dlg) {
+    if (!dlg) return;
+    if (dlg->GetSafeHwnd()) dlg->DestroyWindow();
+    delete dlg;
+    dlg = nullptr;
+  };
+  drop(m_pCompSelectDlg);
+  drop(m_pBelongDlg);
+  drop(m_pZhSortPop);
   if (m_pSmartDlg) {
     if (m_pSmartDlg->GetSafeHwnd()) m_pSmartDlg->DestroyWindow();
     delete m_pSmartDlg;   // and its engine
@@ -566,9 +576,8 @@ CMainFrame::~CMainFrame() {
 
 BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
   cs.style &= ~FWS_ADDTOTITLE;
-  // Waits for the start-up's wide-frame flag: 1024 x 630 (x 365 in trading-only mode).
-  cs.cx = 795;
-  cs.cy = 526;
+  cs.cx = g_bWideFrame ? 1024 : 795;
+  cs.cy = !g_bWideFrame ? 526 : g_nLoginMode == 2 ? 365 : 630;
   if (!CMDIFrameWnd::PreCreateWindow(cs)) return FALSE;
   static const char kClass[] = "QelW_MainFrame_Class";
   WNDCLASS wc{};
@@ -597,9 +606,10 @@ void CMainFrame::DecideDsConnect() {
   // The account's advanced-quote right forces the extended host on, as the editions do.
   const bool advanced = g_UserRight.bL2RightA || g_UserRight.bL2RightB;
   if (advanced || g_HKVersion || g_QHVersion || g_DZVersion || g_HasCL) g_HasDS = 1;
-  // Waits for the login settings: usercomm.ini [Other] UseDS and the three market-use flags.
   // A futures account logged in at the futures plug-in wants the extended host too.
-  m_bWantDsHost = g_HasDS || (g_CTPWTVersion && IsCtpJyLogin()) ? TRUE : FALSE;
+  const LoginConfig& l = g_LoginCfg;
+  const bool marketUse = l.bMarketUse[0] == 1 || l.bMarketUse[1] == 1 || l.bMarketUse[2] == 1;
+  m_bWantDsHost = g_HasDS || l.bUseDs || marketUse || (g_CTPWTVersion && IsCtpJyLogin()) ? TRUE : FALSE;
 }
 
 void CMainFrame::RaiseFixedWidth() { ApplyFixedWidthMinimums(); }
@@ -960,7 +970,8 @@ LRESULT CMainFrame::OnAnswerArrived(WPARAM wParam, LPARAM) {
 }
 
 LRESULT CMainFrame::OnConnectResult(WPARAM wParam, LPARAM lParam) {
-  OnReconnectResult(static_cast<int>(lParam), static_cast<int>(wParam));
+  if (!OnReconnectResult(static_cast<int>(lParam), static_cast<int>(wParam)) && TakeReconnectBurst())
+    OnReconnectBurst();
   return 0;
 }
 
@@ -1005,6 +1016,19 @@ void CMainFrame::AutoReconnect() {
   if (g_pCurLoginWnd || FormulaToolBusy() || HostOnline(kQuoteHost) || !g_bMainFrameCreated) return;
   CloseModalPopups();
   AutoReconnectQuoteHost(m_hWnd);
+}
+
+void CMainFrame::OnReconnectBurst() {
+  if (m_bBossHidden || g_ViewManager.m_bClosing) {
+    PostMessage(WM_COMMAND, kCmdDropQuote, 0);
+    return;
+  }
+  AppMessageBox(m_hWnd, "检测到网络连接不稳定,系统环境可能发生了变化.\r\n\r\n点确定按钮后系统将会退出并重新进入!",
+                MB_ICONWARNING);
+  g_bReLogin = 1;
+  g_bForceClose = 1;
+  CloseModalPopups();
+  PostMessage(WM_CLOSE, 0, 0);
 }
 
 void CMainFrame::PromptClientReset() {
@@ -1257,9 +1281,10 @@ void CMainFrame::OnRightsTick() {
   // ends the program at once.
   if (CheckUserRightLetters() || g_bRightsRefused.load()) ExitProcess(0);
   if (c5 % 6 == 0) {
-    // The mark is taken every minute. Waits for the connection commands: with the built-in
-    // level-2 user (g_bL2LoginMode) an idle heartbeat drops the quote connection (command 9273).
-    TakeHeartbeatActivity();
+    // The mark is taken every minute: with the built-in level-2 user an idle heartbeat drops the
+    // quote connection so that it reconnects.
+    const BOOL active = TakeHeartbeatActivity();
+    if (!active && g_bL2LoginMode && g_bHostOnline[kQuoteHost]) SendMessage(WM_COMMAND, kCmdDropQuote, 0);
   }
   DsServerInfoTimer();
   if (OnReconnectStates(m_hWnd)) return;

@@ -209,6 +209,7 @@ class CMainFrame : public CMDIFrameWnd {
 
   // ---- Creation helpers.
   void DecideDsConnect();
+  BOOL WantsDsHost() const { return m_bWantDsHost; }
   void RaiseFixedWidth();
   void NotifyTradeHostFrame();
   BOOL StartHeartbeatThread();
@@ -230,6 +231,9 @@ class CMainFrame : public CMDIFrameWnd {
   LRESULT RequestViewQuotes(WPARAM wParam, LPARAM lParam);
   void ResetMineScan(BOOL bRestartTimer);
   void PromptClientReset();
+  // Too many reconnects of the quote host: 9273 while hidden or closing, else the warning, the
+  // program marked for its restart and closed.
+  void OnReconnectBurst();
   void AutoReconnect();
   // The timers set by the creation, as set.
   const std::vector<FrameTimerDef>& GetTimersSet() const { return m_timersSet; }

@@ -947,7 +947,6 @@ CQelWApp::StepResult CQelWApp::ReadStatusRoll() {
 
 // 42. Indicator templates, trading-extension plug-ins, grid tabs, layouts, start-up notices.
 CQelWApp::StepResult CQelWApp::LoadMoreStartupData() {
-  // Waits for the formula glue and the start-up notice file.
   g_TEModuleMgr.LoadAll(&CalcDataCallBack, &CalcCmdCallBack, &CalcInfoCallBack);
   SetPluginUnitNameSource([](int unitType) { return g_TEModuleMgr.FindModuleById(unitType); });
   g_StrategySignals.SetUserDir(g_UserDir);
@@ -957,6 +956,7 @@ CQelWApp::StepResult CQelWApp::LoadMoreStartupData() {
   LoadGridTab(TRUE);
   LoadPadList();
   LoadUserShortcuts();
+  ReadNoteFile();
   g_pfnOpenGpInSingleView = [](const char* code, int market, const int* list, int count,
                                int position) {
     return OpenGpInView(code, market, 0, list, count, position, 0, -1);
@@ -974,6 +974,7 @@ CQelWApp::StepResult CQelWApp::LoadMoreStartupData() {
     auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
     return frame ? frame->OpenFuncByKind(kind, value) : 0;
   });
+  SetFrameCurFuncHook([](const char* name, const char* title) { NotifyFrameCurGp(name, title, 0); });
   return StepResult::Next;
 }
 

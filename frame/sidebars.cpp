@@ -11,6 +11,7 @@
 #include "frame/mainframe.h"
 #include "frame/tradepage.h"
 #include "toolkit/ownertree.h"
+#include "trade/handover.h"
 #include "trade/modulehost.h"
 #include "trade/optmodules.h"
 #include "units/viewmanager.h"
@@ -67,7 +68,8 @@ BOOL CMainFrame::CreateSideBars() {
   m_wndAssistBar.SetImageList(&m_barImages);
   m_wndAssistBar.SetOptions(TRUE, TRUE, TRUE);
   if (!m_wndAssistBar.Create(this, 245, "", 220, UserSettings.DefaultRestHeight, kSideBarStyle)) return FALSE;
-  // Waits for the bar's close option, turned off with trading or the futures edition.
+  // No close button with trading built in or in the futures trade edition.
+  if (IsTradeBuiltIn() || g_CTPWTVersion) m_wndAssistBar.m_bHideButton = FALSE;
   std::fill(std::begin(m_assistPages), std::end(m_assistPages), -1);
   // Page 2: the trading host's stock trading page, when the host is loaded and makes one.
   if (g_ModuleEntry.tcInitialised && g_ModuleEntry.pJelk_CreatePageWnd &&

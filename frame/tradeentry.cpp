@@ -10,6 +10,7 @@
 
 #include "app/appdirs.h"
 #include "app/appflags.h"
+#include "app/predicates.h"
 #include "app/editions.h"
 #include "app/qsedition.h"
 #include "app/settings/brokerpages.h"
@@ -47,6 +48,7 @@
 #include "units/frameservices.h"
 #include "units/padlist.h"
 #include "units/padmenus.h"
+#include "units/unitmsg.h"
 #include "units/viewmanager.h"
 
 namespace {
@@ -84,11 +86,10 @@ void RunOrderProgramAsking(CWnd* owner, const char* first, const char* key) {
 // The trading host is built in; a quotes-only start has it too (its login comes with F12).
 bool TradingEnabled() { return IsTradeBuiltIn() != FALSE; }
 
-UINT TradeEntryCommand(int ctpWt, int qhVersion, BOOL addedConfigured, int curAddedWt) {
+UINT TradeEntryCommand(int ctpWt, int qhVersion, BOOL addedConfigured, int curAddedWt, BOOL f9Program) {
   if (ctpWt && qhVersion) return 33001;
   if (addedConfigured && curAddedWt > 0) return curAddedWt == 2 ? 33004 : 33003;
-  // Waits for the edition switches: the F9 order-program switch; with it F12 takes 33005.
-  return 0;
+  return f9Program ? 33005 : 0;
 }
 
 int g_bAlongTakesTradeAccount = 0;
@@ -229,7 +230,7 @@ void CMainFrame::OnAlongProgramWithAccount() {
 
 void CMainFrame::OnTradeEntry() {
   const UINT cmd = TradeEntryCommand(g_CTPWTVersion, g_QHVersion, AddedProgramsConfigured() ? TRUE : FALSE,
-                                     UserSettings.CurAddedWT);
+                                     UserSettings.CurAddedWT, g_bF9OrderProgram);
   if (cmd == 33001) SendMessage(WM_COMMAND, cmd, 0);
   else if (cmd) PostMessage(WM_COMMAND, cmd, 0);
   else GeneralTradeEntry();
@@ -384,7 +385,8 @@ void CMainFrame::OnFuturesTrading() {
     if (GetCtpJyInfo(&account, &name)) std::snprintf(g_szCtpAccountName, sizeof g_szCtpAccountName, "%s", name.c_str());
     // Waits for the edition's broker seat types ("不被支持的经纪席位类型!").
     ConnectDsHost(1, nullptr, 0);
-    // Waits for the pending start page and the strategy feature (7175).
+    // Waits for the home-page views: the pending start page.
+    if (g_HasCL) PostMessage(kMsgResumeStrategies, 0, 0);
   }
   // 4.
   ShowTradingPage(3);

@@ -24,6 +24,7 @@
 #include "trade/optmodules.h"
 #include "trade/strategystore.h"
 #include "trade/temodulemgr.h"
+#include "units/chartshared.h"
 #include "units/frameservices.h"
 #include "units/padlist.h"
 #include "units/unitmsg.h"
@@ -275,8 +276,10 @@ void Security(const char* c, size_t n) {
     const StockInfo* first = FindByKey(std::string(p, static_cast<size_t>(us - p)).c_str());
     const StockInfo* second = FindByKey(us + 1);
     if (!first || !second) return;
-    // Waits for the K-line chart's PendingOverlayStock record (the second security), which
-    // the chart does not have.
+    PendingOverlayStock.market = second->nMarket;
+    std::snprintf(PendingOverlayStock.code, sizeof PendingOverlayStock.code, "%.*s",
+                  static_cast<int>(strnlen(second->Code, sizeof second->Code)), second->Code);
+    PendingOverlayStock.set = 1;
     show(first, 0);
   } else if (strncasecmp(c, "block_", 6) == 0) {
     ShowCustomBlockInGrid(p);

@@ -15,6 +15,7 @@
 #include "kline/fxtchart.h"
 #include "app/util/appmsgbox.h"
 #include "toolkit/securitypickdlg.h"
+#include "units/chartshared.h"
 
 namespace {
 
@@ -231,6 +232,17 @@ void CFxtChart::ClearOverlaySet() {
 
 void CFxtChart::LoadOverlayBars(BOOL ask) {
   if (m_nUntimedMode > 0 || CreationMode() != 0) return;
+  // A link's second security joins once, unless it is the chart's own.
+  if (PendingOverlayStock.set) {
+    PendingOverlayStock.set = 0;
+    const int other = g_pHqDataMgr ? g_pHqDataMgr->GetIndexByMarketCode(PendingOverlayStock.code,
+                                                                         PendingOverlayStock.market)
+                                   : -1;
+    bool held = other < 0 || other == m_nGpIndex || !IsOverlayPeriod(m_nPeriod);
+    for (int s = 1; s < m_Win[0].count && !held; ++s)
+      held = m_Win[0].ind[s] && m_Win[0].ind[s]->kind == kFxtKLine && m_Win[0].ind[s]->security == other;
+    if (!held) AddOverlay(other);
+  }
   const HWND owner = m_pView ? m_pView->GetSafeHwnd() : nullptr;
   if (ask && !IsOverlayPeriod(m_nPeriod)) {
     AppMessageBox(owner, "当前周期不支持叠加!", MB_ICONWARNING);

@@ -9,6 +9,7 @@ ChartSharedRefs g_refs;
 
 TemplateBindingList g_TemplateBindings;
 FxtCursorState g_FxtCursor;
+PendingOverlayRec PendingOverlayStock;
 
 void SetChartSharedRefs(const ChartSharedRefs& refs) { g_refs = refs; }
 const ChartSharedRefs& GetChartSharedRefs() { return g_refs; }

@@ -27,6 +27,15 @@ struct FxtCursorState {
 };
 extern FxtCursorState g_FxtCursor;
 
+// The second security a link asks the K-line chart to overlay the next time it shows a security:
+// the set flag, the market and the code; the chart clears the flag once it read the record.
+struct PendingOverlayRec {
+  short set = 0;
+  short market = 0;
+  char code[23] = {};
+};
+extern PendingOverlayRec PendingOverlayStock;
+
 struct ChartSharedRefs {
   int* adjustMode = nullptr;        // default price adjustment: 0 none, 1 forward, 2 back, 3 fixed
   int* adjustDirection = nullptr;   // the fixed-point adjustment's direction (1 backward)

@@ -640,7 +640,7 @@ void CComView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeac
     m_bInMulti = m_bPageFilling = 0;
   } else if (!m_bDestroying) {
     NotifyScreenKind();
-    // Waits for the main frame's current-function record: the caption status text ("Com", "组合图").
+    NotifyFrameCurFunc("Com", "组合图");
   }
 }
 

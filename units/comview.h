@@ -275,6 +275,8 @@ class CComView : public CUnitView {
   DECLARE_MESSAGE_MAP()
 
  private:
+  // The vertical screen bar's item for the screen: the chart, or the F10 mode's item.
+  int VBarSelection() const;
   // The slot of the unit whose rectangle holds the point, -1 none.
   int UnitAt(CPoint pt) const;
   int HitTestUnitConst(CPoint pt) const;
@@ -300,6 +302,9 @@ void ApplyFixedWidthMinimums();
 extern int g_bDayReportRequest;
 // The lightning mode of the intraday screen (functions 501 and 508).
 extern int g_bLightningMode;
+// The intraday chart's arrow-key hold: while it is 1 only slot 0 of the other screens takes the
+// arrow keys (no chart sets it in this edition).
+extern int g_bZstArrowHold;
 // The length of the common-indicator list (functions 301.. up to 300 + the length).
 extern int g_nCommonIndicatorCount;
 // The F10 mode of the fixed screens (0 none, 1 company data, 2 the script component).

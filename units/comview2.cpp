@@ -8,6 +8,7 @@
 #include "app/appdirs.h"
 #include "app/appflags.h"
 #include "app/editions.h"
+#include "app/embui.h"
 #include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"
 #include "app/util/appmsgbox.h"
@@ -27,6 +28,7 @@
 #include "toolkit/switchex.h"
 #include "units/comscreen.h"
 #include "units/comview.h"
+#include "units/frameservices.h"
 #include "trade/temodulemgr.h"
 #include "units/hostunit.h"
 #include "units/layoutfactory.h"
@@ -154,10 +156,9 @@ CComView2::CComView2() : CUnitView(TRUE) {
   m_bCustomLayout = 1;
   BuildUnitTypeMaps();
   ResetUnitSettings();
-  // Waits for the edition's interface settings (EditionInterfaceSettings): interface styles 3
-  // and 24 use 22 and 24 pixels.
-  m_nAreaBarHeight = 20;
-  m_nPadBarHeight = 20;
+  // Interface styles 3 and 24 have higher bars.
+  const int style = EditionInterfaceSettings.style;
+  m_nAreaBarHeight = m_nPadBarHeight = style == 3 ? 22 : style == 24 ? 24 : 20;
   for (short& s : m_nGroupSource) s = -1;
   for (int& g : m_nFixedGp) g = -1;
   m_nActiveUnit = -1;
@@ -168,6 +169,7 @@ CComView2::~CComView2() {
   m_Tree.DeleteAreaTree();
   DeleteAllUnits();
   delete m_pPadBar;
+  delete m_pMarketBar;
 }
 
 void CComView2::ResetUnitSettings() {
@@ -583,17 +585,22 @@ void CComView2::RecalcLayout() {
   CRect client;
   if (GetSafeHwnd()) GetClientRect(&client);
   const int mode = GetPadBarMode();
-  int top = -1, bottom = client.bottom;
-  // The left tab bar (mode 3) and the market-page bar wait for the edition's interface
-  // settings (EditionInterfaceSettings); the layout tab bar stands at the top (1) or the
-  // bottom (2).
-  if (mode == 1) top = m_nPadBarHeight;
+  // The market-page bar stands at the very top; the left tab bar (mode 3) waits for the
+  // edition's interface settings (EditionInterfaceSettings); the layout tab bar stands at the
+  // top (1) or the bottom (2).
+  const int market = GetMarketBarMode() != 0 && m_pMarketBar ? std::min(kMarketBarHeight, client.Height()) : 0;
+  if (m_pMarketBar && m_pMarketBar->GetSafeHwnd()) {
+    if (market) m_pMarketBar->SetWindowPos(0, 0, client.Width(), market, SWP_NOZORDER | SWP_SHOWWINDOW);
+    else m_pMarketBar->ShowWindow(SW_HIDE);
+  }
+  int top = market ? market : -1, bottom = client.bottom;
+  if (mode == 1) top = market + m_nPadBarHeight;
   if (mode == 2) bottom = std::max(client.bottom - m_nPadBarHeight, top);
   m_rcLayout.SetRect(-1, top, client.right, bottom);
   m_Tree.SetLayoutRect(m_rcLayout);
   if (m_pPadBar && m_pPadBar->GetSafeHwnd()) {
     if (mode == 1 || mode == 2) {
-      const int y = mode == 1 ? 0 : bottom;
+      const int y = mode == 1 ? market : bottom;
       m_pPadBar->SetWindowPos(0, y, client.Width(), m_nPadBarHeight, SWP_NOZORDER | SWP_SHOWWINDOW);
     } else {
       m_pPadBar->ShowWindow(SW_HIDE);
@@ -678,9 +685,13 @@ int CComView2::OnCreate(LPCREATESTRUCT cs) {
     delete m_pPadBar;
     m_pPadBar = nullptr;
   }
-  // Waits for the edition's interface settings (EditionInterfaceSettings): the market-page bar
-  // (9986), the left tab bar (111) and the option tool buttons; the close button 1552 comes with
-  // the editing commands.
+  m_pMarketBar = new CSwitchEx(this, this, kSwitchNormal);
+  if (!m_pMarketBar->Create("Vesk_SwitchEx", "", WS_CHILD, CRect(0, 0, 0, 0), this, 9986)) {
+    delete m_pMarketBar;
+    m_pMarketBar = nullptr;
+  }
+  // Waits for the edition's interface settings (EditionInterfaceSettings): the left tab bar (111)
+  // and the option tool buttons; the close button 1552 comes with the editing commands.
   return 0;
 }
 
@@ -727,7 +738,7 @@ void CComView2::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDea
     if (HasCurrentView() && !m_bRepaintPending && HasChartWithoutData()) m_bRepaintPending = 1;
   } else if (!m_bDestroying && main && main->GetSafeHwnd()) {
     main->SendMessage(kMsgScreenKind, 12, 0);
-    // Waits for the main frame's current-function record ("Com2", "版面", the layout file).
+    NotifyFrameCurFunc("Com2", "版面");
   }
   if (main && main->GetSafeHwnd()) main->PostMessage(4054, 0, 0);
 }

@@ -292,6 +292,11 @@ class CComView2 : public CUnitView, public CLayoutTreeHost {
   void NewBlankLayout();
   int GetPadBarMode() const;
   void FillPadTabs(int sel);
+  static constexpr int kMarketBarHeight = 28;
+  // 0 no market pages, 1 the market-page bar, 2 the market pages in the left tab bar (which this
+  // view does not make: they go into the market-page bar).
+  int GetMarketBarMode() const;
+  void FillMarketBar();
 
   // ---- Placement and drawing.
   void SetUnitRect(int index, const CRect& r, int paintMode);
@@ -494,6 +499,7 @@ class CComView2 : public CUnitView, public CLayoutTreeHost {
   int m_nHoverUnit = -1;
   int m_nKeyGuyFlag = 0;               // the keyboard wizard runs for the view
   CSwitchEx* m_pPadBar = nullptr;      // the layout tab bar (9985)
+  CSwitchEx* m_pMarketBar = nullptr;   // the market-page bar (9986), kMarketBarHeight at the top
   int m_nNextBarId = 12000;
 
  protected:

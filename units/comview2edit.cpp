@@ -24,6 +24,7 @@
 #include "toolkit/switchex.h"
 #include "trade/optmodules.h"
 #include "units/comview2.h"
+#include "units/frameservices.h"
 #include "units/hostunit.h"
 #include "units/padeditdlgs.h"
 #include "units/padlist.h"
@@ -515,7 +516,7 @@ void CComView2::UpdateTitle() {
   }
   g_ViewManager.SetViewName(text, this);
   if (CDocument* doc = GetDocument()) doc->SetTitle(ToTradStr((std::string("版面-") + text).c_str()));
-  // Waits for the main frame's current-function record ("Com2", "版面", the layout file name).
+  NotifyFrameCurFunc("Com2", "版面");
 }
 
 void CComView2::OnNewBlankLayout() {

@@ -2,12 +2,14 @@
 // fixed securities, opening a layout by its list index (6657), the new blank layout and the
 // layout tab bar (6658).
 #include <algorithm>
+#include <iterator>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
 
 #include "app/editions.h"
+#include "app/embui.h"
 #include "app/settings/usersettings.h"
 #include "app/util/appmsgbox.h"
 #include "app/util/tradstr.h"
@@ -473,13 +475,18 @@ void CComView2::SaveLayout(int cmdNum) {
       };
       switch (e.type) {
         case 8:
-          // The list the grid shows now (the values read when it is not a grid yet). Waits for
-          // the sector name keys.
+          // The list the grid shows now (the values read when it is not a grid yet); a server
+          // sector also by name, which finds it again when the sector files renumber it.
           if (p < m_Slots.nCount && m_Slots.pUnit[p])
             if (IListUnit* grid = m_Slots.pUnit[p]->AsListUnit())
               grid->GetListSource(&m_nGPType[p], &m_nBlockFlag[p]);
           w.WriteInt(s, "GPType", m_nGPType[p]);
           w.WriteInt(s, "BlockFlag", m_nBlockFlag[p]);
+          if (const int bf = m_nBlockFlag[p]; bf >= 700 && bf < 1600) {
+            char name[50];
+            GetCategoryName(name, sizeof name, kListByCategory, bf);
+            if (name[0]) w.Write(s, bf >= 1300 ? "ZSBlockName" : bf >= 1000 ? "FGBlockName" : "ConceptBlockName", name);
+          }
           w.WriteInt(s, "ZAFMode", m_nZAFMode[p]);
           w.WriteInt(s, "LineSelMode", m_nLineSelMode[p]);
           w.WriteInt(s, "GridNoSwitch", m_nGridNoSwitch[p]);
@@ -669,8 +676,11 @@ LRESULT CComView2::OnOpenPad(WPARAM wParam, LPARAM lParam) {
 }
 
 int CComView2::GetPadBarMode() const {
-  // Waits for the edition's interface settings (EditionInterfaceSettings): the market-page
-  // mode, the compact-frame and cloud-tab options and interface style 20.
+  const EditionInterfaceSettingsRec& e = EditionInterfaceSettings;
+  if (m_nPadKind == 1 && e.marketPageMode) return m_byPadGroup == 10 ? 0 : e.style == 20 ? 1 : 2;
+  if (m_nPadKind == 1 && (e.compactFrame[0] || e.compactFrame[1])) return 0;
+  if (m_nPadKind == 2 && e.cloudTab) return e.marketPageMode ? 3 : 0;
+  if (e.style == 20) return 1;
   // The frame's switch-area setting (32800, 35949..35951): hidden, top, bottom or left.
   if (!UserSettings.ShowCustomPadSwitch) return 0;
   if (UserSettings.CustomPadSwitchPos == 2) return 3;
@@ -701,9 +711,49 @@ void CComView2::FillPadTabs(int sel) {
   m_pPadBar->Invalidate(FALSE);
 }
 
+namespace {
+constexpr UINT kMsgOpenGroupPadBar = 2241;   // the first layout of the group in wparam
+}  // namespace
+
+int CComView2::GetMarketBarMode() const {
+  const EditionInterfaceSettingsRec& e = EditionInterfaceSettings;
+  if (m_nPadKind == 1 && m_byPadGroup != 10 && e.marketPageMode)
+    return e.style == 20 ? 2 : e.style == 3 ? 0 : 1;
+  return e.style == 20 && m_byPadGroup == 0 ? 2 : 0;
+}
+
+void CComView2::FillMarketBar() {
+  if (!m_pMarketBar || !m_pMarketBar->GetSafeHwnd()) return;
+  m_pMarketBar->DeleteAllItems();
+  const int mode = GetMarketBarMode();
+  if (mode == 0) return;
+  struct Page {
+    const char* label;
+    int page;
+  };
+  static const Page kPages[] = {{"沪深股市", 11}, {"香港股市", 12}, {"美股行情", 17}, {"期货现货", 14},
+                                {"期权市场", 16}, {"基金理财", 13}, {"环球市场", 21}};
+  static const Page kStyle20[] = {{"定制版面", 0},  {"全景图", 25},   {"沪深行情", 11}, {"沪深板块", 26},
+                                  {"沪深指数", 24}, {"香港股市", 12}, {"美股行情", 17}, {"期货现货", 14},
+                                  {"期权市场", 16}, {"基金理财", 13}, {"债券行情", 22}, {"股转系统", 23},
+                                  {"环球市场", 21}};
+  const bool style20 = EditionInterfaceSettings.style == 20;
+  const Page* pages = style20 ? kStyle20 : kPages;
+  const size_t n = style20 ? std::size(kStyle20) : std::size(kPages);
+  int sel = kSwitchNoSel;
+  for (size_t i = 0; i < n; ++i) {
+    // "定制版面" belongs to the left tab bar's list.
+    if (pages[i].page == 0 && mode != 2) continue;
+    const int pos = m_pMarketBar->InsertItem(-1, ToTradStr(pages[i].label), kMsgOpenGroupPadBar,
+                                             static_cast<UINT>(pages[i].page));
+    if (pages[i].page == m_byPadGroup || (m_byPadGroup == 0 && sel == kSwitchNoSel)) sel = pos;
+  }
+  m_pMarketBar->SetCurSel(sel);
+  m_pMarketBar->Invalidate(FALSE);
+}
+
 LRESULT CComView2::OnRefreshPadBars(WPARAM, LPARAM) {
-  // Waits for the edition's interface settings (EditionInterfaceSettings): the market-page bar
-  // (FillMarketBar).
+  FillMarketBar();
   FillPadTabs(-1);
   RecalcLayout();
   return 0;

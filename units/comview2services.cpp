@@ -153,8 +153,8 @@ void CComView2::GetUnitAreaRect(CRect* rect) {
   if (!rect) return;
   CRect client;
   if (GetSafeHwnd()) GetClientRect(&client);
-  // Waits for the edition's interface settings (EditionInterfaceSettings): the layout tab bar (28
-  // pixels at the top or 80 at the left) of the market pages.
+  // The market-page bar takes 28 pixels at the top.
+  if (GetMarketBarMode() != 0 && m_pMarketBar) client.top = std::min(client.top + kMarketBarHeight, client.bottom);
   const int mode = GetPadBarMode();
   const int h = std::min(m_nPadBarHeight, client.Height());
   if (mode == 1) client.top += h;

@@ -283,7 +283,7 @@ void CComView::PlaceBars(int security) {
   // 4. The vertical screen bar.
   if (k12 && m_bVerticalBar) {
     place(m_pVBar, 0, 0, 17, GetChartHeight());
-    m_pVBar->SetCurSel(m_nF10Mode == 0 ? (kind == kScreenIntraday ? 0 : 1) : m_nF10Mode + 1);
+    m_pVBar->SetCurSel(VBarSelection());
   } else {
     place(m_pVBar, 0, 0, 0, 0);
   }

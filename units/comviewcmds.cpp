@@ -125,7 +125,7 @@ void CComView::OnScreenTab(UINT id) {
   const int kind = ScreenKindOf(m_nScreenCode);
   if (kind != kScreenIntraday && kind != kScreenKline) return;
   if ((id == 23321 || id == 23322) && m_nF10Mode == 0) {
-    // Waits for the main frame's open-by-kind dispatcher (kind 0, item 5) through a hook.
+    OpenFrameFunc(0, 5);
     return;
   }
   if (id == 23321 || id == 23322) {
@@ -528,9 +528,7 @@ void CComView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
       if ((nChar == VK_UP || nChar == VK_DOWN) && m_nTrailingSlot >= 0 && m_nTrailingGp >= 0)
         if (CUnitBase* t = GetUnit(m_nTrailingSlot)) t->UnitProc(kUmKeyDown, nChar, nRepCnt);
     } else {
-      // Waits for the intraday chart's arrow-key hold (a program-wide flag no intraday chart sets
-      // yet): while it is on only slot 0 takes the arrows.
-      for (int i = 0; i < m_Slots.nCount; ++i)
+      for (int i = 0; i < (g_bZstArrowHold ? std::min<int>(1, m_Slots.nCount) : m_Slots.nCount); ++i)
         if (i != m_nTrailingSlot && m_nUnitType[i] != kKindOrder)
           if (CUnitBase* u = GetUnit(i)) u->UnitProc(kUmKeyDown, nChar, nRepCnt);
     }

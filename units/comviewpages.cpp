@@ -6,6 +6,8 @@
 #include "app/settings/usersettings.h"
 #include "comm/configreaders.h"
 #include "platform/docview/winapp.h"
+#include "toolkit/switchex.h"
+#include "units/comscreen.h"
 #include "units/comview.h"
 #include "units/frameservices.h"
 
@@ -20,5 +22,11 @@ void CComView::OnCustomPage(UINT id) {
   CWnd* main = app ? app->m_pMainWnd : nullptr;
   // The opener fills the address's macros with the active view's security, percent-encoded.
   OpenLinkByHook(main ? main->GetSafeHwnd() : nullptr, url.c_str(), UserSettings.InsideOpenPage, 0, 0);
-  // Waits for the vertical screen bar (m_bVerticalBar stays 0): its selection restored here.
+  // The page item is no screen: the bar selects the screen again.
+  if (m_bVerticalBar && m_pVBar && m_pVBar->GetSafeHwnd()) m_pVBar->SetCurSel(VBarSelection());
+}
+
+int CComView::VBarSelection() const {
+  if (m_nF10Mode != 0) return m_nF10Mode + 1;
+  return ScreenKindOf(m_nScreenCode) == kScreenIntraday ? 0 : 1;
 }

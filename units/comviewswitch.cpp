@@ -19,6 +19,8 @@
 #include "datastore/hqdatamgr.h"
 #include "datastore/sync/dstables.h"
 #include "platform/docview/winapp.h"
+#include "platform/wnd/winapi.h"
+#include "platform/wnd/windc.h"
 #include "toolkit/drawtoolkit.h"
 #include "toolkit/switchex.h"
 #include "units/comswitch.h"
@@ -29,6 +31,7 @@
 #include "units/unitmsg.h"
 
 int g_bLightningMode = 0;
+int g_bZstArrowHold = 0;
 int g_nCommonIndicatorCount = 0;
 
 namespace {
@@ -123,7 +126,11 @@ void CComView::SetMode(int code, BOOL newPanel, BOOL level2) {
     ArrangeUnits(0, -1);
     if (CUnitBase* u = GetUnit(4)) u->UnitProc(kUmRequestData, 0, 0);
   }
-  // Waits for the fixed view's geometry: the arrow cursor and the separator lines.
+  ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+  if (GetSafeHwnd()) {
+    CClientDC dc(this);
+    DrawSeparators(&dc);
+  }
 }
 
 int CComView::ModeForFunction(int function, const char* code, int market) {

@@ -53,6 +53,7 @@ int ShowGpInActiveView(const char* code, int market) {
 namespace {
 GridViewCommandHook g_pfnGridViewCommand = nullptr;
 FrameFuncHook g_pfnFrameFunc = nullptr;
+FrameCurFuncHook g_pfnFrameCurFunc = nullptr;
 }  // namespace
 void SetGridViewCommandHook(GridViewCommandHook hook) { g_pfnGridViewCommand = hook; }
 int g_bTabToGridView = 0;
@@ -72,6 +73,10 @@ void ShowFrameAssistBar(int page) {
   if (g_pfnAssistBar) g_pfnAssistBar(page);
 }
 int OpenFrameFunc(int kind, int value) { return g_pfnFrameFunc ? g_pfnFrameFunc(kind, value) : 0; }
+void SetFrameCurFuncHook(FrameCurFuncHook hook) { g_pfnFrameCurFunc = hook; }
+void NotifyFrameCurFunc(const char* name, const char* title) {
+  if (g_pfnFrameCurFunc) g_pfnFrameCurFunc(name, title);
+}
 int PassCharToKeyGuy(const MSG* msg, HWND view) {
   int handled = 0;
   return PassCharToKeyGuyEx(msg, view, &handled, 0);

@@ -58,6 +58,11 @@ extern int g_bTabToGridView;
 using FrameFuncHook = int (*)(int kind, int value);
 void SetFrameFuncHook(FrameFuncHook hook);
 int OpenFrameFunc(int kind, int value);
+// The main frame told the active view's function (type name and title): installed by the frame;
+// nothing without it.
+using FrameCurFuncHook = void (*)(const char* name, const char* title);
+void SetFrameCurFuncHook(FrameCurFuncHook hook);
+void NotifyFrameCurFunc(const char* name, const char* title);
 // The same with the view's own running flag and its skip-view-handling flag (a layout whose
 // wizard opens securities outside the view).
 int PassCharToKeyGuyEx(const MSG* msg, HWND view, int* handled, int skipViewHandling);

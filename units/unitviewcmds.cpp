@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/marks.h"
+#include "app/predicates.h"
 #include "app/settings/periodtable.h"
 #include "app/settings/usersettings.h"
 #include "app/util/appmsgbox.h"
@@ -554,7 +555,7 @@ void CUnitView::OnSecurityCommand(UINT id) {
       Invalidate(FALSE);
       if (id == 32793 && IsKindOf(RUNTIME_CLASS(CComView)))
         static_cast<CComView*>(this)->RefreshToolStrip();
-      // Waits for the my-stocks notice switch: 4054 to the main window.
+      if (g_bZxgNoticeSwitch) PostToMain(4054, 0, 0);
       return;
     case 32794:
       if (s && ShowGpInBlocksDlg(gp)) {

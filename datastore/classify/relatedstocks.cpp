@@ -31,8 +31,6 @@
 #include "datastore/sync/dstables.h"
 #include "extlibs/umbrel/umbrel.h"
 
-int g_nHyIndexSetting = 0;
-
 namespace {
 
 constexpr int kMaxDomesticList = 19900;
@@ -226,7 +224,7 @@ int LastBlockByName(Count count, Name nameOf, const char* name) {
 
 BOOL IsHyIndexEntry(const IndexDefEntry* e) {
   if (!e || (e->nKind != 2 && e->nKind != 8)) return FALSE;
-  switch (g_nHyIndexSetting) {
+  switch (UserSettings.SpecialUseHY) {
     case 0: return IsFiveCharIndustry(e);
     case 1: return IsSecondLevelIndustry(e);
     case 2: return e->nKind == 8;

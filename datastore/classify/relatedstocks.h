@@ -11,14 +11,10 @@
 
 struct IndexDefEntry;
 
-// The industry-index choice of the sector service: 0 the five-character industries, 1 the
-// second-level ones, 2 the six-digit industry standard (kind 8).
-// Waits for the setting that chooses it: the sectors built so far read none; until then it
-// stays 0.
-extern int g_nHyIndexSetting;
-
 // A kind-2 entry is second-level when its member code is a subdivided industry (seven
-// characters, the "Qel细分行业" of the kind names).
+// characters, the "Qel细分行业" of the kind names). IsHyIndexEntry follows the sector-index
+// list's industry choice (user.ini [Other] SpecialUseHY): 0 the five-character industries, 1 the
+// second-level ones, 2 the six-digit industry standard (kind 8).
 BOOL IsHyIndexEntry(const IndexDefEntry* entry);
 BOOL IsHyIndexEntry2(const IndexDefEntry* entry);
 

@@ -164,6 +164,11 @@ TEST_F(ProxyTest, HostConnectionGoesThroughSocks5AndReportsARefusedPassword) {
   ASSERT_EQ(ConnectAndStart(&conn, &sink, host->Port()), kConnectProxyAuth);
   EXPECT_FALSE(ConnectHostKind(kQuoteHost, kConnectProxyAuth));
   EXPECT_STREQ(conn.GetStatusText(), "不能连接到主站!");
+  // Through the green channel the failure names it.
+  g_LoginCfg.bGreenChannel = 1;
+  EXPECT_FALSE(ConnectHostKind(kQuoteHost, kConnectProxyAuth));
+  g_LoginCfg.bGreenChannel = 0;
+  EXPECT_STREQ(conn.GetStatusText(), "不能连接到绿色通道!");
   // A code above 10 is a handshake under way: no failure, no text.
   conn.SetStatusText("");
   EXPECT_FALSE(ConnectHostKind(kQuoteHost, kConnectProxyStep));

@@ -101,7 +101,10 @@ TEST_F(ReconnectLiveTest, AReconnectBurstLogsInNoMore) {
   int code = m_sink.WaitResult(5000);
   ASSERT_EQ(kConnectOk, code);
   size_t before = m_sink.AnswerCount();
+  EXPECT_FALSE(TakeReconnectBurst());
   EXPECT_FALSE(OnReconnectResult(kQuoteHost, code));
+  EXPECT_TRUE(TakeReconnectBurst());
+  EXPECT_FALSE(TakeReconnectBurst());   // reported once
   EXPECT_FALSE(m_conn->IsConnected());
   EXPECT_EQ(kReconnectNone, m_conn->m_nReconnectState);
   EXPECT_FALSE(g_bHostOnline[kQuoteHost]);

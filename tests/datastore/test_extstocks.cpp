@@ -8,6 +8,7 @@
 #include "app/editions.h"
 #include "app/embui.h"
 #include "app/util/tradstr.h"
+#include "datastore/datacache.h"
 #include "datastore/sync/dstables.h"
 #include "datastore_fixture.h"
 
@@ -88,9 +89,16 @@ class ExtStockTest : public DataStoreTest {
 
 TEST_F(ExtStockTest, LoadNumbersExtendedSecuritiesFrom20000) {
   WriteCodes(Table());
+  GridSelectionMemory kept;
+  kept.list = {20001};
+  kept.pos[2] = 4;
+  SetGridSelectionMemory(kept);
   g_pHqDataMgr->LoadExtMarkets(FALSE);
   CHqDataMgr* store = g_pHqDataMgr;
   ASSERT_TRUE(store->IsExtLoaded());
+  // The grid's remembered selection named indices of the old table: cleared.
+  EXPECT_TRUE(GetGridSelectionMemory().list.empty());
+  EXPECT_EQ(-1, GetGridSelectionMemory().pos[2]);
   ASSERT_EQ(store->GetExtCount(), 8);   // bad type, bad time number, unknown market skipped
   StockInfo* hsi = store->GetStockByIndex(20000);
   ASSERT_NE(hsi, nullptr);

@@ -30,7 +30,7 @@ class RelatedTest : public Store2Test {
   void SetUp() override {
     Store2Test::SetUp();
     g_HKVersion = g_OnlyHK = g_UseSWHY = 0;
-    g_nHyIndexSetting = 0;
+    UserSettings.SpecialUseHY = 0;
     UserSettings.UseQelL3HY = 0;
     LoadStore({Stock("000001", "平安银行", 0), Stock("002001", "瑞丰化工", 0),
                Stock("300001", "启明软件", 0), Stock("200011", "深B一", 0),
@@ -177,11 +177,12 @@ TEST_F(RelatedTest, SectorIndexByTheCurrentIndustryClassification) {
   const IndexDefEntry* sw = g_pBlockCfgData->FindIndexDefByCode("880305");
   const BOOL expect[3][3] = {{TRUE, FALSE, FALSE}, {FALSE, TRUE, FALSE}, {FALSE, FALSE, TRUE}};
   for (int setting = 0; setting < 3; ++setting) {
-    g_nHyIndexSetting = setting;
+    UserSettings.SpecialUseHY = static_cast<BYTE>(setting);
     EXPECT_EQ(expect[setting][0], IsHyIndexEntry(five)) << setting;
     EXPECT_EQ(expect[setting][1], IsHyIndexEntry(seven)) << setting;
     EXPECT_EQ(expect[setting][2], IsHyIndexEntry(sw)) << setting;
   }
+  UserSettings.SpecialUseHY = 0;
 }
 
 TEST_F(RelatedTest, CategoryCodesNameTheSectorBehindTheIndex) {

@@ -215,9 +215,16 @@ TEST_F(CacheTest, CategoryLoadFillsTheNewObjectAndSetsTheStatisticsFlag) {
   ASSERT_EQ(g_pBlockCfgData->GetCount(0), 0);
   static int s_resets = 0;
   SetComViewSecurityReset([] { ++s_resets; });
+  GridSelectionMemory kept;
+  kept.list = {3, 1};
+  for (int i = 0; i < 5; ++i) kept.pos[i] = i;
+  SetGridSelectionMemory(kept);
   LoadCategoryData();
   EXPECT_EQ(s_resets, 1) << "the composite views' security is reset";
   SetComViewSecurityReset(nullptr);
+  const GridSelectionMemory cleared = GetGridSelectionMemory();
+  EXPECT_TRUE(cleared.list.empty());
+  for (int p : cleared.pos) EXPECT_EQ(-1, p);
   EXPECT_EQ(g_pBlockCfgData->GetCount(0), 2);
   EXPECT_FLOAT_EQ(g_pBlockCfgData->GetCYBZDRatio(), 0.20f);
   EXPECT_TRUE(IsHisStatRecalc());

@@ -6,12 +6,21 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/appdirs.h"
+#include "app/appflags.h"
+#include "app/editions.h"
 #include "comm/autoupflag.h"
+#include "comm/configreaders.h"
 #include "comm/hostconnect.h"
 #include "comm/hostlist.h"
+#include "comm/loginconfig.h"
+#include "frame/frametimers.h"
+#include "units/viewmanager.h"
 #include "keyguyfixture.h"
+#include "platform/sys/codepage.h"
 #include "platform/sys/profile.h"
 
 using QelCtlTest::Kind;
@@ -94,6 +103,93 @@ TEST_F(FrameConn, ReloginOnlyWhenNotConnectedAndTheResetMark) {
   WritePrivateProfileString("INFOHOST", "Info", "1", g_ConnectCfg);
   frame->SendMessage(WM_COMMAND, kCmdDisconnectInfo, 0);
   EXPECT_EQ(100, frame->InfoResetMark());
+}
+
+// The commands and WM_CLOSE posted to the frame since the last call (taken off its queue).
+std::vector<std::pair<UINT, WPARAM>> TakePosted(CWnd* frame) {
+  std::vector<std::pair<UINT, WPARAM>> out;
+  MSG m;
+  while (PeekMessage(&m, frame->GetSafeHwnd(), 0, 0, PM_REMOVE))
+    if (m.message == WM_COMMAND || m.message == WM_CLOSE) out.emplace_back(m.message, m.wParam);
+  return out;
+}
+
+TEST_F(FrameConn, AReconnectBurstDropsWhileHiddenOrClosingElseRestarts) {
+  const std::pair<UINT, WPARAM> drop{WM_COMMAND, kCmdDropQuote}, close{WM_CLOSE, 0};
+  TakePosted(frame);
+  Scope scope;
+  g_ViewManager.m_bClosing = TRUE;
+  frame->OnReconnectBurst();
+  g_ViewManager.m_bClosing = FALSE;
+  EXPECT_EQ(std::vector{drop}, TakePosted(frame));
+  EXPECT_EQ(0, scope.Count(Kind::MessageBox));
+  EXPECT_EQ(0, g_bReLogin);
+
+  frame->OnReconnectBurst();
+  EXPECT_EQ(std::vector{close}, TakePosted(frame));
+  ASSERT_EQ(1, scope.Count(Kind::MessageBox));
+  EXPECT_EQ(QelToUtf8(QelGbToDisplay("检测到网络连接不稳定,系统环境可能发生了变化.\r\n\r\n点确定按钮后系统将会退出并重新进入!"), 950),
+            scope.Last(Kind::MessageBox)->text);
+  EXPECT_EQ(1, g_bReLogin);
+  EXPECT_EQ(1, g_bForceClose);
+  g_bReLogin = g_bForceClose = 0;
+}
+
+// Every sixth rights tick takes the heartbeat mark: the built-in level-2 user without heartbeat
+// activity drops the quote connection; another user keeps it.
+TEST_F(FrameConn, AnIdleHeartbeatDropsTheLevel2UsersConnection) {
+  for (int l2 : {0, 1}) {
+    g_bL2LoginMode = l2;
+    g_bHostOnline[kQuoteHost] = TRUE;
+    for (int i = 0; i < 6; ++i) frame->SendMessage(WM_TIMER, kTimerRights, 0);
+    EXPECT_EQ(l2 ? FALSE : TRUE, g_bHostOnline[kQuoteHost]) << l2;
+  }
+  g_bL2LoginMode = 0;
+}
+
+TEST_F(FrameConn, TheWideFrameStartsWiderAndLowerWhenTradingOnly) {
+  const struct {
+    int wide, loginMode, cx, cy;
+  } cases[] = {{0, 0, 795, 526}, {0, 2, 795, 526}, {1, 0, 1024, 630}, {1, 1, 1024, 630}, {1, 2, 1024, 365}};
+  const int savedMode = g_nLoginMode;
+  for (const auto& c : cases) {
+    g_bWideFrame = c.wide;
+    g_nLoginMode = c.loginMode;
+    CREATESTRUCT cs{};
+    ASSERT_TRUE(frame->PreCreateWindow(cs));
+    EXPECT_EQ(c.cx, cs.cx) << c.wide << c.loginMode;
+    EXPECT_EQ(c.cy, cs.cy) << c.wide << c.loginMode;
+  }
+  g_bWideFrame = 0;
+  g_nLoginMode = savedMode;
+}
+
+// usercomm.ini [Other] UseDS or a market-use flag wants the extended host without HasDS.
+TEST_F(FrameConn, UseDsAndTheMarketUseFlagsWantTheExtendedHost) {
+  const int savedHasDs = g_HasDS;
+  g_HasDS = 0;
+  char usercomm[MAX_PATH * 2];
+  GetUserCommIni(usercomm, sizeof usercomm);
+  ReadLoginConfig();
+  frame->DecideDsConnect();
+  EXPECT_FALSE(frame->WantsDsHost());
+  WritePrivateProfileString("Other", "UseDS", "1", usercomm);
+  ReadLoginConfig();
+  frame->DecideDsConnect();
+  EXPECT_TRUE(frame->WantsDsHost());
+  WritePrivateProfileString("Other", "UseDS", "0", usercomm);
+  ReadLoginConfig();
+  for (int i = 0; i < 3; ++i) {
+    g_LoginCfg.bMarketUse[i] = 2;   // only 1 counts
+    frame->DecideDsConnect();
+    EXPECT_FALSE(frame->WantsDsHost()) << i;
+    g_LoginCfg.bMarketUse[i] = 1;
+    frame->DecideDsConnect();
+    EXPECT_TRUE(frame->WantsDsHost()) << i;
+    g_LoginCfg.bMarketUse[i] = 0;
+  }
+  g_LoginCfg = LoginConfig();
+  g_HasDS = savedHasDs;
 }
 
 TEST_F(FrameConn, SpeedTestChoiceBeyondItsListIsIgnored) {

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "app/editions.h"
 #include "app/settings/usersettings.h"
 #include "frame/functrees.h"
 #include "frame/mainframe.h"
@@ -93,6 +94,21 @@ TEST_F(FrameSideBarsTest, TheFrameDocksTheTreeBarLeftWithItsPagesAndTheAssistant
   EXPECT_FALSE(tree.IsWindowVisible());
   frame->SendMessage(WM_COMMAND, kCmdIndicatorTree, 0);
   EXPECT_TRUE(tree.IsWindowVisible());
+}
+
+// The assistant bar's close button, unless the futures trade edition (or built-in trading) is on.
+TEST_F(FrameSideBarsTest, TheFuturesTradeEditionTakesTheAssistantBarsCloseButton) {
+  const int savedCtp = g_CTPWTVersion;
+  for (int ctp : {0, 1}) {
+    g_CTPWTVersion = ctp;
+    Create();
+    EXPECT_EQ(ctp ? FALSE : TRUE, frame->GetAssistBar().m_bHideButton) << ctp;
+    EXPECT_TRUE(frame->GetTreeBar().m_bHideButton) << ctp;
+    frame->DestroyWindow();
+    frame = nullptr;
+    QelTest::Pump();
+  }
+  g_CTPWTVersion = savedCtp;
 }
 
 TEST_F(FrameSideBarsTest, HiddenBarsStayHiddenAndAMaximisedAssistantBarIsRestoredByModuleCode30) {

@@ -28,6 +28,7 @@
 #include "trade/modulehost.h"
 #include "trade/optmodules.h"
 #include "trade/tcdll.h"
+#include "units/unitmsg.h"
 
 using QelCtlTest::Scope;
 
@@ -198,6 +199,24 @@ TEST_F(FrameFuturesPage, TheHiddenPageOpensTheFuturesLoginThenShowsTheAccountAnd
   frame->SendMessage(6434, 26, 0);
   QelTest::Pump();
   EXPECT_TRUE(frame->AssistBarShowsPage(3));
+}
+
+// 33001's futures login offers the strategies of the last run again (7175) with the strategy
+// feature only.
+TEST_F(FrameFuturesPage, TheFuturesLoginOf33001ResumesTheStrategiesWithTheFeature) {
+  QelTest::Pump();
+  const int savedCl = g_HasCL;
+  g_HasCL = 1;
+  Scope scope;
+  std::vector<std::string> boxes;
+  TypeLogin(scope, &boxes);
+  frame->SendMessage(WM_COMMAND, 33001, 0);
+  g_HasCL = savedCl;
+  ASSERT_TRUE(IsCtpJyLogin());
+  MSG m;
+  int resumes = 0;
+  while (PeekMessage(&m, frame->GetSafeHwnd(), kMsgResumeStrategies, kMsgResumeStrategies, PM_REMOVE)) ++resumes;
+  EXPECT_EQ(1, resumes);
 }
 
 TEST_F(FrameFuturesPageLoggedIn, AFuturesLoginBeforeTheFrameShowsItsPageAtCreation) {

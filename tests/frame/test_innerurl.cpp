@@ -34,6 +34,7 @@
 #include "trade/strategystore.h"
 #include "trade/temodulemgr.h"
 #include "trade/temodules/tesample.h"
+#include "units/chartshared.h"
 #include "units/comview.h"
 #include "units/viewmanager.h"
 
@@ -85,6 +86,20 @@ TEST_F(InnerUrl, TheFiveFormsAndOrdinaryUrls) {
   // A whole internal URL handed to the executor runs once (through the link row).
   ExecInnerUrlCmd("http://www.treeid/gnplug_dlg_3");
   EXPECT_EQ((std::vector<std::pair<UINT, WPARAM>>{Cmd(23403)}), Posted());
+}
+
+// "tloverlap_" leaves the second security for the chart to overlay, only when both are found.
+TEST_F(InnerUrl, TheOverlapLinkLeavesTheSecondSecurityPending) {
+  PendingOverlayStock = PendingOverlayRec{};
+  ExecInnerUrlCmd("tloverlap_1#600000_0#999999");
+  EXPECT_EQ(0, PendingOverlayStock.set);
+  ExecInnerUrlCmd("tloverlap_1#600000_0#000001");
+  QelTest::Pump();
+  EXPECT_EQ(1, PendingOverlayStock.set);
+  EXPECT_EQ(0, PendingOverlayStock.market);
+  EXPECT_STREQ("000001", PendingOverlayStock.code);
+  PendingOverlayStock = PendingOverlayRec{};
+  Posted();
 }
 
 TEST_F(InnerUrl, DeepDataPluginAndLayoutCommands) {

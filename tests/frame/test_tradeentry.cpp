@@ -41,15 +41,20 @@ TEST(FrameTradeEntry, F12CommandByEdition) {
     BOOL added;
     int cur;
     UINT cmd;
+    BOOL f9 = FALSE;
   } cases[] = {
       {1, 1, TRUE, 2, 33001},   // futures edition first
       {1, 0, TRUE, 2, 33004},   // added program 2 without asking
       {0, 0, TRUE, 1, 33003},  {0, 0, TRUE, 0, 0}, {0, 0, TRUE, -1, 0},
       {0, 0, FALSE, 2, 0},      // CurAddedWT without a configured program
       {0, 1, FALSE, 0, 0},
+      {0, 0, FALSE, 0, 33005, TRUE},   // the F9 order program as the edition's trade program
+      {0, 0, TRUE, 1, 33003, TRUE},    // after the added programs
+      {1, 1, FALSE, 0, 33001, TRUE},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(c.cmd, TradeEntryCommand(c.ctp, c.qh, c.added, c.cur)) << c.ctp << c.qh << c.added << c.cur;
+    EXPECT_EQ(c.cmd, TradeEntryCommand(c.ctp, c.qh, c.added, c.cur, c.f9))
+        << c.ctp << c.qh << c.added << c.cur << c.f9;
 }
 
 TEST(FrameTradeEntry, StockTradingRefusals) {

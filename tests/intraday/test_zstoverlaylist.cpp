@@ -25,7 +25,7 @@ class OverlayListTest : public Store2Test {
  protected:
   void SetUp() override {
     Store2Test::SetUp();
-    g_nHyIndexSetting = 0;
+    UserSettings.SpecialUseHY = 0;
     UserSettings.UseQelL3HY = 0;
     LoadStore({Stock("000001", "平安银行", 0), Stock("300001", "启明软件", 0),
                Stock("399001", "深证成指", 0), Stock("399006", "创业板指", 0)},

@@ -21,6 +21,7 @@
 #include "formula/formulaglue.h"
 #include "kline/fxtchart.h"
 #include "kline/fxtshared.h"
+#include "units/chartshared.h"
 #include "platform/wnd/msgbox.h"
 #include "tests/common/unitinfo.h"
 #include "tests/datastore/store2_fixture.h"
@@ -245,6 +246,28 @@ TEST_F(FxtOverlay, ANewChartTakesTheSharedSetUnlessItIsSuspended) {
   d.LoadOverlayBars(FALSE);
   EXPECT_EQ(0, d.m_nOverlays);
   EXPECT_EQ(0, set[125]);
+}
+
+// A link's pending second security is overlaid once by the next chart load, never the chart's own.
+TEST_F(FxtOverlay, ThePendingOverlaySecurityJoinsOnce) {
+  WriteDayFile(0, "000001", {At(20230102, 20), At(20230103, 21)});
+  OverlayChart& c = Chart({At(20230102, 10), At(20230103, 11)});
+  PendingOverlayStock = PendingOverlayRec{1, 0, "000001"};
+  c.LoadOverlayBars(FALSE);
+  EXPECT_EQ(0, PendingOverlayStock.set);
+  ASSERT_EQ(1, c.m_nOverlays);
+  EXPECT_EQ(other_, c.m_Win[0].ind[c.m_Win[0].count - 1]->security);
+  c.LoadOverlayBars(FALSE);
+  EXPECT_EQ(1, c.m_nOverlays);
+  PendingOverlayStock = PendingOverlayRec{1, 0, "000001"};   // already overlaid
+  c.LoadOverlayBars(FALSE);
+  EXPECT_EQ(1, c.m_nOverlays);
+  OverlayChart& d = Chart({At(20230102, 10), At(20230103, 11)});
+  PendingOverlayStock = PendingOverlayRec{1, 1, "600000"};   // the chart's own security
+  d.LoadOverlayBars(FALSE);
+  EXPECT_EQ(0, PendingOverlayStock.set);
+  EXPECT_EQ(0, d.m_nOverlays);
+  PendingOverlayStock = PendingOverlayRec{};
 }
 
 TEST_F(FxtOverlay, OverlayDrawsInItsPaletteColourAndNamesItselfInTheTitle) {

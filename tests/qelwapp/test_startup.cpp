@@ -23,6 +23,7 @@
 #include "app/appflags.h"
 #include "app/editions.h"
 #include "app/embui.h"
+#include "app/notefile.h"
 #include "app/predicates.h"
 #include "app/rightsrecord.h"
 #include "app/settings/usersettings.h"
@@ -517,6 +518,20 @@ TEST_F(StartupTest, HomePageSwitchesAndTheTradingOnlyLogin) {
     EXPECT_EQ(c.treeShow, UserSettings.bTreeShow) << c.user << c.embedTab;
     EXPECT_EQ(c.roll, g_SupportStatusRoll && UserSettings.RollOpen ? 1 : 0) << c.user << c.embedTab;
   }
+}
+
+// The notice file's logo address is read before the login, its other texts with the start-up's
+// later data.
+TEST_F(StartupTest, TheNoticeFileIsReadInItsTwoSteps) {
+  fs::create_directories(dir_ / "K0002" / "hq_cache");
+  std::ofstream(dir_ / "K0002" / "hq_cache" / "neednote.dat")
+      << "[URL]\nZDLogoPopURL=https://notes.example/logo\nHKCenterURL=https://notes.example/hk\n"
+         "[Mail]\nMailContent1=mail one\n";
+  EXPECT_TRUE(Start()) << ShownTexts();
+  EXPECT_STREQ("https://notes.example/logo", g_NoteRecord.ZDLogoPopURL);
+  EXPECT_STREQ("https://notes.example/hk", g_NoteRecord.HKCenterURL);
+  EXPECT_STREQ("mail one", g_NoteRecord.MailContent1);
+  EXPECT_STREQ(kDefaultHolidayUrl, g_NoteRecord.HolidayURL);
 }
 
 TEST_F(StartupTest, StatusRollsFollowTheLoginAnswersRight) {

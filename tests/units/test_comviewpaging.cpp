@@ -6,17 +6,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <numeric>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/usagestat.h"
 #include "app/appflags.h"
+#include "app/embui.h"
 #include "app/settings/periodtable.h"
 #include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"
+#include "comm/configreaders.h"
 #include "comm/requester.h"
 #include "comm/sync/timedrefresh.h"
 #include "datastore/hqdatamgr.h"
@@ -305,6 +309,16 @@ class FixedViewTest : public DataStoreTest {
   CComView* view = nullptr;
 };
 
+// Every switch of the screen ends with the arrow cursor (a splitter's or a corner's is gone).
+TEST_F(FixedViewTest, ASwitchOfTheScreenSetsTheArrowCursor) {
+  view->SetMode(0x10101, FALSE, FALSE);
+  for (int code : {0x20101, 0x10101, 0x10201}) {
+    ::SetCursor(::LoadCursor(nullptr, IDC_HAND));
+    view->SetMode(code, FALSE, FALSE);
+    EXPECT_EQ(::LoadCursor(nullptr, IDC_ARROW), ::GetCursor()) << code;
+  }
+}
+
 TEST_F(FixedViewTest, TheBarsStandWhereTheScreenPutsThem) {
   view->SetMode(0x10101, FALSE, FALSE);   // the intraday screen
   view->ArrangeUnits(3, -1);
@@ -586,14 +600,24 @@ TEST_F(FixedViewTest, TheViewTimersReachTheirUnits) {
 // for their screen and Esc leaves it too.
 TEST_F(FixedViewTest, TheScreenTabsSetTheF10ModeAndEscLeavesIt) {
   view->SetMode(0x10101, FALSE, FALSE);
-  const struct { UINT command; int mode, kind; } steps[] = {
-      {23321, 0, kScreenIntraday},   // no mode: the chart tab is the main frame's
-      {23323, 1, kScreenIntraday}, {23325, 3, kScreenIntraday},
-      {23322, 0, kScreenKline},      // the K-line tab leaves the mode for the K-line screen
-      {23324, 2, kScreenKline},      {23321, 0, kScreenIntraday},
+  static std::vector<std::pair<int, int>> opened;
+  opened.clear();
+  SetFrameFuncHook([](int kind, int value) {
+    opened.emplace_back(kind, value);
+    return 1;
+  });
+  const struct { UINT command; int mode, kind; bool toFrame; } steps[] = {
+      {23321, 0, kScreenIntraday, true},   // no mode: the chart tab is the main frame's (0, 5)
+      {23323, 1, kScreenIntraday, false}, {23325, 3, kScreenIntraday, false},
+      {23322, 0, kScreenKline, false},     // the K-line tab leaves the mode for the K-line screen
+      {23324, 2, kScreenKline, false},     {23321, 0, kScreenIntraday, false},
   };
   for (const auto& s : steps) {
+    opened.clear();
     view->SendMessage(WM_COMMAND, s.command, 0);
+    using Calls = std::vector<std::pair<int, int>>;
+    const Calls expected = s.toFrame ? Calls{{0, 5}} : Calls{};
+    EXPECT_EQ(expected, opened) << s.command;
     EXPECT_EQ(s.mode, view->m_nF10Mode) << s.command;
     EXPECT_EQ(s.mode, g_nComViewF10Mode) << s.command;
     EXPECT_EQ(s.kind, ScreenKindOf(view->GetScreenCode())) << s.command;
@@ -603,6 +627,7 @@ TEST_F(FixedViewTest, TheScreenTabsSetTheF10ModeAndEscLeavesIt) {
   EXPECT_EQ(0, view->m_nF10Mode);
   EXPECT_EQ(kScreenIntraday, ScreenKindOf(view->GetScreenCode()));
   g_nComViewF10Mode = 0;
+  SetFrameFuncHook(nullptr);
 }
 
 // Replay: the chart is asked its state and switched; the other panels follow; a chart that
@@ -679,6 +704,49 @@ TEST_F(FixedViewTest, ASecurityPutIntoAMultiCellReplacesItsListEntry) {
   }
   EXPECT_EQ(rows[0], view->m_nPageGp[0]);
   EXPECT_EQ(0, view->SetSecurityInMulti("999999", 1, 3));   // no such security
+}
+
+// The arrows of the intraday screen go to every unit but the trailing chart; with the intraday
+// chart's arrow-key hold only to slot 0.
+TEST_F(FixedViewTest, TheArrowKeyHoldKeepsTheArrowsToSlotZero) {
+  view->ShowSecurity("600000", 1, 0x10101);
+  ASSERT_EQ(kScreenIntraday, ScreenKindOf(view->GetScreenCode()));
+  SpyAll();
+  view->SendMessage(WM_KEYDOWN, VK_LEFT, 1);
+  const std::vector<int> all = SlotsGot(kUmKeyDown, VK_LEFT);
+  ASSERT_GT(all.size(), 1u);
+  EXPECT_EQ(0, all[0]);
+  g_got.clear();
+  g_bZstArrowHold = 1;
+  view->SendMessage(WM_KEYDOWN, VK_LEFT, 1);
+  g_bZstArrowHold = 0;
+  EXPECT_EQ(std::vector<int>{0}, SlotsGot(kUmKeyDown, VK_LEFT));
+}
+
+// A custom page of the vertical screen bar opens its address; the bar then shows the screen again.
+TEST_F(FixedViewTest, ACustomPageGivesTheVerticalBarItsScreenBack) {
+  const int savedLinks = g_nWebLinks;
+  const WebLink savedLink = g_WebLinks[0];
+  std::snprintf(g_WebLinks[0].url, sizeof g_WebLinks[0].url, "%s", "http://pages.example/a");
+  g_nWebLinks = 1;
+  static std::vector<std::string> opened;
+  opened.clear();
+  SetLinkOpenerHook([](HWND, const char* url, int, int, int) -> BOOL {
+    opened.push_back(url);
+    return TRUE;
+  });
+  view->m_bVerticalBar = 1;
+  for (int screen : {0x10101, 0x20101}) {
+    view->ShowSecurity("600000", 1, screen);
+    ASSERT_NE(nullptr, view->m_pVBar);
+    view->m_pVBar->SetCurSel(4);   // the page item, as a click leaves it
+    view->SendMessage(WM_COMMAND, kCmdCustomPageFirst, 0);
+    EXPECT_EQ(screen == 0x10101 ? 0 : 1, view->m_pVBar->GetCurSel()) << screen;
+  }
+  EXPECT_EQ(2u, opened.size());
+  SetLinkOpenerHook(nullptr);
+  g_nWebLinks = savedLinks;
+  g_WebLinks[0] = savedLink;
 }
 
 // F8 in the multi K-line screen lets each chart step its own period ("[" backwards); in the
@@ -1004,6 +1072,40 @@ TEST_F(LayoutServicesTest, SixtyFollowedSecuritiesGiveFifty) {
   v.DeleteAllUnits();
 }
 
+// The edition's interface settings: the bar heights of styles 3 and 24, and the layout switch
+// bar's mode before the user's setting.
+TEST_F(LayoutServicesTest, TheEditionInterfaceChoosesBarHeightsAndTheSwitchBarMode) {
+  const EditionInterfaceSettingsRec savedUi = EditionInterfaceSettings;
+  const UserSettingsRec savedUser = UserSettings;
+  for (const auto& [style, height] : {std::pair{0, 20}, {3, 22}, {24, 24}, {20, 20}}) {
+    EditionInterfaceSettings.style = style;
+    CComView2 v;
+    EXPECT_EQ(height, v.TreeSwitchBarHeight()) << style;
+  }
+  UserSettings.ShowCustomPadSwitch = 1;
+  UserSettings.CustomPadSwitchPos = 0;   // the user's bar at the top: 1 (a system layout's below)
+  const struct {
+    int style, marketPage, compact, cloudTab, kind, group, mode;
+  } cases[] = {
+      {0, 0, 0, 0, 1, 0, 2},  {0, 1, 0, 0, 1, 10, 0}, {0, 1, 0, 0, 1, 3, 2},   // no flag: the setting's
+      {20, 1, 0, 0, 1, 3, 1}, {0, 0, 1, 0, 1, 0, 0},  {0, 0, 1, 0, 0, 0, 1},   // compact: system only
+      {0, 1, 0, 1, 2, 0, 3},  {0, 0, 0, 1, 2, 0, 0},  {20, 0, 0, 0, 0, 0, 1},
+  };
+  for (const auto& c : cases) {
+    EditionInterfaceSettings = EditionInterfaceSettingsRec{};
+    EditionInterfaceSettings.style = c.style;
+    EditionInterfaceSettings.marketPageMode = static_cast<BYTE>(c.marketPage);
+    EditionInterfaceSettings.compactFrame[1] = static_cast<BYTE>(c.compact);
+    EditionInterfaceSettings.cloudTab = static_cast<BYTE>(c.cloudTab);
+    CComView2 v;
+    v.m_nPadKind = c.kind;
+    v.m_byPadGroup = static_cast<BYTE>(c.group);
+    EXPECT_EQ(c.mode, v.GetPadBarMode()) << c.style << c.marketPage << c.compact << c.cloudTab << c.kind << c.group;
+  }
+  EditionInterfaceSettings = savedUi;
+  UserSettings = savedUser;
+}
+
 // A chart of a layout view with securities beside its own.
 class COverlayFollower : public CFollowUnit {
  public:
@@ -1151,6 +1253,35 @@ TEST_F(LayoutServiceViewTest, ChartsWithoutTheirDataAskWhenTheViewIsCurrentAgain
   g_bMainFrameCreated = savedCreated;
 }
 
+// The main frame is told the layout view's function when it is activated and when its title
+// changes; the fixed composite view tells its own.
+TEST_F(LayoutServiceViewTest, TheFrameIsToldTheCurrentFunction) {
+  static std::vector<std::pair<std::string, std::string>> told;
+  told.clear();
+  SetFrameCurFuncHook([](const char* name, const char* title) { told.emplace_back(name, title); });
+  CWinApp app;
+  app.m_pMainWnd = parent.get();
+  const std::pair<std::string, std::string> com2{"Com2", "版面"};
+  view->OnActivateView(TRUE, view, nullptr);
+  EXPECT_EQ(std::vector{com2}, told);
+  told.clear();
+  view->OnActivateView(FALSE, nullptr, view);
+  EXPECT_TRUE(told.empty());
+  std::strcpy(view->m_szName, "mine");
+  view->UpdateTitle();
+  EXPECT_EQ(std::vector{com2}, told);
+  told.clear();
+  {
+    CComView com;
+    com.OnActivateView(TRUE, &com, nullptr);
+  }
+  EXPECT_EQ((std::vector<std::pair<std::string, std::string>>{{"Com", "组合图"}}), told);
+  app.m_pMainWnd = nullptr;
+  SetFrameCurFuncHook(nullptr);
+  g_ViewManager.m_views.clear();
+  g_ViewManager.m_pActiveView = g_ViewManager.m_pPrevView = nullptr;
+}
+
 // The unit area is the client less the layout switch bar, at the top or at the bottom, and never
 // below an empty rectangle.
 TEST_F(LayoutServiceViewTest, TheUnitAreaLeavesRoomForTheSwitchBar) {
@@ -1179,6 +1310,40 @@ TEST_F(LayoutServiceViewTest, TheUnitAreaLeavesRoomForTheSwitchBar) {
   EXPECT_EQ("(0,0,600,400)", Text(r));
   UserSettings.CustomPadSwitchPos = 0;
   view->GetUnitAreaRect(nullptr);
+}
+
+// The edition's market pages: a bar of their own at the top of a system layout (group 10 and
+// style 3 have none), selecting the layout's group; style 20 lists its pages with "定制版面".
+TEST_F(LayoutServiceViewTest, TheMarketPageBarOfTheEditionStandsAboveTheUnits) {
+  const EditionInterfaceSettingsRec savedUi = EditionInterfaceSettings;
+  const auto savedSwitch = UserSettings.ShowCustomPadSwitch;
+  UserSettings.ShowCustomPadSwitch = 0;
+  EditionInterfaceSettings.marketPageMode = 1;
+  const struct {
+    int style, group, mode, items, sel;
+    const char* area;
+  } cases[] = {
+      {0, 12, 1, 7, 1, "(0,28,600,380)"}, {0, 10, 0, 0, kSwitchNoSel, "(0,0,600,400)"},
+      {3, 12, 0, 0, kSwitchNoSel, "(0,0,600,380)"}, {20, 0, 2, 13, 0, "(0,48,600,400)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.style * 100 + c.group);
+    EditionInterfaceSettings.style = c.style;
+    view->m_nPadKind = 1;
+    view->m_byPadGroup = static_cast<BYTE>(c.group);
+    EXPECT_EQ(c.mode, view->GetMarketBarMode());
+    view->SendMessage(kMsgRefreshPadBars, 0, 0);
+    ASSERT_NE(nullptr, view->m_pMarketBar);
+    EXPECT_EQ(c.items, view->m_pMarketBar->GetItemCount());
+    EXPECT_EQ(c.sel, view->m_pMarketBar->GetCurSel());
+    EXPECT_EQ(c.mode != 0, (view->m_pMarketBar->GetStyle() & WS_VISIBLE) != 0);
+    CRect r;
+    view->GetUnitAreaRect(&r);
+    EXPECT_EQ(c.area, Text(r));
+  }
+  EXPECT_EQ(std::string(ToTradStr("定制版面")), view->m_pMarketBar->GetItem(0)->label);
+  EditionInterfaceSettings = savedUi;
+  UserSettings.ShowCustomPadSwitch = savedSwitch;
 }
 
 // 6161 (the extended host logged in): a new requester id, and every present, kept and visible

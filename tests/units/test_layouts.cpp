@@ -460,6 +460,16 @@ TEST_F(LayoutViewTest, GridSectorNamesWinOverTheirStoredNumbers) {
   Open(v, "grids");
   ASSERT_EQ(6, v.GetUnitCount());
   for (int i = 0; i < 6; ++i) EXPECT_EQ(steps[i].expected, v.m_nBlockFlag[i]) << i;
+  // Saved, a server sector is written with its name too.
+  v.m_nBlockFlag[1] = 1301;
+  v.SaveLayout(1);
+  const std::string file = PadFile("grids");
+  EXPECT_EQ("医药", Key(file, "STEP0", "ConceptBlockName"));
+  EXPECT_EQ("1301", Key(file, "STEP1", "BlockFlag"));
+  EXPECT_EQ("上证50", Key(file, "STEP1", "ZSBlockName"));
+  CComView2 again;
+  Open(again, "grids");
+  EXPECT_EQ(1301, again.m_nBlockFlag[1]);
   SetSectorLookups(SectorLookups{});
   SetSectorNameReader(nullptr);
   SetSystemSectorReader(nullptr);

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/predicates.h"
 #include "app/settings/usersettings.h"
 #include "datastore/hqdatamgr.h"
 #include "platform/ctl/ctltest.h"
@@ -346,7 +347,7 @@ TEST_F(ViewCommandStoreTest, A201stTemplateBindingIsRefused) {
 class CSinkWnd : public CWnd {
  public:
   LRESULT WindowProc(UINT m, WPARAM w, LPARAM l) override {
-    if (m == WM_COMMAND || m == 6040 || m == 6056) got.push_back({-1, m, w});
+    if (m == WM_COMMAND || m == 6040 || m == 6056 || m == 4054) got.push_back({-1, m, w});
     return CWnd::WindowProc(m, w, l);
   }
   std::vector<Call> got;
@@ -452,6 +453,20 @@ TEST_F(ViewCommandStoreTest, SecurityCommandsGoToTheMainWindowOrTheActiveGrid) {
       EXPECT_EQ(c.command, commands[0].w);
     }
   }
+  // With the my-stocks notice switch both tell the main window 4054.
+  g_bZxgNoticeSwitch = 1;
+  for (UINT command : {32792u, 32793u}) {
+    CCmdView n;
+    n.gp = gp;
+    n.Fill({8, 2});
+    n.m_nActiveUnit = 0;
+    main.got.clear();
+    n.OnCmdMsg(command, CN_COMMAND, nullptr, nullptr);
+    QelTest::Pump();
+    ASSERT_EQ(1u, main.got.size()) << command;
+    EXPECT_EQ(4054u, main.got[0].msg) << command;
+  }
+  g_bZxgNoticeSwitch = 0;
   // Outside a grid the security goes into my stocks itself.
   CCmdView v;
   v.gp = gp;
