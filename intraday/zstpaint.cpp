@@ -803,10 +803,8 @@ void ZST_UNIT::DrawEarlierDays(CDC* dc) {
         m_Ranges.volumeBars && L.volumeBottom > L.priceBottom) {
       g_DrawToolkit.SelectPen(dc, 9);
       for (int i = 0; i + 1 < perDay; ++i) {
-        DWORD a, b;
-        std::memcpy(&a, &day[i].fExtra, 4);
-        std::memcpy(&b, &day[i + 1].fExtra, 4);
-        if (a == 0 || b == 0) continue;
+        const float a = day[i].fExtra, b = day[i + 1].fExtra;
+        if (a < 1 || b < 1) continue;
         int x0, x1;
         pair(i, &x0, &x1);
         Line(dc, x0, VolumeToY(a, false), x1, VolumeToY(b, false));

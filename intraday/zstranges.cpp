@@ -98,9 +98,9 @@ void CZstChart::CalcAreaRanges() {
   double lo = q.fLow > 0.0003f ? q.fLow : q.fPrevClose;
   if (m_bReplay && n > 0) hi = lo = m[0].fPrice;
   r.volumeMax = 30.0;
-  DWORD oiWord0;
-  std::memcpy(&oiWord0, &m[0].fExtra, 4);
-  double oiMax = oiWord0, oiMin = oiWord0;
+  // The open interest is the minute's float (as the decoders and the live minute store it).
+  auto openInterest = [](const ZstMinuteRec& rec) { return rec.fExtra > 0 ? (double)rec.fExtra : 0.0; };
+  double oiMax = openInterest(m[0]), oiMin = oiMax;
   const bool iopvShown = m_lShownDay > 0 || QuoteIopv(q) > 0.0001f;
   auto takeMinute = [&](const ZstMinuteRec& rec, bool volume) {
     hi = std::max(hi, (double)rec.fPrice);
@@ -110,10 +110,9 @@ void CZstChart::CalcAreaRanges() {
       lo = std::min(lo, (double)rec.fExtra);
     }
     if (volume) r.volumeMax = std::max(r.volumeMax, (double)rec.dwVolume);
-    DWORD oi;
-    std::memcpy(&oi, &rec.fExtra, 4);
-    oiMax = std::max(oiMax, (double)oi);
-    oiMin = std::min(oiMin, (double)oi);
+    const double oi = openInterest(rec);
+    oiMax = std::max(oiMax, oi);
+    oiMin = std::min(oiMin, oi);
   };
   for (int k = 0; k < n; ++k) {
     ZstMinuteRec& rec = m_Minutes[(size_t)k];
@@ -126,10 +125,9 @@ void CZstChart::CalcAreaRanges() {
       lo = std::min(lo, (double)rec.fExtra);
     }
     if (!(m_nMarket == 74 && k == MinutesPerDay() - 1)) r.volumeMax = std::max(r.volumeMax, (double)rec.dwVolume);
-    DWORD oi;
-    std::memcpy(&oi, &rec.fExtra, 4);
-    oiMax = std::max(oiMax, (double)oi);
-    oiMin = std::min(oiMin, (double)oi);
+    const double oi = openInterest(rec);
+    oiMax = std::max(oiMax, oi);
+    oiMin = std::min(oiMin, oi);
   }
   if (m_bMultiDay && !m_DayBuf.empty()) {
     for (int slot = 0; slot < std::min(m_nPastDays, kZstDaySlots); ++slot) {

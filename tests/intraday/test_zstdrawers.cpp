@@ -205,6 +205,22 @@ TEST_F(Ranges, CountsRoundUpToMultiplesOfFour) {
   }
 }
 
+// The open-interest range spans the minutes' open interest (floats, as the host's minutes and the
+// live minute hold it), widened by 0.3 of the span on both sides.
+TEST_F(Ranges, OpenInterestRangeOfTheMinutesValues) {
+  StockInfo s = zt::Stock("600000", 1);
+  zt::TestChart c(&s, 0);
+  c.m_Quote.fPrevClose = 10.0f;
+  std::vector<ZstMinuteRec> m = zt::Minutes(3);
+  const float oi[3] = {12000.0f, 12500.0f, 11800.0f};
+  for (int i = 0; i < 3; ++i) m[(size_t)i].fExtra = oi[i];
+  std::copy(m.begin(), m.end(), c.m_Minutes.begin());
+  c.m_nMinuteCount = c.m_nShownMinutes = 3;
+  c.CalcAreaRanges();
+  EXPECT_DOUBLE_EQ(11800.0 - 0.3 * 700, c.m_Ranges.oiMin);
+  EXPECT_DOUBLE_EQ(12500.0 + 0.3 * 700, c.m_Ranges.oiMax);
+}
+
 // ---- The formula indicator drawer.
 
 class IndexDrawer : public ::testing::Test {
