@@ -358,5 +358,8 @@ void InstallFrameViewHooks() {
   SetAssistBarHook([](int page) {
     if (g_pMainFrame && g_pMainFrame->GetSafeHwnd()) g_pMainFrame->ShowAssistBarPage(page);
   });
+  SetTreeBarHook([](int page) {
+    if (g_pMainFrame && g_pMainFrame->GetSafeHwnd()) g_pMainFrame->ShowFuncTreePage(page);
+  });
   SetDeepWarnFetcher(&FetchFileThroughFrame);
 }

@@ -265,8 +265,14 @@ void ZST_UNIT::PaintAxis(CDC* dc, int xo, int yo, int kind, BOOL cursor, int at)
       }
     } else if (area == 1) {
       const double mx = R.windowMax, mn = R.windowMin, step = (mx - mn) / lrows;
-      // Waits for the formula window's reference lines (at most six) of its indicator.
-      if (mx > 0 && mn < 0 && step > 0) {
+      const tag_INDEXINFO& info = m_WindowIndex.m_Info;
+      if (info.nRefLineNum > 0) {
+        for (int k = 0; k < std::min<int>(info.nRefLineNum, 6); ++k) {
+          const double v = info.afRefLine[k];
+          if (v < mn || v > mx || mx <= mn) continue;
+          right(L.plotBottom - (int)(span * (v - mn) / (mx - mn)) + yo - 7, Scheme(9), FormatAmountSigned(v, 1));
+        }
+      } else if (mx > 0 && mn < 0 && step > 0) {
         const int zero = L.plotBottom - (int)(span * (0 - mn) / (mx - mn));
         right(zero + yo - 7, Scheme(9), "0.00");
         for (int k = 1; k <= lrows; ++k) {

@@ -67,8 +67,9 @@ CZstChart::CZstChart(const UnitCreateInfo* info, bool multiSecurity) : CUnitBase
   m_bMultiSecurity = multiSecurity ? 1 : 0;
   for (int& e : m_StockList) e = -1;
   if (m_bMultiSecurity) m_nListCount = 1;
-  // Waits for the program-wide options (the comment option, not in the settings yet): the
-  // scrolling comments are kept only with it, by a plain chart that is the first unit of its view.
+  // The scrolling comments are kept by a chart of a view (not the history-day dialog) that is the
+  // view's first unit, unless the comment option is off.
+  m_bBulletComments = g_ZstShared.nBulletMode != 2 && m_nSlot == 0 && !m_bHistoryDialog ? 1 : 0;
 }
 
 CZstChart::~CZstChart() {

@@ -352,6 +352,7 @@ class CZstChart : public CUnitBase {
 
   // ---- Scrolling comments.
   CBulletRing m_BulletRing;
+  int m_bBulletComments = 0;   // the ring is kept: the option allows it, first unit of a plain view
   int m_nUnitHeight = 0;
 
   // ---- Information mines: titles (156 bytes each) and their marks on the minutes.

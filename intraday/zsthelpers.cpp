@@ -152,9 +152,9 @@ int CZstChart::LowerAreaTabs(const char** out, int capacity) const {
   auto add = [&](const char* const* texts, int count) {
     for (int i = 0; i < count && n < capacity; ++i) out[n++] = texts[i];
   };
-  // Waits for the edition switches: the fund-flow text summary (g_bFundFlowTextSummary, not read by
-  // the start-up yet), 6 rows with it, 7 when the host offers no multi-day fund-flow figures.
-  const int level2 = s && IsLevel2Gp3(s) ? 8 : 5;   // 13 or 10 tabs with the five of the row
+  // 13 tabs with the five of the row; 6 with the fund-flow text summary, 7 when the host offers no
+  // multi-day fund-flow figures, 10 when Level-2 data do not apply to the security.
+  const int level2 = g_bFundFlowTextSummary ? 1 : !g_UserRight.bFundFlowDays ? 2 : s && IsLevel2Gp3(s) ? 8 : 5;
   const bool l2 = HasL2Quote() != 0;
   if (m_bIndex) {
     if (l2) {

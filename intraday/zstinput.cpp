@@ -22,6 +22,7 @@
 #include "intraday/zstshared.h"
 #include "intraday/zstunit.h"
 #include "intraday/zststatdlg.h"
+#include "units/frameservices.h"
 #include "units/hisdlgslot.h"
 #include "toolkit/switchex.h"
 #include "trade/chartorders.h"
@@ -54,7 +55,9 @@ constexpr UINT kCmdIntervalStat = 919;
 constexpr UINT kCmdIndexParams = 1128, kCmdChooseMainIndex = 1178, kCmdChooseWindowIndex = 1180;
 constexpr UINT kCmdQuoteInfo = 4021;
 constexpr UINT kCmdConditionAlert = 5350;
-constexpr UINT kCmdBasicData = 622, kCmdRemoveOverlays = 1152, kCmdArbitrageSettings = 9062;
+constexpr int kFuncWarrantAnalysis = 1107;   // the main frame's function opening the warrant analysis
+constexpr const char* kGradedFundPage = "http://www.treeid/cloudpadcode_FJJJ";
+constexpr UINT kCmdBasicData = 622, kCmdAltBasicData = 647, kCmdRemoveOverlays = 1152, kCmdArbitrageSettings = 9062;
 constexpr UINT kMsgLowerAreaClosed = 2140;
 
 // The help of the Level-2 lower areas, types 5 to 12: section key and title.
@@ -576,15 +579,18 @@ LRESULT ZST_UNIT::OnMouse(UINT message, UINT flags, CPoint vp) {
         return 1;
       }
       if (m_HotSpots[kZstHotPage].PtInRect(p) && m_pStock) {
-        const std::string url = ZstSectorPageUrl(g_QelCloudAddress_Calc, m_pStock->Name);
+        if (m_nPageButton == 2) {
+          OpenFrameFunc(0, kFuncWarrantAnalysis);
+          return 1;
+        }
+        const std::string url = m_nPageButton == 1 ? std::string(kGradedFundPage)
+                                                   : ZstSectorPageUrl(g_QelCloudAddress_Calc, m_pStock->Name);
         CWnd* main = AfxGetMainWnd();
         OpenURL(main ? main->GetSafeHwnd() : nullptr, url.c_str(), 2, 0, 0);
         return 1;
       }
       if (m_HotSpots[kZstHotBasicData].PtInRect(p)) {
-        // Waits for the program-wide options (the alternative page option, not in the settings
-        // yet): 647 for class-2 securities.
-        PostFrameCommand(kCmdBasicData);
+        PostFrameCommand(g_ZstShared.bAltBasicPage && TypeByte() == 2 ? kCmdAltBasicData : kCmdBasicData);
         return 1;
       }
       if (m_HotSpots[kZstHotOverlays].PtInRect(p)) {

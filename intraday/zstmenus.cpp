@@ -25,6 +25,7 @@ namespace {
 constexpr int kChartMenu = 455;
 constexpr int kSubChart = 7, kSubComposite = 11, kSubToday = 22, kSubHistory = 23;
 constexpr int kSubIndicatorWindow = 30, kSubCoordinates = 31;
+constexpr UINT kCmdMarketReview = 9277;
 
 // The hot spots' tips in the order they are tested; an empty text shows the hand cursor only.
 struct SpotTip {
@@ -91,17 +92,21 @@ std::string ZST_UNIT::MineTitlesText(const MineMark& mark) const {
 }
 
 std::string ZST_UNIT::MineTipAt(CPoint p) const {
-  // The marks come from the information library's titles (ReadMineTitles). Waits for the
-  // program-wide options (the mark-stacking option, not in the settings yet): marks of kinds 20 to
-  // 31 moved down.
+  // The marks come from the information library's titles (ReadMineTitles); the stacking option
+  // moves kinds 20 to 24 down 6 pixels, 25 to 29 18 and 30, 31 30.
   const ZstLayout& L = m_Layout;
+  auto drop = [](int kind) {
+    if (!g_ZstShared.bStackMines || kind < 20 || kind > 31) return 0;
+    return kind <= 24 ? 6 : kind <= 29 ? 18 : 30;
+  };
   if (!MineMarksShown()) return "";
   for (int k = 0; k < m_nMarks; ++k) {
     const MineMark& mark = m_Marks[k];
     if (mark.minute < m_SessionTable.sTime[0][0]) continue;
     int x = MinuteToPlotX(mark.minute, -1);
     if (x == L.plotRight) x = L.plotRight - 8;
-    if (!CRect(x, L.plotTop + 2, x + 14, L.plotTop + 20).PtInRect(p)) continue;
+    const int top = L.plotTop + 2 + drop(mark.kind);
+    if (!CRect(x, top, x + 14, top + 18).PtInRect(p)) continue;
     return "实时信息地雷(双击标记进入查看)\n" + MineTitlesText(mark);
   }
   return "";
@@ -179,7 +184,11 @@ void ZST_UNIT::UpdateHover(CPoint p) {
     if (t.spot == kZstHotCloseLower && m_nStyle == 0) continue;
     if (t.spot == kZstHotLayout && m_nStyle >= 50) continue;
     found = hand = true;
-    if (t.text) {
+    if (t.spot == kZstHotPage && m_nPageButton == 1) {
+      text = "点击进入分级基金分析界面";
+    } else if (t.spot == kZstHotPage && m_nPageButton == 2) {
+      text = "点击进入港股权证分析界面(快捷键:QZ)";
+    } else if (t.text) {
       text = t.text;
     } else {
       char buf[320];
@@ -231,8 +240,8 @@ void ZST_UNIT::PrepareMenu(int menu, int subMenu, CMenu* popup) {
     // Waits for the formula engine's intraday indicator list: its formulas as 35401 + i (at most
     // 50, a column break every 25) and their names for command 1181.
   } else if (subMenu == kSubHistory) {
-    // Waits for the program-wide options (the market-review option, not in the settings yet):
-    // "当天市场回顾" (9277) added first.
+    if (g_ZstShared.bMarketReview)
+      popup->InsertMenu(0, MF_BYPOSITION | MF_STRING, kCmdMarketReview, ToTradStr("当天市场回顾"));
   } else if (subMenu == kSubChart || subMenu == kSubComposite) {
     // The pending-order and paste items of chart trading at the top; the paste waits for a
     // copied order.
@@ -274,8 +283,8 @@ void ZST_UNIT::AddTradeItems(CMenu* popup) {
       at = popup->GetMenuItemCount() - before;
     }
   } else {
-    // Waits for the navigator signals: "买入领航信号" (5336), "卖出领航信号" (5337) and
-    // "查看所有领航信号" (5338) for a security that cannot be traded.
+    // Waits for the instant-messaging module: its navigator signals, "买入领航信号" (5336),
+    // "卖出领航信号" (5337) and "查看所有领航信号" (5338) for a security that cannot be traded.
   }
   // The flash order of a futures or special-market security a trading module takes so, first.
   if (const int flash = FlashOrderItemOf(s->nMarket, IsCtpTradable(s))) {

@@ -15,6 +15,7 @@
 #include "trade/chartorders.h"
 #include "trade/handover.h"
 #include "trade/tradecheck.h"
+#include "units/frameservices.h"
 #include "units/unitmsg.h"
 
 ZstCopiedOrder g_ZstCopiedOrder;
@@ -263,7 +264,7 @@ LRESULT ZST_UNIT::OrderMarkCommand(UINT command) {
       break;
     case kZstCmdSetPending:
       if (!m_pStock || !CheckTradeLogin(owner, FALSE)) break;
-      // Waits for the main frame's tree bar: its trading page (2) shown first.
+      ShowFrameTreeBarPage(2);   // the trading page
       if (g_TradeCallbacks.order)
         g_TradeCallbacks.order(0, -1, m_pStock->nMarket, m_pStock, m_pStock->Code, "", "", 5);
       break;

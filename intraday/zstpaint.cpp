@@ -480,6 +480,29 @@ void ZST_UNIT::DrawGrid(CDC* dc) {
     const int area = m_nStyle;
     if (L.plotBottom > L.lowerTop && area >= 1 && area <= 12 && area != 4) {
       g_DrawToolkit.DrawDotLine(dc, L.plotLeft, L.lowerTop + 1, L.plotRight, L.lowerTop + 1, dot, 3);
+      if (area == 1) {
+        // The indicator's reference lines inside its range; else the zero line with rows above and
+        // below it, or the plain rows.
+        const double mx = m_Ranges.windowMax, mn = m_Ranges.windowMin;
+        const int span = L.plotBottom - L.lowerTop, rows = std::max(1, L.lowerRows);
+        const tag_INDEXINFO& info = m_WindowIndex.m_Info;
+        auto at = [&](double v) { return L.plotBottom - (int)(span * (v - mn) / (mx - mn)); };
+        auto dotted = [&](int y) { g_DrawToolkit.DrawDotLine(dc, L.plotLeft, y, L.plotRight, y, dot, 3); };
+        if (mx > mn && info.nRefLineNum > 0) {
+          for (int k = 0; k < std::min<int>(info.nRefLineNum, 6); ++k)
+            if (info.afRefLine[k] >= mn && info.afRefLine[k] <= mx) dotted(at(info.afRefLine[k]));
+        } else if (mx > 0 && mn < 0) {
+          const int zero = at(0);
+          dotted(zero);
+          for (int k = 1; k <= rows; ++k) {
+            const int dy = span * k / rows;
+            if (zero - dy > L.lowerTop + 1) dotted(zero - dy);
+            if (zero + dy < L.plotBottom) dotted(zero + dy);
+          }
+        } else {
+          for (int i = 1; i < rows; ++i) dotted(L.lowerTop + span * i / rows);
+        }
+      }
       if (area != 2 && area != 1) {
         for (int i = 1; i < L.lowerRows; ++i) {
           const int y = L.lowerTop + (L.plotBottom - L.lowerTop) * i / L.lowerRows;

@@ -148,10 +148,10 @@ void CZstChart::RequestData(bool decode, bool send) {
       RequestOverlayMinutes();
       RequestMultiDayMinutes(today);
       m_BulletRing.count = 0;
+      if (g_ZstShared.nBulletMode == 0 || (g_ZstShared.nBulletMode == 1 && !m_bIndex)) PullBulletComments();
       AskMineTitles();
-      // Waits for the program-wide options (the comment option, 0 to 2, not in the settings yet)
-      // before the comments are pulled, and the main frame's information bar
-      // ("ReReadGGBWMessage").
+      // Waits for the main frame's information bar (the announcement titles that
+      // "ReReadGGBWMessage" shows there).
       FetchOrderMarks();
     }
     if (m_nMinuteCount > 0) {

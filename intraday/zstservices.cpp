@@ -118,9 +118,13 @@ StockInfo* CZstChart::GetOverlayStock(int i) const {
 
 // ---- Scrolling comments.
 
-void CZstChart::AddBulletComment(const char* comment) { m_BulletRing.Add(comment, m_nUnitHeight); }
+void CZstChart::AddBulletComment(const char* comment) {
+  if (m_bBulletComments) m_BulletRing.Add(comment, m_nUnitHeight);
+}
 
-void CZstChart::PullBulletComments() { m_BulletRing.Pull(g_BulletComments, m_nGpIndex, m_nUnitHeight); }
+void CZstChart::PullBulletComments() {
+  if (m_bBulletComments) m_BulletRing.Pull(g_BulletComments, m_nGpIndex, m_nUnitHeight);
+}
 
 int CZstChart::FindFreeBulletLane(int lanes) const { return m_BulletRing.FindFreeRow(lanes); }
 

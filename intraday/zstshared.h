@@ -28,10 +28,19 @@ struct ZstSharedState {
                               // 4 industry index, 8 counterparts
   int bFlip = 0;              // the price axis flipped (not saved)
   int bCursorOn = 0;          // the time axis of a home-market chart (types 5, 6) shows the crosshair
+  // user.ini [Other] options of the intraday charts (0 by default):
+  int nBulletMode = 0;        // ZstBulletMode: scrolling comments 0 for all, 1 not for indices, 2 off
+  int bAltBasicPage = 0;      // ZstAltBasicPage: class-2 basic data on the alternative page (647)
+  int bStackMines = 0;        // ZstStackMines: mine marks of kinds 20 to 31 moved down by kind
+  int bMarketReview = 0;      // ZstMarketReview: the history chart's menu offers the market review
+  int bGradedFundPages = 0;   // ZstGradedFundPages: graded funds get their analysis page button
 };
 
 extern ZstSharedState g_ZstShared;
+// The edition shows the fund flow as a text summary (no edition sets it: 0).
+extern int g_bFundFlowTextSummary;
 
 // The shared state from the user settings read at start-up: the last-used formula names of
-// [Other] ZstZb, ZstMainZb, ZstMainZb_His (and their "_01", "_02" sets) and the multi-day count.
+// [Other] ZstZb, ZstMainZb, ZstMainZb_His (and their "_01", "_02" sets) and the multi-day count,
+// and the five options above from user.ini.
 void LoadZstSharedState();

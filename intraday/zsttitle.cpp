@@ -49,8 +49,7 @@ bool ZST_UNIT::StatButtonApplies() const {
   const int cls = GetStockClass(s->nMarket, s->Code);
   if ((cls >= 2 && cls <= 5) || (cls >= 13 && cls <= 16)) return false;
   const int type = TypeByte();
-  // Waits for the unit base's display flags: the no-intraday flag (every security is taken as
-  // having its chart).
+  if (m_bNoIntraday) return false;
   return type != 4 && type != 5 && type != 11 && type != 13;
 }
 
@@ -70,9 +69,14 @@ void ZST_UNIT::PaintPageButton(CDC* dc, CRect slot) {
     button(kZstHotBasicData, 20, "基本资料", 3);
   } else if (TypeByte() == 2 && !g_HKF10Url[0] && g_HKF11Url[0]) {
     button(kZstHotBasicData, 5, "图文F10", 3);
+  } else if (m_bGradedFund && g_ZstShared.bGradedFundPages) {
+    m_nPageButton = 1;
+    button(kZstHotPage, 16, "分级基金", 3);
+  } else if (m_bWarrantAnalysis) {
+    m_nPageButton = 2;
+    button(kZstHotPage, 16, "权证分析", 3);
   } else if (g_QelCloudAddress_Calc[0] && std::strncmp(s->Code, "880", 3) == 0) {
-    // Waits for the unit base's display flags: the graded-fund pages' option and the
-    // warrant-analysis flag; "分级基金" and "权证分析" come before this button once they exist.
+    m_nPageButton = 0;
     button(kZstHotPage, 16, "板块详解", 3);
   } else if (m_bArbitrage) {
     if (m_nOverlays > 0) {
@@ -167,9 +171,7 @@ void ZST_UNIT::PaintTitle(CDC* dc) {
     if (!InCompositeView() && m_Ranges.averageLine && !m_bMainIndicator) put(Scheme(13), 4, "均线");
     if (m_bIopv) put(Scheme(14), 4, "IOPV");
     if (!InCompositeView()) {
-      // Waits for the unit base's display flags: the amount-in-thousands flag; no security carries
-      // it yet.
-      const bool thousands = false;
+      const bool thousands = m_bAmountThousands != 0;
       if (UserSettings.DiffVolColor) {
         put(Scheme(3), 0, "成");
         put(Scheme(6), 0, "交");

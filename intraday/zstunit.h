@@ -272,6 +272,7 @@ class ZST_UNIT : public CZstChart {
   ZstLayout m_Layout;
   ZstAxisSessions m_AxisSessions;
   CRect m_HotSpots[kZstHotCount];
+  int m_nPageButton = 0;   // the page button: 0 sector details, 1 graded fund, 2 warrant analysis
   // The custom-page buttons of the left axis (one a custom web page; the extra page button),
   // placed by PaintAxis while they are shown, empty otherwise.
   CRect m_ToolBarSpots[kZstToolBarSpots];

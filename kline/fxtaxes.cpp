@@ -19,6 +19,7 @@
 #include "kline/fxtchart.h"
 #include "platform/gdi/gdi.h"
 #include "toolkit/drawtoolkit.h"
+#include "toolkit/storepaint.h"
 
 namespace {
 
@@ -297,8 +298,8 @@ void CFxtChart::DrawDateAxis(CDC* dc, int cursorX, int cursorY) {
     g_DrawToolkit.DrawLabelBox(&mem, l, 0, l + tw, kStripHeight, label.c_str(), kLabelBrush);
   }
   g_DrawToolkit.DrawLineEx(&mem, 0, 0, W, 0, line, PS_SOLID, 1);
-  // Waits for the unit base's display flags: the embedded flag, which also asks for the bottom line.
-  if (!m_bTabs || m_nStyle == 120) g_DrawToolkit.DrawLineEx(&mem, 0, 15, W, 15, line, PS_SOLID, 1);
+  // The bottom line unless the tab strip is shown or the unit is embedded in a custom layout.
+  if ((!m_bTabs && m_nLayoutFamily != 1) || m_nStyle == 120) g_DrawToolkit.DrawLineEx(&mem, 0, 15, W, 15, line, PS_SOLID, 1);
   g_DrawToolkit.RestoreFont(&mem, oldFont);
   dc->BitBlt(m_Rect.left, m_Rect.bottom - kStripHeight, W, kStripHeight, &mem, 0, 0, SRCCOPY);
   mem.SelectObject(old);
@@ -478,8 +479,15 @@ void CFxtChart::DrawPriceAxis(CDC* bitmap, int w, int cursorX, int cursorY) {
     g_DrawToolkit.DrawFrameRect(bitmap, &box, line, PS_SOLID, 1);
     g_DrawToolkit.DrawString(bitmap, box.left + 2, box.top + 1, text, marks.tag.c_str());
   }
-  // Waits for the unit base's display flags: the quote-box flag and the quote-box switch; the quote
-  // box at the top of window 0's axis.
+  // The quote box at the top of window 0's axis, for a security the unit base gives one.
+  if (w == 0) {
+    m_rcQuoteBox.SetRectEmpty();
+    if (g_FxtShared.bQuoteBox && m_bQuoteBox && m_Quote.fPrevClose > 0.0001f) {
+      m_rcQuoteBox.SetRect(m_Rect.right - m_nBand, win.plot.top, m_Rect.right,
+                           win.plot.top + 8 * m_nRowHeight + 14);
+      DrawQuoteBox(bitmap, 1, win.plot.top - top, m_nRowHeight, m_nBand, m_nDecimals, &m_Quote);
+    }
+  }
   if (cursorX >= 0 && cursorX < win.plot.right && cursorY >= win.plot.top && cursorY <= win.plot.bottom) {
     const std::string value = PriceCursorText(w, cursorY);
     g_DrawToolkit.DrawLabelBox(bitmap, 0, cursorY - 16 - top, m_nBand, cursorY - top, value.c_str(), kLabelBrush);

@@ -543,6 +543,9 @@ class CFxtChart : public CUnitBase {
   int m_nHomeEnd[2] = {};            // Home and End presses of the key cursor
   // The snapshot copy and the live merge's baselines.
   CurrQuote m_Quote = {};
+  // The labels of the colour-K (0) and expert-system (1) formulas; empty while none is laid out.
+  CRect m_rcFormulaLabel[2];
+  CRect m_rcQuoteBox;                // the quote box at the top of window 0's axis (empty: none)
   ExtQuoteInfo m_ExtQuote = {};
   int m_nAppended = 0;
   int m_nDayBars = 0;                // bars of the trading day when the newest bar was opened

@@ -30,8 +30,8 @@ std::vector<FxtTitleItem> CFxtChart::CompactTitleItems() const {
   const COLORREF highlight = g_DrawToolkit.GetSchemeColor(kSlotHighlightBack);
   char b[160];
   if (UserSettings.BlockColorInZXTFXT) {
-    // Waits for the special title mode, which leaves the code out.
-    std::snprintf(b, sizeof b, "%.*s %s ", (int)sizeof m_pStock->Code, m_pStock->Code, m_pStock->Name);
+    const int codeLen = g_FxtShared.bSpecialTitle ? 0 : (int)sizeof m_pStock->Code;
+    std::snprintf(b, sizeof b, "%.*s %s ", codeLen, m_pStock->Code, m_pStock->Name);
     items.push_back({b, GetGpBlockColor(m_pStock, text, 0), -1, -1});
   } else {
     std::snprintf(b, sizeof b, "%s ", m_pStock->Name);

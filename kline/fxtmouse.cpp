@@ -587,10 +587,12 @@ BOOL FXT_UNIT::IsOverBarBody(int window, int slot, int bar, int y) const {
 }
 
 int FXT_UNIT::HitTestFormulaSignal(int window, int slot, int bar, int x, int y) {
-  (void)x;
   const FxtIndicator* ind = m_Win[window].ind[slot];
-  if (!ind || ind->kind != kFxtExpert || !Bars() || bar < 0 || bar >= m_nLoaded) return 0;
-  // Waits for the formula labels' rectangles: the label hits of both formulas.
+  if (!ind) return 0;
+  // A formula's label selects it.
+  if (ind->kind == kFxtColorK && m_rcFormulaLabel[0].PtInRect(CPoint(x, y))) return kFxtColorK;
+  if (ind->kind == kFxtExpert && m_rcFormulaLabel[1].PtInRect(CPoint(x, y))) return kFxtExpert;
+  if (ind->kind != kFxtExpert || !Bars() || bar < 0 || bar >= m_nLoaded) return 0;
   const BarRecord& b = Bars()[bar];
   bool m1, m2;
   const int yl = ValueToY(0, b.fLow, 0, &m1), yh = ValueToY(0, b.fHigh, 0, &m2);
@@ -601,7 +603,7 @@ int FXT_UNIT::HitTestFormulaSignal(int window, int slot, int bar, int x, int y) 
     if (!o || ind->computed <= bar) continue;
     const float v = o[bar];
     if (FxtIsInvalid(v) || std::fabs(v) <= 0.1f) continue;
-    if (std::abs(y - marks[k]) <= 5) return 1;
+    if (std::abs(y - marks[k]) <= 5) return kFxtExpert;
   }
   return 0;
 }
@@ -667,7 +669,7 @@ int FXT_UNIT::HitTestObject(int x, int y) {
       }
       case kFxtExpert:
       case kFxtColorK:
-        if (HitTestFormulaSignal(w, s, bar, x, y)) return hit(kFxtExpert, s, ind->number, -1);
+        if (const int kind = HitTestFormulaSignal(w, s, bar, x, y)) return hit(kind, s, ind->number, -1);
         break;
       case kFxtTechnical: {
         if (ind->computed < m_nLoaded || bar < 0 || bar >= m_nLoaded) break;
@@ -725,11 +727,17 @@ int FXT_UNIT::OnDoubleClick(int vx, int vy) {
     m_nSelValue = value;
     m_nSelWindow = window;
   }
-  // The price axis beside window 0 of a chart fed by the hosts: a custom layout enlarges the
-  // unit, elsewhere the intraday chart (the lightning chart in its mode) takes the screen.
-  // Waits for the price axis's close box: no rectangle or program-wide flag of it is drawn yet.
+  // The price axis beside window 0 of a chart fed by the hosts: the quote box closes for every
+  // chart; elsewhere a custom layout enlarges the unit, other views give the screen to the
+  // intraday chart (the lightning chart in its mode).
   if (CreationMode() == 0 && m_nWindows > 0 && m_nBand > 0 && x >= m_Rect.right - m_nBand &&
       x < m_Rect.right && y >= m_Win[0].rect.top && y < m_Win[0].rect.bottom) {
+    if (m_rcQuoteBox.PtInRect(CPoint(x, y))) {
+      m_rcQuoteBox.SetRectEmpty();
+      g_FxtShared.bQuoteBox = 0;
+      Repaint();
+      return 1;
+    }
     if (m_nLayoutFamily == 1) PostToView(WM_COMMAND, kFxtCmdEnlargeUnit, 0);
     else PostToMainFrame(WM_COMMAND, g_bLightningMode ? kFxtCmdLightning : kFxtCmdIntraday, 0);
     return 1;

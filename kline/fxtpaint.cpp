@@ -36,7 +36,7 @@ std::string Formatted(const char* gbFormat, const char* name) {
 }  // namespace
 
 int CFxtChart::PriceBarStyle() const {
-  // Waits for the unit base's display flags, which ask for the close line.
+  if (m_bCloseLine || (m_bDayCloseLine && m_nPeriod == kPeriodDay)) return 2;
   return std::max(UserSettings.MainZb, 0);
 }
 
@@ -93,7 +93,7 @@ void CFxtChart::Paint(CDC* dc) {
   if (!compact) DrawMarksLayer(dc);
   if (!compact && m_nLoaded > 0 && m_bDataReady)
     RedrawTitles(dc, m_bCross && m_ptCross.x > 0 ? m_ptCross.x : -1);
-  if (IsSecondPeriod(m_nPeriod) && m_nWindows > 0 && m_pStock && m_pStock->nMarket < 2) {
+  if (IsSecondPeriod(m_nPeriod) && m_nWindows > 0 && m_pStock && (m_pStock->nMarket < 2 || m_bDayCloseLine)) {
     const CRect plot(m_Win[0].plot);
     g_DrawToolkit.DrawTextF(dc, &plot, text, "%s", ToTradStr("当前品种不支持秒周期"));
   }
@@ -130,8 +130,7 @@ int CFxtChart::PaintWindow(CDC* dc, int w) {
       if (win.ind[j] && win.ind[j]->kind == kFxtTechnical && (win.ind[j]->flags & 0x200)) return true;
     return false;
   }();
-  // Waits for the unit base's display flags: the second one, which keeps the gap bands out.
-  if (w == 0 && UserSettings.ShowKGap) DrawGapBands(&mem, UserSettings.ShowGapNum);
+  if (w == 0 && UserSettings.ShowKGap && !m_bDayCloseLine) DrawGapBands(&mem, UserSettings.ShowGapNum);
   for (int s = 0; s < win.count; ++s) {
     const FxtIndicator* ind = win.ind[s];
     if (!ind) continue;

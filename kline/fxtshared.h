@@ -24,6 +24,8 @@ struct FxtSharedState {
   LONG lLockStart = 0, lLockEnd = 0;   // locked display start and end dates (0 none)
   double dCursorPrice = 0;    // window 0's value under the last crosshair
   int bDateDragZooms = 0;     // the interface option: a left drag on the date strip zooms
+  int bSpecialTitle = 0;      // the special title mode: the titles leave the security's code out
+  int bQuoteBox = 1;          // the quote box of window 0's axis (a double click on it closes it)
 };
 extern FxtSharedState g_FxtShared;
 

@@ -61,7 +61,10 @@ std::vector<FxtTitleItem> CFxtChart::TitleItems(int w, int bar) const {
     char b[160];
     if (m_pStock) {
       // The store holds names as they are shown.
-      std::snprintf(b, sizeof b, "%.*s %s ", (int)sizeof m_pStock->Code, m_pStock->Code, m_pStock->Name);
+      if (g_FxtShared.bSpecialTitle)
+        std::snprintf(b, sizeof b, "%s ", m_pStock->Name);
+      else
+        std::snprintf(b, sizeof b, "%.*s %s ", (int)sizeof m_pStock->Code, m_pStock->Code, m_pStock->Name);
       const COLORREF named = UserSettings.BlockColorInZXTFXT ? GetGpBlockColor(m_pStock, text, 0) : text;
       items.push_back({b, named, -1, -1});
     }

@@ -1208,8 +1208,12 @@ LRESULT FXT_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case kChar:
       if (m_bDataReady && (wParam == '[' || wParam == ']')) {
         const int next = NextF8Period(m_nPeriodIndex, wParam == ']');
-        if (next >= 0 && next < g_nPeriodCount) ChangePeriod(g_PeriodTable[next].type, TRUE);
-        // Waits for the view's period bar: the new period reported to the view.
+        if (next >= 0 && next < g_nPeriodCount) {
+          ChangePeriod(g_PeriodTable[next].type, TRUE);
+          // The host view's period bar follows, unless the unit is in a custom layout or local.
+          auto* com = dynamic_cast<CComView*>(m_pView);
+          if (com && m_nLayoutFamily != 1 && !UsesLocalHistory()) com->ShowChartPeriod(m_nPeriod);
+        }
       }
       return CUnitBase::UnitProc(message, wParam, lParam);
     case kUmTimer:

@@ -111,6 +111,8 @@ class CComView : public CUnitView {
   int HitTestUnit(int x, int y);
   void PlaceBars(int security);
   void FillPeriodBar(int security);
+  // The period a chart of the view changed to: pending for the K-line screens, selected in the bar.
+  void ShowChartPeriod(int code);
   void FillToolStrip(int security);
   // The tool strip filled again for the current security (its my-stocks button follows it).
   void RefreshToolStrip();

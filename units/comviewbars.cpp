@@ -179,6 +179,14 @@ int CComView::OnCreate(LPCREATESTRUCT cs) {
   return 0;
 }
 
+void CComView::ShowChartPeriod(int code) {
+  m_nPendingPeriod = code;
+  if (m_pPeriodBar && m_pPeriodBar->GetSafeHwnd()) {
+    const int at = FindPeriodIndex(code, m_nCurGp >= 0 && m_nCurGp < kExtIndexBase ? TRUE : FALSE);
+    m_pPeriodBar->SetCurSel(at >= 0 ? at + 1 : 0);
+  }
+}
+
 void CComView::FillPeriodBar(int security) {
   if (!m_pPeriodBar) return;
   m_pPeriodBar->DeleteAllItems();

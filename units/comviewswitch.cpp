@@ -376,11 +376,7 @@ void CComView::OnShowFunction(int f) {
       OnPeriodCommand(static_cast<UINT>(kCmdPeriodFirst + code));
       return;
     }
-    m_nPendingPeriod = code;
-    if (m_pPeriodBar && m_pPeriodBar->GetSafeHwnd()) {
-      const int at = FindPeriodIndex(code, m_nCurGp >= 0 && m_nCurGp < kExtIndexBase ? TRUE : FALSE);
-      m_pPeriodBar->SetCurSel(at >= 0 ? at + 1 : 0);
-    }
+    ShowChartPeriod(code);
     if (kind == kScreenMultiKline) {
       for (int i = 0; i < m_Slots.nCount; ++i)
         if (CUnitBase* u = GetUnit(i)) u->UnitProc(kUmPeriodOfChart, static_cast<WPARAM>(code), 0);

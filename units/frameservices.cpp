@@ -72,6 +72,11 @@ void SetAssistBarHook(AssistBarHook hook) { g_pfnAssistBar = hook; }
 void ShowFrameAssistBar(int page) {
   if (g_pfnAssistBar) g_pfnAssistBar(page);
 }
+static TreeBarHook g_pfnTreeBar = nullptr;
+void SetTreeBarHook(TreeBarHook hook) { g_pfnTreeBar = hook; }
+void ShowFrameTreeBarPage(int page) {
+  if (g_pfnTreeBar) g_pfnTreeBar(page);
+}
 int OpenFrameFunc(int kind, int value) { return g_pfnFrameFunc ? g_pfnFrameFunc(kind, value) : 0; }
 void SetFrameCurFuncHook(FrameCurFuncHook hook) { g_pfnFrameCurFunc = hook; }
 void NotifyFrameCurFunc(const char* name, const char* title) {

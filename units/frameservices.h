@@ -73,6 +73,12 @@ void SetAssistBarHook(AssistBarHook hook);
 // Nothing without an installed hook.
 void ShowFrameAssistBar(int page);
 
+// Shows a page of the main frame's left tree bar (its ShowFuncTreePage); the frame installs it.
+using TreeBarHook = void (*)(int page);
+void SetTreeBarHook(TreeBarHook hook);
+// Nothing without an installed hook.
+void ShowFrameTreeBarPage(int page);
+
 // Shows a security in the active view (the frame's ShowGpInCurView); the frame installs it.
 using ShowInViewHook = int (*)(const char* code, int market);
 void SetShowInViewHook(ShowInViewHook hook);

@@ -179,6 +179,12 @@ class CUnitBase {
   int m_nIndexFamily = -1;
   int m_bL2[3] = {};
   int m_bDsPromptDone = 0;        // the user refused the extended host once: never asked again
+  // Display flags no security sets yet (0 keeps the plain drawing): the chart's close-line flags
+  // (the first draws the K-line as a close line, the second does so in the day period, keeps the
+  // gap bands out and shows the second-period message for every security), the quote box of
+  // window 0's axis, no intraday chart, the amount in thousands, the warrant-analysis page.
+  int m_bCloseLine = 0, m_bDayCloseLine = 0, m_bQuoteBox = 0;
+  int m_bNoIntraday = 0, m_bAmountThousands = 0, m_bWarrantAnalysis = 0;
   std::string m_strName;
 
  private:

@@ -182,8 +182,8 @@ BOOL CExternPage::OnInitDialog() {
   FillComboGb(this, kStyle, kStyles, 6, std::clamp(UserSettings.CusWebPagShowColor, 0, 5));
   OnPlaceChange();
   OnChecks();
-  // Waits for the single-security screen's switch tabs: 1079 shows only when it has any.
-  ShowItem(this, kSwitchV, m_links.size() > 0);
+  // 1079 only while the single-security screen has left switch tabs: the links shown there.
+  ShowItem(this, kSwitchV, UserSettings.CusWebPageShowInVBar && !m_links.empty());
   return TRUE;
 }
 

@@ -20,6 +20,7 @@
 #include "units/viewmanager.h"
 
 int g_bMultiDayFundFlow = 0;
+int g_bMarket45Columns = 0;
 
 namespace {
 
@@ -647,8 +648,7 @@ ColumnList GetKindColumnList(const ColumnKindInput& in) {
     case 5: return own(FromFixed(kKind5), 7, WideName());
     case 6:
       if (t == 113 || t == 114) return own(FromFixed(kKind6Options), 8, 30);
-      // Waits for the edition's interface settings (EditionInterfaceSettings): its switch for
-      // extended market 45 (list type 95) selects kKind6Type95.
+      if (t == 95 && g_bMarket45Columns) return own(FromFixed(kKind6Type95), 7, WideName());
       return own(FromFixed(kKind6), 7, WideName());
     case 7: return own(FromFixed(kKind7), 9, 16);
     case 8: {

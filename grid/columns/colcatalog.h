@@ -82,3 +82,6 @@ extern int g_bMultiDayFundFlow;
 bool HasMultiDayFundFlow();
 // Edition flag of the short fund lists (kinds 8 and 9); off unless the edition data set it.
 extern int g_bShortFundList;
+// The edition's interface switch of extended market 45: list type 95 of kind 6 shows its own
+// columns; no edition sets it (off).
+extern int g_bMarket45Columns;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/funchelp.h"
 #include "app/settings/usersettings.h"
 #include "app/util/urlencode.h"
 #include "datastore/hqdatamgr.h"
@@ -496,7 +497,19 @@ void CHqGrid::OnLButtonDown(int x, int y, UINT keys) {
   }
   if (lx < 0 || ly < 0 || lx >= m_rcUnit.Width() || ly >= m_rcUnit.Height()) return;
   if (OnSubTabClick(lx, ly)) return;
-  // Waits for the header's help spots.
+  // The help spots (laid out by the paint): the column help of the header's corner, the list's
+  // help in the band.
+  if (m_rcHeaderHelp.PtInRect(CPoint(x, y))) {
+    const bool warrants = m_nColSetKind == 2 && ((m_nListCode >= 3310 && m_nListCode <= 3313) ||
+                                                 m_nListType == 35 || m_nListType == 82);
+    if (warrants) ShowFuncHelp("HKQZZBHelp", "港股权证栏目");
+    else ShowGridHelp(m_nColSet, m_nColSetKind);
+    return;
+  }
+  if (m_rcBandHelp.PtInRect(CPoint(x, y))) {
+    ShowListHelp(m_nListType);
+    return;
+  }
   if (ly >= m_nBandH + 1 && ly < m_nBandH + 1 + m_nHeaderH) {
     // The header: the shown columns, fixed first, then the scrolled ones.
     const int shown = m_nFixedCols + m_nShownScrollCols;

@@ -41,6 +41,7 @@ class FrameViewHooks : public KeyGuyWindow {
   void TearDown() override {
     SetViewCurGpHook(nullptr);
     SetAssistBarHook(nullptr);
+    SetTreeBarHook(nullptr);
     SetDeepWarnFetcher(nullptr);
     KeyGuyWindow::TearDown();
   }
@@ -90,6 +91,21 @@ TEST_F(FrameViewHooks, TheViewsAssistantBarCommandsShowTheBar) {
     EXPECT_TRUE(bar.IsWindowVisible());
     EXPECT_FALSE(bar.IsMaximized());
   }
+}
+
+// A page of the tree bar asked for below the frame shows the hidden bar on that page.
+TEST_F(FrameViewHooks, ATreeBarPageAskedForShowsTheBar) {
+  CTreeBar& bar = frame->GetTreeBar();
+  ASSERT_TRUE(bar.GetSafeHwnd());
+  bar.ShowWindow(SW_HIDE);
+  ShowFrameTreeBarPage(0);   // not installed: nothing
+  EXPECT_FALSE(bar.IsWindowVisible());
+  InstallFrameViewHooks();
+  const int page = frame->TreePageOf(2);
+  ASSERT_GE(page, 0);
+  ShowFrameTreeBarPage(2);
+  EXPECT_TRUE(bar.IsWindowVisible());
+  EXPECT_EQ(page, bar.GetCurPage());
 }
 
 // The main-force events' files are fetched one at a time through the main window's data update,

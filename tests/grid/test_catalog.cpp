@@ -121,6 +121,15 @@ TEST_F(CatalogTest, KindsShowTheirLists) {
   EXPECT_EQ(14, list(34, 19).count);
   EXPECT_EQ(17, list(34, 19, -1, 1).count);   // another user set wins over kind 34's own list
   EXPECT_EQ(16.5f, list(35, 34).nameWidth);
+  // Kind 6: list type 95 takes market 45's own columns only with the edition's switch.
+  const int plain6 = list(6, 95).count;
+  EXPECT_EQ(plain6, list(6, 90).count);
+  g_bMarket45Columns = 1;
+  EXPECT_EQ(17, list(6, 95).count);
+  EXPECT_EQ(168, list(6, 95).ids[14]);
+  EXPECT_EQ(plain6, list(6, 90).count);
+  g_bMarket45Columns = 0;
+  EXPECT_EQ(plain6, list(6, 95).count);
   // Fund lists: the short prefix by list type and the edition values.
   g_HasLCMatch = 0;
   EXPECT_EQ(7, list(8, 106).count);

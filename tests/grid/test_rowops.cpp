@@ -20,6 +20,7 @@
 #include "info/openers/urlopen.h"
 #include "sectors/blocks/systemsectors.h"
 #include "app/editions.h"
+#include "app/funchelp.h"
 #include "datastore/basedata/extralists.h"
 #include "app/rightsrecord.h"
 #include "app/embui.h"
@@ -347,6 +348,43 @@ TEST_F(GridUnitRowKeysTest, AClickAtTheEndOfAConceptIndexNameOpensItsPage) {
   SetBrowserOpeners(nullptr, nullptr);
   g_szCloudTpAddress[0] = 0;
   g_pBlockCfgData = previous;
+}
+
+// The help spots: the header's corner shows the column help of the list (the Hong Kong warrant
+// lists their own), the band's spot the list's help.
+TEST_F(GridUnitRowKeysTest, TheHelpSpotsShowTheirSections) {
+  WriteBytes(m_root + "ihelp.dat",
+             "#FUNC_ABCol\r\ncolumns\r\n#FUNC_HKQZZBHelp\r\nwarrants\r\n#FUNC_JcPool\r\npool\r\n##\r\n");
+  HINSTANCE previous = AfxGetResourceHandle();
+  ASSERT_TRUE(UseTestResourceLibrary()) << QelLastModuleError();   // the help dialog's template
+  CHqGrid* g = MakeMyStocksUnit(2);
+  const CRect unit = g->GetUnitRect();
+  const CPoint header(unit.left + 200, unit.top + g->GetBandH() + 3), band(unit.left + 400, header.y);
+  std::vector<std::string> captions;
+  Scope scope;
+  scope.AnswerDialog(CHelpTextDlg::IDD, [&](CWnd* dlg) {
+    CString text;
+    dlg->GetWindowText(text);
+    captions.push_back(std::string(text));
+    Press(dlg, IDOK);
+  });
+  auto click = [&](CPoint p) { m_unit->UnitProc(WM_LBUTTONDOWN, 0, MAKELPARAM(p.x, p.y)); };
+  click(header);   // no spot laid out: nothing
+  EXPECT_TRUE(captions.empty());
+  g->m_rcHeaderHelp = CRect(header.x - 3, header.y - 3, header.x + 12, header.y + 12);
+  g->m_rcBandHelp = CRect(band.x - 3, band.y - 3, band.x + 20, band.y + 12);
+  g->m_nColSet = 0;
+  g->m_nColSetKind = 1;
+  click(header);
+  g->m_nColSetKind = 2;
+  g->StoreList(82, -1);
+  click(header);
+  g->StoreList(23, -1);
+  click(band);
+  EXPECT_EQ((std::vector<std::string>{ToTradStr("常规行情栏目 帮助说明"), ToTradStr("港股权证栏目 帮助说明"),
+                                      ToTradStr("即时决策 帮助说明")}),
+            captions);
+  AfxSetResourceHandle(previous);
 }
 
 // A double click opens the cursor security only below the header.

@@ -20,6 +20,8 @@
 #include "comm/sync/timedrefresh.h"
 #include "datastore/classify/fundflow.h"
 #include "datastore/marketclock.h"
+#include "app/predicates.h"
+#include "login/userrights.h"
 #include "info/data/infomine.h"
 #include "platform/wnd/msgbox.h"
 #include "tests/intraday/zsttest.h"
@@ -482,6 +484,25 @@ TEST(ZstHelpers, LowerAreaTabsByKind) {
   StockInfo s = zt::Stock("600000", 1);
   EXPECT_EQ(5, zt::TestChart(&s, 0, 0).LowerAreaTabs(tabs, 16));
   EXPECT_EQ(0, zt::TestChart(&s, 0, 2).LowerAreaTabs(tabs, 16));   // not unit 0
+  // With Level-2 quotes the Level-2 tabs follow the five: one with the fund-flow text summary,
+  // two when the host offers no multi-day fund flow, else five or eight.
+  const int l2 = g_bL2Server, days = g_UserRight.bFundFlowDays;
+  g_bL2Server = 1;
+  struct Case {
+    int summary, multiDay, count;
+  } cases[] = {{1, 1, 6}, {1, 0, 6}, {0, 0, 7}};
+  for (const Case& k : cases) {
+    g_bFundFlowTextSummary = k.summary;
+    g_UserRight.bFundFlowDays = k.multiDay;
+    EXPECT_EQ(k.count, zt::TestChart(&s, 0, 0).LowerAreaTabs(tabs, 16)) << k.summary << k.multiDay;
+    EXPECT_STREQ("资金驱动力", tabs[5]);
+  }
+  g_bFundFlowTextSummary = 0;
+  g_UserRight.bFundFlowDays = 1;
+  const int full = zt::TestChart(&s, 0, 0).LowerAreaTabs(tabs, 16);
+  EXPECT_TRUE(full == 10 || full == 13) << full;
+  g_bL2Server = l2;
+  g_UserRight.bFundFlowDays = days;
 }
 
 TEST(ZstHelpers, TheTwentyFirstSecurityIsRefused) {

@@ -31,6 +31,7 @@
 #include "trade/handover.h"
 #include "trade/modulehost.h"
 #include "trade/tcdll.h"
+#include "units/frameservices.h"
 #include "units/unitmsg.h"
 
 namespace {
@@ -293,6 +294,14 @@ TEST_F(OrderMarksSim, MarksAreDrawnHoveredSelectedAndServeTheirCommands) {
   EXPECT_EQ(openPrice, g_Heard.price);
   EXPECT_EQ("1", g_Heard.volume);
   EXPECT_EQ(2, g_Heard.mode);
+  // The pending-order setup shows the tree bar's trading page, then asks the trading side (5).
+  static std::vector<int> pages;
+  pages.clear();
+  SetTreeBarHook([](int page) { pages.push_back(page); });
+  u.UnitProc(kUmCommand, kZstCmdSetPending, 0);
+  SetTreeBarHook(nullptr);
+  EXPECT_EQ(std::vector<int>{2}, pages);
+  EXPECT_EQ(5, g_Heard.mode);
 
   // A double-click cancels an open order through the trading side's dialog, not a filled one.
   g_TradeCallbacks.cancelDialog = [](HWND, const void* order, int flag) {

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,10 @@
 #include "formula/alerts/warnbreak.h"
 #include "intraday/chartunits.h"
 #include "intraday/zstunit.h"
+#include "panels/bulletlist.h"
 #include "platform/ctl/menu.h"
 #include "platform/sys/module.h"
+#include "platform/sys/profile.h"
 #include "platform/sys/resource.h"
 #include "platform/wnd/wndimpl.h"
 #include "platform/wnd/wndtest.h"
@@ -37,6 +40,7 @@
 #include "trade/optmodules.h"
 #include "units/chartshared.h"
 #include "units/comview.h"
+#include "units/frameservices.h"
 #include "units/padlist.h"
 #include "units/unitmsg.h"
 
@@ -323,6 +327,12 @@ TEST_F(ZstPaint, TitleItemsFollowTheRoomAndTheOrderCount) {
   EXPECT_TRUE(Has(wide.m_TitleItems, "分时"));
   EXPECT_TRUE(Has(wide.m_TitleItems, "均线"));
   EXPECT_TRUE(Has(wide.m_TitleItems, "买卖力道"));
+  // The volume legend: 成交量 for a share, 成交额(千) once the unit base says amounts in thousands.
+  EXPECT_TRUE(Has(wide.m_TitleItems, "成交量"));
+  wide.m_bAmountThousands = 1;
+  wide.PaintPicture(&c.dc);
+  EXPECT_TRUE(Has(wide.m_TitleItems, "成交额(千)"));
+  EXPECT_FALSE(Has(wide.m_TitleItems, "成交量"));
   PaintUnit narrow(&s_, 3);
   narrow.Place(0, 0, 300, kH);
   narrow.Fill(30);
@@ -368,6 +378,12 @@ TEST_F(ZstPaint, TitleButtonsAndTheSectorPage) {
   i.Fill(30, 3000.0f);
   i.PaintPicture(&c.dc);
   EXPECT_TRUE(i.m_HotSpots[kZstHotStat].IsRectEmpty());
+  // Nor has a share the unit base marks as having no intraday chart.
+  PaintUnit none(&s_, 0);
+  none.Fill(30);
+  none.m_bNoIntraday = 1;
+  none.PaintPicture(&c.dc);
+  EXPECT_TRUE(none.m_HotSpots[kZstHotStat].IsRectEmpty());
   // Area 3's band: the display-mode switch toggles the ratio view here and program-wide; the
   // close button returns the chart to area 0.
   PaintUnit a(&s_, 3);
@@ -460,6 +476,53 @@ TEST_F(ZstPaint, PageButtonsShareOneSlot) {
   const CRect del = u.m_HotSpots[kZstHotOverlays];
   ASSERT_FALSE(del.IsRectEmpty());
   EXPECT_EQ(del - CPoint(55, 0), u.m_HotSpots[kZstHotArbitrage]);
+  // With the alternative page option a type-2 security's basic data is 647; others keep 622.
+  g_ZstShared.bAltBasicPage = 1;
+  for (auto [s, command] : {std::pair<StockInfo*, UINT>{&hk, 647}, {&board, 622}}) {
+    PaintUnit b(s, 0);
+    b.Fill(30);
+    b.PaintPicture(&c.dc);
+    const CPoint p = b.m_HotSpots[kZstHotBasicData].CenterPoint();
+    b.UnitProc(WM_LBUTTONDOWN, 0, MAKELPARAM(p.x, p.y));
+    EXPECT_EQ(std::vector<UINT>{command}, b.frame) << s->Code;
+  }
+  g_ZstShared.bAltBasicPage = 0;
+  // A graded fund with the graded-fund pages, and a security the unit base gives the warrant
+  // analysis: their page buttons, tips and the warrant analysis opened through the frame.
+  static std::vector<std::pair<int, int>> funcs;
+  funcs.clear();
+  SetFrameFuncHook([](int kind, int value) {
+    funcs.push_back({kind, value});
+    return 1;
+  });
+  StockInfo graded = zt::Stock("150008", 0);
+  struct Page {
+    StockInfo* s;
+    int graded, warrant, option;
+    const char* tip;
+  } pages[] = {{&graded, 1, 0, 1, "点击进入分级基金分析界面"},
+               {&graded, 1, 0, 0, nullptr},
+               {&arb, 0, 1, 0, "点击进入港股权证分析界面(快捷键:QZ)"}};
+  for (const Page& k : pages) {
+    g_ZstShared.bGradedFundPages = k.option;
+    PaintUnit b(k.s, 0);
+    b.m_bGradedFund = k.graded;
+    b.m_bWarrantAnalysis = k.warrant;
+    b.Fill(30);
+    b.PaintPicture(&c.dc);
+    const CRect spot = b.m_HotSpots[kZstHotPage];
+    EXPECT_EQ(k.tip == nullptr, spot.IsRectEmpty()) << k.s->Code;
+    if (!k.tip) continue;
+    const CPoint p = spot.CenterPoint();
+    b.UnitProc(WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y));
+    EXPECT_EQ(k.tip, b.m_TipText);
+    if (k.warrant) {
+      b.UnitProc(WM_LBUTTONDOWN, 0, MAKELPARAM(p.x, p.y));
+      EXPECT_EQ((std::vector<std::pair<int, int>>{{0, 1107}}), funcs);
+    }
+  }
+  SetFrameFuncHook(nullptr);
+  g_ZstShared.bGradedFundPages = 0;
   g_LCF10Url[0] = g_HKF11Url[0] = 0;
   g_HasQQMarket = 0;
 }
@@ -1156,6 +1219,14 @@ TEST_F(ZstPaint, AMineMarkShowsItsTitlesAtMostEight) {
   EXPECT_EQ("", u.MineTipAt(CPoint(x10 + 3, L.plotTop + 21))) << "below the icon";
   u.UnitProc(WM_MOUSEMOVE, 0, MAKELPARAM(x10 + 4, L.plotTop + 11));
   EXPECT_EQ(first, u.m_TipText) << "the hover shows it";
+  // The stacking option moves a mark of kind 25 down 18 pixels; kind 10 stays.
+  u.m_Marks[1].kind = 25;
+  u.m_Marks[0].kind = 10;
+  g_ZstShared.bStackMines = 1;
+  EXPECT_EQ("", u.MineTipAt(CPoint(x1030, L.plotTop + 2)));
+  EXPECT_EQ("实时信息地雷(双击标记进入查看)\n" + std::string(90, 'x'), u.MineTipAt(CPoint(x1030, L.plotTop + 2 + 18)));
+  EXPECT_EQ(first, u.MineTipAt(CPoint(x10 + 3, L.plotTop + 10)));
+  g_ZstShared.bStackMines = 0;
   UserSettings.IsTokenShow[1] = 0;
   EXPECT_EQ("", u.MineTipAt(CPoint(x10 + 3, L.plotTop + 10))) << "marks switched off";
   UserSettings.IsTokenShow[1] = saved;
@@ -1309,6 +1380,19 @@ TEST_F(ZstPaint, TheChartMenusHoldTheirItems) {
         dialog ? std::vector<UINT>{35400} : std::vector<UINT>{35400, 33062, 33043, 33255};
     EXPECT_EQ(expected, MenuIds(fresh.GetSubMenu(30))) << dialog;
   }
+  // A history date's menu starts with the market review only with the review option.
+  for (int review : {0, 1}) {
+    CMenu fresh;
+    ASSERT_TRUE(fresh.LoadMenu(455));
+    PaintUnit u(&s_, 0);
+    g_ZstShared.bMarketReview = review;
+    const std::vector<UINT> before = MenuIds(fresh.GetSubMenu(23));
+    u.PrepareMenu(455, 23, fresh.GetSubMenu(23));
+    const std::vector<UINT> after = MenuIds(fresh.GetSubMenu(23));
+    EXPECT_EQ(before.size() + (size_t)review, after.size()) << review;
+    EXPECT_EQ(review != 0, !after.empty() && after.front() == 9277u) << review;
+  }
+  g_ZstShared.bMarketReview = 0;
   AfxSetResourceHandle(previous);
 }
 
@@ -1413,3 +1497,110 @@ TEST(ZstAxisButtons, ColoursOfTheStyles) {
     EXPECT_EQ(k.text, c.text) << k.style << " " << k.row;
   }
 }
+
+namespace {
+
+// The indicator area's rows: the formula's reference lines inside its range, else the zero line
+// with rows above and below it; the axis labels follow them.
+TEST_F(ZstPaint, IndicatorAreaRowsFollowTheReferenceLines) {
+  PaintUnit u(&s_, 1);
+  u.Fill(30);
+  const COLORREF dot = g_DrawToolkit.GetSchemeColor(1);
+  auto rowY = [&](double v) {
+    const ZstLayout& L = u.m_Layout;
+    const double mx = u.m_Ranges.windowMax, mn = u.m_Ranges.windowMin;
+    return L.plotBottom - (int)((L.plotBottom - L.lowerTop) * (v - mn) / (mx - mn));
+  };
+  auto dots = [&](const Canvas& c, int y) {
+    int n = 0;
+    for (int x = u.m_Layout.plotLeft + 1; x < u.m_Layout.plotRight - 1; ++x) n += c.At(x, y) == dot;
+    return n;
+  };
+  Canvas plain(kW, kH);
+  u.PaintPicture(&plain.dc);
+  ASSERT_LT(u.m_Layout.lowerTop, u.m_Layout.plotBottom);
+  ASSERT_DOUBLE_EQ(1.0, u.m_Ranges.windowMax);
+  ASSERT_DOUBLE_EQ(-1.0, u.m_Ranges.windowMin);
+  const int width = u.m_Layout.plotRight - u.m_Layout.plotLeft;
+  EXPECT_GT(dots(plain, rowY(0)), width / 4);
+  EXPECT_LT(dots(plain, rowY(0.3)), width / 10);
+  // Two reference lines, one outside the range.
+  u.m_WindowIndex.m_Info.nRefLineNum = 2;
+  u.m_WindowIndex.m_Info.afRefLine[0] = 0.3f;
+  u.m_WindowIndex.m_Info.afRefLine[1] = 5.0f;
+  Canvas refs(kW, kH);
+  u.PaintPicture(&refs.dc);
+  EXPECT_GT(dots(refs, rowY(0.3)), width / 4);
+  EXPECT_LT(dots(refs, rowY(0)), width / 10);
+  // Its label on the left axis, at the line.
+  const QRect label(0, rowY(0.3) - 9, u.m_Layout.plotLeft - 1, 12);
+  int ink = 0, inkPlain = 0;
+  const COLORREF back = g_DrawToolkit.GetSchemeColor(0);
+  for (int y = label.top(); y <= label.bottom(); ++y)
+    for (int x = label.left(); x <= label.right(); ++x) {
+      ink += refs.At(x, y) != back;
+      inkPlain += plain.At(x, y) != back;
+    }
+  EXPECT_GT(ink, inkPlain + 5);
+}
+
+}  // namespace
+
+namespace {
+
+// The user.ini options of the intraday charts, and the scrolling comments they govern: kept by the
+// first unit of a view unless the option is 2.
+TEST_F(ZstPaint, UserIniOptionsAndTheScrollingComments) {
+  const ZstSharedState saved = g_ZstShared;
+  const std::string root = MakeTestRoot("zstoptions", {"K0002"});
+  ASSERT_FALSE(root.empty());
+  SetTestFolders(root);
+  const std::string ini = std::string(g_UserDir) + "user.ini";
+  LoadZstSharedState();
+  EXPECT_EQ(0, g_ZstShared.nBulletMode);
+  EXPECT_EQ(0, g_ZstShared.bAltBasicPage + g_ZstShared.bStackMines + g_ZstShared.bMarketReview);
+  WritePrivateProfileString("Other", "ZstBulletMode", "2", ini.c_str());
+  WritePrivateProfileString("Other", "ZstAltBasicPage", "1", ini.c_str());
+  WritePrivateProfileString("Other", "ZstStackMines", "1", ini.c_str());
+  WritePrivateProfileString("Other", "ZstMarketReview", "1", ini.c_str());
+  LoadZstSharedState();
+  EXPECT_EQ(2, g_ZstShared.nBulletMode);
+  EXPECT_EQ(1, g_ZstShared.bAltBasicPage);
+  EXPECT_EQ(1, g_ZstShared.bStackMines);
+  EXPECT_EQ(1, g_ZstShared.bMarketReview);
+  WritePrivateProfileString("Other", "ZstBulletMode", "7", ini.c_str());   // out of range: 0
+  LoadZstSharedState();
+  EXPECT_EQ(0, g_ZstShared.nBulletMode);
+
+  auto ring = [&](int mode, int slot) {
+    g_ZstShared.nBulletMode = mode;   // read when the unit is made
+    UnitCreateInfo info = *TestUnitInfo(0, slot);
+    ZST_UNIT unit(&info, false);
+    zt::PlaceSecurity(&unit, &s_);
+    {
+      std::lock_guard<std::mutex> hold(g_BulletComments.lock);
+      g_BulletComments.security = unit.m_nGpIndex;
+      g_BulletComments.comments.assign(kBulletCommentSize, 0);
+      const int id = 7;
+      std::memcpy(g_BulletComments.comments.data(), &id, 4);
+      std::snprintf(g_BulletComments.comments.data() + 87, 20, "%s", "hello");
+      g_BulletComments.count = 1;
+    }
+    unit.UnitProc(2851, 0, 0);
+    return unit.m_BulletRing.count;
+  };
+  EXPECT_EQ(1, ring(0, 0));
+  EXPECT_EQ(1, ring(1, 0));
+  EXPECT_EQ(0, ring(2, 0));
+  EXPECT_EQ(0, ring(0, 1));
+  {
+    std::lock_guard<std::mutex> hold(g_BulletComments.lock);
+    g_BulletComments.security = -1;
+    g_BulletComments.comments.clear();
+    g_BulletComments.count = 0;
+  }
+  g_ZstShared = saved;
+  std::filesystem::remove_all(root);
+}
+
+}  // namespace

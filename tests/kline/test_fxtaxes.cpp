@@ -439,6 +439,32 @@ TEST_F(FxtAxes, PaintedAxesAndCursorBoxes) {
   EXPECT_LE(axis.bottom(), 200);
 }
 
+// The date strip's bottom line: only without the tab strip, and not in a custom layout.
+TEST_F(FxtAxes, DateStripBottomLineOutsideCustomLayouts) {
+  ft::TestChart& c = Make(Days(200), {"VOL"});
+  const COLORREF line = g_DrawToolkit.GetSchemeColor(kSlotAxis);
+  struct Case {
+    int tabs, family;
+    bool drawn;
+  } cases[] = {{0, 0, true}, {1, 0, false}, {0, 1, false}};
+  for (const Case& k : cases) {
+    c.m_bTabs = k.tabs;
+    c.m_nLayoutFamily = k.family;
+    Canvas pic(1000, 600);
+    c.Paint(&pic.dc);
+    EXPECT_EQ(k.drawn, pic.At(300, 599) == line) << k.tabs << k.family;
+  }
+}
+
+TEST_F(FxtAxes, WindowZeroTitleLeavesTheCodeOutInTheSpecialTitleMode) {
+  ft::TestChart& c = Make(ft::Bars(40), {"VOL"});
+  std::snprintf(stock_.Name, sizeof stock_.Name, "ABC");
+  EXPECT_EQ("600000 ABC ", c.TitleItems(0, c.m_nLoaded - 1).at(0).text);
+  g_FxtShared.bSpecialTitle = 1;
+  EXPECT_EQ("ABC ", c.TitleItems(0, c.m_nLoaded - 1).at(0).text);
+  g_FxtShared.bSpecialTitle = 0;
+}
+
 TEST_F(FxtAxes, TitleLockedDatesAndTheWrapToASecondRow) {
   ft::TestChart& c = Make(ft::Bars(40), {"VOL", "MACD"});
   auto texts = [&]() {
@@ -544,6 +570,13 @@ TEST_F(FxtAxes, CompactOneLineTitleAsWideAsTheChartAllows) {
   EXPECT_EQ(0u, t[6].find(ToTradStr("成交额")));
   c.m_nStyle = 122;
   EXPECT_EQ((std::vector<std::string>{name, period, flip}), texts(400));
+  // With the security colour the code comes first, left empty in the special title mode.
+  UserSettings.BlockColorInZXTFXT = 1;
+  EXPECT_EQ("600000 ABC ", texts(400)[0]);
+  g_FxtShared.bSpecialTitle = 1;
+  EXPECT_EQ(" ABC ", texts(400)[0]);
+  g_FxtShared.bSpecialTitle = 0;
+  UserSettings.BlockColorInZXTFXT = 0;
 }
 
 }  // namespace

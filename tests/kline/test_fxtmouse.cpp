@@ -16,6 +16,7 @@
 #include "kline/fxtunit.h"
 #include "app/editions.h"
 #include "datastore/classify/sessions.h"
+#include "datastore/marketclock.h"
 #include "trade/chartorders.h"
 #include "platform/wnd/wndimpl.h"
 #include "tests/kline/fxttest.h"
@@ -234,6 +235,29 @@ TEST_F(FxtMouse, IndicatorDroppedOnTheDateStripOpensAWindow) {
   EXPECT_EQ(0, u.m_nSelSlot);
 }
 
+// A colour-K formula's label rectangle selects the formula (kind 3); outside it nothing.
+TEST_F(FxtMouse, TheColourKLabelSelectsItsFormula) {
+  Unit& u = Make({"VOL"});
+  FxtIndicator colourK{};
+  colourK.kind = kFxtColorK;
+  const int slot = u.m_Win[0].count;
+  u.m_Win[0].ind[u.m_Win[0].count++] = &colourK;
+  struct Remove {
+    FxtWindow& w;
+    ~Remove() { w.ind[--w.count] = nullptr; }
+  } remove{u.m_Win[0]};
+  const int x = u.X(u.m_nFirst + 5), y = u.m_Win[0].rect.top + 3;
+  EXPECT_EQ(0, u.HitTestObject(x, y));
+  u.m_rcFormulaLabel[0] = CRect(x - 20, y - 3, x + 20, y + 8);
+  ASSERT_EQ(1, u.HitTestObject(x, y));
+  EXPECT_EQ(kFxtColorK, u.m_bySelKind);
+  EXPECT_EQ(slot, u.m_nSelSlot);
+  // The expert label belongs to an expert formula only.
+  u.m_rcFormulaLabel[0].SetRectEmpty();
+  u.m_rcFormulaLabel[1] = CRect(x - 20, y - 3, x + 20, y + 8);
+  EXPECT_EQ(0, u.HitTestObject(x, y));
+}
+
 // Ctrl and a press on the K-line's body mark the bar as a time point of the chart's period; the
 // same press again unmarks it; a press without Ctrl, or on an indicator, marks nothing.
 TEST_F(FxtMouse, CtrlOnTheKLineTogglesTheBarsTimePoint) {
@@ -432,6 +456,25 @@ TEST_F(FxtMouse, TabAndF8) {
   u.procs.clear();
   u.UnitProc(256, 119, 0);
   EXPECT_TRUE(std::find(u.procs.begin(), u.procs.end(), std::pair<UINT, WPARAM>(258, ']')) != u.procs.end());
+  // "]" in a fixed composite view: the view keeps the new period as its pending one; not for a
+  // unit of a custom layout.
+  CComView view;
+  u.m_pView = &view;
+  const BOOL online = g_bHostOnline[0].load();
+  g_bHostOnline[0] = TRUE;   // bars of the host, not of the local files
+  UserSettings.LocalData = 0;
+  for (int family : {0, 1}) {
+    u.m_nLayoutFamily = family;
+    view.m_nPendingPeriod = -1;
+    u.m_bDataReady = 1;
+    const int before = u.m_nPeriod;
+    u.UnitProc(258, ']', 0);
+    ASSERT_NE(before, u.m_nPeriod);
+    EXPECT_EQ(family ? -1 : u.m_nPeriod, view.m_nPendingPeriod) << family;
+  }
+  g_bHostOnline[0] = online;
+  u.m_nLayoutFamily = 0;
+  u.m_pView = nullptr;
 }
 
 // Two Space presses mark a range and open the statistics over it, low to high; the marks clear.

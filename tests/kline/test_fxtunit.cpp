@@ -396,7 +396,74 @@ TEST_F(FxtUnit, GapBandsOfTheNewestUnfilledGaps) {
   const int start = plot.left + u.m_BarX[14] + (int)(u.m_dBody * 0.5);
   EXPECT_EQ(band, pic.At(start + 1, y));
   EXPECT_NE(band, pic.At(start - 2, y));
+  // The second close-line flag keeps the bands out.
+  u.m_bDayCloseLine = 1;
+  Canvas flagged(640, 480);
+  u.PaintWindow(&flagged.dc, 0);
+  EXPECT_NE(band, flagged.At(start + 1, y));
   UserSettings.ShowKGap = 0;
+}
+
+// The quote box at the top of window 0's axis: only for a security the unit base gives one and
+// with a previous close; a double click on it closes the box for every chart.
+TEST_F(FxtUnit, QuoteBoxOfWindowZeroAndItsSwitch) {
+  Unit& u = Make({"VOL"});
+  u.m_bDataReady = 1;
+  u.m_Quote.fPrevClose = 10.0f;
+  u.m_Quote.fNow = 10.5f;
+  const COLORREF back = g_DrawToolkit.GetSchemeColor(kSlotBack);
+  auto paint = [&](Canvas& c) {
+    u.Paint(&c.dc);
+    int ink = 0;
+    const CRect& r = u.m_rcQuoteBox;
+    for (int y = r.top + 1; y < r.bottom - 1; ++y)
+      for (int x = r.left + 1; x < r.right - 1; ++x) ink += c.At(x, y) != back;
+    return ink;
+  };
+  Canvas none(640, 480);
+  paint(none);
+  EXPECT_TRUE(u.m_rcQuoteBox.IsRectEmpty());
+  u.m_bQuoteBox = 1;
+  Canvas box(640, 480);
+  const int ink = paint(box);
+  const CRect& r = u.m_rcQuoteBox;
+  ASSERT_FALSE(r.IsRectEmpty());
+  EXPECT_EQ(CRect(640 - u.m_nBand, u.m_Win[0].plot.top, 640, u.m_Win[0].plot.top + 8 * u.m_nRowHeight + 14), r);
+  EXPECT_GT(ink, 50);
+  u.m_Quote.fPrevClose = 0;
+  Canvas noClose(640, 480);
+  paint(noClose);
+  EXPECT_TRUE(u.m_rcQuoteBox.IsRectEmpty());
+  u.m_Quote.fPrevClose = 10.0f;
+  Canvas again(640, 480);
+  paint(again);
+  const CPoint mid = u.m_rcQuoteBox.CenterPoint();
+  u.seen.clear();
+  EXPECT_EQ(1, u.OnDoubleClick(mid.x, mid.y));
+  EXPECT_EQ(0, g_FxtShared.bQuoteBox);
+  EXPECT_TRUE(u.m_rcQuoteBox.IsRectEmpty());
+  Canvas off(640, 480);
+  paint(off);
+  EXPECT_TRUE(u.m_rcQuoteBox.IsRectEmpty());
+  g_FxtShared.bQuoteBox = 1;
+}
+
+// The unit base's close-line flags choose style 2 over the drawing style: the first in every
+// period, the second in the day period only.
+TEST_F(FxtUnit, CloseLineFlagsOfTheUnitBase) {
+  Unit& u = Make({"VOL"});
+  UserSettings.MainZb = 1;
+  struct Case {
+    int first, second, period, style;
+  } cases[] = {{0, 0, kPeriodDay, 1},  {1, 0, kPeriodDay, 2},  {1, 0, kPeriodWeek, 2},
+               {0, 1, kPeriodDay, 2},  {0, 1, kPeriodWeek, 1}, {0, 1, kPeriodMin5, 1}};
+  for (const Case& k : cases) {
+    u.m_bCloseLine = k.first;
+    u.m_bDayCloseLine = k.second;
+    u.m_nPeriod = k.period;
+    EXPECT_EQ(k.style, u.PriceBarStyle()) << k.first << k.second << " period " << k.period;
+  }
+  UserSettings.MainZb = 0;
 }
 
 // Titles: window 0 names the security and the period; MA shows only its line legends; MACD its

@@ -13,6 +13,7 @@
 #include "datastore/localstkmng.h"
 #include "app/options/syssheet.h"
 #include "app/util/tradstr.h"
+#include "comm/configreaders.h"
 #include "datastore/basedata/blockcfg.h"
 #include "grid/engine/gridtabs.h"
 #include "platform/ctl/commonctl.h"
@@ -377,6 +378,31 @@ TEST_F(Pages, BuiltInTradingHidesAndKeepsTheOrderPrograms) {
   EXPECT_EQ(IniValue(cfg, "EXTERN", "WTNAME1"), "p1");
   EXPECT_EQ(IniValue(cfg, "EXTERN", "WTNAME2"), "p2");
   EXPECT_EQ(IniValue(cfg, "EXTERN", "WTPATH"), "c:\\wt.exe");
+}
+
+// The left switch-tab check shows only while links are placed in the single-security screen's
+// left bar and there is one.
+TEST_F(Pages, TheSwitchTabCheckShowsWithLinksInTheLeftBar) {
+  const WebLink first = g_WebLinks[0];
+  const int links = g_nWebLinks, place = UserSettings.CusWebPageShowInVBar;
+  std::snprintf(g_WebLinks[0].name, sizeof g_WebLinks[0].name, "%s", "news");
+  std::snprintf(g_WebLinks[0].url, sizeof g_WebLinks[0].url, "%s", "http://news");
+  struct Case {
+    int place, links;
+    bool shown;
+  } cases[] = {{1, 1, true}, {0, 1, false}, {1, 0, false}};
+  for (const Case& k : cases) {
+    UserSettings.CusWebPageShowInVBar = k.place;
+    g_nWebLinks = k.links;
+    Scope scope;
+    RunOn(scope, 8, [&](CPropertyPage* p) {
+      EXPECT_EQ(k.shown, p->GetDlgItem(CExternPage::kSwitchV)->IsWindowVisible() != FALSE)
+          << k.place << k.links;
+    });
+  }
+  g_WebLinks[0] = first;
+  g_nWebLinks = links;
+  UserSettings.CusWebPageShowInVBar = place;
 }
 
 TEST_F(Pages, SupPeriodsAreSwappedAndOneTypeStaysTicked) {
