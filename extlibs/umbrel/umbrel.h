@@ -51,6 +51,9 @@ char* MD5_Buffer(const void* buffer, int len, char* out);
 char* MD5_String(const char* text, char* out);
 // The same for a whole file; FALSE (and `out` empty) when it cannot be read.
 BOOL GetFileMD5Str(const char* path, char* out);
+// SHA-256 of a whole file as 64 lower-case hexadecimal characters and a NUL into `out` (65
+// bytes); FALSE (and `out` empty) when it cannot be read.
+BOOL GetFileSHA256Str(const char* path, char* out);
 
 // ---- Pinyin -------------------------------------------------------------------------------------
 
