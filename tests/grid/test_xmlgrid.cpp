@@ -167,6 +167,17 @@ TEST_F(XmlGridTest, TheLibrarysGridShowsTheFileAndTellsItsOwner) {
   EXPECT_STREQ("600000", code);
 }
 
+TEST_F(XmlGridTest, LoadedByTheProgramItTakesBareNamesFromTheUserCache) {
+  m_grid_ = NewXmlGrid(m_owner->m_hWnd);
+  ASSERT_NE(nullptr, m_grid_);
+  // Loaded as the start-up loads it: its start entries learn the user folder.
+  ASSERT_TRUE(LoadXmlGridLibrary());
+  ASSERT_TRUE(m_grid_->LoadFile("list.xml"));
+  EXPECT_EQ(3, m_grid_->GetRowCount());
+  EXPECT_FALSE(m_grid_->LoadFile("none.xml"));
+  ASSERT_TRUE(m_grid_->LoadFile(CachePath("list.xml").c_str()));   // a path stays a path
+}
+
 TEST_F(XmlGridTest, TheUnitsXmlModeTakesTheAreaAndAnswersTheRowsSecurity) {
   g_HasXMLFunc = 1;
   ASSERT_NO_FATAL_FAILURE(MakeUnit());
