@@ -145,6 +145,9 @@ void FreeQelIniText(char* text);
 BOOL TestFileExist(const char* path);
 // Nonzero when a regular file exists there (folders do not count).
 BOOL TestFileExist_Ex(const char* path);
+// Nonzero when a regular file exists there and was last written at most `minutes` minutes ago
+// (a time ahead of the clock is not recent).
+BOOL IsRecentFile(const char* path, int minutes);
 // Length in bytes of an open file; -1 on failure. The position is kept.
 long qel_filelength(FILE* file);
 // Clear the read-only attribute: give the owner write permission.
