@@ -7,11 +7,14 @@
 #include <string>
 
 #include "app/appdirs.h"
+#include "app/embui.h"
 #include "app/util/gbtext.h"
 #include "extlibs/glimra/markup.h"
+#include "platform/sys/profile.h"
 
 std::vector<ProductEntry> g_ProductList;
 std::vector<ProductEntry> g_FuncList;
+std::vector<int> g_PackageFuncs;
 
 namespace {
 
@@ -49,9 +52,29 @@ void LoadProductList(std::vector<ProductEntry>& table, const char* path, BOOL fu
   }
 }
 
+void LoadPackageList(const char* path) {
+  g_PackageFuncs.clear();
+  CMarkup xml;
+  if (!path || !xml.Load(path) || !xml.FindElem()) return;
+  while (xml.FindChildElem("Package")) {
+    const std::string ids = xml.GetChildAttrib("Funcs").GetString();
+    for (size_t at = 0; at < ids.size(); ++at) {
+      if (ids[at] < '0' || ids[at] > '9') continue;
+      if (g_PackageFuncs.size() >= kMaxPackageFuncs) return;
+      g_PackageFuncs.push_back(std::atoi(ids.c_str() + at));
+      while (at + 1 < ids.size() && ids[at + 1] >= '0' && ids[at + 1] <= '9') ++at;
+    }
+  }
+}
+
 void LoadManifests() {
   LoadProductList(g_ProductList, (std::string(g_ProgramDir) + "Products.xml").c_str(), FALSE);
   LoadProductList(g_FuncList, (std::string(g_ProgramDir) + "Funcs.xml").c_str(), TRUE);
+  if (GetPrivateProfileInt("Other", "ProductPackage", 0, g_ConnectCfg) &&
+      (EmbUiSettings.SupportFuncStore || EmbUiSettings.SupportAppStore))
+    LoadPackageList((std::string(g_ProgramDir) + "Packages.xml").c_str());
+  else
+    g_PackageFuncs.clear();
 }
 
 const ProductEntry* FindProduct(int id) {
