@@ -2,6 +2,7 @@
 // boundary, numbers read as the runtime's atoi and atof read them.
 #include "app/manifest.h"
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -61,8 +62,10 @@ void LoadPackageList(const char* path) {
     for (size_t at = 0; at < ids.size(); ++at) {
       if (ids[at] < '0' || ids[at] > '9') continue;
       if (g_PackageFuncs.size() >= kMaxPackageFuncs) return;
-      g_PackageFuncs.push_back(std::atoi(ids.c_str() + at));
-      while (at + 1 < ids.size() && ids[at + 1] >= '0' && ids[at + 1] <= '9') ++at;
+      char* end = nullptr;
+      const long id = std::strtol(ids.c_str() + at, &end, 10);   // an id beyond int is no id
+      if (id <= INT_MAX) g_PackageFuncs.push_back(static_cast<int>(id));
+      at = static_cast<size_t>(end - ids.c_str()) - 1;
     }
   }
 }

@@ -163,7 +163,7 @@ TEST_F(Rights, PackageFunctionsFromTheListOnlyWithItsSwitchAndAStore) {
   for (int i = 0; i < 10005; ++i) many += std::to_string(20000 + i) + ",";
   Write(Prog("Packages.xml"), "<?xml version=\"1.0\" encoding=\"utf-8\"?><Root>"
                               "<Package ID=\"201\" Funcs=\"105, 107\"/><Other Funcs=\"300\"/>"
-                              "<Package ID=\"202\" Funcs=\"108\"/></Root>");
+                              "<Package ID=\"202\" Funcs=\"108;99999999999999999999,109\"/></Root>");
   LoadManifests();
   EXPECT_EQ(0, HasPackageFunc(105)) << "the switch is off";
   WritePrivateProfileStringA("Other", "ProductPackage", "1", g_ConnectCfg);
@@ -173,7 +173,7 @@ TEST_F(Rights, PackageFunctionsFromTheListOnlyWithItsSwitchAndAStore) {
   LoadManifests();
   const struct {
     int id, has;
-  } cases[] = {{105, 1}, {107, 1}, {108, 1}, {106, 0}, {300, 0}, {201, 0}, {0, 0}};
+  } cases[] = {{105, 1}, {107, 1}, {108, 1}, {109, 1}, {106, 0}, {300, 0}, {201, 0}, {-1, 0}, {0, 0}};
   for (const auto& c : cases) EXPECT_EQ(c.has, HasPackageFunc(c.id)) << c.id;
   // At most 10000 ids are kept; a missing list installs nothing.
   Write(Prog("Packages.xml"), many + "\"/></Root>");
