@@ -2,16 +2,20 @@
 // boundary, numbers read as the runtime's atoi and atof read them.
 #include "app/manifest.h"
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "app/appdirs.h"
+#include "app/embui.h"
 #include "app/util/gbtext.h"
 #include "extlibs/glimra/markup.h"
+#include "platform/sys/profile.h"
 
 std::vector<ProductEntry> g_ProductList;
 std::vector<ProductEntry> g_FuncList;
+std::vector<int> g_PackageFuncs;
 
 namespace {
 
@@ -49,9 +53,31 @@ void LoadProductList(std::vector<ProductEntry>& table, const char* path, BOOL fu
   }
 }
 
+void LoadPackageList(const char* path) {
+  g_PackageFuncs.clear();
+  CMarkup xml;
+  if (!path || !xml.Load(path) || !xml.FindElem()) return;
+  while (xml.FindChildElem("Package")) {
+    const std::string ids = xml.GetChildAttrib("Funcs").GetString();
+    for (size_t at = 0; at < ids.size(); ++at) {
+      if (ids[at] < '0' || ids[at] > '9') continue;
+      if (g_PackageFuncs.size() >= kMaxPackageFuncs) return;
+      char* end = nullptr;
+      const long id = std::strtol(ids.c_str() + at, &end, 10);   // an id beyond int is no id
+      if (id <= INT_MAX) g_PackageFuncs.push_back(static_cast<int>(id));
+      at = static_cast<size_t>(end - ids.c_str()) - 1;
+    }
+  }
+}
+
 void LoadManifests() {
   LoadProductList(g_ProductList, (std::string(g_ProgramDir) + "Products.xml").c_str(), FALSE);
   LoadProductList(g_FuncList, (std::string(g_ProgramDir) + "Funcs.xml").c_str(), TRUE);
+  if (GetPrivateProfileInt("Other", "ProductPackage", 0, g_ConnectCfg) &&
+      (EmbUiSettings.SupportFuncStore || EmbUiSettings.SupportAppStore))
+    LoadPackageList((std::string(g_ProgramDir) + "Packages.xml").c_str());
+  else
+    g_PackageFuncs.clear();
 }
 
 const ProductEntry* FindProduct(int id) {

@@ -30,7 +30,15 @@ extern std::vector<ProductEntry> g_FuncList;
 // root, in document order; a product whose id is already there is skipped. A file that cannot be
 // loaded leaves the table empty; nothing is shown.
 void LoadProductList(std::vector<ProductEntry>& table, const char* path, BOOL functions);
-// Both manifests of the program folder, as the login loads them.
+// The function ids of the installed packages: Packages.xml of the program folder, the Package
+// elements under its root with their Funcs attribute (ids separated by commas), at most 10000 ids
+// in document order. A file that cannot be loaded leaves the list empty.
+constexpr size_t kMaxPackageFuncs = 10000;
+extern std::vector<int> g_PackageFuncs;
+void LoadPackageList(const char* path);
+// Both manifests of the program folder, as the login loads them, and the package list when the
+// product-package switch (Connect.cfg [Other] ProductPackage, 0 by default) and the function or
+// application store of the edition are on (else the list is emptied).
 void LoadManifests();
 const ProductEntry* FindProduct(int id);
 // The product-rights switch is off in this edition: no product grants anything.

@@ -18,6 +18,7 @@
 #include "datastore/datacache.h"
 #include "datastore/hqdatamgr.h"
 #include "extlibs/ostrid/ostrid.h"
+#include "frame/frametimers.h"
 #include "frame/mainframe.h"
 #include "login/logodlgclassic.h"
 #include "platform/sys/process.h"
@@ -208,8 +209,7 @@ void CMainFrame::StartUpdater() {
   if (AppMessageBox(GetSafeHwnd(), level >= 2 ? "必须升级到新版本才能继续使用,是否现在升级?" : "有新版本可以升级,是否现在升级?",
                     MB_YESNO | MB_ICONQUESTION) != IDYES)
     return;
-  // Waits for the updater's signature check of the package it downloads: it takes the package
-  // over HTTPS only.
+  // The updater unpacks only a package whose SHA-256 Connect.cfg [AutoupSHA256] lists.
   const std::string program = std::string(g_ProgramDir) + "Sorvane.exe";
   std::string args = "Sorvane \"" + package + "&qelw&" + g_MAINVERSION + "&" + (level >= 2 ? "1" : "0") + "\"";
   STARTUPINFOA si{};
@@ -217,6 +217,7 @@ void CMainFrame::StartUpdater() {
   PROCESS_INFORMATION pi{};
   std::string line = args;
   if (CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, g_ProgramDir, &si, &pi)) {
+    g_bAutoUpStarted = 1;
     CloseHandle(pi.hProcess);
     CloseHandle(pi.hThread);
   }

@@ -2,9 +2,12 @@
 #include "frame/frametimers.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/appdirs.h"
 #include "app/predicates.h"
+#include "comm/autoupflag.h"
+#include "datastore/marketclock.h"
 #include "login/userrights.h"
 #include "platform/sys/profile.h"
 
@@ -69,4 +72,35 @@ ClockWatchResult ClockWatchStep(ClockWatchState* s, int m, long d, BOOL quoteCon
   s->frameLastMinute = m;
   s->frameLastDate = d;
   return result;
+}
+
+int g_bAutoUpStarted = 0;
+
+BOOL AutoUpdateDue(int level, BOOL started, int rnd, const SYSTEMTIME& t, const char* windows) {
+  if (level <= 0 || started || rnd % 10 != 1) return FALSE;
+  if (t.wDayOfWeek == 0 || t.wDayOfWeek == 6) return TRUE;
+  const int minute = t.wHour * 60 + t.wMinute;
+  for (const char* p = windows ? windows : ""; *p;) {
+    char* end = nullptr;
+    const long from = std::strtol(p, &end, 10);
+    if (end == p || *end != '-') return FALSE;   // a window not of the form a-b ends the list
+    p = end + 1;
+    const long to = std::strtol(p, &end, 10);
+    if (end == p) return FALSE;
+    if (from <= minute && minute <= to) return TRUE;
+    p = end;
+    while (*p == ',' || *p == ' ') ++p;
+  }
+  return FALSE;
+}
+
+BOOL AutoUpdateTickDue(int rnd) {
+  if (g_bAutoUpStarted || rnd % 10 != 1) return FALSE;
+  NeedAutoUpRecord rec;
+  if (!ReadNeedAutoUpFlag(&rec)) return FALSE;
+  SYSTEMTIME now;
+  GetServerLocalTime(&now);
+  char windows[256] = {};
+  GetPrivateProfileString("Other", "AutoUpTimes", "", windows, sizeof windows, g_ConnectCfg);
+  return AutoUpdateDue(rec.level, g_bAutoUpStarted, rnd, now, windows);
 }

@@ -66,5 +66,15 @@ enum ClockWatchResult {
 ClockWatchResult ClockWatchStep(ClockWatchState* s, int m, long d, BOOL quoteConnected,
                                 BOOL keepRunning);
 
+// Timer 29's automatic update: due when the update record asks for one (level above 0), the
+// updater has not been started in this run, rnd % 10 is 1 and t falls on a weekend or inside one
+// of the update windows: "a-b,c-d,..." in minutes of the day, both ends included (Connect.cfg
+// [Other] AutoUpTimes; none by default).
+BOOL AutoUpdateDue(int level, BOOL started, int rnd, const SYSTEMTIME& t, const char* windows);
+// The same with the update flag file, the server-corrected clock and the settings in effect.
+BOOL AutoUpdateTickDue(int rnd);
+// Set once the updater has been started (command 33296).
+extern int g_bAutoUpStarted;
+
 // Set by the data downloads while they run: the timers leave the hosts alone then.
 extern int g_bDownloadBusy;

@@ -44,6 +44,8 @@ int AutoConnectInfo() {
 
 // ---- 611 ------------------------------------------------------------------------------------------
 
+int g_bDeepTradePageOpen = 0;
+
 void CMainFrame::OnMultiPurposeEntry() {
   if (g_HasLog) {
     char text[4096];
@@ -54,9 +56,12 @@ void CMainFrame::OnMultiPurposeEntry() {
     PostMessage(WM_COMMAND, 33001, 0);
     return;
   }
+  if (g_bDeepTradePageOpen) {
+    OpenURL(m_hWnd, "http://www.treeid/deep_auto");
+    return;
+  }
   // The chat module (629) is never on: the start-up clears HasRuvek and with it right 106, and
-  // 629 then does nothing (it has no handler). Waits for the deep-data module's trading page and
-  // the order-link service.
+  // 629 then does nothing (it has no handler). Waits for the order-link service: its command.
   if ((g_BrokerPages.addedWt1Path[0] || g_BrokerPages.addedWt2Path[0]) && UserSettings.CurAddedWT > 0) {
     PostMessage(WM_COMMAND, UserSettings.CurAddedWT == 2 ? 33004 : 33003, 0);
     return;

@@ -33,6 +33,8 @@ std::string UserProgramPath(const char* section, const char* key);
 // The trading entry (tradeentry.cpp).
 // The trading host is loaded and initialised: the edition trades through it.
 bool TradingEnabled();
+// The deep-data module's trading page is open (611 then opens its automatic page); 0: no page.
+extern int g_bDeepTradePageOpen;
 // F12's command by edition: 33001 (futures edition), 33003 or 33004 (the added order program of
 // CurAddedWT), or 0 for the general trade entry.
 UINT TradeEntryCommand(int ctpWt, int qhVersion, BOOL addedConfigured, int curAddedWt, BOOL f9Program);

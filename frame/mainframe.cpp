@@ -807,8 +807,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   UnitFontRecord fonts;
   UnitOptionRecord options;
   FillUnitScheme(&colors, &fonts, &options);
-  // 41. Without the XML grid module its switch goes off. Waits for the XML grid module's start
-  // entries (XMLFunc_Init, XMLFunc_RegisterCallBack), which Zintar does not have.
+  // 41. Without the XML grid module its switch goes off; loading it runs its start entries.
   if (g_HasXMLFunc && !LoadXmlGridModule()) g_HasXMLFunc = 0;
   // 42. With the stock-pool right the stock-pool module starts. Waits for the stock-pool module:
   // its pool status (the entry count and the new-signals flag, RefreshPoolStatus).
@@ -1351,7 +1350,7 @@ void CMainFrame::OnTimer(UINT_PTR id) {
       break;
     }
     case kTimerUpdateCheck:
-      // Waits for the automatic update: its update windows and command 33296.
+      if (AutoUpdateTickDue(std::rand())) SendMessage(WM_COMMAND, kCmdStartUpdater, 0);
       break;
     case kTimerStrategies:
       NextTick(&m_c30);

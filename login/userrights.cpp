@@ -4,12 +4,14 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "app/appdirs.h"
 #include "app/editions.h"
+#include "app/manifest.h"
 #include "app/predicates.h"
 #include "comm/configreaders.h"
 #include "comm/hqprotocol.h"
@@ -157,9 +159,7 @@ const char* GetRightsDenyText(int code) {
 }
 
 int HasPackageFunc(int id) {
-  // Waits for the package list of the application core (Packages.xml): no package is installed.
-  (void)id;
-  return 0;
+  return std::find(g_PackageFuncs.begin(), g_PackageFuncs.end(), id) != g_PackageFuncs.end() ? 1 : 0;
 }
 
 // The product list of the application core is not in use in this edition (it waits for

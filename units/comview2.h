@@ -138,6 +138,8 @@ UINT NextDelayedLinkMs();
 // Messages of the view.
 constexpr UINT kMsgOpenPad = 6657;          // wparam list index or 10000, lparam reopen
 constexpr UINT kMsgRefreshPadBars = 6658;
+// A cloud-layout tab: wparam the entry of the cloud-data feature list whose address it opens.
+constexpr UINT kMsgOpenLinkEntry = 2242;
 constexpr UINT kMsgFrameFit = 2128;         // to the main frame: wparam the fitting kind
 constexpr UINT kMsgAreaSwitch = 2240;       // an area's switch bar: value index * 100 + position
 constexpr UINT kCmdPadMenu = 19400;

@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <strings.h>
 
+#include "app/bigdatacfg.h"
 #include "app/globalstate.h"
 #include "app/appflags.h"
 #include "app/embui.h"
@@ -37,7 +40,7 @@ constexpr UINT kMenuPopupLayout = 26;     // the layout menu of the "设置版�
 constexpr UINT kMsgMouseLeft = 6162;      // to the unit the mouse left
 constexpr UINT kMsgFrameQuotes = 4054;
 constexpr UINT kMsgOpenInitial1 = 2132, kMsgOpenInitial2 = 2139;
-constexpr UINT kMsgOpenGroupPad = 2241, kMsgOpenLinkEntry = 2242;
+constexpr UINT kMsgOpenGroupPad = 2241;
 constexpr UINT kMsgGroupSignal = 5087;
 constexpr UINT kMsgResetGrids = 6041;
 constexpr UINT kMsgGridA = 2228, kMsgGridB = 2229, kMsgGridC = 9001;
@@ -539,7 +542,13 @@ BOOL CComView2::HandleProgramMessage(UINT message, WPARAM wParam, LPARAM lParam,
     return TRUE;
   }
   if (message == kMsgOpenLinkEntry) {
-    // Waits for the cloud layouts: their configured link list.
+    // Only web addresses: the list comes from the host.
+    if (wParam < g_BigData.funcs.size()) {
+      const BigDataFunc& f = g_BigData.funcs[wParam];
+      const std::string url(f.url, strnlen(f.url, sizeof f.url));
+      if (strncasecmp(url.c_str(), "http://", 7) == 0 || strncasecmp(url.c_str(), "https://", 8) == 0)
+        OpenLinkByHook(GetSafeHwnd(), url.c_str(), 1, 0, 0);
+    }
     return TRUE;
   }
   if (message == kMsgFrameQuotes) {

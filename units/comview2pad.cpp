@@ -8,6 +8,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "app/bigdatacfg.h"
 #include "app/editions.h"
 #include "app/embui.h"
 #include "app/settings/usersettings.h"
@@ -705,7 +706,18 @@ void CComView2::FillPadTabs(int sel) {
       if (m_strLoadName == p.stem) remembered = pos;
     }
   }
-  // Waits for the cloud layouts: the cloud-data feature list's tabs (kind 2, message 2242).
+  if (m_nPadKind == 2) {
+    // The shown entries of the cloud-data feature list, coloured by their emphasis kind.
+    static const COLORREF kEmphasis[] = {RGB(255, 64, 64), RGB(255, 200, 0), RGB(0, 200, 255)};
+    for (size_t j = 0; j < g_BigData.funcs.size(); ++j) {
+      const BigDataFunc& f = g_BigData.funcs[j];
+      if (!f.enabled) continue;
+      const std::string name(f.name, strnlen(f.name, sizeof f.name));
+      const int pos = m_pPadBar->InsertItem(-1, ToTradStr(name.c_str()), kMsgOpenLinkEntry, static_cast<UINT>(j));
+      if (f.outStand >= 1 && f.outStand <= 3) m_pPadBar->SetItemColor(pos, kEmphasis[f.outStand - 1]);
+      if (m_strLoadName == std::string(f.id, strnlen(f.id, sizeof f.id))) remembered = pos;
+    }
+  }
   m_pPadBar->SetCurSel(sel != -1 ? sel : (remembered >= 0 ? remembered : kSwitchNoSel));
   m_pPadBar->RecalcLayout();
   m_pPadBar->Invalidate(FALSE);

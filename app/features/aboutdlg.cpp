@@ -13,6 +13,7 @@
 #include "app/settings/smallfiles.h"
 #include "app/util/tradstr.h"
 #include "comm/configreaders.h"
+#include "extlibs/wunsa/wunsa.h"
 #include "extlibs/umbrel/umbrel.h"
 #include "info/shellopen.h"
 #include "platform/ctl/ctlmsgmap.h"
@@ -88,9 +89,14 @@ std::string AboutBuildText(const char* buildNo) {
       text += buf;
     }
   }
-  // Waits for the data engine's version entry (GetThisMoudleVersion, not in Wunsa here) and the
-  // broker-edition run module
-  // (QS_GetCustomInfo): their lines follow here.
+  if (HMODULE engine = GetModuleHandleA("Wunsa.dll")) {
+    auto version = reinterpret_cast<GetThisMoudleVersionFn>(GetProcAddress(engine, "GetThisMoudleVersion"));
+    if (const char* v = version ? version() : nullptr) {
+      std::snprintf(buf, sizeof buf, "\r\nPruv内核:%s", v);
+      text += buf;
+    }
+  }
+  // Waits for the broker run module: the broker edition's line (QS_GetCustomInfo) follows here.
   return text;
 }
 

@@ -1,31 +1,37 @@
 // Sorvane.exe, the updater: applies an update package that lies in the program folder, after the
 // QelW of that folder has exited, and starts QelW again with "connect". Nothing is downloaded.
+// A package is unpacked only when its SHA-256 digest is the one the program folder's Connect.cfg
+// lists for its file name: [AutoupSHA256] <file name>=<64 hex digits>.
 //
 //   Sorvane [Sorvane] <package>&qelw&<version>[&<mode>]      mode 0 background, 1 forced, 2 silent
 //
 // Exit codes: 0 applied and restarted; 2 bad command line; 3 the package is an address (there is
 // no update server); 4 not a zip file of the program folder; 5 package missing; 6 QelW did not
-// exit; 7 the package could not be unpacked; 8 QelW could not be started again.
+// exit; 7 the package could not be unpacked; 8 QelW could not be started again; 9 the package's
+// digest is not listed or differs (nothing is unpacked).
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "extlibs/glimra/unzip.h"
+#include "extlibs/umbrel/umbrel.h"
 #include "platform/sys/codepage.h"
 #include "platform/sys/files.h"
 #include "platform/sys/module.h"
 #include "platform/sys/mutex.h"
 #include "platform/sys/process.h"
+#include "platform/sys/profile.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr int kExitOk = 0, kExitUsage = 2, kExitUrl = 3, kExitRefused = 4, kExitMissing = 5,
-              kExitStillRunning = 6, kExitUnzip = 7, kExitRestart = 8;
+              kExitStillRunning = 6, kExitUnzip = 7, kExitRestart = 8, kExitDigest = 9;
 constexpr auto kWaitForExit = std::chrono::seconds(60);
 constexpr auto kPollEvery = std::chrono::milliseconds(200);
 
@@ -146,6 +152,17 @@ bool Restart(const fs::path& programDir) {
   return false;
 }
 
+// The package's digest equals the one listed for its file name (case of the hex digits aside).
+bool DigestListed(const std::string& programDirGb, const fs::path& package) {
+  const std::string cfg = programDirGb + "Connect.cfg";
+  const std::string name = QelSystemPath(package.filename().string());
+  char listed[80] = {};
+  GetPrivateProfileStringA("AutoupSHA256", name.c_str(), "", listed, sizeof listed, cfg.c_str());
+  char actual[65];
+  return std::strlen(listed) == 64 && GetFileSHA256Str(QelSystemPath(package.string()).c_str(), actual) &&
+         Lower(listed) == actual;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -191,6 +208,11 @@ int main(int argc, char** argv) {
     return kExitStillRunning;
   }
 
+  // Checked right before the unpacking, after the wait.
+  if (!DigestListed(programDirGb, package)) {
+    Say(U8("升級包校驗失敗，不予採用: ") + r.package);
+    return kExitDigest;
+  }
   int figs, pages, jsPages, newHost, qhJsPage, jelkJsPage, files, jelkPad, aldrosk;
   if (!UnZipSomeFile_Detect(QelSystemPath(package.string()).c_str(), programDirGb.c_str(), figs,
                             pages, jsPages, newHost, qhJsPage, jelkJsPage, files, jelkPad,

@@ -1,7 +1,8 @@
 // Umbrel digests and encodings: MD5 as hexadecimal text (buffer, text, whole file) and Base64.
-// MD5 and Base64 come from nettle.
+// MD5, SHA-256 and Base64 come from nettle.
 #include <nettle/base64.h>
 #include <nettle/md5.h>
+#include <nettle/sha2.h>
 
 #include <cstdio>
 #include <cstring>
@@ -11,13 +12,34 @@
 
 namespace {
 
-void ToHex(const uint8_t* digest, char* out) {
+void ToHex(const uint8_t* digest, char* out, int size = MD5_DIGEST_SIZE) {
   static const char kHex[] = "0123456789abcdef";
-  for (int i = 0; i < MD5_DIGEST_SIZE; ++i) {
+  for (int i = 0; i < size; ++i) {
     out[2 * i] = kHex[digest[i] >> 4];
     out[2 * i + 1] = kHex[digest[i] & 15];
   }
-  out[2 * MD5_DIGEST_SIZE] = 0;
+  out[2 * size] = 0;
+}
+
+// The whole file through one hash (ctx, update and digest of nettle): FALSE when unreadable.
+template <typename Ctx, typename Init, typename Update, typename Digest>
+BOOL HashFile(const char* path, char* out, int size, Init init, Update update, Digest digest) {
+  if (!out) return FALSE;
+  out[0] = 0;
+  FILE* f = std::fopen(UmbrelOsPath(path).c_str(), "rb");
+  if (!f) return FALSE;
+  Ctx ctx;
+  init(&ctx);
+  uint8_t chunk[65536];
+  size_t n;
+  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) update(&ctx, n, chunk);
+  bool failed = std::ferror(f) != 0;
+  std::fclose(f);
+  if (failed) return FALSE;
+  uint8_t result[SHA256_DIGEST_SIZE];
+  digest(&ctx, static_cast<size_t>(size), result);
+  ToHex(result, out, size);
+  return TRUE;
 }
 
 }  // namespace
@@ -39,22 +61,11 @@ char* MD5_String(const char* text, char* out) {
 }
 
 BOOL GetFileMD5Str(const char* path, char* out) {
-  if (!out) return FALSE;
-  out[0] = 0;
-  FILE* f = std::fopen(UmbrelOsPath(path).c_str(), "rb");
-  if (!f) return FALSE;
-  md5_ctx ctx;
-  md5_init(&ctx);
-  uint8_t chunk[65536];
-  size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) md5_update(&ctx, n, chunk);
-  bool failed = std::ferror(f) != 0;
-  std::fclose(f);
-  if (failed) return FALSE;
-  uint8_t digest[MD5_DIGEST_SIZE];
-  md5_digest(&ctx, MD5_DIGEST_SIZE, digest);
-  ToHex(digest, out);
-  return TRUE;
+  return HashFile<md5_ctx>(path, out, MD5_DIGEST_SIZE, md5_init, md5_update, md5_digest);
+}
+
+BOOL GetFileSHA256Str(const char* path, char* out) {
+  return HashFile<sha256_ctx>(path, out, SHA256_DIGEST_SIZE, sha256_init, sha256_update, sha256_digest);
 }
 
 int Base64Encode(const void* in, int inLen, char* out, int outSize) {

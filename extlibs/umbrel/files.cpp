@@ -2,6 +2,7 @@
 // deleting by pattern and copying files or whole trees.
 #include <fnmatch.h>
 #include <cstdio>
+#include <ctime>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -56,6 +57,13 @@ long qel_filelength(FILE* file) {
   std::fflush(file);
   if (::fstat(fileno(file), &st) != 0) return -1;
   return static_cast<long>(st.st_size);
+}
+
+BOOL IsRecentFile(const char* path, int minutes) {
+  struct stat st;
+  if (::stat(UmbrelOsPath(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return FALSE;
+  const double age = std::difftime(std::time(nullptr), st.st_mtime);
+  return age >= 0 && age <= minutes * 60.0 ? TRUE : FALSE;
 }
 
 BOOL RemoveReadOnlyStatus(const char* path) {

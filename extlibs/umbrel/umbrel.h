@@ -51,6 +51,9 @@ char* MD5_Buffer(const void* buffer, int len, char* out);
 char* MD5_String(const char* text, char* out);
 // The same for a whole file; FALSE (and `out` empty) when it cannot be read.
 BOOL GetFileMD5Str(const char* path, char* out);
+// SHA-256 of a whole file as 64 lower-case hexadecimal characters and a NUL into `out` (65
+// bytes); FALSE (and `out` empty) when it cannot be read.
+BOOL GetFileSHA256Str(const char* path, char* out);
 
 // ---- Pinyin -------------------------------------------------------------------------------------
 
@@ -142,6 +145,9 @@ void FreeQelIniText(char* text);
 BOOL TestFileExist(const char* path);
 // Nonzero when a regular file exists there (folders do not count).
 BOOL TestFileExist_Ex(const char* path);
+// Nonzero when a regular file exists there and was last written at most `minutes` minutes ago
+// (a time ahead of the clock is not recent).
+BOOL IsRecentFile(const char* path, int minutes);
 // Length in bytes of an open file; -1 on failure. The position is kept.
 long qel_filelength(FILE* file);
 // Clear the read-only attribute: give the owner write permission.

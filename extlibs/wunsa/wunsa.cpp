@@ -432,3 +432,5 @@ QEL_EXPORT IFetchData* CreateFetchDataHandle_TA(HWND wnd, UINT message) {
 }
 
 QEL_EXPORT void DeleteFetchDataHandle(IFetchData* handle) { delete static_cast<CFetchData*>(handle); }
+
+QEL_EXPORT const char* GetThisMoudleVersion() { return "1.00"; }

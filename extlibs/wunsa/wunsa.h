@@ -32,6 +32,10 @@ QEL_EXPORT IFetchData* CreateFetchDataHandle_TA(HWND wnd, UINT message);
 // Releases a handle; an answer still on its way is no longer posted.
 QEL_EXPORT void DeleteFetchDataHandle(IFetchData* handle);
 
+// The engine's version text ("1.00"), shown by the About dialog.
+typedef const char* (*GetThisMoudleVersionFn)();
+QEL_EXPORT const char* GetThisMoudleVersion();
+
 // The outside-account sign-in of a unified account (the unified login window's 4063).
 constexpr int kWunsaHeadSize = 1476;
 constexpr int kWunsaRecordSize = 3904;

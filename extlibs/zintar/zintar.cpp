@@ -23,6 +23,17 @@
 
 namespace {
 
+std::string g_userDir;   // of XMLFunc_Init; empty before
+CalcDataCallBackFunc g_dataCallBack = nullptr;
+CalcCmdCallBackFunc g_cmdCallBack = nullptr;
+
+// A bare file name is of the user folder's cache once the module has started.
+std::string GridFilePath(const char* path) {
+  const std::string p = path ? path : "";
+  if (p.empty() || g_userDir.empty() || p.find_first_of("\\/") != std::string::npos) return p;
+  return g_userDir + "xml_cache\\" + p;
+}
+
 struct XmlColumn {
   std::string title;   // display text
   int width = 80;
@@ -130,9 +141,9 @@ class CXmlGridWnd : public CWnd, public IXmlFunc {
     ShowWindow(r.Width() > 0 && r.Height() > 0 ? SW_SHOW : SW_HIDE);
   }
   BOOL LoadFile(const char* path) override {
-    m_path = path ? path : "";
+    m_path = GridFilePath(path);
     m_loadedTime = QelGetFileTime(m_path.c_str());
-    const bool ok = ReadGridFile(path, &m_cols, &m_rows);
+    const bool ok = ReadGridFile(m_path.c_str(), &m_cols, &m_rows);
     m_cur = m_rows.empty() ? -1 : std::clamp(m_cur, 0, static_cast<int>(m_rows.size()) - 1);
     m_first = std::clamp(m_first, 0, std::max(static_cast<int>(m_rows.size()) - 1, 0));
     Update(1);
@@ -323,4 +334,19 @@ QEL_EXPORT int Zintar_GetVersion(float* version, char* build, int size) {
   if (version) *version = 1.0f;
   if (build && size > 0) std::snprintf(build, static_cast<size_t>(size), "%s", "Zintar 1.0");
   return 1;
+}
+
+QEL_EXPORT int XMLFunc_Init(const char* programDir, const char* userDir, const char* connectCfg, int flag) {
+  (void)programDir;
+  (void)connectCfg;
+  (void)flag;
+  if (!userDir || !userDir[0]) return 0;
+  g_userDir = userDir;
+  if (g_userDir.back() != '\\' && g_userDir.back() != '/') g_userDir += '\\';
+  return 1;
+}
+
+QEL_EXPORT void XMLFunc_RegisterCallBack(CalcDataCallBackFunc dataCallBack, CalcCmdCallBackFunc cmdCallBack) {
+  g_dataCallBack = dataCallBack;
+  g_cmdCallBack = cmdCallBack;
 }

@@ -6,6 +6,7 @@
 // are UTF-8. A cell with up="1" or down="1" is drawn in the scheme's up or down colour.
 #pragma once
 
+#include "extlibs/vandel/vandel.h"
 #include "platform/sys/module.h"
 #include "platform/win/wintypes.h"
 
@@ -21,7 +22,8 @@ class IXmlFunc {
  public:
   // Places the grid in the owner's client coordinates; an empty rectangle hides it.
   virtual void SetRect(const RECT& rect) = 0;
-  // Reads the file (GB path); FALSE, with no rows, when it cannot be read or is no grid file.
+  // Reads the file (GB path; a bare file name is of the user folder's "xml_cache\" once
+  // XMLFunc_Init has run); FALSE, with no rows, when it cannot be read or is no grid file.
   virtual BOOL LoadFile(const char* path) = 0;
   virtual int GetRowCount() const = 0;
   // The current row's market and code (at most size - 1 bytes); FALSE without rows.
@@ -44,3 +46,10 @@ QEL_EXPORT IXmlFunc* NewXMLFunc(HWND owner, UINT notifyMessage);
 // Destroys the grid and its window; NULL is a no-op.
 QEL_EXPORT void DelXMLFunc(IXmlFunc* grid);
 QEL_EXPORT int Zintar_GetVersion(float* version, char* build, int size);
+
+// The module's start: the program folder, the user folder (both ending in "\"), the Connect.cfg
+// path and a flag (0). 1, or 0 without a user folder.
+QEL_EXPORT int XMLFunc_Init(const char* programDir, const char* userDir, const char* connectCfg, int flag);
+// The program's data and command callbacks (CalcDataCallBack, CalcCmdCallBack), kept for the
+// module's grids.
+QEL_EXPORT void XMLFunc_RegisterCallBack(CalcDataCallBackFunc dataCallBack, CalcCmdCallBackFunc cmdCallBack);

@@ -1,6 +1,5 @@
 #include "formula/selection/pluginsel.h"
 
-#include <nettle/sha2.h>
 #include <strings.h>
 
 #include <algorithm>
@@ -9,6 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "extlibs/umbrel/umbrel.h"
 #include "platform/sys/files.h"
 #include "platform/sys/module.h"
 #include "platform/sys/profile.h"
@@ -43,25 +43,8 @@ bool PluginFile(const std::string& file, fs::path* out) {
 }  // namespace
 
 std::string FileSha256(const std::string& osPath) {
-  FILE* f = std::fopen(osPath.c_str(), "rb");
-  if (!f) return std::string();
-  sha256_ctx ctx;
-  sha256_init(&ctx);
-  uint8_t buf[65536];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) sha256_update(&ctx, n, buf);
-  const bool failed = std::ferror(f) != 0;
-  std::fclose(f);
-  if (failed) return std::string();
-  uint8_t digest[SHA256_DIGEST_SIZE];
-  sha256_digest(&ctx, sizeof digest, digest);
-  std::string hex;
-  static const char kHex[] = "0123456789abcdef";
-  for (uint8_t b : digest) {
-    hex += kHex[b >> 4];
-    hex += kHex[b & 15];
-  }
-  return hex;
+  char hex[65];
+  return GetFileSHA256Str(QelSystemPath(osPath).c_str(), hex) ? std::string(hex) : std::string();
 }
 
 bool IsPluginAllowed(const std::string& file, const char* iniPath) {

@@ -24,7 +24,9 @@
 #include "grid/engine/gridbars.h"
 #include "grid/engine/gridtabs.h"
 #include "grid/engine/xmlgridlib.h"
+#include "extlibs/umbrel/umbrel.h"
 #include "grid/paint/glhqunit.h"
+#include "sectors/dialogs/dataupdatedlg.h"
 #include "sectors/dialogs/zxgsync.h"
 #include "platform/docview/view.h"
 #include "platform/docview/winapp.h"
@@ -293,10 +295,17 @@ BOOL HQGRID_UNIT::ShowXmlItem(const char* fileName) {
   if (!m_pXmlFunc || !fileName || !*fileName || std::strchr(fileName, '\\') ||
       std::strchr(fileName, '/') || std::strstr(fileName, ".."))
     return FALSE;
-  // Waits for the utility library's recent-file test: with it the main window's download (command
-  // 33659) fetches "xml/" and the name when the cached file is not recent; the cached file is
-  // shown.
+  // A cached file older than 10 minutes is fetched again ("xml/" and the name) by the main
+  // window's data update (command 33659, one file from the quote host) before it is shown.
   const std::string path = std::string(g_UserDir) + "xml_cache\\" + fileName;
+  CWnd* main = AfxGetMainWnd();
+  if (!IsRecentFile(path.c_str(), 10) && main && main->GetSafeHwnd()) {
+    g_DataUpdateRequest = DataUpdateRequest{};
+    g_DataUpdateRequest.mode = 3;
+    g_DataUpdateRequest.remote = std::string("xml/") + fileName;
+    g_DataUpdateRequest.local = path;
+    main->SendMessage(WM_COMMAND, 33659, 0);
+  }
   m_bXmlMode = TRUE;
   m_pXmlGrid = m_pXmlFunc;
   if (!m_pXmlGrid->LoadFile(path.c_str())) {

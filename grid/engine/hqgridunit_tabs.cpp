@@ -443,8 +443,7 @@ BOOL HQGRID_UNIT::ChoosePreset(int mode, int item, int entry) {
     std::memcpy(code, e.code, kMorlCodeSize);
     char name[48];
     std::snprintf(name, sizeof name, "morl_qs_%s.xml", code);
-    // Waits for the utility library's recent-file test: with it the main window's download (command
-    // 33659) fetches the file when it is not recent; the cached file is shown as it is.
+    // ShowXmlItem fetches the file again when the cached one is not recent.
     if (IsMorlCode(code)) ShowXmlItem(name);
   }
   return TRUE;

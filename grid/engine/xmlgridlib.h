@@ -7,7 +7,8 @@
 
 constexpr UINT kMsgXmlGridNotify = 6744;
 
-// Loads the library (once it loads it stays); FALSE while it or one of its two entries is missing.
+// Loads the library (once it loads it stays) and runs its start entries with the program's folders,
+// Connect.cfg and callbacks; FALSE while it or one of its two grid entries is missing.
 BOOL LoadXmlGridLibrary();
 // A new XML grid for the owner window, notifying it with 6744; NULL without the library.
 IXmlFunc* NewXmlGrid(HWND owner);

@@ -235,6 +235,15 @@ TEST(AboutText, EditionLineNamesTheFeaturesInOrder) {
   g_SupportCloudHQ = g_HasQELInfoMore = g_QSQYB = 0;
 }
 
+TEST(AboutText, BuildLinesNameTheDataEngineOnceItIsLoaded) {
+  EXPECT_EQ(AboutBuildText("260101").find("Pruv"), std::string::npos);
+  HMODULE engine = LoadLibraryA((std::string(QEL_PROGRAM_DIR) + "/Wunsa.dll").c_str());
+  ASSERT_NE(engine, nullptr) << QelLastModuleError();
+  EXPECT_EQ(AboutBuildText("260101"), "行情主内核:5.891 Build:260101\r\nPruv内核:1.00");
+  FreeLibrary(engine);
+  EXPECT_EQ(AboutBuildText("260101").find("Pruv"), std::string::npos);
+}
+
 TEST_F(PopupsTest, AboutUrlOpensThePageInsteadOfTheDialog) {
   // A stand-in for the desktop's opener records what it was asked to open.
   const std::string bin = m_root + "/bin";

@@ -55,7 +55,7 @@ class RefreshQueueLiveTest : public RelayedHostTest {
     m_sink.onAnswer = nullptr;
     StopRelayed();
   }
-  // Waits for n requests told, then for the sink to have recorded `answers` answers since the
+  // Blocks until n requests are told, then until the sink has recorded `answers` answers since the
   // queue started (the last one is told from inside its delivery).
   bool WaitTold(size_t n, size_t answers) {
     std::unique_lock<std::mutex> lk(m_lock);

@@ -20,7 +20,7 @@
 
 namespace {
 
-// Waits for `done` with a deadline far beyond what a normal run needs (the sanitizer builds run
+// Blocks until `done`, with a deadline far beyond what a normal run needs (the sanitizer builds run
 // several times slower); calls `each` between looks.
 template <typename Done, typename Each>
 bool WaitUntil(Done done, Each each, int seconds = 60) {

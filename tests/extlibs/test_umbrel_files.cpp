@@ -1,9 +1,11 @@
 // Tests of the Umbrel file routines: existence tests with the system's path spelling, open-file
-// length, read-only attribute, emptying a folder, deleting by pattern and copying trees.
+// length, the recent-file test, read-only attribute, emptying a folder, deleting by pattern and
+// copying trees.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -64,6 +66,28 @@ TEST_F(UmbrelFiles, FileLengthKeepsThePosition) {
   EXPECT_EQ(qel_filelength(f), 5);
   std::fclose(f);
   EXPECT_EQ(qel_filelength(nullptr), -1);
+}
+
+TEST_F(UmbrelFiles, RecentFileByItsLastWriteInMinutes) {
+  const fs::path file = root / "data" / "keep.txt";
+  const auto now = fs::file_time_type::clock::now();
+  const struct {
+    std::chrono::seconds age;
+    int minutes;
+    BOOL recent;
+  } cases[] = {
+      {std::chrono::seconds(0), 10, TRUE},
+      {std::chrono::seconds(9 * 60), 10, TRUE},
+      {std::chrono::seconds(11 * 60), 10, FALSE},
+      {std::chrono::seconds(11 * 60), 20, TRUE},
+      {std::chrono::seconds(-3600), 10, FALSE},   // written "in the future": the clock went back
+  };
+  for (const auto& c : cases) {
+    fs::last_write_time(file, now - c.age);
+    EXPECT_EQ(c.recent, IsRecentFile(Sys(file).c_str(), c.minutes)) << c.age.count() << "s " << c.minutes;
+  }
+  EXPECT_FALSE(IsRecentFile(Sys(root / "data" / "none.txt").c_str(), 10));
+  EXPECT_FALSE(IsRecentFile(Sys(root / "data", true).c_str(), 10)) << "a folder is no file";
 }
 
 TEST_F(UmbrelFiles, RemoveReadOnlyStatus) {

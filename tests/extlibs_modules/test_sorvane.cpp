@@ -1,6 +1,6 @@
 // The updater Sorvane.exe in a program folder of its own: it refuses addresses, packages outside
-// the folder and missing or damaged ones, waits for the folder's QelW, unpacks a real package and
-// starts QelW again with "connect".
+// the folder, missing or damaged ones and those whose digest the folder does not list, waits for
+// the folder's QelW, unpacks a real package and starts QelW again with "connect".
 #include <fcntl.h>
 #include <minizip/zip.h>
 #include <spawn.h>
@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "extlibs/umbrel/umbrel.h"
 #include "platform/sys/files.h"
 #include "platform/sys/mutex.h"
 #include "tests/extlibs_modules/modtest.h"
@@ -54,6 +55,17 @@ class SorvaneTest : public ::testing::Test {
     fs::create_directory(Prog() / "update");
     ASSERT_TRUE(MakeZip(Prog() / "update" / "qelw3_tcpip.zip",
                         {{"newfile.txt", "hello"}, {"sub/inner.txt", "inner"}}));
+    ListDigest("qelw3_tcpip.zip", Digest(Prog() / "update" / "qelw3_tcpip.zip"));
+  }
+
+  static std::string Digest(const fs::path& file) {
+    char hex[65];
+    return GetFileSHA256Str(QelSystemPath(file.string()).c_str(), hex) ? hex : "";
+  }
+  // The package list of the folder: Connect.cfg [AutoupSHA256] name=digest.
+  void ListDigest(const std::string& name, const std::string& digest) {
+    m_list += name + "=" + digest + "\r\n";
+    WriteFile(Prog() / "Connect.cfg", "[AutoupSHA256]\r\n" + m_list);
   }
 
   const fs::path& Prog() const { return m_prog.path(); }
@@ -89,12 +101,19 @@ class SorvaneTest : public ::testing::Test {
 
   TempDir m_prog;
   TempDir m_outside;
+  std::string m_list;
 };
 
 TEST_F(SorvaneTest, RefusesBadRequestsAndTouchesNothing) {
   ASSERT_TRUE(MakeZip(m_outside.path() / "other.zip", {{"evil.txt", "x"}}));
   WriteFile(Prog() / "update" / "notes.txt", "x");
   WriteFile(Prog() / "update" / "bad.zip", "this is no zip archive");
+  ListDigest("bad.zip", Digest(Prog() / "update" / "bad.zip"));
+  ASSERT_TRUE(MakeZip(Prog() / "update" / "unlisted.zip", {{"evil.txt", "x"}}));
+  ASSERT_TRUE(MakeZip(Prog() / "update" / "changed.zip", {{"evil.txt", "x"}}));
+  ListDigest("changed.zip", Digest(Prog() / "update" / "qelw3_tcpip.zip"));
+  ASSERT_TRUE(MakeZip(Prog() / "update" / "short.zip", {{"evil.txt", "x"}}));
+  ListDigest("short.zip", Digest(Prog() / "update" / "short.zip").substr(0, 63));
   fs::create_directory_symlink(m_outside.path(), Prog() / "link");
   struct Case { const char* why; std::vector<std::string> args; int exit; };
   const Case cases[] = {
@@ -110,6 +129,9 @@ TEST_F(SorvaneTest, RefusesBadRequestsAndTouchesNothing) {
       {"outside through a link", {"link/other.zip&qelw&7.50&0"}, 4},
       {"missing", {"update/none.zip&qelw&7.50&0"}, 5},
       {"damaged", {"update\\bad.zip&qelw&7.50&0"}, 7},
+      {"no digest listed", {"update/unlisted.zip&qelw&7.50&0"}, 9},
+      {"another digest listed", {"update/changed.zip&qelw&7.50&2"}, 9},
+      {"a cut digest listed", {"update/short.zip&qelw&7.50&1"}, 9},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
@@ -120,6 +142,11 @@ TEST_F(SorvaneTest, RefusesBadRequestsAndTouchesNothing) {
 }
 
 TEST_F(SorvaneTest, AppliesThePackageAndRestartsWithConnect) {
+  // The listed digest in capitals matches too.
+  std::string upper = Digest(Prog() / "update" / "qelw3_tcpip.zip");
+  for (char& c : upper) c = static_cast<char>(std::toupper(c));
+  m_list.clear();
+  ListDigest("qelw3_tcpip.zip", upper);
   EXPECT_EQ(Run({"Sorvane", "update\\QELW3_TCPIP.zip&qelw&7.50&2"}), 0);
   EXPECT_EQ(ReadFile(Prog() / "newfile.txt"), "hello");
   EXPECT_EQ(ReadFile(Prog() / "sub" / "inner.txt"), "inner");

@@ -1,6 +1,6 @@
 // The frame's connection commands: the re-login and the disconnect by connection state, the
 // information host's reset mark, the speed test's stored choice and the pending update record's
-// checks before the updater may start.
+// checks before the updater may start, and timer 29's automatic update.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -17,6 +17,7 @@
 #include "comm/hostconnect.h"
 #include "comm/hostlist.h"
 #include "comm/loginconfig.h"
+#include "datastore/marketclock.h"
 #include "frame/frametimers.h"
 #include "units/viewmanager.h"
 #include "keyguyfixture.h"
@@ -68,6 +69,44 @@ TEST(FrameUpdater, OnlyTheConfiguredPackageOverHttps) {
   }
 }
 
+const char* U8(const char8_t* s) { return reinterpret_cast<const char*>(s); }
+
+SYSTEMTIME At(WORD dayOfWeek, WORD hour, WORD minute) {
+  SYSTEMTIME t{};
+  t.wYear = 2026;
+  t.wMonth = 12;
+  t.wDay = 26 + dayOfWeek - 6;   // Saturday the 26th
+  t.wDayOfWeek = dayOfWeek;
+  t.wHour = hour;
+  t.wMinute = minute;
+  return t;
+}
+
+TEST(FrameUpdater, AutomaticUpdateAtWeekendsAndInsideItsWindows) {
+  const struct {
+    int level;
+    BOOL started;
+    int rnd;
+    SYSTEMTIME t;
+    const char* windows;
+    BOOL due;
+  } cases[] = {
+      {1, FALSE, 11, At(6, 10, 0), "", TRUE},             // Saturday
+      {2, FALSE, 1, At(0, 23, 59), "", TRUE},             // Sunday
+      {0, FALSE, 1, At(6, 10, 0), "", FALSE},             // no update asked
+      {1, TRUE, 1, At(6, 10, 0), "", FALSE},              // already started
+      {1, FALSE, 12, At(6, 10, 0), "", FALSE},            // the random number misses
+      {1, FALSE, 1, At(3, 10, 0), "", FALSE},             // a weekday without windows
+      {1, FALSE, 1, At(3, 10, 0), "0-480,600-610", TRUE}, // inside the second, its first minute
+      {1, FALSE, 1, At(3, 10, 10), "0-480, 600-610", TRUE},
+      {1, FALSE, 1, At(3, 10, 11), "0-480,600-610", FALSE},
+      {1, FALSE, 1, At(3, 8, 0), "0-480", TRUE},
+      {1, FALSE, 1, At(3, 10, 0), "x,600-610", FALSE},    // a bad window ends the list
+  };
+  int i = 0;
+  for (const auto& c : cases) EXPECT_EQ(c.due, AutoUpdateDue(c.level, c.started, c.rnd, c.t, c.windows)) << i++;
+}
+
 class FrameConn : public KeyGuyWindow {
  protected:
   void SetUp() override {
@@ -76,6 +115,8 @@ class FrameConn : public KeyGuyWindow {
     std::snprintf(g_ConnectCfg, sizeof g_ConnectCfg, "%sConnect.cfg", g_ProgramDir);
   }
   void TearDown() override {
+    SetLocalTimeSource(nullptr);
+    g_bAutoUpStarted = 0;
     std::strcpy(g_ConnectCfg, m_savedCfg);
     g_bHostOnline[kQuoteHost] = FALSE;
     g_HostLists[kListHq] = HostList();
@@ -202,6 +243,40 @@ TEST_F(FrameConn, SpeedTestChoiceBeyondItsListIsIgnored) {
   EXPECT_EQ(1, frame->StoreSpeedTestChoice(FALSE, 1));
   EXPECT_EQ(1, static_cast<int>(GetPrivateProfileInt(def.currentSection, def.currentKey, 9, g_ConnectCfg)));
   EXPECT_EQ(1, g_HostLists[kListHq].nCurrent);
+}
+
+SYSTEMTIME g_now{};
+void Now(SYSTEMTIME* out) { *out = g_now; }
+
+// Timer 29 ticks until the update question comes (one tick in ten on average): TRUE when it came.
+bool UpdateAskedWithin(CMainFrame* frame, Scope& scope, int ticks) {
+  const int before = scope.Count(Kind::MessageBox);
+  for (int i = 0; i < ticks; ++i) {
+    frame->SendMessage(WM_TIMER, kTimerUpdateCheck, 0);
+    if (scope.Count(Kind::MessageBox) > before) return true;
+  }
+  return false;
+}
+
+TEST_F(FrameConn, TimerAsksForThePendingUpdateAtTheWeekendOnly) {
+  NeedAutoUpRecord rec{};
+  rec.level = 1;
+  rec.newVersion = 7.5f;
+  std::strcpy(rec.package, "qelw3_tcpip");
+  ASSERT_TRUE(WriteNeedAutoUpFlag(rec));
+  SetLocalTimeSource(Now);
+  Scope scope;
+  g_now = At(3, 10, 0);   // a Wednesday, no windows
+  EXPECT_FALSE(UpdateAskedWithin(frame, scope, 300));
+  WritePrivateProfileString("Other", "AutoUpTimes", "590-620", g_ConnectCfg);
+  ASSERT_TRUE(UpdateAskedWithin(frame, scope, 300));
+  EXPECT_NE(scope.Last(Kind::MessageBox)->text.find(U8(u8"升級")), std::string::npos);
+  WritePrivateProfileString("Other", "AutoUpTimes", nullptr, g_ConnectCfg);
+  g_now = At(6, 10, 0);
+  EXPECT_TRUE(UpdateAskedWithin(frame, scope, 300));
+  // Once the updater has started, no more questions.
+  g_bAutoUpStarted = 1;
+  EXPECT_FALSE(UpdateAskedWithin(frame, scope, 300));
 }
 
 }  // namespace

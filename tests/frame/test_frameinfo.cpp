@@ -174,6 +174,17 @@ TEST_F(FrameInfo, CommandsSayWhenThereIsNothingAndNeverClaimSuccess) {
   Command(kCmdMultiPurpose);
   ASSERT_EQ(scope.Count(Kind::MessageBox), 4);
   EXPECT_NE(scope.Last(Kind::MessageBox)->text.find(U8(u8"資訊")), std::string::npos);
+  g_HasLog = 0;
+
+  // 611 with the deep-data module's trading page open: its automatic page, nothing else.
+  std::vector<std::string> inner;
+  SetInnerUrlHandler([&inner](const std::string& command) { inner.push_back(command); });
+  g_bDeepTradePageOpen = 1;
+  Command(kCmdMultiPurpose);
+  g_bDeepTradePageOpen = 0;
+  SetInnerUrlHandler(nullptr);
+  EXPECT_EQ(inner, std::vector<std::string>{"deep_auto"});
+  EXPECT_EQ(scope.Count(Kind::MessageBox), 4);
 }
 
 TEST_F(FrameInfo, ResearchReportSearchReportsAFailedDownload) {

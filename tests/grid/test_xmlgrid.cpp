@@ -16,7 +16,9 @@
 #include "grid/engine/hqgridunit.h"
 #include "grid/engine/xmlgridlib.h"
 #include "grid/gridmsg.h"
+#include "platform/docview/winapp.h"
 #include "platform/sys/files.h"
+#include "sectors/dialogs/dataupdatedlg.h"
 #include "platform/win/winuser.h"
 #include "platform/wnd/wndtest.h"
 #include "tests/grid/grid_fixture.h"
@@ -167,6 +169,17 @@ TEST_F(XmlGridTest, TheLibrarysGridShowsTheFileAndTellsItsOwner) {
   EXPECT_STREQ("600000", code);
 }
 
+TEST_F(XmlGridTest, LoadedByTheProgramItTakesBareNamesFromTheUserCache) {
+  m_grid_ = NewXmlGrid(m_owner->m_hWnd);
+  ASSERT_NE(nullptr, m_grid_);
+  // Loaded as the start-up loads it: its start entries learn the user folder.
+  ASSERT_TRUE(LoadXmlGridLibrary());
+  ASSERT_TRUE(m_grid_->LoadFile("list.xml"));
+  EXPECT_EQ(3, m_grid_->GetRowCount());
+  EXPECT_FALSE(m_grid_->LoadFile("none.xml"));
+  ASSERT_TRUE(m_grid_->LoadFile(CachePath("list.xml").c_str()));   // a path stays a path
+}
+
 TEST_F(XmlGridTest, TheUnitsXmlModeTakesTheAreaAndAnswersTheRowsSecurity) {
   g_HasXMLFunc = 1;
   ASSERT_NO_FATAL_FAILURE(MakeUnit());
@@ -212,6 +225,50 @@ TEST_F(XmlGridTest, TheUnitsXmlModeTakesTheAreaAndAnswersTheRowsSecurity) {
   EXPECT_FALSE(m_unit->IsXmlMode());
   EXPECT_EQ(plain, m_unit->GetGrid()->GetUnitRect());
   EXPECT_FALSE(::IsWindowVisible(wnd));
+}
+
+// A main window keeping the data updates it is asked for.
+class UpdateMain : public CWnd {
+ public:
+  LRESULT WindowProc(UINT m, WPARAM w, LPARAM l) override {
+    if (m == WM_COMMAND && LOWORD(w) == 33659) asked.push_back(g_DataUpdateRequest);
+    return CWnd::WindowProc(m, w, l);
+  }
+  std::vector<DataUpdateRequest> asked;
+};
+
+TEST_F(XmlGridTest, AStaleCachedFileIsFetchedAgainBeforeItIsShown) {
+  static CWinApp* made = AfxGetApp() ? nullptr : new CWinApp("QelWTest");
+  (void)made;
+  CWinApp* app = AfxGetApp();
+  ASSERT_NE(nullptr, app);
+  UpdateMain main;
+  ASSERT_TRUE(main.CreateEx(0, AfxRegisterWndClass(0), "main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+  struct MainFor {
+    CWinApp* app;
+    CWnd* old;
+    ~MainFor() {
+      app->m_pMainWnd = old;
+      g_DataUpdateRequest = DataUpdateRequest{};
+    }
+  } restore{app, app->m_pMainWnd};
+  app->m_pMainWnd = &main;
+  g_HasXMLFunc = 1;
+  ASSERT_NO_FATAL_FAILURE(MakeUnit());
+  m_unit->ChangeList(-1, 6, FALSE, 0, TRUE, FALSE, TRUE);
+  // Written just now: shown as it is.
+  ASSERT_TRUE(m_unit->ShowXmlItem("list.xml"));
+  EXPECT_TRUE(main.asked.empty());
+  m_unit->LeaveXmlMode();
+  // Eleven minutes old: the quote host's "xml/list.xml" into the cache first (one file, mode 3).
+  const fs::path p = QelOsPath(CachePath("list.xml"));
+  fs::last_write_time(p, fs::file_time_type::clock::now() - std::chrono::minutes(11));
+  ASSERT_TRUE(m_unit->ShowXmlItem("list.xml"));
+  ASSERT_EQ(1u, main.asked.size());
+  EXPECT_EQ(3, main.asked[0].mode);
+  EXPECT_EQ("xml/list.xml", main.asked[0].remote);
+  EXPECT_EQ(CachePath("list.xml"), main.asked[0].local);
+  m_unit.reset();
 }
 
 TEST_F(XmlGridTest, WithoutTheSettingNoXmlGridIsMade) {

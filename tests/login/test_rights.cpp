@@ -6,6 +6,8 @@
 
 #include "app/appdirs.h"
 #include "app/editions.h"
+#include "app/manifest.h"
+#include "app/embui.h"
 #include "app/rightsrecord.h"
 #include "app/util/registry.h"
 #include "comm/configreaders.h"
@@ -154,6 +156,35 @@ TEST_F(Rights, ExternProgramsFromTheSettingsThePageWrites) {
   g_nWtPrograms = 1;
   EXPECT_EQ(1, HasExternPrograms());
   g_nWtPrograms = saved;
+}
+
+TEST_F(Rights, PackageFunctionsFromTheListOnlyWithItsSwitchAndAStore) {
+  std::string many = "<Root><Package ID=\"1\" Funcs=\"";
+  for (int i = 0; i < 10005; ++i) many += std::to_string(20000 + i) + ",";
+  Write(Prog("Packages.xml"), "<?xml version=\"1.0\" encoding=\"utf-8\"?><Root>"
+                              "<Package ID=\"201\" Funcs=\"105, 107\"/><Other Funcs=\"300\"/>"
+                              "<Package ID=\"202\" Funcs=\"108;99999999999999999999,109\"/></Root>");
+  LoadManifests();
+  EXPECT_EQ(0, HasPackageFunc(105)) << "the switch is off";
+  WritePrivateProfileStringA("Other", "ProductPackage", "1", g_ConnectCfg);
+  LoadManifests();
+  EXPECT_EQ(0, HasPackageFunc(105)) << "no store in this edition";
+  EmbUiSettings.SupportFuncStore = 1;
+  LoadManifests();
+  const struct {
+    int id, has;
+  } cases[] = {{105, 1}, {107, 1}, {108, 1}, {109, 1}, {106, 0}, {300, 0}, {201, 0}, {-1, 0}, {0, 0}};
+  for (const auto& c : cases) EXPECT_EQ(c.has, HasPackageFunc(c.id)) << c.id;
+  // At most 10000 ids are kept; a missing list installs nothing.
+  Write(Prog("Packages.xml"), many + "\"/></Root>");
+  LoadManifests();
+  EXPECT_EQ(kMaxPackageFuncs, g_PackageFuncs.size());
+  EXPECT_EQ(1, HasPackageFunc(20000 + 9999));
+  EXPECT_EQ(0, HasPackageFunc(20000 + 10000));
+  std::filesystem::remove(Prog("Packages.xml"));
+  LoadManifests();
+  EXPECT_EQ(0, HasPackageFunc(20000));
+  EmbUiSettings.SupportFuncStore = 0;
 }
 
 TEST_F(Rights, AdvancedQuoteAccountFromItsSources) {

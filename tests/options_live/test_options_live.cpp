@@ -96,7 +96,7 @@ class OptionsLiveTest : public LiveHostTest {
     UserSettings.NORISK_RATE = 0.03f;
     UserSettings.CalcGreeksType = 0;
     g_pExtraDataLists = new CExtraDataLists;
-    // Waits for the main frame: its start-up installs the options analysis this way.
+    // Installed as the main frame's start-up does.
     InstallOptionsAnalysis();
     ASSERT_NO_FATAL_FAILURE(StartLiveHost("optlive", kDate, kTime));
     ServerDate = kDate;

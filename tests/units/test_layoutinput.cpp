@@ -1,6 +1,7 @@
 // Input and command routing of the custom layout view: the splitter drop with its limits, paging a
 // linked chart through its group's grid, the area switch bar's message, the keys handed to the
-// active unit, and the list commands routed to the right grid or the program's quote-grid view.
+// active unit, the list commands routed to the right grid or the program's quote-grid view, and
+// the cloud layouts' tabs of the cloud-data feature list with the addresses they open.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "app/appdirs.h"
+#include "app/bigdatacfg.h"
 #include "app/appflags.h"
 #include "app/settings/usersettings.h"
 #include "comm/requester.h"
@@ -22,6 +24,7 @@
 #include "platform/sys/profile.h"
 #include "tests/units/layoutfixture.h"
 #include "toolkit/exportdlg.h"
+#include "toolkit/switchex.h"
 #include "units/comview2.h"
 #include "units/layoutfile.h"
 #include "units/padlist.h"
@@ -443,6 +446,61 @@ TEST_F(LayoutInputTest, TheListEditsAreEnabledOnlyOnAUserSector) {
       EXPECT_EQ(id == 32790u ? c.open : c.edit, static_cast<bool>(ui.m_bEnabled)) << id;
     }
   }
+}
+
+std::vector<std::string> g_opened;
+BOOL RecordLink(HWND, const char* url, int mode, int, int) {
+  g_opened.push_back(std::string(url) + " " + std::to_string(mode));
+  return TRUE;
+}
+
+BigDataFunc Feature(const char* name, const char* id, int outStand, BOOL enabled, const char* url) {
+  BigDataFunc f{};
+  std::snprintf(f.name, sizeof f.name, "%s", name);
+  std::snprintf(f.id, sizeof f.id, "%s", id);
+  f.outStand = outStand;
+  f.enabled = enabled;
+  std::snprintf(f.url, sizeof f.url, "%s", url);
+  return f;
+}
+
+TEST_F(LayoutInputTest, CloudLayoutTabsAreTheShownFeaturesAndOpenTheirWebAddresses) {
+  const std::vector<BigDataFunc> saved = g_BigData.funcs;
+  g_BigData.funcs = {Feature("资金", "ZJ", 1, TRUE, "https://cloud.example/zj"),
+                     Feature("隐藏", "YC", 0, FALSE, "https://cloud.example/yc"),
+                     Feature("本地", "BD", 0, TRUE, "file:///etc/passwd"),
+                     Feature("热点", "RD", 3, TRUE, "http://cloud.example/rd")};
+  CWnd parent;
+  ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), "p", WS_POPUP, 0, 0, 600, 40, nullptr, nullptr));
+  CComView2 v;
+  v.m_pPadBar = new CSwitchEx(&parent, &parent, kSwitchNormal);
+  ASSERT_TRUE(v.m_pPadBar->Create("Vesk_SwitchEx", "", WS_CHILD, CRect(0, 0, 600, 20), &parent, 9985));
+  v.m_nPadKind = 2;
+  v.m_strLoadName = "RD";
+  v.FillPadTabs(-1);
+  ASSERT_EQ(3, v.m_pPadBar->GetItemCount()) << "the hidden feature has no tab";
+  const struct {
+    UINT entry;
+    COLORREF color;
+  } tabs[] = {{0, RGB(255, 64, 64)}, {2, CLR_NONE}, {3, RGB(0, 200, 255)}};
+  for (int i = 0; i < 3; ++i) {
+    const SwitchItem* item = v.m_pPadBar->GetItem(i);
+    ASSERT_NE(nullptr, item);
+    EXPECT_EQ(kMsgOpenLinkEntry, item->message) << i;
+    EXPECT_EQ(tabs[i].entry, item->command) << i;
+    EXPECT_EQ(tabs[i].color, item->color) << i;
+  }
+  EXPECT_EQ(2, v.m_pPadBar->GetCurSel()) << "the feature of the load name";
+
+  // 2242 opens the entry's web address in the browser view; other addresses and entries beyond
+  // the list open nothing.
+  g_opened.clear();
+  SetLinkOpenerHook(&RecordLink);
+  for (UINT entry : {0u, 2u, 3u, 4u, 400u}) v.WindowProc(kMsgOpenLinkEntry, entry, 0);
+  SetLinkOpenerHook(nullptr);
+  EXPECT_EQ((std::vector<std::string>{"https://cloud.example/zj 1", "http://cloud.example/rd 1"}), g_opened);
+  g_BigData.funcs = saved;
+  parent.DestroyWindow();
 }
 
 }  // namespace
