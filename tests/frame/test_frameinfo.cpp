@@ -600,15 +600,30 @@ TEST_F(FrameInfo, DataManagersMakeChangedDefinitionsSeen) {
   g_ModuleEntry = kept;
 }
 
+// The broker file "broker" of the user folder while it lives, and what its pages open: the
+// internal commands and the browser view's addresses.
+struct BrokerPages {
+  BrokerPages() {
+    SetInnerUrlHandler([this](const std::string& command) { inner.push_back(command); });
+    SetBrowserOpeners([this](HWND, const std::string& url) { view.push_back(url); return true; }, nullptr);
+    std::memcpy(savedStem, EmbUiSettings.SpecialCfgFileName, sizeof savedStem);
+    std::snprintf(EmbUiSettings.SpecialCfgFileName, sizeof EmbUiSettings.SpecialCfgFileName, "broker");
+  }
+  ~BrokerPages() {
+    std::memcpy(EmbUiSettings.SpecialCfgFileName, savedStem, sizeof savedStem);
+    SetInnerUrlHandler(nullptr);
+    SetBrowserOpeners(nullptr, nullptr);
+  }
+  std::vector<std::string> inner, view;
+  char savedStem[sizeof EmbUiSettings.SpecialCfgFileName];
+};
+
 // The broker file's adviser page (5407, an internal command address) and information-centre page
 // (605, in the browser view); addresses that are not web ones, or none, open nothing.
 TEST_F(FrameInfo, AdviserAndInformationCentrePagesOfTheBrokerFile) {
-  std::vector<std::string> inner, view;
-  SetInnerUrlHandler([&](const std::string& command) { inner.push_back(command); });
-  SetBrowserOpeners([&](HWND, const std::string& url) { view.push_back(url); return true; }, nullptr);
-  char savedStem[sizeof EmbUiSettings.SpecialCfgFileName];
-  std::memcpy(savedStem, EmbUiSettings.SpecialCfgFileName, sizeof savedStem);
-  std::snprintf(EmbUiSettings.SpecialCfgFileName, sizeof EmbUiSettings.SpecialCfgFileName, "broker");
+  BrokerPages pages;
+  std::vector<std::string>& inner = pages.inner;
+  std::vector<std::string>& view = pages.view;
   const int savedMode = g_nLoginMode;
   g_nLoginMode = 2;   // a trading login: the adviser page is not refused
   const std::filesystem::path broker = m_dir / "broker.cfg";
@@ -631,21 +646,15 @@ TEST_F(FrameInfo, AdviserAndInformationCentrePagesOfTheBrokerFile) {
   EXPECT_TRUE(inner.empty());
   EXPECT_TRUE(view.empty());
   g_nLoginMode = savedMode;
-  std::memcpy(EmbUiSettings.SpecialCfgFileName, savedStem, sizeof savedStem);
-  SetInnerUrlHandler(nullptr);
-  SetBrowserOpeners(nullptr, nullptr);
 }
 
 // The broker file's [Url] pages: 9278 behind "http://" when it has no scheme, 610 in the browser
 // view, 32970 in its configured mode, 9274 as it is; 33308's address is only a web one; with
 // nothing configured nothing opens.
 TEST_F(FrameInfo, BrokerFilePagesOpenTheirOwnAddress) {
-  std::vector<std::string> inner, view;
-  SetInnerUrlHandler([&](const std::string& command) { inner.push_back(command); });
-  SetBrowserOpeners([&](HWND, const std::string& url) { view.push_back(url); return true; }, nullptr);
-  char savedStem[sizeof EmbUiSettings.SpecialCfgFileName];
-  std::memcpy(savedStem, EmbUiSettings.SpecialCfgFileName, sizeof savedStem);
-  std::snprintf(EmbUiSettings.SpecialCfgFileName, sizeof EmbUiSettings.SpecialCfgFileName, "broker");
+  BrokerPages pages;
+  std::vector<std::string>& inner = pages.inner;
+  std::vector<std::string>& view = pages.view;
   const std::filesystem::path broker = m_dir / "broker.cfg";
   std::ofstream(broker) << "[Url]\nQSWebURL=www.treeid/site\nExtraFunc=https://f.example/\n"
                            "ExtraInfo=https://i.example/\nExtraInfoMode=1\nExtraPage=http://www.treeid/page\n"
@@ -686,7 +695,4 @@ TEST_F(FrameInfo, BrokerFilePagesOpenTheirOwnAddress) {
   for (UINT id : {9278u, 610u, 32970u, 9274u, 33308u}) Command(id);
   EXPECT_TRUE(inner.empty());
   EXPECT_TRUE(view.empty());
-  std::memcpy(EmbUiSettings.SpecialCfgFileName, savedStem, sizeof savedStem);
-  SetInnerUrlHandler(nullptr);
-  SetBrowserOpeners(nullptr, nullptr);
 }

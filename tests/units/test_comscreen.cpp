@@ -18,6 +18,7 @@
 #include "units/frameservices.h"
 #include "units/hostunit.h"
 #include "units/relatedtabs.h"
+#include "units/unitmsg.h"
 #include "units/webunithooks.h"
 
 namespace {
@@ -257,4 +258,43 @@ TEST_F(ComViewStart, ScriptComponentAndTheCustomRelatedTabsPage) {
   g_RelatedTabSwitches.customTabUrl[0] = 0;
   g_RelatedTabs = savedTabs;
   SetWebUnitHooks(nullptr, nullptr, nullptr);
+}
+
+namespace {
+
+// A unit keeping every message it is given.
+class MessageProbe : public CUnitBase {
+ public:
+  explicit MessageProbe(const UnitCreateInfo* info) : CUnitBase(info) {}
+  LRESULT UnitProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    got.push_back(message);
+    return CUnitBase::UnitProc(message, wParam, lParam);
+  }
+  std::vector<UINT> got;
+};
+
+}  // namespace
+
+// Functions 16 and 30 of a chart screen reach the chart (its information mines) and the quote
+// panel (its linked security); none of them without both units.
+TEST_F(ComViewStart, TheChartScreensMineAndLinkedSecurityFunctions) {
+  LoadStore(MakeRows(0, 20), MakeRows(1, 5));
+  CComView v;
+  UnitCreateInfo info;
+  for (int i = 0; i < v.m_Slots.nCount; ++i) {
+    delete v.m_Slots.pUnit[i];
+    v.m_Slots.pUnit[i] = nullptr;
+  }
+  auto* chart = new MessageProbe(&info);
+  auto* panel = new MessageProbe(&info);
+  v.m_Slots.pUnit[0] = chart;
+  v.m_Slots.nCount = 2;
+  v.OnShowFunction(16);
+  EXPECT_TRUE(chart->got.empty()) << "without the quote panel";
+  v.m_Slots.pUnit[1] = panel;
+  v.OnShowFunction(16);
+  v.OnShowFunction(30);
+  v.OnShowFunction(17);   // the main frame's: no unit gets it
+  EXPECT_EQ((std::vector<UINT>{kUmInfoMineView}), chart->got);
+  EXPECT_EQ((std::vector<UINT>{kUmLinkedSecurity}), panel->got);
 }
