@@ -112,6 +112,8 @@ int g_SupportCloudHQ;
 int g_CTPWTVersion;
 int g_CTPWTFirst;
 BYTE g_QSWTVersion;
+BYTE g_RelatedInfoMenu;
+BYTE g_HasScriptComponent;
 int g_UseChromeCore;
 int g_HasCloudCalc;
 int g_HasFlatJY;

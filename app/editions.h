@@ -118,6 +118,12 @@ extern int g_SupportCloudHQ;
 extern int g_CTPWTVersion;
 extern int g_CTPWTFirst;
 extern BYTE g_QSWTVersion;
+// The related-information item of the security menus ("相关资讯"): no start-up step sets it, so it
+// is 0 in this edition.
+extern BYTE g_RelatedInfoMenu;
+// The script component of the fixed screens (type 26 becomes its host, type 49): no start-up step
+// sets it, so it is 0 in this edition.
+extern BYTE g_HasScriptComponent;
 extern int g_UseChromeCore;
 extern int g_HasCloudCalc;
 extern int g_HasFlatJY;

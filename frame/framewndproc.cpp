@@ -5,7 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <algorithm>
+#include <vector>
 
+#include "extlibs/ostrid/ostrid.h"
+#include "info/data/infomine.h"
 #include "app/appflags.h"
 #include "app/settings/globalobjects.h"
 #include "comm/hostconnect.h"
@@ -56,7 +59,10 @@ BOOL RoutePluginMessage(const MSG* msg) {
     return FALSE;
   }
   if (m == 4080) {
-    if (msg->wParam == 2) return TRUE;   // Waits for the information library: its INFO_AfterDataOK.
+    if (msg->wParam == 2) {
+      INFO_AfterDataOK(static_cast<long>(msg->lParam));
+      return TRUE;
+    }
     if (msg->wParam >= 3 && msg->wParam <= 5) {
       for (int i = 0; i < g_TEModuleMgr.GetModuleNum(); ++i) {
         TEModuleSummary sum{};
@@ -194,6 +200,11 @@ BOOL CMainFrame::HandleFrameMessage(UINT message, WPARAM wParam, LPARAM lParam, 
       if (asker && ::IsWindow(asker))
         ::PostMessage(asker, g_uReturnAccountMsg, static_cast<WPARAM>(std::strtoul(account, nullptr, 10)), 0);
     }
+    return TRUE;
+  }
+  if (IsRegistered(message, g_uHqMineInfoMsg)) {
+    std::vector<BYTE> list(static_cast<size_t>(kInfoMarkSecurities) * 8);
+    StoreInfoMarks(list.data(), INFO_GetHqMineCount(list.data(), kInfoMarkSecurities));
     return TRUE;
   }
   if (IsRegistered(message, g_uSendMineMsg) || IsRegistered(message, g_uReReadGGBWMsg) ||

@@ -86,10 +86,10 @@ CView* GridViewForRoute() {
 
 int g_bGridActivateRefresh = 1;
 
-int CMainFrame::SendToLayoutView(int index) {
+int CMainFrame::SendToLayoutView(int index, int reopen) {
   CView* v = GetOrOpenView("Com2");
   if (!v) return 0;
-  v->SendMessage(kMsgOpenPad, static_cast<WPARAM>(index), 0);
+  v->SendMessage(kMsgOpenPad, static_cast<WPARAM>(index), reopen);
   return 1;
 }
 

@@ -167,9 +167,11 @@ void CMainFrame::OnServicePage(UINT id) {
   }
   const char* stem = EmbUiSettings.SpecialCfgFileName;
   switch (id) {
-    case 5407:
-      // Waits for the broker's adviser page (an internal command address of the broker file).
+    case 5407: {
+      const std::string url = ReadBrokerUrl(stem, "AdviserPage");
+      if (IsConfiguredWebAddress(url.c_str())) OpenURL(m_hWnd, url.c_str(), 1);
       break;
+    }
     case 5409:
     case 5411: {
       const std::string url = ReadBrokerUrl(stem, id == 5409 ? "ExpStar5" : "VideoLearn");
@@ -200,7 +202,11 @@ void CMainFrame::OnGraphicF10() {
   const StockInfo* s = CurrentSecurity();
   if (!s && g_pHqDataMgr) s = g_pHqDataMgr->FindStockByCodeInMarket("601398", 1);
   if (!s) return;
-  // Waits for the broker's own F10 page of the broker file (Hong Kong securities).
+  // The company page of a Hong Kong share (type 2 of an extended market) comes first.
+  if (s->nMarket > 1 && s->nType == 2 && IsConfiguredWebAddress(g_HKF10Url)) {
+    OpenURL(m_hWnd, g_HKF10Url, 1);
+    return;
+  }
   if (HasRight105()) {
     if (HasF10Graph(s, 1) || IsHkStock(s)) {
       PostMessage(kMsgFitWorkArea, 0, 0);
@@ -275,7 +281,8 @@ void CMainFrame::OnInfoCentre() {
       SelectInfoPage(n, TRUE);
       break;
     }
-  // Waits for the broker file's information-centre page: opened in the browser view when set.
+  const std::string page = ReadBrokerUrl(EmbUiSettings.SpecialCfgFileName, "InfoCenterPage");
+  if (IsConfiguredWebAddress(page.c_str())) OpenURL(m_hWnd, page.c_str(), 1);
 }
 
 namespace {

@@ -69,6 +69,8 @@ void SpecialJsView(const char* c, size_t n);
 void RibbonJsView(const char* c, size_t n);
 void RibbonEntry(const char* c, size_t n);
 void Link(const char* c, size_t n);
+// "unithttp": the layout web unit's pending page, shown by the cloud layout "WEBPAD" (reopened).
+void UnitHttp(const char* c, size_t n);
 void F11Tree(const char* c, size_t n);
 void TpAnswer(const char* c, size_t n);
 void PopupPage(const char* c, size_t n);

@@ -111,8 +111,7 @@ const Word kWords[] = {
     {"dlglocalurl", false, Link},
     {"inhttp", false, Link},
     {"dlghttp", false, Link},
-    // Waits for the layout web unit's pending page ("unithttp").
-    {"unithttp", false, nullptr},
+    {"unithttp", false, UnitHttp},
     {"f11treeid/", false, F11Tree},
     {"tpanswer/", false, TpAnswer},
     {"qelpopie/", false, PopupPage},

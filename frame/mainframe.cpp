@@ -49,6 +49,7 @@
 #include "comm/hqprotocol.h"
 #include "comm/loginconfig.h"
 #include "extlibs/ostrid/ostrid.h"
+#include "info/data/infomine.h"
 #include "comm/reconnect.h"
 #include "comm/refreshqueue.h"
 #include "comm/requester.h"
@@ -77,6 +78,7 @@
 #include "frame/zxgquotes.h"
 #include "app/rightsrecord.h"
 #include "login/accountkinds.h"
+#include "login/loginstate.h"
 #include "frame/optionboardcmd.h"
 #include "frame/optiondlgcmds.h"
 #include "frame/webcmds.h"
@@ -800,8 +802,15 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   if (g_bMorningRefresh && UserSettings.HQShowZJLX) PostMessage(kMsgMorningRefresh, 0, 0);
   // 36.
   ApplyBossKey();
-  // 37-39. Waits for the information library: its start calls, which Ostrid does not have:
-  // INFO_AllRegisterCallBack, INFO_InitAll, INFO_SetLoginName.
+  // 37-39. The information library's start: the host services, the frame and its folders, the
+  // login name.
+  INFO_AllRegisterCallBack(&CalcDataCallBack, &CalcCmdCallBack, &CalcInfoCallBack);
+  INFO_InitAll(m_hWnd, GetTodayDate(), g_ProgramDir, g_UserDir, g_ConnectCfg, "embui.dai", 6419,
+               IsTradeBuiltIn() ? 1 : 0, 0, 0);
+  char infoLogin[96];
+  std::snprintf(infoLogin, sizeof infoLogin, "%s|%04d", g_bGuest ? "GUEST" : g_szLoginUser,
+                static_cast<int>(GetCurYybNo()));
+  INFO_SetLoginName(infoLogin, std::atol(g_szCurAccount), GetCurAccountType(), g_szBrokerName);
   // 40. The scheme records; the option-analysis and information libraries wait.
   UnitColorRecord colors;
   UnitFontRecord fonts;
@@ -1043,8 +1052,31 @@ void CMainFrame::PromptClientReset() {
   PostMessage(WM_CLOSE, 0, 0);
 }
 
+int CMainFrame::CollectMineScan(BYTE* out, int max) {
+  if (!out || !g_pHqDataMgr) return 0;
+  const int range = std::min(g_pHqDataMgr->GetStockCount(10), kInfoMarkSecurities);
+  int n = 0, i = m_nMineCursor;
+  for (; i < range && n < m_nMineWindow && n < max; ++i) {
+    const StockInfo* s = g_pHqDataMgr->GetStockByIndex(i);
+    if (!s || InfoMarkOf(i) != 0) continue;
+    const short c = GetStockClass(s);
+    if (!(c == 0 || c == 7 || c == 8 || c == 9 || c == 11 || c == 18) && !IsMainIndex(s)) continue;
+    BYTE* e = out + static_cast<size_t>(n++) * 7;
+    e[0] = static_cast<BYTE>(s->nMarket);
+    std::memcpy(e + 1, s->Code, 6);
+  }
+  if (i < range) {
+    m_nMineCursor = i;
+  } else {
+    m_nMineCursor = 0;
+    m_nMineWindow = 30;
+    if (GetSafeHwnd()) RearmTimer(kTimerMineCount, 30000);
+  }
+  return n;
+}
+
 void CMainFrame::ResetMineScan(BOOL bRestartTimer) {
-  // Waits for the information library: the mine-count table it fills.
+  ClearInfoMarks();
   m_nMineCursor = 0;
   m_nMineWindow = 120;
   if (bRestartTimer && GetSafeHwnd()) RearmTimer(kTimerMineCount, 5000);
@@ -1320,8 +1352,11 @@ void CMainFrame::OnTimer(UINT_PTR id) {
       RequestStaleSupplements(id == kTimerLevel2 ? 1 : 0);
       break;
     case kTimerMineCount:
-      // Waits for the information library: its mine-count answers (Ostrid neither connects nor
-      // fills a count table): then INFO_AskHqMineCount over the scan window.
+      if (INFO_IsConnect() && g_pHqDataMgr) {
+        BYTE entries[120 * 7];
+        const int n = CollectMineScan(entries, 120);
+        if (n > 0) INFO_AskHqMineCount(entries, n);
+      }
       break;
     case kTimerZxgInfo: {
       if (INFO_IsConnect()) INFO_AskZxgRealinfo();

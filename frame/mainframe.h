@@ -230,6 +230,11 @@ class CMainFrame : public CMDIFrameWnd {
   // Message 4049: the securities every open composite view shows (0 fast, 1 slow; lparam 1 forced).
   LRESULT RequestViewQuotes(WPARAM wParam, LPARAM lParam);
   void ResetMineScan(BOOL bRestartTimer);
+  // The next securities of the mine-count scan (7-byte entries: market byte, six code characters;
+  // at most the scan window and max): those of the first 19,900 home-market ones whose mark is
+  // not known, shares, funds and bonds by class or main indices. After the last one the scan
+  // starts again with windows of 30 every 30 s. The count written.
+  int CollectMineScan(BYTE* out, int max);
   void PromptClientReset();
   // Too many reconnects of the quote host: 9273 while hidden or closing, else the warning, the
   // program marked for its restart and closed.
@@ -252,9 +257,9 @@ class CMainFrame : public CMDIFrameWnd {
   int OpenFuncByKind(int kind, int value);
   // A function number of kind 0 into its frame command.
   void ExecFuncNumber(int number);
-  // The custom-layout view ("Com2") opened or found and sent 6657 with the layout index; 0 when
-  // it cannot be opened.
-  int SendToLayoutView(int index);
+  // The custom-layout view ("Com2") opened or found and sent 6657 with the layout index (and
+  // reopen, which loads a layout that is shown already again); 0 when it cannot be opened.
+  int SendToLayoutView(int index, int reopen = 0);
   // The command ranges routed to the dispatch; TRUE when the command was one of them.
   BOOL RouteFuncCommand(UINT id);
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;

@@ -26,6 +26,7 @@
 #include "info/views/webview.h"
 #include "login/userrights.h"
 #include "platform/sys/files.h"
+#include "units/padlist.h"
 
 namespace {
 
@@ -84,6 +85,16 @@ void Link(const char* c, size_t n) {
   if (strncasecmp(c, "inhttp", 6) == 0) return OpenLink(c + 2, 1);
   if (strncasecmp(c, "dlghttp", 7) == 0) return OpenLink(c + 3, 2);
   OpenLink(c, 0);   // "http": the whole command
+}
+
+void UnitHttp(const char* c, size_t) {
+  PendingPages().layoutUrl = c + 4;   // the text after "unit"
+  const int from = PadSysCount, to = PadSysCount + PadCloudCount;
+  for (int i = from; i < to && i < static_cast<int>(PadList.size()); ++i)
+    if (strcasecmp(PadList[static_cast<size_t>(i)].stem, "WEBPAD") == 0) {
+      if (Main()) g_pMainFrame->SendToLayoutView(i, 1);
+      return;
+    }
 }
 
 // The script view of the Chrome switch: "Chrome" when it is on, else "OtherJs".

@@ -105,6 +105,9 @@ class CZstChart : public CUnitBase {
   // One of the units of a custom layout (the layout family 1); the fixed views hold slot tables
   // too, but their charts are full charts.
   bool InCompositeView() const { return m_nLayoutFamily == 1; }
+  // The host's quote-information flag: the composite view's right panel shown, or the history-day
+  // dialog's right column; false in any other host.
+  bool HostQuoteInfoShown() const;
   bool IsFutures() const;          // type 3 on a futures market
   bool IsOption() const;           // type 12
   bool IsUserInstrument() const;   // the base's three local-instrument flags

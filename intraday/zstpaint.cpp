@@ -14,11 +14,14 @@
 #include "datastore/classify/names.h"
 #include "datastore/hqdatamgr.h"
 #include "login/loginstate.h"
+#include "info/data/infomine.h"
+#include "intraday/hisdlg.h"
 #include "intraday/zstunit.h"
 #include "platform/wnd/wnd.h"
 #include "toolkit/drawmodule.h"
 #include "trade/chartorders.h"
 #include "toolkit/drawtoolkit.h"
+#include "units/comview.h"
 #include "units/hostunit.h"
 
 namespace {
@@ -42,6 +45,15 @@ int ZstGridInterval(int totalMinutes, bool smallChart) {
 }
 
 // ---- Layout -------------------------------------------------------------------------------------
+
+bool CZstChart::HostQuoteInfoShown() const {
+  if (m_bHistoryDialog) {
+    const auto* dlg = dynamic_cast<const CHisDlg*>(GetView());
+    return dlg && dlg->ColumnShown();
+  }
+  const auto* view = dynamic_cast<const CComView*>(GetView());
+  return view && view->m_bPanelShown;
+}
 
 void ZST_UNIT::ComputeLayout(int W, int H) {
   ZstLayout& L = m_Layout;
@@ -315,7 +327,15 @@ void ZST_UNIT::Paint(CDC* dc) {
   if (IsAuctionView() && !m_bExtSecurity && !m_bMultiDay)
     m_Ranges.halfRange = std::max(m_Ranges.halfRange, m_Ranges.auctionHalfRange);
   PaintFrame(dc);
-  // Waits for the information library: the mine icons along the top of the plot.
+  // The mine marks' icons along the top of the plot, in the rectangles their tips answer in.
+  if (MineMarksShown())
+    for (int k = 0; k < m_nMarks; ++k) {
+      const MineMark& mark = m_Marks[k];
+      if (mark.minute < m_SessionTable.sTime[0][0]) continue;
+      int x = MinuteToPlotX(mark.minute, -1);
+      if (x == m_Layout.plotRight) x = m_Layout.plotRight - 8;
+      DrawMineIcon(dc, x + 2, m_Layout.plotTop + 4, mark.count >= 2);
+    }
   if (m_dCentrePrice < 0.0001) return;
   if (area < 50) {
     PaintAxis(dc, 0, m_Layout.plotBottom, 0, FALSE, 0);
@@ -366,10 +386,16 @@ void ZST_UNIT::PaintFrame(CDC* dc) {
       CRect hit(L.plotRight - 13, 4, L.plotRight - 3, 14);
       hit.InflateRect(3, 4);
       m_HotSpots[kZstHotQuoteInfo] = hit;
-      // Waits for the host view's quote-information flag: drawn as off (two squares).
-      g_DrawToolkit.DrawRect(dc, L.plotRight - 10, 3, L.plotRight - 3, 10);
-      g_DrawToolkit.FillSolid(dc, L.plotRight - 12, 5, L.plotRight - 4, 13, Scheme(1));
-      g_DrawToolkit.FillSolid(dc, L.plotRight - 11, 6, L.plotRight - 5, 12, Scheme(kSlotBack));
+      if (HostQuoteInfoShown()) {
+        // One square split by a vertical line.
+        g_DrawToolkit.FillSolid(dc, L.plotRight - 12, 3, L.plotRight - 2, 13, Scheme(1));
+        g_DrawToolkit.FillSolid(dc, L.plotRight - 11, 4, L.plotRight - 3, 12, Scheme(kSlotBack));
+        g_DrawToolkit.FillSolid(dc, L.plotRight - 6, 3, L.plotRight - 5, 13, Scheme(1));
+      } else {
+        g_DrawToolkit.DrawRect(dc, L.plotRight - 10, 3, L.plotRight - 3, 10);
+        g_DrawToolkit.FillSolid(dc, L.plotRight - 12, 5, L.plotRight - 4, 13, Scheme(1));
+        g_DrawToolkit.FillSolid(dc, L.plotRight - 11, 6, L.plotRight - 5, 12, Scheme(kSlotBack));
+      }
     }
   }
   // Frame lines in pen 0.

@@ -126,7 +126,7 @@ void ZST_UNIT::PaintTitle(CDC* dc) {
   if (area < 51 && !m_bMultiSecurity) {
     const bool withCode = (area != 50 || UserSettings.BlockColorInZXTFXT) &&
                           !(m_nMarket >= 4 && m_nMarket <= 7) && !InCompositeView() &&
-                          !m_bHistoryDialog;
+                          !m_bHistoryDialog && !HostQuoteInfoShown();
     if (withCode)
       std::snprintf(buf, sizeof buf, "%s %s ", s->Code, s->Name);
     else

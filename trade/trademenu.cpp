@@ -18,6 +18,7 @@ constexpr int kBatchSell = 5450;
 constexpr int kCancelQuery = 5333;
 constexpr int kCancelAll = 5335;
 constexpr int kFlashOrder = 4835;
+constexpr int kRelatedInfo = 5402;
 
 // At position 0: the entry shows above those inserted before it.
 void Front(CNewMenu* menu, int id, const char* text) {
@@ -29,7 +30,7 @@ void Front(CNewMenu* menu, int id, const char* text) {
 void MarketMenuHasTrade(CNewMenu* menu, int rowLower, int rowUpper, int plain, BOOL compact,
                         BOOL levelZero) {
   if (menu == nullptr) return;
-  // Waits for the edition switches: the related-information switch; "相关资讯" (5402) goes in first.
+  if (g_RelatedInfoMenu) Front(menu, kRelatedInfo, "相关资讯");
   const bool ordinary = g_QSWTVersion == 0;  // not the broker's own order program
   if (ordinary) Front(menu, kCancelQuery, "撤单查询\t22");
 

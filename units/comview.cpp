@@ -259,8 +259,10 @@ CUnitBase* CComView::MakeUnit(int slot, int type, int style, UnitCreateInfo& inf
       return MakeWebUnit(info, setup);
     }
     case kMakeScriptHost:
-      // Waits for the script component: its feature switch (type 49); off here.
-      return nullptr;
+      if (!g_HasScriptComponent) return nullptr;
+      m_nUnitType[slot] = 49;
+      info.nUnitType = 49;
+      return new CHostUnit(&info, "");
     case kMakePluginZjStat:
       return MakePluginUnit(slot, "ZJStat", info);
     case kMakeRelatedTab:
@@ -311,7 +313,7 @@ CUnitBase* CComView::MakeRelatedTabUnit(int slot, UnitCreateInfo& info) {
     setup.zsCheck = 1;
     setup.optionButton = 0;
     if (kind == 3) {
-      // Waits for the related-tab service's web-page address of the kind.
+      setup.url = g_RelatedTabSwitches.customTabUrl;
       m_nUnitType[slot] = 17;
       info.nUnitType = 17;
       return MakeWebUnit(info, setup);

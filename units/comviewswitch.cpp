@@ -36,6 +36,7 @@ int g_nCommonIndicatorCount = 0;
 
 namespace {
 
+constexpr UINT kCmdInvestDiary = 32977;   // the main frame's "投資日記"
 constexpr UINT kUmPeriodOfChart = 1124;   // to a K-line chart: wparam the period code
 
 constexpr UINT kMsgFixedGroupSignal = 5087;   // a unit's signal to the units of the screen
@@ -363,9 +364,12 @@ void CComView::OnShowFunction(int f) {
     return;
   }
   if ((f == 16 || f == 17 || f == 30) && IsChartScreen(kind)) {
-    // Waits for the information library (its mines), the investment diary (frame command 32977) and
-    // the quote panel's linked-security switch (2263).
-    if (f == 16 && GetUnit(0) && GetUnit(1)) GetUnit(0)->UnitProc(kUmInfoMineView, 0, 0);
+    // 16: the chart's information mines; 17: the investment diary; 30: the quote panel's linked
+    // security.
+    if (!GetUnit(0) || !GetUnit(1)) return;
+    if (f == 16) GetUnit(0)->UnitProc(kUmInfoMineView, 0, 0);
+    else if (f == 30) GetUnit(1)->UnitProc(kUmLinkedSecurity, 0, 0);
+    else if (CWnd* main = AfxGetMainWnd()) main->SendMessage(WM_COMMAND, kCmdInvestDiary, 0);
     return;
   }
   if (f >= 801 && f <= 825) {

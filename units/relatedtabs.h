@@ -27,6 +27,7 @@ struct RelatedTabSwitches {
   int bBrokerInfo = 0;            // the edition's broker-information switch
   int bSpotA = 0, bSpotB = 0;     // the two spot-analysis switches
   char customTab[21] = {};        // the edition's custom tab name
+  char customTabUrl[256] = {};    // the web page the custom tab (kind 3) shows
   int nExtraTabs = 0;             // at most 10
   char extraName[10][21] = {};
   int extraCode[10] = {};

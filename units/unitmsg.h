@@ -47,6 +47,7 @@ constexpr UINT kUmCurGpSwitched = 6752;      // the current security was switche
 
 // Chart tools of the view's commands.
 constexpr UINT kUmInfoMineView = 2259;
+constexpr UINT kUmLinkedSecurity = 2263;   // the quote panel: its linked security
 constexpr UINT kUmZstIntervalStat = 2264;
 constexpr UINT kUmReplayTool = 6064;
 constexpr UINT kUmTrainingTool = 6065;

@@ -6,7 +6,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
+#include "extlibs/vandel/vandel.h"
 #include "platform/win/wintypes.h"
 
 // Information functions of the show call.
@@ -27,6 +29,36 @@ struct InfoTitleRec {
 #pragma pack(pop)
 static_assert(sizeof(InfoTitleRec) == 156, "a title record is 156 bytes");
 
+// What the program hands the library at start-up and login: the host-services callbacks it
+// answers the library's data requests with, the frame and its notification message, the folders
+// and files, the trading date, the flags, and the login name ("user|branch") with the account.
+using InfoCalcDataFunc = CalcDataCallBackFunc;
+using InfoCalcCmdFunc = CalcCmdCallBackFunc;
+using InfoCalcInfoFunc = CalcInfoCallBackFunc;
+struct InfoStartState {
+  InfoCalcDataFunc dataFunc = nullptr;
+  InfoCalcCmdFunc cmdFunc = nullptr;
+  InfoCalcInfoFunc infoFunc = nullptr;
+  HWND frame = nullptr;
+  long date = 0;
+  std::string homeDir, userDir, connectCfg, embuiFile;
+  UINT notifyMsg = 0;
+  int tradeBuiltIn = 0, flag1 = 0, flag2 = 0;
+  int initialised = 0;
+  std::string loginName, broker;
+  long accountId = 0;
+  int accountKind = 0;
+};
+const InfoStartState& INFO_GetStartState();
+void INFO_AllRegisterCallBack(InfoCalcDataFunc data, InfoCalcCmdFunc cmd, InfoCalcInfoFunc info);
+// Nonzero when the library took the start state (every text given).
+int INFO_InitAll(HWND frame, long date, const char* homeDir, const char* userDir, const char* connectCfg,
+                 const char* embuiFile, UINT notifyMsg, int tradeBuiltIn, int flag1, int flag2);
+void INFO_SetLoginName(const char* name, long accountId, int accountKind, const char* broker);
+// The program's base data is loaded (value: the program's notice word); nonzero when the library
+// asked the service for what follows from it, 0 while it is not connected.
+int INFO_AfterDataOK(long value);
+
 // Nonzero while connected to the information service.
 int INFO_IsConnect();
 // Connects to the information service (quiet: 0 from a user's command, 1 automatic); nonzero
@@ -39,6 +71,9 @@ int INFO_AskZxgRealinfo();
 // Asks for the information-mine counts of count securities (7-byte entries: market byte and
 // six code characters); nonzero when sent.
 int INFO_AskHqMineCount(const void* entries, int count);
+// The information-mine list the service answered (8-byte entries: market byte, six code
+// characters, the signed mark byte), at most max of them: the count written.
+int INFO_GetHqMineCount(void* out, int max);
 // The status call: nonzero while connected, with the information host's address (size bytes),
 // its port and the connection's date (yyyymmdd, 0 when not known) and time (hhmmss).
 int INFO_GetStatus(char* address, int size, int* port, long* date, long* time);

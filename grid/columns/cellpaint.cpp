@@ -71,9 +71,10 @@ void CHqGrid::PaintCellOf(CDC* dc, int slot, int pos, int decimals, const CellDa
       if (s->nMarket > 1 && IsUserBlockType(m_nListType, m_nListCode) && !g_bHostOnline[kExtHost].load())
         c = 0xD0D0D0;
       DrawCellText(dc, slot, pos, 0, o.text, c, TRUE, FALSE, s);
-      // Waits for the information library (the main frame's information-mark table, the news mark)
-      // and for the resource library's images: image 12 of a concept sector index
-      // (IsConceptBlockIndex) while QelCloudAddress_Calc is set.
+      // Waits for the information host, which no host here serves (the news mark of an information
+      // mark above 0 is drawn only while the library is connected), and for the resource library's
+      // images: image 12 of a concept sector index (IsConceptBlockIndex) while
+      // QelCloudAddress_Calc is set.
       break;
     }
     case 2:

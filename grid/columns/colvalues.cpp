@@ -19,6 +19,7 @@
 #include "datastore/sync/dstables.h"
 #include "grid/columns/celldata.h"
 #include "grid/engine/hqgrid.h"
+#include "info/data/infomine.h"
 #include "options/contracts/customvol.h"
 #include "options/contracts/optionvalue.h"
 #include "sectors/blocks/blockcache.h"
@@ -316,10 +317,10 @@ double CHqGrid::GetColumnValueOf(int id, const CellData& d) const {
     case 41: {
       if (index < 0 || index > 19899) return 0;
       if (s->nMark >= 1) return 100000 + s->nMark;
-      // Waits for the information library (the main frame's information-mark table): its entry
-      // counts 0 here.
       const int sector = GetGpColorBlockNo(s);
-      return sector >= 0 ? sector * 10000.0 : 0;
+      const int mark = InfoMarkOf(index);
+      if (sector >= 0) return sector * 10000.0 + (mark > 0 ? mark : 0);
+      return mark;
     }
     case 42:
       if (IsDomestic(d) && !d.index && q.fNow < 0.0001f && q.fOpen < 0.0001f &&

@@ -7,6 +7,7 @@
 #include <map>
 #include <utility>
 
+#include "datastore/hqdatamgr.h"
 #include "extlibs/ostrid/ostrid.h"
 #include "platform/gdi/dc.h"
 #include "records/stockrecs.h"
@@ -69,6 +70,12 @@ void CInfoMine::Draw(CDC* dc, const int* barX, int barCount, int y) const {
     if (m.bar < barCount) dc->FillSolidRect(barX[m.bar] - kIconSize / 2, y, kIconSize, kIconSize, kIconColor);
 }
 
+void DrawMineIcon(CDC* dc, int x, int y, BOOL multi) {
+  if (!dc) return;
+  dc->FillSolidRect(x, y, CInfoMine::kIconSize, CInfoMine::kIconSize, kIconColor);
+  if (multi) dc->FillSolidRect(x + 3, y + 3, CInfoMine::kIconSize, CInfoMine::kIconSize, kIconColor);
+}
+
 int CInfoMine::GetMarkText(int x, int y, int iconTop, int firstBar, int lastBar, const int* barX,
                            char* out, int size) const {
   if (!barX || y < iconTop || y >= iconTop + kIconSize) return 0;
@@ -91,4 +98,30 @@ BOOL CInfoMine::ShowInfo(HWND /*window*/, int bar) const {
   t.category = m_kind;
   std::snprintf(t.title, sizeof t.title, "%s", m_code);
   return INFO_ShowFunc(INFO_FUNC_SECMINE, &t, sizeof t) ? TRUE : FALSE;
+}
+
+namespace {
+int g_infoMarks[kInfoMarkSecurities];
+}  // namespace
+
+int InfoMarkOf(int security) {
+  return security >= 0 && security < kInfoMarkSecurities ? g_infoMarks[security] : 0;
+}
+
+void ClearInfoMarks() { std::fill(std::begin(g_infoMarks), std::end(g_infoMarks), 0); }
+
+int StoreInfoMarks(const BYTE* entries, int count) {
+  if (!entries || !g_pHqDataMgr) return 0;
+  int stored = 0;
+  for (int i = 0; i < count; ++i) {
+    const BYTE* e = entries + static_cast<size_t>(i) * 8;
+    char code[7];
+    std::memcpy(code, e + 1, 6);
+    code[6] = 0;
+    const int index = g_pHqDataMgr->GetIndexByMarketCode(code, e[0]);
+    if (index < 0 || index >= kInfoMarkSecurities) continue;
+    g_infoMarks[index] = static_cast<signed char>(e[7]);
+    ++stored;
+  }
+  return stored;
 }

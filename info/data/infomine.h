@@ -64,6 +64,20 @@ const MineTitleEntry* FindMineTitles(int security);
 void KeepMineTitles(int security, LONG time, int count, std::vector<InfoTitleRec> titles);
 void ClearMineTitles();
 
+// A mine mark's icon with its top left at (x, y), in the charts' mark colour: one square of
+// CInfoMine::kIconSize for a single item, two overlapping ones for more.
+void DrawMineIcon(CDC* dc, int x, int y, BOOL multi);
+
+// The information-mark table: one signed mark per security index 0..19899 (0 none, and no entry
+// for another index), filled from the information library's mine list and cleared when the marks
+// are fetched anew.
+constexpr int kInfoMarkSecurities = 19900;
+int InfoMarkOf(int security);
+void ClearInfoMarks();
+// Stores the marks of `count` 8-byte entries (market byte, six code characters, the signed mark
+// byte) whose security the store holds below index 19,900; the count stored.
+int StoreInfoMarks(const BYTE* entries, int count);
+
 // The intraday time axis tells the Level-2 panel the minute under the cursor; there is no such
 // panel here.
 inline void L2PanelHook(int /*minute*/) {}

@@ -87,7 +87,7 @@ class CRecComView2 : public CComView2 {
   DECLARE_DYNCREATE(CRecComView2)
  public:
   LRESULT WindowProc(UINT m, WPARAM w, LPARAM l) override {
-    if (m == kMsgOpenPad) Routes().push_back({448, m, w});
+    if (m == kMsgOpenPad) Routes().push_back({448, m, w, l});
     return CComView2::WindowProc(m, w, l);
   }
 };

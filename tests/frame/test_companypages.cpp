@@ -76,4 +76,27 @@ TEST_F(CompanyPagesTest, MarketsWithACompanyPageOpenItInsteadOfTheExRightsText) 
   EXPECT_TRUE(opened.empty());
 }
 
+// The graphic F10 of a Hong Kong security opens the configured Hong Kong company page first.
+TEST_F(CompanyPagesTest, GraphicF10OfAHongKongSecurityOpensItsConfiguredPage) {
+  struct Frame : CMainFrame {
+    using CMainFrame::OnGraphicF10;
+  } f;
+  std::snprintf(g_HKF10Url, sizeof g_HKF10Url, "https://hk.example/f10");
+  for (const char* code : {"00700", "HSI"}) {
+    opened.clear();
+    g_nCurGpOverride = g_pHqDataMgr->GetIndexOf(g_pHqDataMgr->FindExtStock(31, code));
+    ASSERT_GE(g_nCurGpOverride, 0);
+    f.OnGraphicF10();
+    EXPECT_EQ(std::string(code) == "00700" ? std::vector<std::string>{"https://hk.example/f10"}
+                                           : std::vector<std::string>{},
+              opened)
+        << code;
+  }
+  g_HKF10Url[0] = 0;
+  opened.clear();
+  g_nCurGpOverride = g_pHqDataMgr->GetIndexOf(g_pHqDataMgr->FindExtStock(31, "00700"));
+  f.OnGraphicF10();
+  EXPECT_TRUE(opened.empty()) << "without the page";
+}
+
 }  // namespace

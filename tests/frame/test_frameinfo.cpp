@@ -28,6 +28,8 @@
 #include "datastore/marketclock.h"
 #include "formula/condselectdlg.h"
 #include "formula/formuladlgs.h"
+#include "extlibs/ostrid/ostrid.h"
+#include "formula/hostcallbacks.h"
 #include "frame/frametimers.h"
 #include "frame/frameutil.h"
 #include "frame/helppages.h"
@@ -40,6 +42,7 @@
 #include "platform/sys/registry.h"
 #include "toolkit/inputdlg.h"
 #include "login/accountkinds.h"
+#include "login/loginstate.h"
 #include "records/stockrecs.h"
 #include "platform/ctl/ctltest.h"
 #include "platform/ctl/menu.h"
@@ -272,6 +275,43 @@ TEST(InfoPages, RulesOfTheBrokerPagesAndTheSecurityPages) {
     EXPECT_TRUE(IsConfiguredWebAddress(ok)) << ok;
   for (const char* bad : {"", "file:///etc/passwd", "calc.exe", "ftp://a.example", "javascript:alert(1)"})
     EXPECT_FALSE(IsConfiguredWebAddress(bad)) << bad;
+}
+
+// A new frame hands the information library the host services, itself, its folders, the
+// connection file and its notification message, then the login name with the branch number.
+TEST_F(FrameInfo, TheFrameStartsTheInformationLibrary) {
+  const InfoStartState& st = INFO_GetStartState();
+  EXPECT_EQ(1, st.initialised);
+  EXPECT_EQ(frame->GetSafeHwnd(), st.frame);
+  EXPECT_EQ(&CalcDataCallBack, st.dataFunc);
+  EXPECT_EQ(&CalcCmdCallBack, st.cmdFunc);
+  EXPECT_EQ(&CalcInfoCallBack, st.infoFunc);
+  EXPECT_EQ(std::string(g_ConnectCfg), st.connectCfg);
+  EXPECT_EQ(std::string(g_UserDir), st.userDir);
+  EXPECT_EQ(std::string(g_ProgramDir), st.homeDir);
+  EXPECT_EQ("embui.dai", st.embuiFile);
+  EXPECT_EQ(6419u, st.notifyMsg);
+  EXPECT_EQ(0, INFO_AfterDataOK(0)) << "nothing asked while not connected";
+  const int savedGuest = g_bGuest;
+  char savedUser[sizeof g_szLoginUser];
+  std::memcpy(savedUser, g_szLoginUser, sizeof savedUser);
+  for (const int guest : {0, 1}) {
+    g_bGuest = guest;
+    std::snprintf(g_szLoginUser, sizeof g_szLoginUser, "%s", "zhang");
+    frame->DestroyWindow();
+    QelTest::Pump();
+    frame = new CMainFrame;
+    ASSERT_TRUE(frame->LoadFrame(128, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE));
+    const std::string want = std::string(guest ? "GUEST" : "zhang") + "|" + [] {
+      char b[8];
+      std::snprintf(b, sizeof b, "%04d", static_cast<int>(GetCurYybNo()));
+      return std::string(b);
+    }();
+    EXPECT_EQ(want, st.loginName) << guest;
+    EXPECT_EQ(frame->GetSafeHwnd(), st.frame);
+  }
+  g_bGuest = savedGuest;
+  std::memcpy(g_szLoginUser, savedUser, sizeof savedUser);
 }
 
 // 904 and 905 open the broker file's ZxCenter and ZxCenter2 in the browser view; an address that
@@ -591,16 +631,61 @@ TEST_F(FrameInfo, DataManagersMakeChangedDefinitionsSeen) {
   g_ModuleEntry = kept;
 }
 
+// The broker file "broker" of the user folder while it lives, and what its pages open: the
+// internal commands and the browser view's addresses.
+struct BrokerPages {
+  BrokerPages() {
+    SetInnerUrlHandler([this](const std::string& command) { inner.push_back(command); });
+    SetBrowserOpeners([this](HWND, const std::string& url) { view.push_back(url); return true; }, nullptr);
+    std::memcpy(savedStem, EmbUiSettings.SpecialCfgFileName, sizeof savedStem);
+    std::snprintf(EmbUiSettings.SpecialCfgFileName, sizeof EmbUiSettings.SpecialCfgFileName, "broker");
+  }
+  ~BrokerPages() {
+    std::memcpy(EmbUiSettings.SpecialCfgFileName, savedStem, sizeof savedStem);
+    SetInnerUrlHandler(nullptr);
+    SetBrowserOpeners(nullptr, nullptr);
+  }
+  std::vector<std::string> inner, view;
+  char savedStem[sizeof EmbUiSettings.SpecialCfgFileName];
+};
+
+// The broker file's adviser page (5407, an internal command address) and information-centre page
+// (605, in the browser view); addresses that are not web ones, or none, open nothing.
+TEST_F(FrameInfo, AdviserAndInformationCentrePagesOfTheBrokerFile) {
+  BrokerPages pages;
+  std::vector<std::string>& inner = pages.inner;
+  std::vector<std::string>& view = pages.view;
+  const int savedMode = g_nLoginMode;
+  g_nLoginMode = 2;   // a trading login: the adviser page is not refused
+  const std::filesystem::path broker = m_dir / "broker.cfg";
+  std::ofstream(broker) << "[Url]\nAdviserPage=http://www.treeid/tgfc_1\nInfoCenterPage=https://c.example/zx\n";
+  QelFlushProfileCache();
+  Command(5407);
+  g_nLoginMode = 0;
+  Command(605);
+  EXPECT_EQ((std::vector<std::string>{"tgfc_1"}), inner);
+  EXPECT_EQ((std::vector<std::string>{"https://c.example/zx"}), view);
+  inner.clear();
+  view.clear();
+  std::ofstream(broker) << "[Url]\nAdviserPage=calc.exe\nInfoCenterPage=file:///etc/passwd\n";
+  QelFlushProfileCache();
+  g_nLoginMode = 2;
+  Command(5407);
+  g_nLoginMode = 0;
+  if (frame->GetTreeBar().IsWindowVisible()) frame->ShowSideBar(frame->GetTreeBar(), FALSE);
+  Command(605);
+  EXPECT_TRUE(inner.empty());
+  EXPECT_TRUE(view.empty());
+  g_nLoginMode = savedMode;
+}
+
 // The broker file's [Url] pages: 9278 behind "http://" when it has no scheme, 610 in the browser
 // view, 32970 in its configured mode, 9274 as it is; 33308's address is only a web one; with
 // nothing configured nothing opens.
 TEST_F(FrameInfo, BrokerFilePagesOpenTheirOwnAddress) {
-  std::vector<std::string> inner, view;
-  SetInnerUrlHandler([&](const std::string& command) { inner.push_back(command); });
-  SetBrowserOpeners([&](HWND, const std::string& url) { view.push_back(url); return true; }, nullptr);
-  char savedStem[sizeof EmbUiSettings.SpecialCfgFileName];
-  std::memcpy(savedStem, EmbUiSettings.SpecialCfgFileName, sizeof savedStem);
-  std::snprintf(EmbUiSettings.SpecialCfgFileName, sizeof EmbUiSettings.SpecialCfgFileName, "broker");
+  BrokerPages pages;
+  std::vector<std::string>& inner = pages.inner;
+  std::vector<std::string>& view = pages.view;
   const std::filesystem::path broker = m_dir / "broker.cfg";
   std::ofstream(broker) << "[Url]\nQSWebURL=www.treeid/site\nExtraFunc=https://f.example/\n"
                            "ExtraInfo=https://i.example/\nExtraInfoMode=1\nExtraPage=http://www.treeid/page\n"
@@ -641,7 +726,4 @@ TEST_F(FrameInfo, BrokerFilePagesOpenTheirOwnAddress) {
   for (UINT id : {9278u, 610u, 32970u, 9274u, 33308u}) Command(id);
   EXPECT_TRUE(inner.empty());
   EXPECT_TRUE(view.empty());
-  std::memcpy(EmbUiSettings.SpecialCfgFileName, savedStem, sizeof savedStem);
-  SetInnerUrlHandler(nullptr);
-  SetBrowserOpeners(nullptr, nullptr);
 }

@@ -136,6 +136,36 @@ TEST_F(InnerUrl, DeepDataPluginAndLayoutCommands) {
   PadSysCount = PadCloudCount = 0;
 }
 
+// "unithttp": the address after "unit" waits for the layout web unit, and the cloud layout
+// "WEBPAD" (in the cloud part only, any case) is loaded again to show it.
+TEST_F(InnerUrl, UnitHttpHandsItsAddressToTheWebLayout) {
+  PadList.resize(4);
+  PadSysCount = 1;
+  PadCloudCount = 2;
+  std::snprintf(PadList[0].stem, sizeof PadList[0].stem, "WEBPAD");
+  std::snprintf(PadList[1].stem, sizeof PadList[1].stem, "cloud");
+  std::snprintf(PadList[2].stem, sizeof PadList[2].stem, "WebPad");
+  std::snprintf(PadList[3].stem, sizeof PadList[3].stem, "WEBPAD");
+  Routes().clear();
+  ExecInnerUrlCmd("unithttp://example.com/a?b=1");
+  QelTest::Pump();
+  EXPECT_EQ("http://example.com/a?b=1", PendingPages().layoutUrl);
+  ASSERT_FALSE(Routes().empty());
+  EXPECT_EQ(448u, Routes().back().view);
+  EXPECT_EQ(kMsgOpenPad, Routes().back().msg);
+  EXPECT_EQ(2u, Routes().back().w);
+  EXPECT_EQ(1, Routes().back().l);
+  // Without the cloud layout the address is kept and no layout opens.
+  std::snprintf(PadList[2].stem, sizeof PadList[2].stem, "other");
+  Routes().clear();
+  ExecInnerUrlCmd("UNITHTTP://example.com/c");
+  EXPECT_EQ("HTTP://example.com/c", PendingPages().layoutUrl);
+  EXPECT_TRUE(Routes().empty());
+  PendingPages().layoutUrl.clear();
+  PadList.clear();
+  PadSysCount = PadCloudCount = 0;
+}
+
 TEST_F(InnerUrl, TheEleventhRibbonPageReusesTheOldestEntry) {
   CRibbonPool pool;
   std::vector<std::unique_ptr<CRecGridView>> views;

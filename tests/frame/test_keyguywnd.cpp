@@ -32,6 +32,7 @@
 #include "frame/keyguydlg.h"
 #include "frame/keyguymatch.h"
 #include "frame/viewhelpers.h"
+#include "info/data/infomine.h"
 #include "info/openers/urlopen.h"
 #include "keyguyfixture.h"
 #include "platform/ctl/ctltest.h"
@@ -493,6 +494,33 @@ TEST_F(KeyGuyWindow, PictureOfATwoAreaLayoutWithTheWizardOverIt) {
   ASSERT_TRUE(wizard.Width() > 0 && wizard.left >= 0 && wizard.top >= 0);
   EXPECT_EQ(qRgb(36, 60, 112) & 0xFFFFFF,
             picture.pixel(wizard.left + wizard.Width() / 2, wizard.top + 10) & 0xFFFFFF);
+}
+
+}  // namespace
+
+namespace {
+
+// The mine-count scan asks for the securities whose mark is not known, and a reset forgets the
+// marks; after a whole pass the scan starts again from the first security.
+TEST_F(KeyGuyWindow, TheMineScanAsksForSecuritiesWithoutAMark) {
+  frame->ResetMineScan(FALSE);
+  auto codes = [this] {
+    BYTE out[120 * 7];
+    const int n = frame->CollectMineScan(out, 120);
+    std::vector<std::string> got;
+    for (int i = 0; i < n; ++i) got.push_back(std::to_string(out[i * 7]) + std::string(reinterpret_cast<char*>(out + i * 7 + 1), 6));
+    return got;
+  };
+  const std::vector<std::string> all = {"0000001", "1600000", "1601398"};
+  EXPECT_EQ(all, codes());
+  const BYTE mark[] = {1, '6', '0', '0', '0', '0', '0', 2};
+  ASSERT_EQ(1, StoreInfoMarks(mark, 1));
+  EXPECT_EQ((std::vector<std::string>{"0000001", "1601398"}), codes()) << "the pass starts again";
+  BYTE one[7];
+  EXPECT_EQ(0, frame->CollectMineScan(one, 0));
+  frame->ResetMineScan(FALSE);
+  EXPECT_EQ(0, InfoMarkOf(g_pHqDataMgr->GetIndexByMarketCode("600000", 1)));
+  EXPECT_EQ(all, codes());
 }
 
 }  // namespace

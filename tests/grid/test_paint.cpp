@@ -20,6 +20,7 @@
 #include "datastore/hqdatamgr.h"
 #include "datastore/marketclock.h"
 #include "grid/columns/celldata.h"
+#include "info/data/infomine.h"
 #include "grid/columns/cellformat.h"
 #include "platform/gdi/gdi.h"
 #include "platform/sys/files.h"
@@ -400,6 +401,23 @@ TEST_F(GridPaintTest, ANameInAColourMarkedSectorTakesItsColourAndMarkOrder) {
   EXPECT_EQ(30000.0, m_grid->GetColumnValueOf(41, d));
   ASSERT_TRUE(LoadCellData(g_pHqDataMgr->FindStockByCodeInMarket("000001", 0), false, &d));
   EXPECT_EQ(0.0, m_grid->GetColumnValueOf(41, d));
+  // The information marks of the library's mine list: added to the sector's order when above 0,
+  // the order themselves outside a marked sector; an unknown security stores nothing.
+  BYTE packed[] = {0, '0', '0', '0', '0', '0', '2', 3,
+                   0, '0', '0', '0', '0', '0', '1', 0xFE,
+                   1, '9', '9', '9', '9', '9', '9', 5};
+  EXPECT_EQ(2, StoreInfoMarks(packed, 3));
+  EXPECT_EQ(-2.0, m_grid->GetColumnValueOf(41, d));
+  ASSERT_TRUE(LoadCellData(g_pHqDataMgr->FindStockByCodeInMarket("000002", 0), false, &d));
+  EXPECT_EQ(30003.0, m_grid->GetColumnValueOf(41, d));
+  packed[7] = 0xFF;   // a negative mark adds nothing
+  StoreInfoMarks(packed, 1);
+  EXPECT_EQ(30000.0, m_grid->GetColumnValueOf(41, d));
+  ClearInfoMarks();
+  ASSERT_TRUE(LoadCellData(g_pHqDataMgr->FindStockByCodeInMarket("000001", 0), false, &d));
+  EXPECT_EQ(0.0, m_grid->GetColumnValueOf(41, d));
+  EXPECT_EQ(0, InfoMarkOf(-1));
+  EXPECT_EQ(0, InfoMarkOf(kInfoMarkSecurities));
   g_nBlockNum = 0;
   std::memset(g_BlockColors, 0, sizeof g_BlockColors);
   LoadBlockCache();

@@ -1219,6 +1219,14 @@ TEST_F(ZstPaint, AMineMarkShowsItsTitlesAtMostEight) {
   EXPECT_EQ("", u.MineTipAt(CPoint(x10 + 3, L.plotTop + 21))) << "below the icon";
   u.UnitProc(WM_MOUSEMOVE, 0, MAKELPARAM(x10 + 4, L.plotTop + 11));
   EXPECT_EQ(first, u.m_TipText) << "the hover shows it";
+  // The icons lie in the rectangles the tips answer in: two squares for the ten items, one for one.
+  const COLORREF icon = RGB(255, 160, 0);
+  Canvas shown(kW, kH);
+  u.PaintPicture(&shown.dc);
+  EXPECT_EQ(icon, shown.At(x10 + 4, L.plotTop + 6));
+  EXPECT_EQ(icon, shown.At(x10 + 12, L.plotTop + 14));
+  EXPECT_EQ(icon, shown.At(x1030 + 4, L.plotTop + 6));
+  EXPECT_NE(icon, shown.At(x1030 + 12, L.plotTop + 14));
   // The stacking option moves a mark of kind 25 down 18 pixels; kind 10 stays.
   u.m_Marks[1].kind = 25;
   u.m_Marks[0].kind = 10;
@@ -1228,8 +1236,35 @@ TEST_F(ZstPaint, AMineMarkShowsItsTitlesAtMostEight) {
   EXPECT_EQ(first, u.MineTipAt(CPoint(x10 + 3, L.plotTop + 10)));
   g_ZstShared.bStackMines = 0;
   UserSettings.IsTokenShow[1] = 0;
+  Canvas hidden(kW, kH);
+  u.PaintPicture(&hidden.dc);
+  EXPECT_NE(icon, hidden.At(x10 + 4, L.plotTop + 6));
   EXPECT_EQ("", u.MineTipAt(CPoint(x10 + 3, L.plotTop + 10))) << "marks switched off";
   UserSettings.IsTokenShow[1] = saved;
+}
+
+// The quote-information toggle follows its host view's right panel: one square split by a line
+// while the panel shows, two overlapping squares while it is hidden (and without a host view).
+TEST_F(ZstPaint, TheQuoteInformationToggleFollowsTheHostsPanel) {
+  struct HostedUnit : PaintUnit {
+    HostedUnit(StockInfo* s, CWnd* host) : PaintUnit(s, 0) { m_pView = host; }
+  };
+  CComView host;
+  const auto draw = [&](CWnd* view, int shown) {
+    host.m_bPanelShown = shown;
+    HostedUnit u(&s_, view);
+    u.Fill(30);
+    Canvas c(kW, kH);
+    u.PaintPicture(&c.dc);
+    const int r = u.m_Layout.plotRight;
+    EXPECT_EQ(CRect(r - 16, 0, r + 0, 18), u.m_HotSpots[kZstHotQuoteInfo]);
+    // The split line's middle, and the top left corner of the one square.
+    const COLORREF line = g_ColorScheme[0].color[1];
+    return std::make_pair(c.At(r - 6, 7) == line, c.At(r - 12, 4) == line);
+  };
+  EXPECT_EQ(std::make_pair(true, true), draw(&host, 1));
+  EXPECT_EQ(std::make_pair(false, false), draw(&host, 0));
+  EXPECT_EQ(std::make_pair(false, false), draw(nullptr, 1));
 }
 
 TEST_F(ZstPaint, TheQuoteBoxStandsOnTheRightAxisUntilADoubleClickClosesIt) {

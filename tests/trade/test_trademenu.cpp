@@ -47,6 +47,7 @@ class TradeMenuTest : public ::testing::Test {
   void SetUp() override {
     g_QSWTVersion = 0;
     g_HasBatchZQ = 0;
+    g_RelatedInfoMenu = 0;
   }
   void TearDown() override { SetUp(); }
 };
@@ -93,6 +94,18 @@ TEST_F(TradeMenuTest, BrokerOrderProgramAndBatchPair) {
             (std::vector<UINT>{5083, 5113, 5423, 5453, 5283, 5313, 5333, 99}));
   EXPECT_EQ(Ids(Built(-1, 2, -1, TRUE, FALSE)),
             (std::vector<UINT>{5083, 5113, 5283, 5313, 5333, 99}));
+}
+
+// The edition's related-information item goes in first, so it stays lowest of the trading items,
+// with the broker's own order program too.
+TEST_F(TradeMenuTest, RelatedInformationItemWithItsSwitch) {
+  g_RelatedInfoMenu = 1;
+  const auto entries = Built(-1, 2, -1, FALSE, FALSE);
+  EXPECT_EQ(Ids(entries), (std::vector<UINT>{5083, 5113, 5283, 5313, 5333, 5402, 99}));
+  EXPECT_EQ(entries[5].text, ToTradStr("相关资讯"));
+  EXPECT_EQ(Ids(Built(-1, -1, -1, FALSE, FALSE)), (std::vector<UINT>{5333, 5402, 99}));
+  g_QSWTVersion = 1;
+  EXPECT_EQ(Ids(Built(-1, -1, -1, FALSE, FALSE)), (std::vector<UINT>{5402, 99}));
 }
 
 int CancelNothing(int, const char*) { return 0; }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -11,9 +12,14 @@
 #include "../datastore/datastore_fixture.h"
 #include "app/globalstate.h"
 #include "app/settings/usersettings.h"
+#include "app/editions.h"
 #include "units/comscreen.h"
 #include "units/comview.h"
 #include "units/frameservices.h"
+#include "units/hostunit.h"
+#include "units/relatedtabs.h"
+#include "units/unitmsg.h"
+#include "units/webunithooks.h"
 
 namespace {
 
@@ -210,4 +216,85 @@ TEST_F(ComViewStart, AUnitsSignalReachesTheScreensUnits) {
   v.WindowProc(5087, 3, 0);
   g_bLockFollowArea = FALSE;
   EXPECT_EQ((Got{{5324, 0}, {5114, 0}}), got(0));
+}
+
+namespace {
+
+std::vector<std::string> g_relatedUrls;
+CUnitBase* MakeUrlProbe(UnitCreateInfo& info, const WebUnitSetup& setup) {
+  g_relatedUrls.push_back(setup.url);
+  return new CEmptyUnit(&info);
+}
+
+}  // namespace
+
+// Type 26 makes the script component's host (type 49) only with its edition switch; the related
+// tab of kind 3 (the edition's custom tab) shows that tab's configured page.
+TEST_F(ComViewStart, ScriptComponentAndTheCustomRelatedTabsPage) {
+  LoadStore(MakeRows(0, 20), MakeRows(1, 5));
+  CComView v;
+  const int slot = v.m_Slots.nCount;
+  ASSERT_LT(slot, kMaxUnits - 1);
+  v.CreateUnit(slot, 3, 26, 0);
+  EXPECT_EQ(nullptr, v.GetUnit(slot));
+  g_HasScriptComponent = 1;
+  v.CreateUnit(slot, 3, 26, 0);
+  g_HasScriptComponent = 0;
+  EXPECT_NE(nullptr, dynamic_cast<CHostUnit*>(v.GetUnit(slot)));
+  EXPECT_EQ(49, v.m_nUnitType[slot]);
+
+  SetWebUnitHooks(&MakeUrlProbe, nullptr, nullptr);
+  const RelatedTabTable savedTabs = g_RelatedTabs;
+  g_RelatedTabs = RelatedTabTable{};
+  g_RelatedTabs.count = 1;
+  g_RelatedTabs.tab[0].code = 3;
+  std::snprintf(g_RelatedTabSwitches.customTabUrl, sizeof g_RelatedTabSwitches.customTabUrl, "%s",
+                "http://tab.example/##gpcode##.htm");
+  v.m_nCurRelatedTab = 0;
+  g_relatedUrls.clear();
+  v.CreateUnit(slot + 1, 3, 21, 0);
+  EXPECT_EQ((std::vector<std::string>{"http://tab.example/##gpcode##.htm"}), g_relatedUrls);
+  EXPECT_EQ(17, v.m_nUnitType[slot + 1]);
+  g_RelatedTabSwitches.customTabUrl[0] = 0;
+  g_RelatedTabs = savedTabs;
+  SetWebUnitHooks(nullptr, nullptr, nullptr);
+}
+
+namespace {
+
+// A unit keeping every message it is given.
+class MessageProbe : public CUnitBase {
+ public:
+  explicit MessageProbe(const UnitCreateInfo* info) : CUnitBase(info) {}
+  LRESULT UnitProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    got.push_back(message);
+    return CUnitBase::UnitProc(message, wParam, lParam);
+  }
+  std::vector<UINT> got;
+};
+
+}  // namespace
+
+// Functions 16 and 30 of a chart screen reach the chart (its information mines) and the quote
+// panel (its linked security); none of them without both units.
+TEST_F(ComViewStart, TheChartScreensMineAndLinkedSecurityFunctions) {
+  LoadStore(MakeRows(0, 20), MakeRows(1, 5));
+  CComView v;
+  UnitCreateInfo info;
+  for (int i = 0; i < v.m_Slots.nCount; ++i) {
+    delete v.m_Slots.pUnit[i];
+    v.m_Slots.pUnit[i] = nullptr;
+  }
+  auto* chart = new MessageProbe(&info);
+  auto* panel = new MessageProbe(&info);
+  v.m_Slots.pUnit[0] = chart;
+  v.m_Slots.nCount = 2;
+  v.OnShowFunction(16);
+  EXPECT_TRUE(chart->got.empty()) << "without the quote panel";
+  v.m_Slots.pUnit[1] = panel;
+  v.OnShowFunction(16);
+  v.OnShowFunction(30);
+  v.OnShowFunction(17);   // the main frame's: no unit gets it
+  EXPECT_EQ((std::vector<UINT>{kUmInfoMineView}), chart->got);
+  EXPECT_EQ((std::vector<UINT>{kUmLinkedSecurity}), panel->got);
 }
