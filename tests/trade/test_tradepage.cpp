@@ -306,6 +306,7 @@ TEST_F(TradePageTest, ThePageTakesTheProgramsLook) {
   EXPECT_EQ(lb.lbColor, back);
   EXPECT_EQ(::GetTextColor(dc), text);
   ::ReleaseDC(page, dc);
+}
 
 // The link of the login: none before it, the broker's host and port once an account is in.
 TEST_F(TradePageTest, TheLinkOfTheLoginIsTheBrokersHostAndPort) {
