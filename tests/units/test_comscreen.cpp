@@ -137,6 +137,13 @@ class ComViewStart : public DataStoreTest {
     UserSettings.PinAssistPad = 1;
     DataStoreTest::TearDown();
   }
+  // A fixed view's screen with its units taken out.
+  static void EmptyUnits(CComView& v) {
+    for (int i = 0; i < v.m_Slots.nCount; ++i) {
+      delete v.m_Slots.pUnit[i];
+      v.m_Slots.pUnit[i] = nullptr;
+    }
+  }
 };
 
 TEST_F(ComViewStart, AShanghaiShareOpensTheKlineScreen) {
@@ -196,10 +203,7 @@ TEST_F(ComViewStart, AUnitsSignalReachesTheScreensUnits) {
   LoadStore(MakeRows(0, 20), MakeRows(1, 5));
   CComView v;
   UnitCreateInfo info;
-  for (int i = 0; i < v.m_Slots.nCount; ++i) {
-    delete v.m_Slots.pUnit[i];
-    v.m_Slots.pUnit[i] = nullptr;
-  }
+  EmptyUnits(v);
   for (int i = 0; i < 3; ++i) v.m_Slots.pUnit[i] = new SignalProbe(&info);
   v.m_Slots.nCount = 3;
   auto got = [&v](int i) { return static_cast<SignalProbe*>(v.m_Slots.pUnit[i])->got; };
@@ -281,10 +285,7 @@ TEST_F(ComViewStart, TheChartScreensMineAndLinkedSecurityFunctions) {
   LoadStore(MakeRows(0, 20), MakeRows(1, 5));
   CComView v;
   UnitCreateInfo info;
-  for (int i = 0; i < v.m_Slots.nCount; ++i) {
-    delete v.m_Slots.pUnit[i];
-    v.m_Slots.pUnit[i] = nullptr;
-  }
+  EmptyUnits(v);
   auto* chart = new MessageProbe(&info);
   auto* panel = new MessageProbe(&info);
   v.m_Slots.pUnit[0] = chart;
