@@ -2,11 +2,8 @@
 #include "intraday/zstshared.h"
 
 #include <cstdio>
-#include <string>
 
-#include "app/appdirs.h"
 #include "app/settings/usersettings.h"
-#include "platform/sys/profile.h"
 
 ZstSharedState g_ZstShared;
 int g_bFundFlowTextSummary = 0;
@@ -22,11 +19,9 @@ void LoadZstSharedState() {
   int days = s.ZSTManyDay;
   g_ZstShared.nPastDays = days < 1 ? 1 : days > kZstMaxPastDays ? kZstMaxPastDays : days;
   g_ZstShared.bMultiDay = s.bManyDayZST ? 1 : 0;
-  const std::string ini = std::string(g_UserDir) + "user.ini";
-  const int bullets = (int)GetPrivateProfileInt("Other", "ZstBulletMode", 0, ini.c_str());
-  g_ZstShared.nBulletMode = bullets >= 0 && bullets <= 2 ? bullets : 0;
-  g_ZstShared.bAltBasicPage = GetPrivateProfileInt("Other", "ZstAltBasicPage", 0, ini.c_str()) ? 1 : 0;
-  g_ZstShared.bStackMines = GetPrivateProfileInt("Other", "ZstStackMines", 0, ini.c_str()) ? 1 : 0;
-  g_ZstShared.bMarketReview = GetPrivateProfileInt("Other", "ZstMarketReview", 0, ini.c_str()) ? 1 : 0;
-  g_ZstShared.bGradedFundPages = GetPrivateProfileInt("Other", "ZstGradedFundPages", 0, ini.c_str()) ? 1 : 0;
+  g_ZstShared.nBulletMode = s.ZstBulletMode;
+  g_ZstShared.bAltBasicPage = s.ZstAltBasicPage;
+  g_ZstShared.bStackMines = s.ZstStackMines;
+  g_ZstShared.bMarketReview = s.ZstMarketReview;
+  g_ZstShared.bGradedFundPages = s.ZstGradedFundPages;
 }

@@ -645,6 +645,12 @@ void ReadUserIniWithScreen(int screenWidth) {
 
   s.ZSTManyDay = IniInt("Other", "ZSTManyDay", 1, ini);
   s.bManyDayZST = s.ZSTManyDay > 1 ? 1 : 0;
+  s.ZstBulletMode = IniInt("Other", "ZstBulletMode", 0, ini);
+  if (s.ZstBulletMode < 0 || s.ZstBulletMode > 2) s.ZstBulletMode = 0;
+  s.ZstAltBasicPage = IniInt("Other", "ZstAltBasicPage", 0, ini) ? 1 : 0;
+  s.ZstStackMines = IniInt("Other", "ZstStackMines", 0, ini) ? 1 : 0;
+  s.ZstMarketReview = IniInt("Other", "ZstMarketReview", 0, ini) ? 1 : 0;
+  s.ZstGradedFundPages = IniInt("Other", "ZstGradedFundPages", 0, ini) ? 1 : 0;
 
   // Fixed widths
   s.FixedWidth = IniInt("Other", "FixedWidth", 200, ini);

@@ -85,6 +85,8 @@ struct UserSettingsRec {
   int QRParam1, QRParam2, QRParam3, QRParam4, QRParam5;
   int MainZb, PinAssistPad, LineStyle, LineWidth, HEXTEND, VEXTEND, TxtFontSize;
   int ZSTManyDay, bManyDayZST;
+  // The intraday charts' options that no page writes (read, never written back).
+  int ZstBulletMode, ZstAltBasicPage, ZstStackMines, ZstMarketReview, ZstGradedFundPages;
   int FixedWidth, FixedWidth2, HisFixedWidth, FixedMoreHeight, NotifyDownLoad, ToolBarPos;
   int AutoHideToolBar, bAutoHideToolBar;
   int MenuMode, CBSwitch;

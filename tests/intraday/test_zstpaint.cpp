@@ -1587,10 +1587,12 @@ namespace {
 // first unit of a view unless the option is 2.
 TEST_F(ZstPaint, UserIniOptionsAndTheScrollingComments) {
   const ZstSharedState saved = g_ZstShared;
+  const UserSettingsRec savedSettings = UserSettings;
   const std::string root = MakeTestRoot("zstoptions", {"K0002"});
   ASSERT_FALSE(root.empty());
   SetTestFolders(root);
   const std::string ini = std::string(g_UserDir) + "user.ini";
+  ReadUserIni();
   LoadZstSharedState();
   EXPECT_EQ(0, g_ZstShared.nBulletMode);
   EXPECT_EQ(0, g_ZstShared.bAltBasicPage + g_ZstShared.bStackMines + g_ZstShared.bMarketReview);
@@ -1598,12 +1600,16 @@ TEST_F(ZstPaint, UserIniOptionsAndTheScrollingComments) {
   WritePrivateProfileString("Other", "ZstAltBasicPage", "1", ini.c_str());
   WritePrivateProfileString("Other", "ZstStackMines", "1", ini.c_str());
   WritePrivateProfileString("Other", "ZstMarketReview", "1", ini.c_str());
+  WritePrivateProfileString("Other", "ZstGradedFundPages", "1", ini.c_str());
+  ReadUserIni();
   LoadZstSharedState();
   EXPECT_EQ(2, g_ZstShared.nBulletMode);
   EXPECT_EQ(1, g_ZstShared.bAltBasicPage);
   EXPECT_EQ(1, g_ZstShared.bStackMines);
   EXPECT_EQ(1, g_ZstShared.bMarketReview);
+  EXPECT_EQ(1, g_ZstShared.bGradedFundPages);
   WritePrivateProfileString("Other", "ZstBulletMode", "7", ini.c_str());   // out of range: 0
+  ReadUserIni();
   LoadZstSharedState();
   EXPECT_EQ(0, g_ZstShared.nBulletMode);
 
@@ -1635,6 +1641,7 @@ TEST_F(ZstPaint, UserIniOptionsAndTheScrollingComments) {
     g_BulletComments.count = 0;
   }
   g_ZstShared = saved;
+  UserSettings = savedSettings;
   std::filesystem::remove_all(root);
 }
 
