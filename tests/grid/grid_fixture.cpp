@@ -15,6 +15,7 @@
 #include "datastore/hqdatamgr.h"
 #include "grid/columns/colcatalog.h"
 #include "tests/platform_ctl_ctrl/ctltestapp.h"
+#include "platform/docview/winapp.h"
 #include "platform/wnd/wnd.h"
 #include "toolkit/drawtoolkit.h"
 #include "tests/common/pictures.h"
@@ -25,6 +26,26 @@ BOOL CGridOwnerWnd::Make(int w, int h) {
   EnsureQApp();
   return CreateEx(0, AfxRegisterWndClass(0), "grid", WS_POPUP | WS_VISIBLE, 0, 0, w, h, nullptr,
                   nullptr);
+}
+
+CUpdateRequestMain::CUpdateRequestMain() {
+  static CWinApp* made = AfxGetApp() ? nullptr : new CWinApp("QelWTest");
+  (void)made;
+  m_app = AfxGetApp();
+  CreateEx(0, AfxRegisterWndClass(0), "main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr);
+  m_old = m_app->m_pMainWnd;
+  m_app->m_pMainWnd = this;
+}
+
+CUpdateRequestMain::~CUpdateRequestMain() {
+  m_app->m_pMainWnd = m_old;
+  g_DataUpdateRequest = DataUpdateRequest{};
+  DestroyWindow();
+}
+
+LRESULT CUpdateRequestMain::WindowProc(UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_COMMAND && LOWORD(w) == 33659) asked.push_back(g_DataUpdateRequest);
+  return CWnd::WindowProc(m, w, l);
 }
 
 LRESULT CGridOwnerWnd::WindowProc(UINT m, WPARAM w, LPARAM l) {

@@ -14,6 +14,7 @@
 
 #include "grid/engine/hqgrid.h"
 #include "records/stockrecs.h"
+#include "sectors/dialogs/dataupdatedlg.h"
 #include "tests/datastore/datastore_fixture.h"
 
 #include "platform/wnd/wnd.h"
@@ -50,6 +51,22 @@ class CGridOwnerWnd : public CWnd {
   std::function<void(CDC* dc)> onPaint;
   BOOL Make(int w, int h);
   LRESULT WindowProc(UINT m, WPARAM w, LPARAM l) override;
+};
+
+// The application's main window while it lives (an application is made if none is): it keeps
+// every data-update request (command 33659) it is sent; the old main window and an empty request
+// come back at its end.
+class CWinApp;
+class CUpdateRequestMain : public CWnd {
+ public:
+  CUpdateRequestMain();
+  ~CUpdateRequestMain() override;
+  LRESULT WindowProc(UINT m, WPARAM w, LPARAM l) override;
+  std::vector<DataUpdateRequest> asked;
+
+ private:
+  CWinApp* m_app = nullptr;
+  CWnd* m_old = nullptr;
 };
 
 class GridTest : public DataStoreTest {

@@ -261,47 +261,29 @@ TEST_F(FundPlatformTest, AutoPagingWaitsWhileAnOrderIsWithTheTradingHost) {
 
 }  // namespace
 
-namespace {
-
-// A main window counting the data-update commands it is sent, with the mode asked for.
-class UpdateMain : public CWnd {
- public:
-  LRESULT WindowProc(UINT m, WPARAM w, LPARAM l) override {
-    if (m == WM_COMMAND && LOWORD(w) == 33659) modes.push_back(g_DataUpdateRequest.mode);
-    return CWnd::WindowProc(m, w, l);
-  }
-  std::vector<int> modes;
-};
-
-}  // namespace
-
 // Until the fund base data were brought up to date in this run, building a list first asks the
 // main window for the update in mode 2; not once they were, nor in debug mode.
 TEST_F(FundPlatformTest, AListAsksForTheFundBaseUpdateUntilItRan) {
-  static CWinApp* made = AfxGetApp() ? nullptr : new CWinApp("QelWTest");
-  (void)made;
-  CWinApp* app = AfxGetApp();
-  ASSERT_NE(nullptr, app);
-  UpdateMain main;
-  ASSERT_TRUE(main.CreateEx(0, AfxRegisterWndClass(0), "main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
-  CWnd* old = app->m_pMainWnd;
-  app->m_pMainWnd = &main;
+  CUpdateRequestMain main;
+  ASSERT_NE(nullptr, main.GetSafeHwnd());
+  auto modes = [&] {
+    std::vector<int> v;
+    for (const DataUpdateRequest& r : main.asked) v.push_back(r.mode);
+    return v;
+  };
   CFundPlatformUnit u;
   ASSERT_EQ(1, u.Create(0, m_wnd.get(), 0, 0, 1000, 500, 0, 0));
   g_bFundBaseUpdated = 0;
   g_DataUpdateRequest.mode = 6;
   u.SwitchList(0);
-  EXPECT_EQ(std::vector<int>{2}, main.modes);
+  EXPECT_EQ(std::vector<int>{2}, modes());
   EXPECT_EQ(8, u.rowCount);   // the list is built after it
   g_DebugMode = 1;
   u.SwitchList(1);
   g_DebugMode = 0;
-  EXPECT_EQ(1u, main.modes.size());
+  EXPECT_EQ(1u, main.asked.size());
   g_bFundBaseUpdated = 1;
   u.SwitchList(2);
-  EXPECT_EQ(1u, main.modes.size());
+  EXPECT_EQ(1u, main.asked.size());
   g_bFundBaseUpdated = 0;
-  g_DataUpdateRequest = DataUpdateRequest{};
-  app->m_pMainWnd = old;
-  main.DestroyWindow();
 }

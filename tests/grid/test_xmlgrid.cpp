@@ -227,32 +227,9 @@ TEST_F(XmlGridTest, TheUnitsXmlModeTakesTheAreaAndAnswersTheRowsSecurity) {
   EXPECT_FALSE(::IsWindowVisible(wnd));
 }
 
-// A main window keeping the data updates it is asked for.
-class UpdateMain : public CWnd {
- public:
-  LRESULT WindowProc(UINT m, WPARAM w, LPARAM l) override {
-    if (m == WM_COMMAND && LOWORD(w) == 33659) asked.push_back(g_DataUpdateRequest);
-    return CWnd::WindowProc(m, w, l);
-  }
-  std::vector<DataUpdateRequest> asked;
-};
-
 TEST_F(XmlGridTest, AStaleCachedFileIsFetchedAgainBeforeItIsShown) {
-  static CWinApp* made = AfxGetApp() ? nullptr : new CWinApp("QelWTest");
-  (void)made;
-  CWinApp* app = AfxGetApp();
-  ASSERT_NE(nullptr, app);
-  UpdateMain main;
-  ASSERT_TRUE(main.CreateEx(0, AfxRegisterWndClass(0), "main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
-  struct MainFor {
-    CWinApp* app;
-    CWnd* old;
-    ~MainFor() {
-      app->m_pMainWnd = old;
-      g_DataUpdateRequest = DataUpdateRequest{};
-    }
-  } restore{app, app->m_pMainWnd};
-  app->m_pMainWnd = &main;
+  CUpdateRequestMain main;
+  ASSERT_NE(nullptr, main.GetSafeHwnd());
   g_HasXMLFunc = 1;
   ASSERT_NO_FATAL_FAILURE(MakeUnit());
   m_unit->ChangeList(-1, 6, FALSE, 0, TRUE, FALSE, TRUE);
