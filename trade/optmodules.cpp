@@ -3,7 +3,9 @@
 #include "trade/optmodules.h"
 
 #include <cstdio>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 
 #include "extlibs/ebraxon/ebraxonblock.h"
 #include "extlibs/wunsa/wunsa.h"
@@ -37,6 +39,8 @@ struct Loaded {
   State state = State::NotLoaded;
   HMODULE module = nullptr;
   OptModuleExitFn exit = nullptr;
+  // Entries looked up so far, misses included: some are asked for on every message.
+  std::unordered_map<std::string, void*> entries;
 };
 Loaded g_loaded[kOptModuleCount];
 OptModuleCallbacks g_callbacks{};
@@ -98,7 +102,12 @@ BOOL IsOptModulePresent(OptModuleId id) { return Valid(id) && g_loaded[id].state
 
 void* OptModuleEntry(OptModuleId id, const char* name) {
   if (!IsOptModulePresent(id) || name == nullptr) return nullptr;
-  return reinterpret_cast<void*>(GetProcAddress(g_loaded[id].module, name));
+  Loaded& l = g_loaded[id];
+  static std::mutex lock;   // callers on other threads than the UI's
+  std::lock_guard<std::mutex> hold(lock);
+  auto [it, added] = l.entries.try_emplace(name, nullptr);
+  if (added) it->second = reinterpret_cast<void*>(GetProcAddress(l.module, name));
+  return it->second;
 }
 
 const char* OptModuleState(OptModuleId id) {

@@ -85,10 +85,20 @@ TEST_F(OptModulesTest, RealModulesAreStartedAnsweredAndReleasedByTheirExitEntrie
   EXPECT_EQ(GetCtpJyStatus() & 1, 1);
   EXPECT_EQ(LoadMailDll(), 1);
   EXPECT_EQ(LoadMailDll(), 1);   // already loaded
+  // Entries are kept once looked up (a miss too) until the module goes, then asked for afresh.
+  EXPECT_EQ(OptModuleEntry(kOptStockPool, "NoSuchEntry"), nullptr);
+  EXPECT_EQ(OptModuleEntry(kOptStockPool, "NoSuchEntry"), nullptr);
+  void* exitEntry = OptModuleEntry(kOptStockPool, kOptModules[kOptStockPool].exit);
+  EXPECT_EQ(exitEntry, OptModuleEntry(kOptStockPool, kOptModules[kOptStockPool].exit));
   for (int i = 0; i < kOptModuleCount; ++i) FreeOptModule(static_cast<OptModuleId>(i));
   EXPECT_EQ(g_exits, kOptModuleCount);
+  EXPECT_EQ(OptModuleEntry(kOptStockPool, kOptModules[kOptStockPool].exit), nullptr);
+  ASSERT_TRUE(StartOptModule(kOptStockPool, 0));
+  EXPECT_NE(OptModuleEntry(kOptStockPool, kOptModules[kOptStockPool].exit), nullptr);
+  FreeOptModule(kOptStockPool);
+  EXPECT_EQ(g_exits, kOptModuleCount + 1);
   FreeOptModule(kOptFutures);   // a second release is a no-op
-  EXPECT_EQ(g_exits, kOptModuleCount);
+  EXPECT_EQ(g_exits, kOptModuleCount + 1);
 }
 
 TEST_F(OptModulesTest, AFileThatIsNotTheModuleFailsAndKeepsNothing) {
