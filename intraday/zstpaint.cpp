@@ -356,6 +356,9 @@ void ZST_UNIT::Paint(CDC* dc) {
   DrawCurves(dc);
   dc->RestoreDC(saved);
   DrawIntervalLines(dc, TRUE);
+  int entryY = -1;
+  DrawEntryPriceLine(dc, &entryY);
+  if (entryY >= 0) DrawEntryPriceLabel(dc, m_fEnteredPrice);
   PaintLowerInfoLine(dc, 0, TRUE);
 }
 
@@ -482,9 +485,8 @@ void ZST_UNIT::DrawGrid(CDC* dc) {
   const ZstAxisSessions& t = m_AxisSessions;
   const COLORREF dot = Scheme(1);
   const bool small = SmallChart();
-  // Horizontal rows. Waits for the trading module's keyboard price entry (its program-wide mode
-  // flag), which hides them.
-  {
+  // Horizontal rows, none while the keyboard price entry is on.
+  if (!g_bKeyPriceEntry) {
     auto row = [&](int y) {
       if (small)
         g_DrawToolkit.DrawDotLine(dc, L.stripLeft, y + 1, L.plotRight, y + 1, dot, 3);
