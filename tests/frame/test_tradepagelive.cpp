@@ -241,6 +241,37 @@ TEST_F(FrameTradePageLoggedOut, HiddenTradingPageAsksForTheLoginFirst) {
   EXPECT_FALSE(frame->GetAssistBar().IsWindowVisible());
 }
 
+// Module code 28 is the stock trading login: the login window without a trading login, nothing
+// once logged in.
+TEST_F(FrameTradePageLoggedOut, ModuleCode28RunsTheTradingLogin) {
+  QelTest::Pump();
+  Scope scope;
+  int logins = 0;
+  scope.AnswerDialog(CLogoDlgClassic::IDD, [&](CWnd* w) {
+    ++logins;
+    Press(w, IDCANCEL);
+  });
+  frame->OnModuleCommand(28, 0);
+  QelTest::Pump();
+  EXPECT_EQ(1, logins);
+  EXPECT_FALSE(frame->GetAssistBar().IsWindowVisible());
+}
+
+TEST_F(FrameTradePage, ModuleCode28AsksNothingOnceLoggedIn) {
+  QelTest::Pump();
+  ASSERT_TRUE(frame->AssistBarShowsPage(2));
+  Scope scope;
+  int logins = 0;
+  scope.AnswerDialog(CLogoDlgClassic::IDD, [&](CWnd* w) {
+    ++logins;
+    Press(w, IDCANCEL);
+  });
+  frame->OnModuleCommand(28, 0);
+  QelTest::Pump();
+  EXPECT_EQ(0, logins);
+  EXPECT_TRUE(frame->AssistBarShowsPage(2)) << "the page stays";
+}
+
 // F12 after a quotes-only start is stock trading: the trade login window takes the account and
 // the password the user types, logs in to the trading host and the trading page follows.
 TEST_F(FrameTradePageQuotesOnly, F12OpensTheTradeLoginAndItsLoginShowsTheTradingPage) {
