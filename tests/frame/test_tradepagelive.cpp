@@ -86,6 +86,18 @@ class FrameTradePage : public KeyGuyWindow {
                       [&](const std::vector<std::string>& x) { rows.push_back(x); });
     return rows;
   }
+  // Module code 28 with the login window cancelled: how often the window came.
+  int ModuleCode28Logins() {
+    Scope scope;
+    int logins = 0;
+    scope.AnswerDialog(CLogoDlgClassic::IDD, [&](CWnd* w) {
+      ++logins;
+      Press(w, IDCANCEL);
+    });
+    frame->OnModuleCommand(28, 0);
+    QelTest::Pump();
+    return logins;
+  }
   virtual bool LogsIn() const { return true; }
   virtual bool HidesFace() const { return false; }
   SimHosts hosts;
@@ -245,30 +257,14 @@ TEST_F(FrameTradePageLoggedOut, HiddenTradingPageAsksForTheLoginFirst) {
 // once logged in.
 TEST_F(FrameTradePageLoggedOut, ModuleCode28RunsTheTradingLogin) {
   QelTest::Pump();
-  Scope scope;
-  int logins = 0;
-  scope.AnswerDialog(CLogoDlgClassic::IDD, [&](CWnd* w) {
-    ++logins;
-    Press(w, IDCANCEL);
-  });
-  frame->OnModuleCommand(28, 0);
-  QelTest::Pump();
-  EXPECT_EQ(1, logins);
+  EXPECT_EQ(1, ModuleCode28Logins());
   EXPECT_FALSE(frame->GetAssistBar().IsWindowVisible());
 }
 
 TEST_F(FrameTradePage, ModuleCode28AsksNothingOnceLoggedIn) {
   QelTest::Pump();
   ASSERT_TRUE(frame->AssistBarShowsPage(2));
-  Scope scope;
-  int logins = 0;
-  scope.AnswerDialog(CLogoDlgClassic::IDD, [&](CWnd* w) {
-    ++logins;
-    Press(w, IDCANCEL);
-  });
-  frame->OnModuleCommand(28, 0);
-  QelTest::Pump();
-  EXPECT_EQ(0, logins);
+  EXPECT_EQ(0, ModuleCode28Logins());
   EXPECT_TRUE(frame->AssistBarShowsPage(2)) << "the page stays";
 }
 
