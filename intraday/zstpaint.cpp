@@ -280,6 +280,8 @@ int ZST_UNIT::CursorPriceY(double x) const {
 // ---- The paint cycle ----------------------------------------------------------------------------
 
 void ZST_UNIT::PaintPicture(CDC* dc) {
+  // No keyboard price entry on a chart of a market's own sessions.
+  if (m_bExtSecurity && g_bKeyPriceEntry) LeaveKeyPriceEntry();
   dc->FillSolidRect(&m_rcLocal, Scheme(kSlotBack));
   dc->SetBkMode(TRANSPARENT);
   CFont* oldFont = g_DrawToolkit.SelectFont(dc, 1);

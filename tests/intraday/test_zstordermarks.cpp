@@ -632,4 +632,8 @@ TEST_F(KeyPriceEntry, TheEntryHidesTheGridRowsAndDrawsItsPriceLine) {
   for (int lx = 2; lx < 50 && !label; ++lx)
     for (int ly = y - 15; ly < y - 2 && !label; ++ly) label = Pixel(u.last, lx, ly) != Pixel(u.last, 1, 1);
   EXPECT_TRUE(label);
+  // A chart of a market with its own sessions leaves the entry.
+  u.m_bExtSecurity = 1;
+  u.Paint();
+  EXPECT_FALSE(g_bKeyPriceEntry);
 }
