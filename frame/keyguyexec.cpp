@@ -6,10 +6,12 @@
 #include <string>
 #include <strings.h>
 
+#include "app/editions.h"
 #include "app/manifest.h"
 #include "app/rightsrecord.h"
 #include "app/settings/periodtable.h"
 #include "app/settings/usersettings.h"
+#include "app/util/appmsgbox.h"
 #include "datastore/hqdatamgr.h"
 #include "formula/keyfunctable.h"
 #include "frame/frameutil.h"
@@ -19,6 +21,7 @@
 #include "info/openers/urlopen.h"
 #include "info/views/f10view.h"
 #include "info/views/pendingpages.h"
+#include "login/accountkinds.h"
 #include "login/userrights.h"
 #include "sectors/blocks/customblocks.h"
 #include "units/comview.h"
@@ -199,10 +202,17 @@ int ExecKeyGuyResult(int kind, const char* code, int skip) {
       OpenURL(g_pMainFrame ? g_pMainFrame->GetSafeHwnd() : nullptr, link.c_str(), 1, 0, 0);
       return 0;
     }
-    case 13:
-      // Waits for the futures plug-in's trading: its order entry (not present; IsCtpJyLogin is
-      // never true without it).
+    case 13: {
+      // A futures quick order needs the futures login first.
+      if (!IsCtpJyLogin()) {
+        const std::string text = std::string(g_QHPreName) + GetRightsDenyText(1111);
+        AppMessageBox(g_pMainFrame ? g_pMainFrame->GetSafeHwnd() : nullptr, text.c_str(), MB_OK | MB_ICONWARNING);
+        return 0;
+      }
+      // Waits for the futures plug-in's trading: its quick-order entry (the plug-in registers
+      // none).
       return 0;
+    }
     default:
       return 0;
   }

@@ -14,13 +14,16 @@
 #include "comm/sync/timedrefresh.h"
 #include "commdlg/blockdlgs.h"
 #include "datastore/hqdatamgr.h"
+#include "extlibs/jelk/jelk.h"
 #include "formula/hostcallbacks.h"
 #include "frame/framewndproc.h"
+#include "frame/infocmds.h"
 #include "frame/mainframe.h"
 #include "app/settings/usersettings.h"
 #include "frame/viewhelpers.h"
 #include "login/accountkinds.h"
 #include "sectors/blocks/customblocks.h"
+#include "trade/modulehost.h"
 #include "units/frameservices.h"
 #include "units/viewmanager.h"
 
@@ -192,8 +195,14 @@ LRESULT CMainFrame::OnModuleCommand(WPARAM wParam, LPARAM lParam) {
     case 52:
       ReadRunType();
       return 0;
+    case 28:
+      // The stock trading login: stock trading (33002) logs in first, then shows its page.
+      if (TradingEnabled() && g_ModuleEntry.pJelk_GetJyStatus &&
+          !(g_ModuleEntry.pJelk_GetJyStatus(nullptr, nullptr, 0) & JELK_STATUS_LOGGED_IN))
+        PostMessage(WM_COMMAND, 33002, 0);
+      return 0;
     default:
-      // Waits for the trade login and logout (28, 29) and the home page script (55).
+      // Waits for the trade-login-changed step of the logout (29) and the home page script (55).
       return 0;
   }
 }

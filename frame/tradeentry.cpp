@@ -398,7 +398,7 @@ void CMainFrame::OnBackToQuotes() {
   if (TradingEnabled() && m_wndAssistBar.GetSafeHwnd() && m_wndAssistBar.IsWindowVisible() &&
       g_ModuleEntry.pJelk_BeforeHideWT)
     g_ModuleEntry.pJelk_BeforeHideWT();
-  // Waits for the news views: the information tree's hide (6434 with 25) while a CCjzxView is
+  // Waits for the information trees: their hide (6434 with 25) while a news view (CCjzxView) is
   // active.
   PostMessage(2128, 2, 0);
   CView* v = g_ViewManager.m_pActiveView;

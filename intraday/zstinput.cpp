@@ -2,6 +2,7 @@
 // commands, the interval selection, the cross-hair under the mouse, the breakout-line drags and
 // the zoom drag with its menu.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -116,6 +117,11 @@ void ZST_UNIT::ShowMessage(const char* text, UINT type) {
   AppMessageBox(view ? view->GetSafeHwnd() : nullptr, text, type);
 }
 
+int ZST_UNIT::AskMessage(const char* text, UINT type) {
+  CWnd* view = GetView();
+  return AppMessageBox(view ? view->GetSafeHwnd() : nullptr, text, type);
+}
+
 bool ZST_UNIT::InPlot(int x, int y) const {
   const ZstLayout& L = m_Layout;
   return x > L.plotLeft && x < L.plotRight && y > L.plotTop && y < L.plotBottom;
@@ -137,8 +143,11 @@ LRESULT ZST_UNIT::OnKeyDown(UINT key) {
       return 1;
     case VK_RETURN:
       if (shift) return 1;   // waits for the main frame's tree bar pages (2259)
-      // Waits for the trading module's keyboard price entry (its program-wide mode flag): Enter
-      // places nothing here.
+      if (g_bKeyPriceEntry && m_fEnteredPrice > 0.0001f) {
+        PlaceEntryPriceOrder();
+        PaintCycle();
+        return 1;
+      }
       if (m_bCursorOn || InCompositeView() || m_bHistoryDialog) {
         if (m_bCursorOn && m_bCursorDrawn) {
           const int clock = XToClockMinute(m_nCrossX);
@@ -165,6 +174,11 @@ LRESULT ZST_UNIT::OnKeyDown(UINT key) {
         PostViewCommand(kCmdLineToolOff);
         return 1;
       }
+      if (g_bKeyPriceEntry) {
+        LeaveKeyPriceEntry();
+        PaintCycle();
+        return 1;
+      }
       return 0;
     case VK_SPACE:
       IntervalSelect();
@@ -185,6 +199,14 @@ LRESULT ZST_UNIT::OnKeyDown(UINT key) {
       return 1;
     case VK_UP:
     case VK_DOWN:
+      if (g_bKeyPriceEntry) {
+        // One price step of the security's decimals.
+        const double step = std::pow(10.0, -m_nDecimals);
+        const double price = m_fEnteredPrice + (key == VK_UP ? step : -step);
+        m_fEnteredPrice = static_cast<float>(std::max(0.0, price));
+        PaintCycle();
+        return 1;
+      }
       if (ctrl) return OnUnitCommand(key == VK_UP ? kCmdFewer : kCmdMore, 0);
       return CUnitBase::UnitProc(kUmKeyDown, key, 0);
     case VK_DELETE:
@@ -497,6 +519,11 @@ LRESULT ZST_UNIT::OnMouse(UINT message, UINT flags, CPoint vp) {
       if (m_nStyle >= 50) return 1;
       if (p == m_LastPoint) return 1;
       m_LastPoint = p;
+      if (g_bKeyPriceEntry) {
+        m_fEnteredPrice = static_cast<float>(PriceAtY(p.y));
+        PaintCycle();
+        return 1;
+      }
       if (OnSelfLineMove(p.x, p.y)) return 1;
       if (m_bZoomDrag && m_ZoomStart.x >= 0) {
         CWnd* view = GetView();
@@ -536,6 +563,22 @@ LRESULT ZST_UNIT::OnMouse(UINT message, UINT flags, CPoint vp) {
       return 1;
     }
     case WM_LBUTTONDOWN:
+      if (g_bKeyPriceEntry && m_fEnteredPrice > 0.0001f) {
+        // The click orders at the entered price; the order's price is kept for the chart.
+        const float price = m_fEnteredPrice;
+        int kind = -1;
+        if (PlaceEntryPriceOrder(&kind) && (kind == 0 || kind == 1) && m_pStock) {
+          ZstQuickOrderPrice q;
+          q.market = static_cast<BYTE>(m_pStock->nMarket);
+          std::snprintf(q.code, sizeof q.code, "%s", m_pStock->Code);
+          q.kind = 0;
+          q.side = static_cast<SHORT>(kind);
+          q.price = price;
+          g_ZstQuickOrders.push_back(q);
+        }
+        PaintCycle();
+        return 1;
+      }
       if (m_bOrderPlacing) return 1;   // the order is placed when the button comes up
       if (m_nBreakoutPlacing) {
         // The click fixes the placed line at its price.
@@ -672,13 +715,16 @@ LRESULT ZST_UNIT::OnMouse(UINT message, UINT flags, CPoint vp) {
       return 1;
     case WM_LBUTTONDBLCLK:
       if (m_nStyle >= 50) return 1;
-      // An open order's mark: its cancel through the trading side. Waits for the trading module's
-      // re-order offer after a cancel ("撤单成功,是否换价位在原单的帐号上重新委托?").
+      // An open order's mark: its cancel through the trading side, and the order offered again
+      // once it is cancelled.
       if (const int mark = OrderMarkAt(p); mark >= 0) {
         const int state = GetOrderState(mark);
-        if (state == 1 || state == 2) {
+        if ((state == 1 || state == 2) && g_TradeCallbacks.cancelDialog) {
           m_nSelectedOrder = mark;
-          OrderMarkCommand(kZstCmdCancelOrder);
+          const OrderMark order = m_Orders[static_cast<size_t>(mark)];
+          CWnd* view = GetView();
+          if (g_TradeCallbacks.cancelDialog(view ? view->GetSafeHwnd() : nullptr, &order.record, 1))
+            OfferReorder(order);
         }
         return 1;
       }

@@ -19,6 +19,9 @@
 #include "units/unitmsg.h"
 
 ZstCopiedOrder g_ZstCopiedOrder;
+BOOL g_bZstReorderQuestion = TRUE;
+
+const char* const kZstReorderText = "撤单成功,是否换价位在原单的帐号上重新委托?";
 
 const char* const kZstOrderCopiedText = "复制成功,请点击右键,选择[粘贴委托单]\r\n注:只能复制成当前帐号的委托单";
 const char* const kZstNoCopiedOrderText = "请先选中一个委托单,点右键选择[复制委托单],再进行粘贴";
@@ -293,6 +296,7 @@ LRESULT ZST_UNIT::OrderMarkCommand(UINT command) {
       if (selected && g_TradeCallbacks.cancelDialog)
         g_TradeCallbacks.cancelDialog(owner, &m_Orders[static_cast<size_t>(m_nSelectedOrder)].record, 1);
       return 1;
+      return 1;
     default:
       return 0;
   }
@@ -354,4 +358,71 @@ std::string ZST_UNIT::OrderMarkTip(CPoint p) const {
     return text;
   }
   return {};
+}
+
+// ---- Keyboard price entry ---------------------------------------------------------------------
+
+void ZST_UNIT::OfferReorder(const OrderMark& order) {
+  if (!g_TradeCallbacks.offersReorder || !g_bZstReorderQuestion || !m_pStock) return;
+  if (AskMessage(kZstReorderText, MB_YESNO | MB_ICONQUESTION) != IDYES) {
+    g_bZstReorderQuestion = FALSE;
+    return;
+  }
+  KeyboardOrderRecord& r = m_KeyOrder;
+  std::memset(&r, 0, sizeof r);
+  r.nSide = static_cast<int16_t>(order.side);
+  r.nMarket = m_pStock->nMarket;
+  std::snprintf(r.szCode, sizeof r.szCode, "%.*s", static_cast<int>(sizeof order.record.code),
+                order.record.code);
+  std::snprintf(r.szOrderNo, sizeof r.szOrderNo, "%.*s", static_cast<int>(sizeof order.record.orderNo),
+                order.record.orderNo);
+  GetTradeAccountId(r.szAccount, sizeof r.szAccount);
+  r.fPrice = order.price;
+  r.nQuantity = std::max(0, order.ordered - order.filled);
+  m_fEnteredPrice = order.price;
+  g_bKeyPriceEntry = TRUE;
+  PaintCycle();
+}
+
+void ZST_UNIT::LeaveKeyPriceEntry() {
+  std::memset(&m_KeyOrder, 0, sizeof m_KeyOrder);
+  m_KeyOrder.nSide = -1;
+  g_bKeyPriceEntry = FALSE;
+}
+
+BOOL ZST_UNIT::PlaceEntryPriceOrder(int* kind) {
+  int taken = -1;
+  BOOL ok = FALSE;
+  if (m_pStock && g_TradeCallbacks.priceOrder) {
+    const CString price = DoubleToStr(m_fEnteredPrice, m_nDecimals);
+    const KeyboardOrderRecord record = m_KeyOrder;
+    ok = g_TradeCallbacks.priceOrder(m_pStock->nMarket, m_pStock, m_pStock->Code, price.GetString(),
+                                     &taken, &record) != 0;
+  }
+  LeaveKeyPriceEntry();
+  if (kind) *kind = ok ? taken : -1;
+  return ok;
+}
+
+void ZST_UNIT::DrawEntryPriceLine(CDC* dc, int* y) {
+  if (y) *y = -1;
+  if (!g_bKeyPriceEntry || m_fEnteredPrice <= 0.0001f) return;
+  const ZstLayout& L = m_Layout;
+  const int at = std::clamp(PriceToPlotY(m_fEnteredPrice), L.plotTop, L.priceBottom);
+  const int old = dc->SetROP2(R2_XORPEN);
+  g_DrawToolkit.DrawDotLine(dc, L.plotLeft, at, L.plotRight, at, Scheme(0) ^ Scheme(7), 2);
+  dc->SetROP2(old);
+  if (y) *y = at;
+}
+
+void ZST_UNIT::DrawEntryPriceLabel(CDC* dc, double price) {
+  if (price <= 0.0001) return;
+  const ZstLayout& L = m_Layout;
+  const int y = std::clamp(PriceToPlotY(price), L.plotTop, L.priceBottom);
+  CString text = DoubleToStr(price, m_nDecimals);
+  text.Trim();
+  CFont* old = g_DrawToolkit.SelectFont(dc, 1);
+  CRect box(0, y - 17, 55, y - 1);
+  dc->DrawText(text, &box, DT_LEFT | DT_SINGLELINE | DT_VCENTER);
+  g_DrawToolkit.RestoreFont(dc, old);
 }

@@ -280,6 +280,8 @@ int ZST_UNIT::CursorPriceY(double x) const {
 // ---- The paint cycle ----------------------------------------------------------------------------
 
 void ZST_UNIT::PaintPicture(CDC* dc) {
+  // No keyboard price entry on a chart of a market's own sessions.
+  if (m_bExtSecurity && g_bKeyPriceEntry) LeaveKeyPriceEntry();
   dc->FillSolidRect(&m_rcLocal, Scheme(kSlotBack));
   dc->SetBkMode(TRANSPARENT);
   CFont* oldFont = g_DrawToolkit.SelectFont(dc, 1);
@@ -356,6 +358,9 @@ void ZST_UNIT::Paint(CDC* dc) {
   DrawCurves(dc);
   dc->RestoreDC(saved);
   DrawIntervalLines(dc, TRUE);
+  int entryY = -1;
+  DrawEntryPriceLine(dc, &entryY);
+  if (entryY >= 0) DrawEntryPriceLabel(dc, m_fEnteredPrice);
   PaintLowerInfoLine(dc, 0, TRUE);
 }
 
@@ -482,9 +487,8 @@ void ZST_UNIT::DrawGrid(CDC* dc) {
   const ZstAxisSessions& t = m_AxisSessions;
   const COLORREF dot = Scheme(1);
   const bool small = SmallChart();
-  // Horizontal rows. Waits for the trading module's keyboard price entry (its program-wide mode
-  // flag), which hides them.
-  {
+  // Horizontal rows, none while the keyboard price entry is on.
+  if (!g_bKeyPriceEntry) {
     auto row = [&](int y) {
       if (small)
         g_DrawToolkit.DrawDotLine(dc, L.stripLeft, y + 1, L.plotRight, y + 1, dot, 3);

@@ -16,6 +16,7 @@ ZST_UNIT::ZST_UNIT(const UnitCreateInfo* info, bool multiSecurity) : CZstChart(i
     m_pListStrip = &m_ListBar.m_Strip;
     m_bListStrip = 1;
   }
+  m_KeyOrder.nSide = -1;
   // The marks' tooltip waits for chart trading's order marks.
   // The general tooltip is made with the first hover over a view window.
 }

@@ -93,6 +93,10 @@ struct ZstCopiedOrder {
   int quantity = 0;
 };
 extern ZstCopiedOrder g_ZstCopiedOrder;
+// The re-order question after a cancel from a chart ("撤单成功,是否换价位在原单的帐号上重新委托?"):
+// on until the user answers No, for the rest of the run.
+extern BOOL g_bZstReorderQuestion;
+extern const char* const kZstReorderText;
 // Picture p of the order marks at (x, y), 12 x 12: 0/1 buy/sell with nothing filled, 2/3 all
 // filled (and the deals), 6/7 partly filled.
 void DrawZstOrderPicture(CDC* dc, int x, int y, int picture);
@@ -267,6 +271,8 @@ class ZST_UNIT : public CZstChart {
   UINT ToolBarCommandAt(CPoint p) const;
   // The error or warning box of the unit.
   virtual void ShowMessage(const char* text, UINT type);
+  // A question box over the view: the button the user chose.
+  virtual int AskMessage(const char* text, UINT type);
 
   // ---- State.
   ZstLayout m_Layout;
@@ -370,6 +376,20 @@ class ZST_UNIT : public CZstChart {
   std::string OrderMarkTip(CPoint p) const;
   // Commands 34056 to 34061; 0 for another command.
   LRESULT OrderMarkCommand(UINT command);
+  // ---- Keyboard price entry (program-wide g_bKeyPriceEntry).
+  // The order of the keyboard-order record at the entered price through the trading side's
+  // price-order callback; the record and the entry are cleared. TRUE when the callback took it.
+  BOOL PlaceEntryPriceOrder(int* kind = nullptr);
+  // Leaves the entry: the record emptied, the program-wide flag cleared.
+  void LeaveKeyPriceEntry();
+  // The dotted XOR line at the entered price (its y out, -1 when not drawn) and the price's label
+  // in the left axis.
+  void DrawEntryPriceLine(CDC* dc, int* y);
+  void DrawEntryPriceLabel(CDC* dc, double price);
+  // Offers the cancelled order again (keyboard price entry at its price) when the trading module
+  // offers it and the question is on.
+  void OfferReorder(const OrderMark& order);
+  KeyboardOrderRecord m_KeyOrder{};   // nSide -1: empty
  private:
   void DrawLineOrders(CDC* dc);
   int LineOrderAt(CPoint unitPoint) const;

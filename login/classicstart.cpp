@@ -315,8 +315,8 @@ int CLogoDlgClassic::StartTradeLogin(int wparam, short kind, const CString& acco
   // Before the call: the companion message fetcher is told to end, and the information library's
   // message box is told. Posted, so that a window that does not answer cannot hold the login.
   if (g_LoginCfg.bAlongJy && g_uExitGetmsgMsg) ::PostMessage(HWND_BROADCAST, g_uExitGetmsgMsg, 1, 0);
-  // Waits for the broker run module (QS_BeforeLoginJY (0)) and the messaging module (its
-  // pending-login flag), neither of which is in this system.
+  // Waits for the broker run module (QS_BeforeLoginJY (0)) and the instant-messaging module (its
+  // pending-login flag).
   if (EmbUiSettings.HasMsgBox) INFO_NotifyMsgBox(1, 1);
   int ok = HandTradeLogin(&rec, 1, kind27);
   WipeRecord(&rec);

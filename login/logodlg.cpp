@@ -186,7 +186,7 @@ void CLogoDlg::OnShowWindow(BOOL bShow, UINT nStatus) {
   m_bFirstShow = 0;
   bool autoLogin = (UserSettings.AutoLogo || g_bAutoConnect) != 0;
   if (m_road.m_bAutoOK || autoLogin) PostMessage(WM_COMMAND, IDOK, 0);
-  // Waits for the broker-edition modules: the account taken from the trade module (timer 259).
+  // Waits for the broker run module: the account taken from the trade module (timer 259).
 }
 
 // ---- Host and settings commands.

@@ -8,6 +8,7 @@
 
 TradeCallbacks g_TradeCallbacks;
 BOOL g_bHideFilledOrderMarks = FALSE;
+BOOL g_bKeyPriceEntry = FALSE;
 CChartOrderTable g_ChartOrderTable;
 CPositionTable g_PositionTable;
 

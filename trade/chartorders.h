@@ -53,7 +53,21 @@ struct PositionTableRecord {
   int16_t nCount;
   PositionItem items[kPositionItems];
 };
+// The keyboard-order record of an intraday chart (112 bytes): the order that the keyboard price
+// entry places again at the price the user picks; side -1 while it is empty.
+struct KeyboardOrderRecord {
+  int16_t nSide;         // +0  0 buy, 1 sell, -1 empty
+  int16_t nMarket;       // +2
+  char szCode[10];       // +4
+  char szAccount[32];    // +14 the account of the order
+  char szOrderNo[21];    // +46 the order it replaces
+  float fPrice;          // +67 the order's price
+  int32_t nQuantity;     // +71 the quantity still open when it was cancelled
+  BYTE reserved[37];     // +75
+};
 #pragma pack(pop)
+static_assert(sizeof(KeyboardOrderRecord) == 112);
+static_assert(offsetof(KeyboardOrderRecord, fPrice) == 67);
 static_assert(sizeof(ChartOrderItem) == 93);
 static_assert(sizeof(ChartOrderGroup) == 4677);
 static_assert(offsetof(ChartOrderGroup, nCount) == 25);
@@ -75,10 +89,15 @@ struct TradeCallbacks {
   int (*chartState)() = nullptr;
   // (view, order, 1): the order-cancel dialog.
   int (*cancelDialog)(HWND view, const void* order, int flag) = nullptr;
+  // The module offers to place a cancelled order again at another price.
+  BOOL offersReorder = FALSE;
 };
 extern TradeCallbacks g_TradeCallbacks;
 // Program-wide switch: the chart hides the marks of filled orders.
 extern BOOL g_bHideFilledOrderMarks;
+// Program-wide keyboard price entry, set by the trading side: the intraday charts' entered price
+// follows the arrow keys and the mouse, and Enter or a click orders at it.
+extern BOOL g_bKeyPriceEntry;
 
 constexpr int kChartOrderPlaced = 13;   // the chart-order callback's code
 

@@ -153,6 +153,19 @@ int GetCtpJyStatus() {
   return fn ? fn(0, 0, 0) : 0;
 }
 
+bool HasCtpJyStatus() { return OptModuleEntry(kOptFutures, "CTP_GetJyStatus") != nullptr; }
+
+bool GetCtpJyLink(std::string* host, int* port) {
+  using Fn = int (*)(char*, int, int*);
+  auto fn = reinterpret_cast<Fn>(OptModuleEntry(kOptFutures, "CTP_GetJyLink"));
+  char h[128] = {};
+  int p = 0;
+  if (!fn || !fn(h, sizeof h, &p)) return false;
+  if (host) *host = h;
+  if (port) *port = p;
+  return true;
+}
+
 int CtpMainProcessLogin(int function, const void* block, int len, void* answer, int* answerLen, int flag) {
   using Fn = int (*)(int, const void*, int, void*, int*, int);
   auto fn = reinterpret_cast<Fn>(OptModuleEntry(kOptFutures, "CTP_MainProcessLogin"));

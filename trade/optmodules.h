@@ -81,6 +81,10 @@ IFetchData* OpenFetchData(HWND wnd, UINT message);
 void CloseFetchData(IFetchData* handle);
 // The futures plug-in's status bits (bit 0 logged in); 0 without it.
 int GetCtpJyStatus();
+// The futures plug-in is there with its status entry.
+bool HasCtpJyStatus();
+// The broker host and port of the futures plug-in's open link; false without one.
+bool GetCtpJyLink(std::string* host, int* port);
 // The futures plug-in's login entry (function, block, length, answer, answer length in and out,
 // flag): its result, 0 without the plug-in or the entry.
 int CtpMainProcessLogin(int function, const void* block, int len, void* answer, int* answerLen, int flag);

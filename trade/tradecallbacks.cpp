@@ -9,10 +9,12 @@
 #include <cstring>
 #include <map>
 
+#include "app/appdirs.h"
 #include "app/util/appmsgbox.h"
 #include "datastore/classify/boardindex.h"
 #include "datastore/classify/stockclass.h"
 #include "extlibs/jelk/jelkrecords.h"
+#include "platform/sys/profile.h"
 #include "records/stockrecs.h"
 #include "trade/handover.h"
 #include "trade/modulehost.h"
@@ -54,6 +56,23 @@ int OrderCallback(int side, int, int market, const void* sec, const char* code, 
   // A sent order is placed by the page only once the user confirms it there.
   const TradeCallScope busy;
   return g_ModuleEntry.pJelk_PageOrder(&o);
+}
+
+// (market, record, code, price text, kind out, keyboard-order record): the order of the record
+// again at the price, handed to the trade page as a flash order (placed once the user confirms
+// it there); *kind the side ordered.
+int PriceOrderCallback(int market, const void* sec, const char* code, const char* price, int* kind,
+                       const void* keyboardOrder) {
+  if (!keyboardOrder || !code || !*code || !price || !g_ModuleEntry.pJelk_PageOrder) return 0;
+  KeyboardOrderRecord r;
+  std::memcpy(&r, keyboardOrder, sizeof r);
+  const int side = r.nSide, quantity = r.nQuantity;
+  if ((side != 0 && side != 1) || quantity <= 0) return 0;
+  char volume[16];
+  std::snprintf(volume, sizeof volume, "%d", quantity);
+  if (!OrderCallback(side, -1, market, sec, code, price, volume, kOrderSend)) return 0;
+  if (kind) *kind = side;
+  return 1;
 }
 
 // (view, today's order record, 1): asks, then cancels the order at the broker.
@@ -102,8 +121,11 @@ int ChartOrder(int code, ChartOrderItem* item, int size, const void*) {
 void InstallTradeCallbacks(void (*showPage)()) {
   g_showPage = showPage;
   g_TradeCallbacks.order = &OrderCallback;
-  // The price order has no caller in the charts: it stays unset.
-  g_TradeCallbacks.priceOrder = nullptr;
+  g_TradeCallbacks.priceOrder = &PriceOrderCallback;
+  // user.ini [Trans] ReOrderAfterCancel: a cancel from a chart offers the order again (off).
+  char ini[MAX_PATH + 16];
+  std::snprintf(ini, sizeof ini, "%suser.ini", g_UserDir);
+  g_TradeCallbacks.offersReorder = GetPrivateProfileInt("Trans", "ReOrderAfterCancel", 0, ini) != 0;
   g_TradeCallbacks.chartOrder = &ChartOrder;
   g_TradeCallbacks.chartState = &ChartState;
   g_TradeCallbacks.cancelDialog = &CancelDialog;

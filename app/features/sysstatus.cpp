@@ -23,6 +23,7 @@
 #include "datastore/localdates.h"
 #include "extlibs/ostrid/ostrid.h"
 #include "trade/handover.h"
+#include "trade/optmodules.h"
 #include "platform/ctl/commdlg.h"
 #include "platform/ctl/commonctl.h"
 #include "platform/ctl/ctlmsgmap.h"
@@ -89,6 +90,13 @@ std::string TradeStatusText(int bits, const char* account, const char* host, int
   std::string last = lastAccount ? lastAccount : "";
   if (last.size() < 2) return "交易未登录";
   return "交易未登录 上次帐号[" + MaskAccount(last) + "]";
+}
+
+std::vector<std::string> FuturesStatusTexts(int bits, const char* account, const char* host, int port) {
+  if (!(bits & 1)) return {"交易未登录"};
+  std::vector<std::string> texts{(bits & 2) ? std::string("交易已锁定") : F("[%s]登录", account ? account : "")};
+  texts.push_back(host && *host ? F("连接%s[%d]", host, port) : std::string());
+  return texts;
 }
 
 std::string DateRangeText(LONG first, LONG last) {
@@ -161,10 +169,19 @@ std::vector<SysStatusRow> BuildSysStatusRows() {
     char host[128] = {};
     int port = 0;
     if (g_ModuleEntry.pJelk_GetJyLink) g_ModuleEntry.pJelk_GetJyLink(host, sizeof host, &port);
-    add(0, "交易系统", TradeStatusText(bits, account, host, port, g_LoginCfg.szUserName));
+    add(0, g_CTPWTVersion ? "证券交易" : "交易系统", TradeStatusText(bits, account, host, port, g_LoginCfg.szUserName));
   }
-  // Waits for the futures plug-in's trading, the trading-platform engine and the login's account
-  // record (user level and branch).
+  if (g_CTPWTVersion && HasCtpJyStatus()) {
+    std::string account, name, host;
+    int port = 0;
+    const int bits = GetCtpJyStatus();
+    GetCtpJyInfo(&account, &name);
+    if (!GetCtpJyLink(&host, &port)) host.clear();
+    for (const std::string& text : FuturesStatusTexts(bits, account.c_str(), host.c_str(), port))
+      add(0, g_QHPreName, text);
+  }
+  // Waits for the trading-platform engine (its proxy host) and the login's account record (user
+  // level and branch).
   if (UserSettings.NetCondition == 0) add(1, "初始分析数据设置", "低速上网流量网络,有些数据可能维护不全面");
   if (g_backwardAdjust && g_backwardAdjust()) add(1, "当前复权处理", "设置成后复权,最新分析数据不动态维护");
   const StockInfo* sh = Find("000001", 1);

@@ -27,6 +27,9 @@ std::vector<SysStatusRow> BuildSysStatusRows();
 std::string MaskAccount(const std::string& account);
 std::string TradeStatusText(int bits, const char* account, const char* host, int port,
                             const char* lastAccount);
+// The futures trading rows' texts of the futures plug-in's status bits: "交易未登录", or the login
+// ("[%s]登录", "交易已锁定") and the connection ("连接%s[%d]", empty without a host).
+std::vector<std::string> FuturesStatusTexts(int bits, const char* account, const char* host, int port);
 // "%ld-%ld" of a local file's first and last date, "--" without the file.
 std::string DateRangeText(LONG first, LONG last);
 

@@ -26,6 +26,9 @@ namespace {
 constexpr int kAnswerWaitSeconds = 60;
 
 CAccountLink g_link;   // the logged-in account, with its name at the broker
+// The broker the link was opened to (read on the UI thread, as the login writes it).
+std::string g_linkHost;
+int g_linkPort = 0;
 std::string g_ini;      // set by Ebraxon_Init
 
 jobwire::Answer Call(uint16_t function, std::vector<jobwire::Field> fields) {
@@ -124,6 +127,8 @@ int Login(const void* block, int len, void* answer, int* answerLen) {
     return 0;
   }
   if (std::shared_ptr<CBrokerLink> old = g_link.Install(std::move(link), account, a.Get(0, 124))) old->Close();
+  g_linkHost = broker->host;
+  g_linkPort = broker->port;
   return 1;
 }
 
@@ -296,10 +301,20 @@ QEL_EXPORT int Ebraxon_Init(const char* programDir, const char*, int, const void
 QEL_EXPORT void Ebraxon_Exit() {
   ebraxon::ForgetPage();
   if (std::shared_ptr<CBrokerLink> link = g_link.Take()) link->Close();
+  g_linkHost.clear();
+  g_linkPort = 0;
 }
 
 // Bit 0: logged in (and, after a loss, connecting again).
 QEL_EXPORT int CTP_GetJyStatus(int, int, int) { return g_link.IsOpen() ? 1 : 0; }
+
+// The broker's host and port of the open link; empty and 0 (and 0 returned) without one.
+QEL_EXPORT int CTP_GetJyLink(char* host, int hostSize, int* port) {
+  const bool on = g_link.IsOpen();
+  if (host && hostSize > 0) std::snprintf(host, static_cast<size_t>(hostSize), "%s", on ? g_linkHost.c_str() : "");
+  if (port) *port = on ? g_linkPort : 0;
+  return on ? 1 : 0;
+}
 
 // The logged-in account (at most 49 characters) and its name at the broker (at most 40), each
 // with its zero; empty texts while not logged in.

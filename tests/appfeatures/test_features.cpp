@@ -263,6 +263,11 @@ TEST(StatusTexts, AccountMaskTradeStatusAndRanges) {
   EXPECT_EQ("交易已锁定 连接h[7]", TradeStatusText(3, "x", "h", 7, ""));
   EXPECT_EQ("[x]登录 连接h[7]", TradeStatusText(1, "x", "h", 7, ""));
   EXPECT_EQ("交易已登录 线路重连", TradeStatusText(9, "x", "h", 7, ""));
+  using Texts = std::vector<std::string>;
+  EXPECT_EQ(Texts{"交易未登录"}, FuturesStatusTexts(0, "F1", "h", 7));
+  EXPECT_EQ((Texts{"[F1]登录", "连接h[7]"}), FuturesStatusTexts(1, "F1", "h", 7));
+  EXPECT_EQ((Texts{"交易已锁定", "连接h[7]"}), FuturesStatusTexts(3, "F1", "h", 7));
+  EXPECT_EQ((Texts{"[F1]登录", ""}), FuturesStatusTexts(1, "F1", "", 0));
   EXPECT_EQ("--", DateRangeText(0, 0));
   EXPECT_EQ("20230103-20240104", DateRangeText(20230103, 20240104));
 }
@@ -373,6 +378,23 @@ TEST_F(FeaturesTest, TradingStatusRowNamesTheLinkOfTheLogin) {
     return 1;
   };
   EXPECT_EQ(value(), "[880001]登录 连接10.0.0.8[7708]");
+  // In the futures trading mode the stock trading row is "证券交易"; without the futures
+  // plug-in there is no futures row.
+  const int savedCtp = g_CTPWTVersion;
+  char savedPre[sizeof g_QHPreName];
+  std::memcpy(savedPre, g_QHPreName, sizeof savedPre);
+  std::strcpy(g_QHPreName, "期货期权交易");
+  g_CTPWTVersion = 1;
+  bool stock = false, futures = false;
+  for (const SysStatusRow& r : BuildSysStatusRows()) {
+    stock = stock || (r.label == "证券交易" && r.value == "[880001]登录 连接10.0.0.8[7708]");
+    futures = futures || r.label == g_QHPreName;
+  }
+  EXPECT_TRUE(stock);
+  EXPECT_FALSE(futures);
+  EXPECT_EQ(value(), "(none)");
+  g_CTPWTVersion = savedCtp;
+  std::memcpy(g_QHPreName, savedPre, sizeof savedPre);
   g_ModuleEntry = kept;
   g_ConnectCfg[0] = 0;
 }

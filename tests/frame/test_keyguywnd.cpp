@@ -3,6 +3,7 @@
 // security picker's market, the function dispatch into the grid and layout views, and a picture
 // of a two-area layout view with the wizard over it.
 #include <gtest/gtest.h>
+#include "login/accountkinds.h"
 
 #include <QImage>
 #include <QPainter>
@@ -194,6 +195,20 @@ TEST_F(KeyGuyWindow, FunctionsDispatchIntoTheGridAndLayoutViews) {
   const size_t count = Routes().size();
   ExecKeyGuyResult(7, "NOSUCH", 0);
   EXPECT_EQ(count, Routes().size());
+}
+
+// A futures quick-order row without the futures login says so with the plug-in's name.
+TEST_F(KeyGuyWindow, AFuturesQuickOrderWithoutTheFuturesLoginAsksForIt) {
+  char saved[sizeof g_QHPreName];
+  std::memcpy(saved, g_QHPreName, sizeof saved);
+  std::strcpy(g_QHPreName, "期货期权交易");
+  QelCtlTest::Scope scope;
+  ASSERT_FALSE(IsCtpJyLogin());
+  ExecKeyGuyResult(13, "0000", 0);
+  std::memcpy(g_QHPreName, saved, sizeof saved);
+  ASSERT_EQ(1, scope.Count(QelCtlTest::Kind::MessageBox));
+  // Shown in traditional characters.
+  EXPECT_EQ(reinterpret_cast<const char*>(u8"期貨期權交易未登錄，請先登錄交易，再進行相關操作！"), scope.Log().back().text);
 }
 
 // The program's source offers the loaded product list: a Chinese text lists the enabled products

@@ -86,6 +86,18 @@ class FrameTradePage : public KeyGuyWindow {
                       [&](const std::vector<std::string>& x) { rows.push_back(x); });
     return rows;
   }
+  // Module code 28 with the login window cancelled: how often the window came.
+  int ModuleCode28Logins() {
+    Scope scope;
+    int logins = 0;
+    scope.AnswerDialog(CLogoDlgClassic::IDD, [&](CWnd* w) {
+      ++logins;
+      Press(w, IDCANCEL);
+    });
+    frame->OnModuleCommand(28, 0);
+    QelTest::Pump();
+    return logins;
+  }
   virtual bool LogsIn() const { return true; }
   virtual bool HidesFace() const { return false; }
   SimHosts hosts;
@@ -239,6 +251,21 @@ TEST_F(FrameTradePageLoggedOut, HiddenTradingPageAsksForTheLoginFirst) {
   QelTest::Pump();
   EXPECT_EQ(1, logins);
   EXPECT_FALSE(frame->GetAssistBar().IsWindowVisible());
+}
+
+// Module code 28 is the stock trading login: the login window without a trading login, nothing
+// once logged in.
+TEST_F(FrameTradePageLoggedOut, ModuleCode28RunsTheTradingLogin) {
+  QelTest::Pump();
+  EXPECT_EQ(1, ModuleCode28Logins());
+  EXPECT_FALSE(frame->GetAssistBar().IsWindowVisible());
+}
+
+TEST_F(FrameTradePage, ModuleCode28AsksNothingOnceLoggedIn) {
+  QelTest::Pump();
+  ASSERT_TRUE(frame->AssistBarShowsPage(2));
+  EXPECT_EQ(0, ModuleCode28Logins());
+  EXPECT_TRUE(frame->AssistBarShowsPage(2)) << "the page stays";
 }
 
 // F12 after a quotes-only start is stock trading: the trade login window takes the account and

@@ -56,6 +56,11 @@ class MarkUnit : public ZST_UNIT {
     return 0;
   }
   void ShowMessage(const char* text, UINT type) override { messages.push_back({text, type}); }
+  int AskMessage(const char* text, UINT type) override {
+    messages.push_back({text, type});
+    return answer;
+  }
+  int answer = IDNO;
   void Paint() {
     Canvas c(kW, kH);
     PaintPicture(&c.dc);
@@ -454,3 +459,181 @@ TEST_F(OrderMarksPlace, TheChartMenuOffersThePendingOrderAndThePasteWhileTrading
 }
 
 }  // namespace
+
+// ---- The re-order offer and the keyboard price entry ---------------------------------------
+
+struct PriceOrderHeard {
+  int calls = 0, market = -1;
+  std::string code, price;
+  KeyboardOrderRecord record{};
+};
+PriceOrderHeard g_PriceOrder;
+int g_CancelResult = 1;
+
+class KeyPriceEntry : public OrderMarksPlace {
+ protected:
+  void SetUp() override {
+    OrderMarksPlace::SetUp();
+    g_PriceOrder = PriceOrderHeard{};
+    g_CancelResult = 1;
+    g_bKeyPriceEntry = FALSE;
+    g_bZstReorderQuestion = TRUE;
+    g_ZstQuickOrders.clear();
+    g_TradeCallbacks = TradeCallbacks{};
+    g_TradeCallbacks.cancelDialog = [](HWND, const void*, int) { return g_CancelResult; };
+    // Kind out: the record's side.
+    g_TradeCallbacks.priceOrder = [](int market, const void*, const char* code, const char* price, int* kind,
+                                     const void* record) {
+      ++g_PriceOrder.calls;
+      g_PriceOrder.market = market;
+      g_PriceOrder.code = code;
+      g_PriceOrder.price = price;
+      std::memcpy(&g_PriceOrder.record, record, sizeof g_PriceOrder.record);
+      *kind = g_PriceOrder.record.nSide;
+      return 1;
+    };
+  }
+  void TearDown() override {
+    g_TradeCallbacks = TradeCallbacks{};
+    g_bKeyPriceEntry = FALSE;
+    g_bZstReorderQuestion = TRUE;
+    g_ZstQuickOrders.clear();
+    OrderMarksPlace::TearDown();
+  }
+  // A unit with one open sell of 500 at 10.20, 200 of it filled, placed on the chart.
+  void Place(MarkUnit& u) {
+    u.Fill(10.0f);
+    CZstChart::OrderMark m = Mark(1, 9 * 3600 + 40 * 60, 10.2f, 500, 200);
+    std::snprintf(m.record.orderNo, sizeof m.record.orderNo, "%s", "A77");
+    std::snprintf(m.record.code, sizeof m.record.code, "%s", "600000");
+    u.m_Orders = {m};
+    u.Paint();
+    ASSERT_LT(u.m_Orders[0].cell.left, u.m_Orders[0].cell.right);
+  }
+  size_t Questions(const MarkUnit& u) const {
+    size_t n = 0;
+    for (const auto& m : u.messages) n += m.first == kZstReorderText;
+    return n;
+  }
+};
+
+TEST_F(KeyPriceEntry, ACancelledOrderIsOfferedAgainOnlyWhenTheModuleOffersItAndTheUserAgrees) {
+  MarkUnit u(&s_);
+  Place(u);
+  const CPoint mark = MarkUnit::Centre(u.m_Orders[0].cell);
+  // The module does not offer it: the cancel alone.
+  u.Mouse(WM_LBUTTONDBLCLK, mark);
+  EXPECT_EQ(0u, Questions(u));
+  g_TradeCallbacks.offersReorder = TRUE;
+  // A cancel that did not succeed offers nothing.
+  g_CancelResult = 0;
+  u.Mouse(WM_LBUTTONDBLCLK, mark);
+  EXPECT_EQ(0u, Questions(u));
+  EXPECT_FALSE(g_bKeyPriceEntry);
+  // Yes: the entry starts at the order's price with its side, code and open quantity.
+  g_CancelResult = 1;
+  u.answer = IDYES;
+  u.Mouse(WM_LBUTTONDBLCLK, mark);
+  ASSERT_EQ(1u, Questions(u));
+  EXPECT_EQ(UINT(MB_YESNO | MB_ICONQUESTION), u.messages.back().second);
+  EXPECT_TRUE(g_bKeyPriceEntry);
+  EXPECT_FLOAT_EQ(10.2f, u.m_fEnteredPrice);
+  EXPECT_EQ(1, u.m_KeyOrder.nSide);
+  EXPECT_STREQ("600000", u.m_KeyOrder.szCode);
+  EXPECT_STREQ("A77", u.m_KeyOrder.szOrderNo);
+  EXPECT_EQ(300, u.m_KeyOrder.nQuantity);
+  EXPECT_EQ(1, u.m_KeyOrder.nMarket);
+  // No: no entry, and the question is not asked again in this run.
+  u.LeaveKeyPriceEntry();
+  u.answer = IDNO;
+  u.Mouse(WM_LBUTTONDBLCLK, mark);
+  EXPECT_EQ(2u, Questions(u));
+  EXPECT_FALSE(g_bKeyPriceEntry);
+  EXPECT_EQ(-1, u.m_KeyOrder.nSide);
+  u.answer = IDYES;
+  u.Mouse(WM_LBUTTONDBLCLK, mark);
+  EXPECT_EQ(2u, Questions(u));
+  EXPECT_FALSE(g_bKeyPriceEntry);
+}
+
+TEST_F(KeyPriceEntry, TheEnteredPriceFollowsKeysAndMouseAndEnterOrAClickOrdersAtIt) {
+  MarkUnit u(&s_);
+  Place(u);
+  g_TradeCallbacks.offersReorder = TRUE;
+  u.answer = IDYES;
+  const auto enter = [&] {
+    u.Mouse(WM_LBUTTONDBLCLK, MarkUnit::Centre(u.m_Orders[0].cell));
+    ASSERT_TRUE(g_bKeyPriceEntry);
+  };
+  enter();
+  // Up and Down step by the security's decimals.
+  u.UnitProc(kUmKeyDown, VK_UP, 0);
+  EXPECT_NEAR(10.21, u.m_fEnteredPrice, 1e-5);
+  u.UnitProc(kUmKeyDown, VK_DOWN, 0);
+  u.UnitProc(kUmKeyDown, VK_DOWN, 0);
+  EXPECT_NEAR(10.19, u.m_fEnteredPrice, 1e-5);
+  // The mouse sets the price at its height.
+  const int y = u.PriceToPlotY(10.3);
+  u.Mouse(WM_MOUSEMOVE, CPoint(u.m_Layout.plotLeft + 50, y));
+  EXPECT_NEAR(10.3, u.m_fEnteredPrice, 0.006);
+  u.m_fEnteredPrice = 10.3f;
+  // Enter orders the record at the price text of the security's decimals, then leaves.
+  u.UnitProc(kUmKeyDown, VK_RETURN, 0);
+  ASSERT_EQ(1, g_PriceOrder.calls);
+  EXPECT_EQ("10.30", g_PriceOrder.price);
+  EXPECT_EQ("600000", g_PriceOrder.code);
+  EXPECT_EQ(1, g_PriceOrder.market);
+  EXPECT_EQ(1, g_PriceOrder.record.nSide);
+  EXPECT_EQ(300, g_PriceOrder.record.nQuantity);
+  EXPECT_FALSE(g_bKeyPriceEntry);
+  EXPECT_EQ(-1, u.m_KeyOrder.nSide);
+  EXPECT_TRUE(g_ZstQuickOrders.empty()) << "Enter keeps no chart price";
+  // A click orders too, and its price is kept among the chart's quick orders with the side.
+  enter();
+  const CPoint at(u.m_Layout.plotLeft + 60, u.PriceToPlotY(10.4));
+  u.Mouse(WM_MOUSEMOVE, at);
+  u.Mouse(WM_LBUTTONDOWN, at);
+  ASSERT_EQ(2, g_PriceOrder.calls);
+  EXPECT_FALSE(g_bKeyPriceEntry);
+  ASSERT_EQ(1u, g_ZstQuickOrders.size());
+  EXPECT_STREQ("600000", g_ZstQuickOrders[0].code);
+  EXPECT_EQ(1, g_ZstQuickOrders[0].side);
+  EXPECT_EQ(0, g_ZstQuickOrders[0].kind);
+  EXPECT_NEAR(10.4, g_ZstQuickOrders[0].price, 0.006);
+  // Esc leaves the entry without an order; Enter then goes its usual way.
+  enter();
+  u.UnitProc(kUmKeyDown, VK_ESCAPE, 0);   // the cursor goes first
+  EXPECT_NE(0, u.UnitProc(kUmKeyDown, VK_ESCAPE, 0));
+  EXPECT_FALSE(g_bKeyPriceEntry);
+  EXPECT_EQ(-1, u.m_KeyOrder.nSide);
+  u.UnitProc(kUmKeyDown, VK_RETURN, 0);
+  EXPECT_EQ(2, g_PriceOrder.calls);
+}
+
+TEST_F(KeyPriceEntry, TheEntryHidesTheGridRowsAndDrawsItsPriceLine) {
+  MarkUnit u(&s_);
+  Place(u);
+  const ZstLayout& L = u.m_Layout;
+  const int row = L.plotTop + (L.centreLine - L.plotTop) / std::max(1, L.priceRows);
+  const int x = L.plotRight - 4;   // right of the day's 60 minutes
+  const COLORREF back = g_DrawToolkit.GetSchemeColor(0);
+  u.Paint();
+  EXPECT_NE(back, Pixel(u.last, x, row)) << "a price row";
+  g_bKeyPriceEntry = TRUE;
+  u.m_fEnteredPrice = 9.95f;
+  u.Paint();
+  EXPECT_EQ(back, Pixel(u.last, x, row)) << "no rows while the entry is on";
+  const int y = u.PriceToPlotY(9.95);
+  ASSERT_NE(y, row);
+  const bool dotted = Pixel(u.last, x, y) != back || Pixel(u.last, x + 1, y) != back;
+  EXPECT_TRUE(dotted) << "the entered price's line";
+  // Its label in the left axis: something written above the line.
+  bool label = false;
+  for (int lx = 2; lx < 50 && !label; ++lx)
+    for (int ly = y - 15; ly < y - 2 && !label; ++ly) label = Pixel(u.last, lx, ly) != Pixel(u.last, 1, 1);
+  EXPECT_TRUE(label);
+  // A chart of a market with its own sessions leaves the entry.
+  u.m_bExtSecurity = 1;
+  u.Paint();
+  EXPECT_FALSE(g_bKeyPriceEntry);
+}

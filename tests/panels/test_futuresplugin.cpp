@@ -123,6 +123,29 @@ TEST_F(FuturesPluginTest, LogsInWithAFuturesAccountOnly) {
   EXPECT_TRUE(QueryCtpFunds(fn, &available, &floating));
 }
 
+// The status dialog's connection text: the broker of the open link, nothing once it is closed.
+TEST_F(FuturesPluginTest, TheLinkNamesTheBrokerWhileLoggedIn) {
+  using LinkFn = int (*)(char*, int, int*);
+  auto link = reinterpret_cast<LinkFn>(GetProcAddress(module, "CTP_GetJyLink"));
+  ASSERT_NE(link, nullptr);
+  char host[64] = "x";
+  int port = -1;
+  EXPECT_EQ(link(host, sizeof host, &port), 0);
+  EXPECT_STREQ(host, "");
+  EXPECT_EQ(port, 0);
+  std::string text;
+  ASSERT_EQ(Login("F0001", "login-pw", &text), 1) << text;
+  EXPECT_EQ(link(host, sizeof host, &port), 1);
+  EXPECT_STREQ(host, "127.0.0.1");
+  EXPECT_EQ(port, hosts.BrokerPort());
+  char small[4] = {};
+  EXPECT_EQ(link(small, sizeof small, nullptr), 1);
+  EXPECT_STREQ(small, "127") << "cut to the buffer";
+  reinterpret_cast<void (*)()>(GetProcAddress(module, "Ebraxon_Exit"))();
+  EXPECT_EQ(link(host, sizeof host, &port), 0);
+  EXPECT_EQ(port, 0);
+}
+
 // The brokers of Ebraxon.ini as function 0 lists them; a login goes to the broker its block
 // numbers, whatever the flag at 0; the account and its name come back from CTP_GetJyInfo.
 TEST_F(FuturesPluginTest, ListsItsBrokersAndLogsInAtTheNumberedOne) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/appdirs.h"
 #include "extlibs/jelk/jelklogin.h"
 #include "extlibs/jelk/jelkrecords.h"
 #include "platform/ctl/ctlconst.h"
@@ -125,6 +126,56 @@ TEST_F(TradeCallbacksTest, ASentOrderReachesTheBrokerOnlyOnceConfirmed) {
   EXPECT_EQ(Boxes(ui), 2u) << "each send asked";
 }
 
+TEST_F(TradeCallbacksTest, APriceOrderPlacesTheKeyboardOrderAtThePriceOnceConfirmed) {
+  QelCtlTest::Scope ui;
+  ASSERT_TRUE(Login());
+  ASSERT_NE(g_TradeCallbacks.priceOrder, nullptr);
+  KeyboardOrderRecord r{};
+  r.nSide = 0;
+  r.nMarket = 1;
+  std::snprintf(r.szCode, sizeof r.szCode, "%s", "600000");
+  r.fPrice = 10.2f;
+  r.nQuantity = 300;
+  int kind = -1;
+  ui.AnswerNextBox(IDNO);
+  EXPECT_EQ(g_TradeCallbacks.priceOrder(1, &sec, "600000", "10.45", &kind, &r), 0);
+  EXPECT_EQ(kind, -1);
+  EXPECT_TRUE(StockOrders().empty()) << "declined";
+  ui.AnswerNextBox(IDYES);
+  EXPECT_EQ(g_TradeCallbacks.priceOrder(1, &sec, "600000", "10.45", &kind, &r), 1);
+  EXPECT_EQ(kind, 0) << "the side ordered";
+  const std::vector<StockOrder> rows = StockOrders();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].direction, "0");
+  EXPECT_EQ(rows[0].qty, "300") << "the record's quantity";
+  EXPECT_EQ(rows[0].price, "104500") << "the entered price, not the record's";
+  EXPECT_EQ(g_pageShown, 2);
+  // An empty record or one without a quantity orders nothing and asks nothing.
+  const size_t asked = Boxes(ui);
+  KeyboardOrderRecord empty{};
+  empty.nSide = -1;
+  empty.nQuantity = 300;
+  EXPECT_EQ(g_TradeCallbacks.priceOrder(1, &sec, "600000", "10.45", &kind, &empty), 0);
+  r.nQuantity = 0;
+  EXPECT_EQ(g_TradeCallbacks.priceOrder(1, &sec, "600000", "10.45", &kind, &r), 0);
+  EXPECT_EQ(g_TradeCallbacks.priceOrder(1, &sec, "600000", "10.45", &kind, nullptr), 0);
+  EXPECT_EQ(Boxes(ui), asked);
+  EXPECT_EQ(StockOrders().size(), 1u);
+}
+
+TEST_F(TradeCallbacksTest, TheReorderOfferFollowsTheUserSetting) {
+  const std::string saved = g_UserDir;
+  std::snprintf(g_UserDir, sizeof g_UserDir, "%s/", (hosts.root / "user").string().c_str());
+  InstallTradeCallbacks(&CountPageShown);
+  EXPECT_FALSE(g_TradeCallbacks.offersReorder) << "off without the key";
+  std::ofstream((hosts.root / "user" / "user.ini").string()) << "[Trans]\nReOrderAfterCancel=1\n";
+  InstallTradeCallbacks(&CountPageShown);
+  EXPECT_TRUE(g_TradeCallbacks.offersReorder);
+  UninstallTradeCallbacks();
+  EXPECT_FALSE(g_TradeCallbacks.offersReorder);
+  std::snprintf(g_UserDir, sizeof g_UserDir, "%s", saved.c_str());
+}
+
 TEST_F(TradeCallbacksTest, TheCancelDialogCancelsTheOrderOnceConfirmed) {
   QelCtlTest::Scope ui;
   ASSERT_TRUE(Login());
@@ -161,7 +212,7 @@ TEST_F(TradeCallbacksTest, TheCancelDialogCancelsTheOrderOnceConfirmed) {
 
 TEST_F(TradeCallbacksTest, ChartStateAndChartOrdersAndTheirRemovalWithTheHost) {
   ASSERT_NE(g_TradeCallbacks.chartState, nullptr);
-  EXPECT_EQ(g_TradeCallbacks.priceOrder, nullptr);
+  EXPECT_NE(g_TradeCallbacks.priceOrder, nullptr);
   const BOOL saved = g_bChartTradeMarks;
   g_bChartTradeMarks = TRUE;
   EXPECT_EQ(g_TradeCallbacks.chartState() & 1, 1);
