@@ -422,6 +422,39 @@ TEST(ZstHelpers, MineTitlesAskedAnewDropTheOldOnes) {
 
 // The titles a connected library answers go into the program-wide cache; a chart of the same
 // security asking within 45 seconds takes them from there without asking, later it asks anew.
+// The data request (here offline) re-reads the security's announcement titles, as
+// "ReReadGGBWMessage" does, into the buffer of 1000; a count beyond the buffer is cut to it.
+TEST(ZstHelpers, TheRequestReReadsTheAnnouncementTitles) {
+  class GgbwChart : public zt::TestChart {
+   public:
+    using zt::TestChart::TestChart;
+    int GgbwTitles(int market, const char* code, ext_ggbw_title* out, int max) override {
+      asked.emplace_back(market, code);
+      if (out && max > 0) out[0].date = 20240105;
+      return answer;
+    }
+    std::vector<std::pair<int, std::string>> asked;
+    int answer = 3;
+  };
+  StockInfo s = zt::Stock("600000", 1);
+  zt::SetClock(20240105, 10, 0);
+  const BOOL online = g_bHostOnline[0].load();
+  g_bHostOnline[0] = FALSE;
+  GgbwChart chart(&s, 0);
+  chart.RequestData(false, true);
+  ASSERT_EQ(1u, chart.asked.size());
+  EXPECT_EQ(1, chart.asked[0].first);
+  EXPECT_EQ("600000", chart.asked[0].second);
+  EXPECT_EQ(3, chart.m_nGgbwTitles);
+  ASSERT_EQ(1000u, chart.m_GgbwTitles.size());
+  EXPECT_EQ(20240105, chart.m_GgbwTitles[0].date);
+  chart.answer = 5000;
+  chart.ReReadGgbw(1);
+  EXPECT_EQ(2u, chart.asked.size());
+  EXPECT_EQ(1000, chart.m_nGgbwTitles);
+  g_bHostOnline[0] = online;
+}
+
 TEST(ZstHelpers, MineTitlesComeFromTheCacheForFortyFiveSeconds) {
   class MineChart : public zt::TestChart {
    public:
