@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "intraday/zstchart.h"
+#include "app/settings/globalobjects.h"
 #include "app/settings/usersettings.h"
 #include "units/unitmsg.h"
 #include "tests/common/unitinfo.h"
@@ -453,6 +454,18 @@ TEST(ZstHelpers, TheRequestReReadsTheAnnouncementTitles) {
   EXPECT_EQ(2u, chart.asked.size());
   EXPECT_EQ(1000, chart.m_nGgbwTitles);
   g_bHostOnline[0] = online;
+  // The unit takes the registered message itself.
+  class GgbwUnit : public ZST_UNIT {
+   public:
+    using ZST_UNIT::ZST_UNIT;
+    int GgbwTitles(int, const char*, ext_ggbw_title*, int) override { return ++asked; }
+    int asked = 0;
+  } unit(TestUnitInfo(0, 0), false);
+  zt::PlaceSecurity(&unit, &s);
+  ASSERT_NE(0u, g_uReReadGGBWMsg);
+  EXPECT_EQ(1, unit.UnitProc(g_uReReadGGBWMsg, 0, 0));
+  EXPECT_EQ(1, unit.asked);
+  EXPECT_EQ(1, unit.m_nGgbwTitles);
 }
 
 TEST(ZstHelpers, MineTitlesComeFromTheCacheForFortyFiveSeconds) {
