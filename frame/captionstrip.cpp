@@ -114,6 +114,24 @@ std::string StripStatusPart(bool playing, const char* viewTitle) {
   return part.empty() ? part : " " + part;
 }
 
+namespace {
+
+// The futures plug-in's state when its page was the last shown, else the trading host's.
+void AppendTradeState(const CaptionStatusInputs& in, std::string* text) {
+  if (in.futuresStatus >= 0) {
+    *text += std::string(in.futuresLabel ? in.futuresLabel : "") +
+             (!(in.futuresStatus & 0x01) ? "未登录" : (in.futuresStatus & 0x02) ? "已锁定" : "已登录");
+  } else if (in.tradeStatus >= 0) {
+    const std::string label = in.tradeLabel ? in.tradeLabel : "";
+    if (!(in.tradeStatus & 0x01)) *text += label + "未登录";
+    else if (in.tradeStatus & 0x02) *text += label + "已锁定";
+    else *text += in.lightningOrder ? std::string("闪电交易已登录") : label + "已登录";
+    if ((in.tradeStatus & 0x01) && !(in.tradeStatus & 0x02) && (in.tradeStatus & 0x08)) *text += "(线路重连)";
+  }
+}
+
+}  // namespace
+
 std::string CaptionStatusText(const CaptionStatusInputs& in) {
   std::string text;
   bool showView = true;
@@ -121,16 +139,14 @@ std::string CaptionStatusText(const CaptionStatusInputs& in) {
     if (in.specInfo && in.specInfo[0]) {
       text = in.specInfo;
       showView = false;
-    } else if (in.futuresStatus >= 0) {
-      // Waits for the Hong Kong edition's notices.
-      text += std::string(in.futuresLabel ? in.futuresLabel : "") +
-              (!(in.futuresStatus & 0x01) ? "未登录" : (in.futuresStatus & 0x02) ? "已锁定" : "已登录");
-    } else if (in.tradeStatus >= 0) {
-      const std::string label = in.tradeLabel ? in.tradeLabel : "";
-      if (!(in.tradeStatus & 0x01)) text += label + "未登录";
-      else if (in.tradeStatus & 0x02) text += label + "已锁定";
-      else text += in.lightningOrder ? std::string("闪电交易已登录") : label + "已登录";
-      if ((in.tradeStatus & 0x01) && !(in.tradeStatus & 0x02) && (in.tradeStatus & 0x08)) text += "(线路重连)";
+    } else {
+      if (in.hkEdition) {
+        if (in.extHostOnline && !in.hkRealRight && !in.hkHostRealTime) text += "延时港股 ";
+        if (!in.hideInfoSource && in.brokerName && std::strcmp(in.brokerName, "Selmoth") == 0)
+          text += "资讯由Murdesk香港提供 ";
+        showView = false;
+      }
+      AppendTradeState(in, &text);
     }
   }
   if (in.playing) {

@@ -60,8 +60,18 @@ struct CaptionStatusInputs {
   bool lightningOrder = false;
   bool playing = false;          // the layout play
   const char* viewTitle = nullptr;   // the active child frame's title, null without a view
+  // The Hong Kong edition's notices: the delayed-quote mark while the extended host is online
+  // without a real-time right of the account or of the host, and the information source of the
+  // broker "Selmoth" unless hidden; the view title is not shown in that edition.
+  bool hkEdition = false;
+  bool extHostOnline = false;
+  bool hkRealRight = false;      // the account's real-time Hong Kong right
+  bool hkHostRealTime = false;   // the host's real-time Hong Kong mark
+  bool hideInfoSource = false;
+  const char* brokerName = "";
 };
-// Edition notice or trade state, then " 版面播放中.." or two blanks and the view title's part
+// Edition notice (Version_SpecInfo, or the Hong Kong edition's notices before the trade state)
+// or trade state, then " 版面播放中.." or two blanks and the view title's part
 // after its first "-", trimmed.
 std::string CaptionStatusText(const CaptionStatusInputs& in);
 // The strip's own status part: " 版面播放中.." during the play, else the view title's part after

@@ -5,6 +5,9 @@
 #include <string>
 
 #include "app/editions.h"
+#include "app/embui.h"
+#include "app/rightsrecord.h"
+#include "comm/hostconnect.h"
 #include "app/util/tradstr.h"
 #include "frame/captionstrip.h"
 #include "frame/mainframe.h"
@@ -96,6 +99,11 @@ std::string CMainFrame::GetCaptionStatusText() const {
     in.tradeStatus = g_ModuleEntry.pJelk_GetJyStatus(nullptr, nullptr, 0);
   }
   in.tradeLabel = g_CTPWTVersion && !g_QHVersion ? "证券交易" : "交易";
+  in.hkEdition = g_HKVersion != 0;
+  in.extHostOnline = g_bHostOnline[kExtHost].load();
+  in.hkRealRight = g_UserRight.bHKRight != 0;
+  in.hkHostRealTime = g_HasFreeHK10 != 0;
+  in.brokerName = g_szBrokerName;
   in.playing = m_bPadPlaying != FALSE;
   const std::string title = ActiveViewTitle(const_cast<CMainFrame*>(this));
   in.viewTitle = title.empty() ? nullptr : title.c_str();

@@ -12,6 +12,7 @@
 #include "app/settings/brokerpages.h"
 #include "app/util/tradstr.h"
 #include "extlibs/ostrid/ostrid.h"
+#include "frame/childframe.h"
 #include "frame/infocmds.h"
 #include "frame/mainframe.h"
 #include "info/helplaunch.h"
@@ -52,6 +53,42 @@ void InsertWebItems(CMenu* menu, UINT anchor) {
     if (!item.name.empty()) InsertBefore(menu, anchor, id, item.name);
     else if (HoldsCommand(menu, id)) menu->DeleteMenu(id, MF_BYCOMMAND);
   }
+}
+
+std::string ExternText(const char* key, const char* def) {
+  char buf[300] = {};
+  GetPrivateProfileString("EXTERN", key, def, buf, sizeof buf, g_ConnectCfg);
+  return buf;
+}
+
+std::string MenuText(CMenu* menu, UINT id) {
+  char buf[256] = {};
+  menu->GetMenuString(id, buf, sizeof buf, MF_BYCOMMAND);
+  return buf;
+}
+
+// The broker's own information item, the one F11 names: the registry-named program (2322, before
+// 622, named by [EXTERN] HKey_MenuName) when Connect.cfg names one, else the information address
+// (2321) when it is configured; the other goes.
+void SetUpBrokerInfoItem(CMenu* menu) {
+  auto remove = [menu](UINT id) {
+    while (HoldsCommand(menu, id)) menu->DeleteMenu(id, MF_BYCOMMAND);
+  };
+  if (!ExternText("HKey_Path", "").empty()) {
+    remove(kCmdInfoAddress);
+    InsertBefore(menu, 622, kCmdRegistryInfo,
+                 std::string(ToTradStr(ExternText("HKey_MenuName", "F11资讯程序").c_str())) + "\tF11");
+    return;
+  }
+  remove(kCmdRegistryInfo);
+  if (HelpPageAddress(kCmdInfoAddress).empty()) {
+    remove(kCmdInfoAddress);
+    return;
+  }
+  if (!HoldsCommand(menu, kCmdInfoAddress)) return;
+  std::string text = MenuText(menu, kCmdInfoAddress);
+  text = text.substr(0, text.find('\t')) + "\tF11";
+  menu->ModifyMenu(kCmdInfoAddress, MF_BYCOMMAND | MF_STRING, kCmdInfoAddress, text.c_str());
 }
 
 bool HolidaysShown() { return g_HasDS && g_HasHKMarket; }
@@ -142,7 +179,7 @@ BOOL FixInfoMenu(CMenu* menu, const InfoMenuState& st) {
   auto remove = [menu](UINT id) {
     while (HoldsCommand(menu, id)) menu->DeleteMenu(id, MF_BYCOMMAND);
   };
-  // Waits for the broker's own information items (2322 or 2321 with F11).
+  SetUpBrokerInfoItem(menu);
   if (!st.topicRight || !st.infoService)
     for (UINT id = 675; id <= 679; ++id) remove(id);
   if (!st.topicRight || st.infoService)
@@ -173,14 +210,32 @@ void CMainFrame::OnHelpPage(UINT id) {
   if (!url.empty()) OpenURL(m_hWnd, url.c_str(), mode);
 }
 
+BOOL CMainFrame::AddAssistPage(int number, const char* name, CRuntimeClass* cls) {
+  if (number < 0 || number > 8 || !m_wndAssistBar.GetSafeHwnd() || !m_wndAssistBar.AddPage(name, cls)) return FALSE;
+  m_assistPages[number] = m_wndAssistBar.GetPageCount() - 1;
+  return TRUE;
+}
+
+// The assistant bar's service-information page toggles: shown, the bar goes and the first view's
+// frame comes forward; else the page shows. Without the page the configured address opens.
 void CMainFrame::OnServiceInfo() {
-  // Waits for the auxiliary bar's service-information page (page 5): the configured address
-  // meanwhile.
+  if (m_assistPages[kAssistServiceInfo] >= 0) {
+    if (AssistBarShowsPage(kAssistServiceInfo)) {
+      ShowSideBar(m_wndAssistBar, FALSE);
+      if (CWnd* main = CWnd::FromHandlePermanent(g_hProtectedChildFrame))
+        if (auto* f = dynamic_cast<CFrameWnd*>(main)) f->ActivateFrame();
+    } else {
+      ShowAssistBarPage(kAssistServiceInfo);
+    }
+    return;
+  }
   const std::string url = HelpPageAddress(kCmdServiceInfo);
   if (!url.empty()) ShellOpenURL(m_hWnd, "open", url.c_str(), SW_SHOWNORMAL);
 }
 
-void CMainFrame::OnUpdateServiceInfo(CCmdUI* pCmdUI) { pCmdUI->Enable(!HelpPageAddress(kCmdServiceInfo).empty()); }
+void CMainFrame::OnUpdateServiceInfo(CCmdUI* pCmdUI) {
+  pCmdUI->Enable(m_assistPages[kAssistServiceInfo] >= 0 || !HelpPageAddress(kCmdServiceInfo).empty());
+}
 
 void CMainFrame::OnUserHelp() { OpenUserHelp(); }
 

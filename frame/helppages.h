@@ -12,12 +12,16 @@ class CMenu;
 constexpr UINT kCmdHelpWeb1 = 32965, kCmdHelpFaq = 32967, kCmdHelpFeedback = 32968, kCmdHelpWeb2 = 32969;
 constexpr UINT kCmdHomeAddress = 2300, kCmdInfoAddress = 2321, kCmdForum = 9280;
 constexpr UINT kCmdHolidays = 34391;
+// The program named in the registry by Connect.cfg [EXTERN] HKey_Path and HKey_KeyString.
+constexpr UINT kCmdRegistryInfo = 2322;
 // The broker file's [Url] pages: the broker's web site (9278, QSWebURL, named QSWebName), the
 // extra function page (610, ExtraFunc), the service information (33308, ServiceInfo), the extra
 // information page (32970, ExtraInfo in mode ExtraInfoMode, named ExtraInfoName) and the extra
 // page (9274, ExtraPage).
 constexpr UINT kCmdBrokerSite = 9278, kCmdExtraFunc = 610, kCmdServiceInfo = 33308;
 constexpr UINT kCmdExtraInfo = 32970, kCmdExtraPage = 9274;
+// The assistant bar's page number of the service information (33308 shows it when it exists).
+constexpr int kAssistServiceInfo = 5;
 // The information library's software manager: 9060 (page 1) and 34394 (page 0).
 constexpr UINT kCmdSoftManager = 9060, kCmdSoftManager0 = 34394;
 constexpr UINT kCmdUserHelp = 57667;
@@ -48,7 +52,10 @@ BOOL FixHelpMenu(CMenu* menu, int kind, BOOL extra);
 // its address, 34390 before 33307 with the extended and Hong Kong markets, and in a special
 // edition without 33768, 32161 and 33309 (and 33176, 33308 in the compact edition); the topic
 // items 675-679 only with the topic right and the information service, 680 and 681 only with the
-// topic right without it. FALSE when the menu holds no anchor.
+// topic right without it; the broker's own information item with "\tF11": 2322 before 622 when
+// Connect.cfg [EXTERN] HKey_Path names the program (its text HKey_MenuName, default
+// "F11资讯程序"), else the menu's 2321 when the information address is configured, neither
+// otherwise. FALSE when the menu holds no anchor.
 struct InfoMenuState {
   bool right104 = false, right105 = false, extMarkets = false, hkMarket = false, special = false;
   bool compact = false;   // the compact edition

@@ -52,6 +52,9 @@ const char* StockTradingRefusal(int broker, short accountType, bool userAccountL
                                 bool oneAccountLogin = false, int boundAccounts = 0);
 // The company web site exists for markets 31, 44, 48, 71 and the A-, B-, SME and growth classes.
 bool HasCompanyWebSite(const StockInfo* s);
+// The F11 page 647 gives the security in place of "gg_zxts_sql" and "zs_jrts_sql": set by 2258
+// with the information service off while it runs 647, empty otherwise.
+extern std::string g_strF11PageName;
 // 2258's page of the code (-5, -3, -2, other): the F11 query with the information service, else
 // the plain page.
 const char* TopicPageOf(int code, bool infoService);

@@ -26,6 +26,7 @@
 #include "datastore/hqdatamgr.h"
 #include "datastore/sync/dstables.h"
 #include "extlibs/ostrid/ostrid.h"
+#include "frame/helppages.h"
 #include "frame/infocmds.h"
 #include "frame/mainframe.h"
 #include "frame/viewhelpers.h"
@@ -49,6 +50,8 @@ const StockInfo* CurrentSecurity() {
 std::string CodeOf(const StockInfo* s) { return std::string(s->Code, strnlen(s->Code, sizeof s->Code)); }
 
 }  // namespace
+
+std::string g_strF11PageName;
 
 void SetF11Security(const StockInfo* s, const char* page) {
   PendingPageParams& p = PendingPages();
@@ -208,27 +211,34 @@ void CMainFrame::OnGraphicF10() {
     return;
   }
   if (HasRight105()) {
-    if (HasF10Graph(s, 1) || IsHkStock(s)) {
+    const bool us = s->nMarket > 1 && s->nType == 13;
+    if (HasF10Graph(s, 1) || IsHkStock(s) || us) {
       PostMessage(kMsgFitWorkArea, 0, 0);
       std::string url;
       if (IsHkStock(s))
         url = "http://##qelcloudaddress_tp##/site/f9_hkstock/index.htm?hkstock=xxxxxx&ispc=1&dv=v";
+      else if (us)
+        url = "http://##qelcloudaddress_tp##/site/f9_usstock/index.htm?usstock=xxxxxx&ispc=1&dv=v";
       else if (IsFundClassGp(s))
         url = "http://##qelcloudaddress_tp##/site/f9_fund/index.htm?stock=xxxxxx&ispc=1&dv=v";
       if (!url.empty()) {
         OpenURL(m_hWnd, url.c_str(), 1);
         return;
       }
-      SetF11Security(s, nullptr);
-      // Waits for the F11 view's tab list (the queries "gg_zxts_sql" and "zs_jrts_sql"): the view
-      // shows the security's page.
+      // A topic page asked with the information service off takes the place of the queries.
+      SetF11Security(s, g_strF11PageName.empty() ? nullptr : g_strF11PageName.c_str());
+      // Waits for the F11 view's tab list: no record of it is laid out; the view shows the
+      // security's page.
       if (CView* v = GetOrOpenView("F11Txt")) v->SendMessage(kMsgShowPendingGp, 0, 0);
       return;
     }
     if (AppMessageBox(m_hWnd, "该品种无图文F10资料\r\n\r\n是否查看普通的基本资料?", MB_OKCANCEL | MB_ICONWARNING) != IDOK)
       return;
+  } else {
+    // Waits for the broker's F10 view switch: no setting names it or its view (23324).
+    // The broker's F11 page is its information address (2321).
+    if (!HelpPageAddress(kCmdInfoAddress).empty()) OnHelpPage(kCmdInfoAddress);
   }
-  // Waits for the broker's F10 view switch and its F11 page (23324, 2321).
   PostMessage(WM_COMMAND, 622, 0);
 }
 
@@ -236,8 +246,9 @@ LRESULT CMainFrame::OnSecurityTopicPage(WPARAM wParam, LPARAM) {
   const bool service = g_HasQELF11 != 0;
   const char* page = TopicPageOf(static_cast<int>(wParam), service);
   if (!service) {
-    // Waits for the F11 page name of the graphic F10's plain pages: the command runs without it.
+    g_strF11PageName = page;
     OnGraphicF10();
+    g_strF11PageName.clear();
     return 0;
   }
   const StockInfo* s = CurrentSecurity();
@@ -268,8 +279,8 @@ void CMainFrame::OnInfoCentre() {
     const int current = m_wndTreeBar.GetCurPage();
     for (int n : kInfoPages)
       if (TreePageOf(n) >= 0 && TreePageOf(n) == current) {
-        // Waits for the information trees' hide message (6434, 25) and the news views' hand-back to
-        // the first view.
+        // Waits for the news views (CCjzxView): the information tree's hide (6434 with 25) and,
+        // from a news or browser view, the first view's frame brought forward.
         ShowSideBar(m_wndTreeBar, FALSE);
         return;
       }

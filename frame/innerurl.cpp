@@ -7,6 +7,9 @@
 #include <cstring>
 #include <strings.h>
 
+#include "app/embui.h"
+#include "app/settings/usersettings.h"
+#include "app/util/appmsgbox.h"
 #include "frame/innercmds.h"
 #include "frame/viewhelpers.h"
 #include "app/util/gbtext.h"
@@ -164,10 +167,43 @@ BOOL ParseAttachmentUrl(const char* rest, int* id, std::string* name) {
   return TRUE;
 }
 
+CFuncRightList g_FuncRightList;
+int g_bRightBoundFuncs = 0;
+
+const FuncRightEntry* CFuncRightList::FindByUrl(const char* url) const {
+  if (!url) return nullptr;
+  for (const FuncRightEntry& e : m_entries)
+    if (strncasecmp(e.url, url, sizeof e.url) == 0 && std::strlen(url) < sizeof e.url) return &e;
+  return nullptr;
+}
+
+void CFuncRightList::Add(const char* code, const char* url) {
+  FuncRightEntry e{};
+  std::snprintf(e.code, sizeof e.code, "%s", code ? code : "");
+  std::snprintf(e.url, sizeof e.url, "%s", url ? url : "");
+  m_entries.push_back(e);
+}
+
+namespace {
+
+// TRUE when the command is refused for a contract right the user lacks.
+bool RefusedByFunctionRight(const char* command) {
+  if (!g_bRightBoundFuncs || g_FuncRightList.GetCount() == 0) return false;
+  const std::string url = std::string(kInnerUrlPrefix) + command;
+  const FuncRightEntry* e = g_FuncRightList.FindByUrl(url.c_str());
+  if (!e || !EmbUiSettings.MetaRightFromZXCookie || IsContractCode(e->code)) return false;
+  CWnd* main = AfxGetMainWnd();
+  AppMessageBox(main ? main->GetSafeHwnd() : nullptr,
+                GetRightsDenyText(UserSettings.LastLoginType == 1 ? 1022 : 1002), MB_OK | MB_ICONWARNING);
+  return true;
+}
+
+}  // namespace
+
 void ExecInnerUrlCmd(const char* command) {
   if (!command || !command[0]) return;
-  // Waits for the module configuration's function right list (the right check of right-bound
-  // functions) and the product and function stores (their use counting).
+  if (RefusedByFunctionRight(command)) return;
+  // Waits for the usage statistics' product and function use counting (SupportAppDeed).
   for (const Word& w : kWords) {
     const size_t n = std::strlen(w.word);
     const bool hit = w.exact ? strcasecmp(command, w.word) == 0 : strncasecmp(command, w.word, n) == 0;

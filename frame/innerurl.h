@@ -21,8 +21,35 @@ int DispatchInnerUrl(const char* url);
 // The rest of an attachment URL: its first eight characters the id, the rest the file name
 // (empty when the text is shorter). FALSE when the id is not a number.
 BOOL ParseAttachmentUrl(const char* rest, int* id, std::string* name);
-// Runs one command (the text after the pseudo-host).
+// Runs one command (the text after the pseudo-host). With the right-bound functions switch on, a
+// command the function right list binds to a contract code the user does not hold is refused
+// (with MetaRightFromZXCookie) with the rights text 1022 (guest login kind 1) or 1002.
 void ExecInnerUrlCmd(const char* command);
+
+// The module configuration's list of contract-bound functions: the right code as decimal text
+// and the function's internal URL.
+#pragma pack(push, 1)
+struct FuncRightEntry {
+  char code[42];
+  char url[303];
+};
+#pragma pack(pop)
+static_assert(sizeof(FuncRightEntry) == 345, "a function right entry is 345 bytes");
+class CFuncRightList {
+ public:
+  int GetCount() const { return static_cast<int>(m_entries.size()); }
+  // The first entry whose URL equals the text without regard to case, or null.
+  const FuncRightEntry* FindByUrl(const char* url) const;
+  // Appends an entry (code and URL cut to their fields).
+  void Add(const char* code, const char* url);
+  void Clear() { m_entries.clear(); }
+
+ private:
+  std::vector<FuncRightEntry> m_entries;
+};
+extern CFuncRightList g_FuncRightList;
+// The edition switch for right-bound functions (off by default).
+extern int g_bRightBoundFuncs;
 
 // The last step of the executor: a command looked up whole in the named-function table. TRUE
 // when the name was found (whatever its kind did).

@@ -659,6 +659,8 @@ class CMainFrame : public CMDIFrameWnd {
   OrderMessage LastOrderMessage() const { return m_lastOrderMessage; }
   // Shows the assistant bar with the page of the number (0..8).
   void ShowAssistBarPage(int number);
+  // Adds a page to the assistant bar under its number (0..8); FALSE when the bar refuses it.
+  BOOL AddAssistPage(int number, const char* name, CRuntimeClass* cls);
   afx_msg void OnOrderCommand(UINT id);
   afx_msg void OnCancelQuery();
   afx_msg void OnCancelAllOfSecurity();

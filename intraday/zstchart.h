@@ -369,6 +369,12 @@ class CZstChart : public CUnitBase {
   };
   MineMark m_Marks[kZstMinutes] = {};
   int m_nMarks = 0;
+  // ---- The security's announcement titles ("ReReadGGBWMessage"): the buffer of 1000, made on
+  // first use, and its count. show 1: the bar's page is to be shown first.
+  std::vector<ext_ggbw_title> m_GgbwTitles;
+  int m_nGgbwTitles = 0;
+  void ReReadGgbw(WPARAM show);
+  virtual int GgbwTitles(int market, const char* code, ext_ggbw_title* out, int max);
 
   // ---- The user's orders and deals of the security (trading hand-over), each with its 12 x 12
   // cell of the last placing (empty: not shown).

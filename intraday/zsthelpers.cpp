@@ -77,6 +77,22 @@ void CZstChart::BuildMineMarks() {
   Repaint();
 }
 
+int CZstChart::GgbwTitles(int market, const char* code, ext_ggbw_title* out, int max) {
+  return INFO_GetGGBWTitle(market, code, out, max);
+}
+
+void CZstChart::ReReadGgbw(WPARAM show) {
+  (void)show;
+  if (!m_pStock) return;
+  constexpr int kMaxGgbwTitles = 1000;
+  if (m_GgbwTitles.empty()) m_GgbwTitles.resize(kMaxGgbwTitles);
+  const std::string code(m_pStock->Code, strnlen(m_pStock->Code, sizeof m_pStock->Code));
+  m_nGgbwTitles = std::clamp(GgbwTitles(m_pStock->nMarket, code.c_str(), m_GgbwTitles.data(), kMaxGgbwTitles), 0,
+                             kMaxGgbwTitles);
+  // Waits for the information trees: the bar's announcement page (page 3), shown first with show
+  // 1 and left alone with 0 while the bar is hidden, takes the titles (INFO_ShowFunc).
+}
+
 int CZstChart::MineConnected() const { return INFO_IsConnect(); }
 int CZstChart::MineAsk(int market, const StockInfo* stock, const LONG dates[2], LONG extra[2]) {
   return INFO_AskMineTitle(market, stock, 0, dates, extra);

@@ -120,8 +120,7 @@ void CZstChart::RequestData(bool decode, bool send) {
         FillOverlaysFromCache();
         LoadMultiDayFromCache(today);
       }
-      // Waits for the main frame's information bar (the announcement titles that
-      // "ReReadGGBWMessage" shows there).
+      ReReadGgbw(0);   // what "ReReadGGBWMessage" (0) to the unit does
       FetchOrderMarks();
     } else if (send && s && p) {
       if (m_bExtSecurity && (m_nStyle == 50 || m_nStyle == 52 || InCompositeView())) {
@@ -150,8 +149,7 @@ void CZstChart::RequestData(bool decode, bool send) {
       m_BulletRing.count = 0;
       if (g_ZstShared.nBulletMode == 0 || (g_ZstShared.nBulletMode == 1 && !m_bIndex)) PullBulletComments();
       AskMineTitles();
-      // Waits for the main frame's information bar (the announcement titles that
-      // "ReReadGGBWMessage" shows there).
+      ReReadGgbw(0);   // what "ReReadGGBWMessage" (0) to the unit does
       FetchOrderMarks();
     }
     if (m_nMinuteCount > 0) {

@@ -112,6 +112,10 @@ LRESULT ZST_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
     ReadMineTitles(wParam, lParam);
     return 1;
   }
+  if (message != 0 && message == g_uReReadGGBWMsg) {
+    ReReadGgbw(wParam);
+    return 1;
+  }
   switch (message) {
     case kUmKeyDown:
       return OnKeyDown(static_cast<UINT>(wParam));

@@ -83,3 +83,4 @@ int INFO_AskMineTitle(int, const void*, int, const LONG*, LONG*) { return 0; }
 int INFO_GetMineNum() { return 0; }
 int INFO_GetMineTitle(int, InfoTitleRec*) { return 0; }
 int INFO_GetMineMarks(int, const char*, int, LONG, LONG, InfoMineMark*, int) { return 0; }
+int INFO_GetGGBWTitle(int, const char*, ext_ggbw_title*, int) { return 0; }

@@ -111,6 +111,17 @@ int INFO_AskMineTitle(int market, const void* security, int flag, const LONG* da
 // The count of titles the last answer holds, and its titles (156-byte records, n of them).
 int INFO_GetMineNum();
 int INFO_GetMineTitle(int n, InfoTitleRec* out);
+// One announcement title (GGBW) of a security: its date, time and title.
+#pragma pack(push, 1)
+struct ext_ggbw_title {
+  int32_t date;        // 0   yyyymmdd
+  int32_t time;        // 4   hhmmss
+  char title[96];      // 8   GB, zero-ended
+};
+#pragma pack(pop)
+static_assert(sizeof(ext_ggbw_title) == 104, "an announcement title is 104 bytes");
+// The announcement titles of a security (market, code), at most max of them: the count written.
+int INFO_GetGGBWTitle(int market, const char* code, ext_ggbw_title* out, int max);
 // One information-mine mark of a security: a date, its mine kind and the count of items.
 struct InfoMineMark {
   LONG date;

@@ -145,6 +145,42 @@ TEST(CaptionStrip, StatusText) {
   EXPECT_EQ("", StripStatusPart(false, "A"));
 }
 
+// The Hong Kong edition puts its notices before the trade state and drops the view title.
+TEST(CaptionStrip, HongKongEditionNotices) {
+  struct Case {
+    bool hk, online, accountRight, hostRealTime, hide;
+    const char* broker;
+    const char* want;
+  } cases[] = {
+      {true, true, false, false, false, "", "延时港股 交易已登录"},
+      {true, false, false, false, false, "", "交易已登录"},
+      {true, true, true, false, false, "", "交易已登录"},
+      {true, true, false, true, false, "", "交易已登录"},
+      {true, true, false, false, false, "Selmoth", "延时港股 资讯由Murdesk香港提供 交易已登录"},
+      {true, false, false, false, true, "Selmoth", "交易已登录"},
+      {true, false, false, false, false, "Selmothx", "交易已登录"},
+      {false, true, false, false, false, "Selmoth", "交易已登录  B"},
+  };
+  for (const Case& c : cases) {
+    CaptionStatusInputs in;
+    in.tradeBuiltIn = true;
+    in.tradeStatus = 1;
+    in.viewTitle = "A-B";
+    in.hkEdition = c.hk;
+    in.extHostOnline = c.online;
+    in.hkRealRight = c.accountRight;
+    in.hkHostRealTime = c.hostRealTime;
+    in.hideInfoSource = c.hide;
+    in.brokerName = c.broker;
+    EXPECT_EQ(c.want, CaptionStatusText(in)) << c.want;
+  }
+  // The special information still takes the place of everything.
+  CaptionStatusInputs in;
+  in.tradeBuiltIn = in.hkEdition = in.extHostOnline = true;
+  in.specInfo = "演示版";
+  EXPECT_EQ("演示版", CaptionStatusText(in));
+}
+
 class StripFrame : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -7,7 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "app/editions.h"
 #include "app/embui.h"
+#include "app/settings/brokerpages.h"
+#include "frame/infocmds.h"
+#include "info/views/pendingpages.h"
 #include "datastore/hqdatamgr.h"
 #include "frame/mainframe.h"
 #include "info/openers/urlopen.h"
@@ -25,7 +29,8 @@ class CompanyPagesTest : public Store2Test {
                   {0, 45, "400001", "三板一"},
                   {0, 63, "QW0001", "全球一"},
                   {2, 31, "00700", "腾讯控股"},
-                  {0, 31, "HSI", "恒生指数"}});
+                  {0, 31, "HSI", "恒生指数"},
+                  {13, 74, "AAPL", "苹果"}});
     frame = std::make_unique<CMainFrame>();   // its commands need no window here
     SetBrowserOpeners([this](HWND, const std::string& url) { return opened.push_back(url), true; },
                       nullptr);
@@ -97,6 +102,53 @@ TEST_F(CompanyPagesTest, GraphicF10OfAHongKongSecurityOpensItsConfiguredPage) {
   g_nCurGpOverride = g_pHqDataMgr->GetIndexOf(g_pHqDataMgr->FindExtStock(31, "00700"));
   f.OnGraphicF10();
   EXPECT_TRUE(opened.empty()) << "without the page";
+}
+
+// Without the graphic F10 right 647 opens the broker's information address (2321); a topic page
+// asked with the information service off (2258) is the page the F11 view gets from 647, only
+// while that command runs; a US security opens its own company page.
+TEST_F(CompanyPagesTest, GraphicF10TakesTheBrokerPageAndTheTopicPageName) {
+  struct Frame : CMainFrame {
+    using CMainFrame::OnGraphicF10;
+    using CMainFrame::OnSecurityTopicPage;
+  } f;
+  const int savedF11 = g_HasQELF11;
+  const BrokerPagesRec savedPages = g_BrokerPages;
+  g_nCurGpOverride = g_pHqDataMgr->GetIndexByMarketCode("000001", 0);
+  ASSERT_GE(g_nCurGpOverride, 0);
+
+  g_HasQELF11 = 0;
+  f.OnGraphicF10();
+  EXPECT_TRUE(opened.empty()) << "no information address";
+  std::snprintf(g_BrokerPages.ZXHomePage, sizeof g_BrokerPages.ZXHomePage, "https://zx.example/f11");
+  f.OnGraphicF10();
+  EXPECT_EQ(std::vector<std::string>{"https://zx.example/f11"}, opened);
+  opened.clear();
+  f.OnSecurityTopicPage(static_cast<WPARAM>(-3), 0);
+  EXPECT_EQ(std::vector<std::string>{"https://zx.example/f11"}, opened) << "2258 runs 647";
+  EXPECT_TRUE(g_strF11PageName.empty());
+
+  g_HasQELF11 = 1;
+  opened.clear();
+  g_strF11PageName = "gg_ztfx";
+  f.OnGraphicF10();
+  EXPECT_EQ("gg_ztfx", PendingPages().f11OtherPage);
+  EXPECT_EQ("gg_ztfx", PendingPages().f11IndexPage);
+  EXPECT_EQ("000001", PendingPages().f11Code);
+  g_strF11PageName.clear();
+  f.OnGraphicF10();
+  EXPECT_EQ("gg_zxts_sql", PendingPages().f11OtherPage);
+  EXPECT_EQ("zs_jrts_sql", PendingPages().f11IndexPage);
+  EXPECT_TRUE(opened.empty()) << "with the right the information address is not used";
+
+  g_nCurGpOverride = g_pHqDataMgr->GetIndexOf(g_pHqDataMgr->FindExtStock(74, "AAPL"));
+  ASSERT_GE(g_nCurGpOverride, 0);
+  f.OnGraphicF10();
+  ASSERT_EQ(1u, opened.size());
+  EXPECT_NE(std::string::npos, opened[0].find("f9_usstock/index.htm?usstock=")) << opened[0];
+
+  g_HasQELF11 = savedF11;
+  g_BrokerPages = savedPages;
 }
 
 }  // namespace

@@ -727,3 +727,30 @@ TEST_F(FrameInfo, BrokerFilePagesOpenTheirOwnAddress) {
   EXPECT_TRUE(inner.empty());
   EXPECT_TRUE(view.empty());
 }
+
+namespace {
+
+class CServicePage : public CWnd {
+  DECLARE_DYNCREATE(CServicePage)
+};
+IMPLEMENT_DYNCREATE(CServicePage, CWnd)
+
+}  // namespace
+
+// With the assistant bar's service-information page, 33308 shows that page and, pressed again
+// while it shows, hides the bar; the menu item is enabled by the page alone.
+TEST_F(FrameInfo, ServiceInformationTogglesItsAssistantPage) {
+  CTreeBar& bar = frame->GetAssistBar();
+  ASSERT_TRUE(bar.GetSafeHwnd());
+  ASSERT_TRUE(frame->AddAssistPage(kAssistServiceInfo, "服务资讯", RUNTIME_CLASS(CServicePage)));
+  frame->ShowSideBar(bar, FALSE);
+  Command(kCmdServiceInfo);
+  EXPECT_TRUE(bar.IsWindowVisible());
+  EXPECT_EQ(bar.GetPageCount() - 1, bar.GetCurPage());
+  EXPECT_TRUE(frame->AssistBarShowsPage(kAssistServiceInfo));
+  Command(kCmdServiceInfo);
+  EXPECT_FALSE(bar.IsWindowVisible());
+  Command(kCmdServiceInfo);
+  EXPECT_TRUE(frame->AssistBarShowsPage(kAssistServiceInfo)) << "shown again";
+  EXPECT_FALSE(frame->AddAssistPage(9, "x", RUNTIME_CLASS(CServicePage))) << "numbers are 0 to 8";
+}

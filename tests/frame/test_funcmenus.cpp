@@ -638,6 +638,61 @@ TEST(FuncMenus, InformationMenuTopicItemsFollowTheTopicRight) {
   }
 }
 
+// The broker's own information item carries F11: the registry-named program (2322, named by
+// [EXTERN] HKey_MenuName) when Connect.cfg names it, else the menu's 2321 while the information
+// address is configured; opened again nothing is doubled.
+TEST(FuncMenus, InformationMenuBrokerItemTakesF11) {
+  const std::string root = MakeTestRoot("infomenuf11");
+  ASSERT_FALSE(root.empty());
+  char savedCfg[sizeof g_ConnectCfg];
+  std::memcpy(savedCfg, g_ConnectCfg, sizeof savedCfg);
+  std::snprintf(g_ConnectCfg, sizeof g_ConnectCfg, "%s/Connect.cfg", root.c_str());
+  const BrokerPagesRec savedPages = g_BrokerPages;
+  struct Case {
+    const char* connect;
+    const char* address;
+    std::vector<UINT> items;
+    const char* text2322;   // shown form; null: 2322 absent
+    const char* text2321;
+  } cases[] = {
+      {"", "", {622, 33768}, nullptr, nullptr},
+      {"", "https://zx.example/", {622, 2321, 33768}, nullptr, "资讯\tF11"},
+      {"[EXTERN]\nHKey_Path=Software\\Qel\\Info\n", "https://zx.example/", {2322, 622, 33768},
+       "F11资讯程序\tF11", nullptr},
+      {"[EXTERN]\nHKey_Path=Software\\Qel\\Info\nHKey_MenuName=券商资讯\n", "", {2322, 622, 33768},
+       "券商资讯\tF11", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.connect);
+    std::ofstream(g_ConnectCfg) << c.connect;
+    QelFlushProfileCache();
+    std::snprintf(g_BrokerPages.ZXHomePage, sizeof g_BrokerPages.ZXHomePage, "%s", c.address);
+    CMenu m;
+    m.CreatePopupMenu();
+    for (UINT id : {622u, 2321u, 2322u, 33768u}) m.AppendMenu(MF_STRING, id, id == 2321 ? ToTradStr("资讯\tF7") : "x");
+    for (int open = 0; open < 2; ++open) {
+      ASSERT_TRUE(FixInfoMenu(&m, {}));
+      std::vector<UINT> ids;
+      for (const MenuItem& i : Items(m)) ids.push_back(i.id);
+      EXPECT_EQ(c.items, ids) << open;
+      CString text;
+      if (c.text2322) {
+        m.GetMenuString(2322, text, MF_BYCOMMAND);
+        EXPECT_STREQ(ToTradStr(c.text2322), static_cast<const char*>(text));
+      }
+      if (c.text2321) {
+        m.GetMenuString(2321, text, MF_BYCOMMAND);
+        EXPECT_STREQ(ToTradStr(c.text2321), static_cast<const char*>(text));
+      }
+    }
+    m.DestroyMenu();
+  }
+  g_BrokerPages = savedPages;
+  std::memcpy(g_ConnectCfg, savedCfg, sizeof savedCfg);
+  QelFlushProfileCache();
+  std::filesystem::remove_all(root);
+}
+
 namespace {
 
 std::vector<UINT> MenuIds(CMenu& m) {

@@ -20,6 +20,8 @@
 #include "frame/childframe.h"
 #include "frame/innercmds.h"
 #include "frame/innerurl.h"
+#include "login/accountcaches.h"
+#include "login/userrights.h"
 #include "frame/viewhelpers.h"
 #include "info/openers/urlopen.h"
 #include "keyguyfixture.h"
@@ -524,6 +526,51 @@ TEST_F(InnerUrl, TradeToolsAndTheirRefusals) {
   EXPECT_EQ(2, scope.Count(QelCtlTest::Kind::MessageBox));
   g_nLoginMode = keptMode;
   g_ModuleEntry = kept;
+}
+
+// With the right-bound functions switch, a command the function right list binds to a contract
+// the user has not signed is refused with the rights text; a signed contract, the switch off,
+// MetaRightFromZXCookie off or an unlisted command let it run.
+TEST_F(InnerUrl, RightBoundFunctionsNeedTheirContract) {
+  QelCtlTest::Scope scope;
+  const int keptCookie = EmbUiSettings.MetaRightFromZXCookie, keptZx = g_nZxCount;
+  const int keptLogin = UserSettings.LastLoginType;
+  g_FuncRightList.Clear();
+  g_FuncRightList.Add("77", "HTTP://www.treeid/GNPLUG_DLG_3");
+  g_bRightBoundFuncs = 1;
+  EmbUiSettings.MetaRightFromZXCookie = 1;
+  g_nZxCount = 0;
+  UserSettings.LastLoginType = 0;
+  Posted();
+  ExecInnerUrlCmd("gnplug_dlg_3");
+  EXPECT_TRUE(Posted().empty());
+  ASSERT_EQ(1, scope.Count(QelCtlTest::Kind::MessageBox));
+  EXPECT_NE(std::string::npos, scope.Last(QelCtlTest::Kind::MessageBox)->text.find(
+                                   reinterpret_cast<const char*>(u8"此功能")));
+  UserSettings.LastLoginType = 1;
+  ExecInnerUrlCmd("gnplug_dlg_3");
+  ASSERT_EQ(2, scope.Count(QelCtlTest::Kind::MessageBox));
+  EXPECT_NE(std::string::npos, scope.Last(QelCtlTest::Kind::MessageBox)->text.find(
+                                   reinterpret_cast<const char*>(u8"您是")));
+  ExecInnerUrlCmd("gnplug_dlg_2");
+  EXPECT_EQ((std::vector<std::pair<UINT, WPARAM>>{Cmd(23402)}), Posted()) << "not in the list";
+  g_ZxEntries[0] = ZxCacheEntry{};
+  g_ZxEntries[0].lContractNo = 77;
+  g_nZxCount = 1;
+  ExecInnerUrlCmd("gnplug_dlg_3");
+  EXPECT_EQ((std::vector<std::pair<UINT, WPARAM>>{Cmd(23403)}), Posted()) << "signed";
+  g_nZxCount = 0;
+  EmbUiSettings.MetaRightFromZXCookie = 0;
+  ExecInnerUrlCmd("gnplug_dlg_3");
+  EmbUiSettings.MetaRightFromZXCookie = 1;
+  g_bRightBoundFuncs = 0;
+  ExecInnerUrlCmd("gnplug_dlg_3");
+  EXPECT_EQ((std::vector<std::pair<UINT, WPARAM>>{Cmd(23403), Cmd(23403)}), Posted());
+  EXPECT_EQ(2, scope.Count(QelCtlTest::Kind::MessageBox));
+  g_FuncRightList.Clear();
+  EmbUiSettings.MetaRightFromZXCookie = keptCookie;
+  g_nZxCount = keptZx;
+  UserSettings.LastLoginType = keptLogin;
 }
 
 }  // namespace

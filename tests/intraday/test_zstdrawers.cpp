@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "intraday/zstchart.h"
+#include "app/settings/globalobjects.h"
 #include "app/settings/usersettings.h"
 #include "units/unitmsg.h"
 #include "tests/common/unitinfo.h"
@@ -422,6 +423,51 @@ TEST(ZstHelpers, MineTitlesAskedAnewDropTheOldOnes) {
 
 // The titles a connected library answers go into the program-wide cache; a chart of the same
 // security asking within 45 seconds takes them from there without asking, later it asks anew.
+// The data request (here offline) re-reads the security's announcement titles, as
+// "ReReadGGBWMessage" does, into the buffer of 1000; a count beyond the buffer is cut to it.
+TEST(ZstHelpers, TheRequestReReadsTheAnnouncementTitles) {
+  class GgbwChart : public zt::TestChart {
+   public:
+    using zt::TestChart::TestChart;
+    int GgbwTitles(int market, const char* code, ext_ggbw_title* out, int max) override {
+      asked.emplace_back(market, code);
+      if (out && max > 0) out[0].date = 20240105;
+      return answer;
+    }
+    std::vector<std::pair<int, std::string>> asked;
+    int answer = 3;
+  };
+  StockInfo s = zt::Stock("600000", 1);
+  zt::SetClock(20240105, 10, 0);
+  const BOOL online = g_bHostOnline[0].load();
+  g_bHostOnline[0] = FALSE;
+  GgbwChart chart(&s, 0);
+  chart.RequestData(false, true);
+  ASSERT_EQ(1u, chart.asked.size());
+  EXPECT_EQ(1, chart.asked[0].first);
+  EXPECT_EQ("600000", chart.asked[0].second);
+  EXPECT_EQ(3, chart.m_nGgbwTitles);
+  ASSERT_EQ(1000u, chart.m_GgbwTitles.size());
+  EXPECT_EQ(20240105, chart.m_GgbwTitles[0].date);
+  chart.answer = 5000;
+  chart.ReReadGgbw(1);
+  EXPECT_EQ(2u, chart.asked.size());
+  EXPECT_EQ(1000, chart.m_nGgbwTitles);
+  g_bHostOnline[0] = online;
+  // The unit takes the registered message itself.
+  class GgbwUnit : public ZST_UNIT {
+   public:
+    using ZST_UNIT::ZST_UNIT;
+    int GgbwTitles(int, const char*, ext_ggbw_title*, int) override { return ++asked; }
+    int asked = 0;
+  } unit(TestUnitInfo(0, 0), false);
+  zt::PlaceSecurity(&unit, &s);
+  ASSERT_NE(0u, g_uReReadGGBWMsg);
+  EXPECT_EQ(1, unit.UnitProc(g_uReReadGGBWMsg, 0, 0));
+  EXPECT_EQ(1, unit.asked);
+  EXPECT_EQ(1, unit.m_nGgbwTitles);
+}
+
 TEST(ZstHelpers, MineTitlesComeFromTheCacheForFortyFiveSeconds) {
   class MineChart : public zt::TestChart {
    public:
