@@ -123,14 +123,28 @@ TEST_F(Callbacks, MyStocksAndCustomSectors) {
   g_nBlockNum = 0;
 }
 
-TEST_F(Callbacks, CommandsReachTheMainFrame) {
-  EnsureQApp();
+// The application's main window, logging what it receives, for the callbacks to reach.
+struct LoggedMainFrame {
+  LoggedMainFrame() : frame(&log) {
+    created = frame.CreateEx(0, "AfxWnd42", "frame", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr) != FALSE;
+    app.m_pMainWnd = &frame;
+  }
+  ~LoggedMainFrame() {
+    app.m_pMainWnd = nullptr;
+    frame.DestroyWindow();
+  }
+  bool qapp = (EnsureQApp(), true);
   CWinApp app;
   std::vector<LoggedMsg> log;
-  CLogWnd frame(&log);
-  ASSERT_TRUE(frame.CreateEx(0, "AfxWnd42", "frame", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr,
-                             nullptr));
-  app.m_pMainWnd = &frame;
+  CLogWnd frame;
+  bool created = false;
+};
+
+TEST_F(Callbacks, CommandsReachTheMainFrame) {
+  LoggedMainFrame main;
+  ASSERT_TRUE(main.created);
+  CLogWnd& frame = main.frame;
+  std::vector<LoggedMsg>& log = main.log;
   EXPECT_EQ(1, Cmd(4321, 0, 77));
   EXPECT_EQ(1, Cmd(9, 0, 0, Key(1, "600000") + Key(0, "000001")));
   EXPECT_EQ(1, Cmd(58));  // a later call leaves the posted list alone
@@ -148,9 +162,8 @@ TEST_F(Callbacks, CommandsReachTheMainFrame) {
   EXPECT_EQ(0, list[1]);
   EXPECT_EQ(CalcMainFrame(), frame.GetSafeHwnd());
   EXPECT_EQ(1, Cmd(36)) << "the home-page views told, with the main frame up";
-  app.m_pMainWnd = nullptr;
+  main.app.m_pMainWnd = nullptr;
   EXPECT_EQ(0, Cmd(36));
-  frame.DestroyWindow();
 }
 
 // The refresh command (50), the day files of a list (17), the links (15) and the K-line screen
@@ -235,13 +248,9 @@ IMPLEMENT_DYNAMIC(CGridView, CView)
 // 40 and 43: the lists go through the refresh queue to the chosen window with their kind, mode
 // and text; 15 opens in the pop-up while the frame's trade-window state is 2.
 TEST_F(Callbacks, ListsThroughTheRefreshQueueAndTheTradeWindowLinks) {
-  EnsureQApp();
-  CWinApp app;
-  std::vector<LoggedMsg> log;
-  CLogWnd frame(&log);
-  ASSERT_TRUE(frame.CreateEx(0, "AfxWnd42", "frame", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr,
-                             nullptr));
-  app.m_pMainWnd = &frame;
+  LoggedMainFrame main;
+  ASSERT_TRUE(main.created);
+  CLogWnd& frame = main.frame;
   CGridView& grid = *new CGridView;   // a view deletes itself when its window goes
   ASSERT_TRUE(grid.CreateEx(0, "AfxWnd42", "grid", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr));
   CRefreshQueue queue(frame.GetSafeHwnd());
@@ -289,7 +298,7 @@ TEST_F(Callbacks, ListsThroughTheRefreshQueueAndTheTradeWindowLinks) {
   EXPECT_EQ(1, Cmd(40, 0, 0, Key(0, "999999")));
   EXPECT_EQ(nullptr, queue.GetRunning());
   QelTest::Pump();
-  EXPECT_EQ((std::vector<UINT>{4083}), MessagesOf(log, frame.GetSafeHwnd(), {4083, 4080}));
+  EXPECT_EQ((std::vector<UINT>{4083}), MessagesOf(main.log, frame.GetSafeHwnd(), {4083, 4080}));
   g_bHostOnline[kQuoteHost] = FALSE;
   g_pRefreshQueue = nullptr;
 
@@ -304,8 +313,6 @@ TEST_F(Callbacks, ListsThroughTheRefreshQueueAndTheTradeWindowLinks) {
   SetBrowserOpeners(nullptr, nullptr);
   EXPECT_EQ((std::vector<int>{1, 2}), modes);
   grid.DestroyWindow();
-  app.m_pMainWnd = nullptr;
-  frame.DestroyWindow();
 }
 
 // The random sandbox date lies from the first date up to before the last and is a weekday; a
