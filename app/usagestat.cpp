@@ -40,6 +40,8 @@ bool ReadRecs(FILE* f, int count, std::vector<Rec>* out) {
 
 }  // namespace
 
+int g_UsageRecordFlags[2] = {0, 0};
+
 std::string UsageFilePath() { return std::string(g_UserDir) + "recentgp.dat"; }
 
 void CUsageStat::Init() {

@@ -63,4 +63,7 @@ class CUsageStat {
 };
 
 extern CUsageStat g_UsageStat;
+// The two usage-record flags of the program: while either is set the main frame's timer 28 saves
+// the statistics now and then. No setting turns them on: off.
+extern int g_UsageRecordFlags[2];
 std::string UsageFilePath();

@@ -23,6 +23,7 @@
 
 GbbqQueryState g_GbbqQueryState;
 std::function<void(const char*, int)> CGbbqQueryDlg::s_showSecurity;
+std::function<void(const char*, int)> CGbbqQueryDlg::s_makeCurrent;
 
 namespace {
 
@@ -229,8 +230,12 @@ void CGbbqQueryDlg::CloseAndRelease() {
 }
 
 void CGbbqQueryDlg::OnOK() {
-  // Waits for the main view's message 2226 (the current security made the view's own).
-  OnOpen();
+  const StockInfo* info = g_pHqDataMgr ? g_pHqDataMgr->GetStockByIndex(Selected()) : nullptr;
+  if (info && s_makeCurrent) {
+    char code[sizeof info->Code + 1] = {};
+    std::memcpy(code, info->Code, sizeof info->Code);
+    s_makeCurrent(code, info->nMarket);
+  }
   CloseAndRelease();
 }
 

@@ -51,6 +51,9 @@ class CGbbqQueryDlg : public CDialog {
 
   // Shows a security (market, code) in the current view: set by the main frame.
   static std::function<void(const char* code, int market)> s_showSecurity;
+  // Makes a security (market, code) the current one and asks the main view to show it (OK): set
+  // by the main frame.
+  static std::function<void(const char* code, int market)> s_makeCurrent;
 
   explicit CGbbqQueryDlg(CWnd* pParent = nullptr);
   BOOL OnInitDialog() override;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "app/util/appmsgbox.h"
 #include "app/util/gbtext.h"
 #include "comm/dsconnect.h"
+#include "comm/refreshqueue.h"
 #include "comm/sync/timedrefresh.h"
 #include "datastore/classify/names.h"
 #include "records/barrecord.h"
@@ -30,6 +32,7 @@
 #include "login/logodlg.h"
 #include "formula/calcstock.h"
 #include "formula/hostcallbacks.h"
+#include "platform/docview/view.h"
 #include "platform/docview/winapp.h"
 #include "platform/sys/profile.h"
 #include "platform/sys/clock.h"
@@ -43,6 +46,7 @@
 #include "trade/tradecheck.h"
 #include "units/frameservices.h"
 #include "units/unitmsg.h"
+#include "units/viewmanager.h"
 
 CalcCmdState g_CalcCmdState{};
 
@@ -58,6 +62,11 @@ namespace {
 constexpr int kMaxListed = 9900;
 constexpr int kMaxExtra = 50;
 constexpr int kPostedRing = 8;
+// The refresh queue's kinds of the lists handed to views (40) and to the trading window (43), and
+// the longest code text or caption that travels with them.
+constexpr int kListKindKeys = 6, kListKindOne = 7, kListKindNumbered = 8;
+constexpr int kTradeSectorsKind = 43;
+constexpr size_t kListTextMax = 39;
 
 // The lists of commands 9 and 14 travel by address in a posted message: each post takes the next
 // of a few buffers, so that a list stays intact until the frame has handled its message even when
@@ -135,8 +144,7 @@ int OpenUrl(const Call& c) {
   std::string url = HasData(c) ? std::string(c.data, strnlen(c.data, static_cast<size_t>(c.len))) : "";
   g_DebugLog.WriteLog("SWITCH_OPENURL,%s", url.c_str());
   if (HWND frame = CalcMainFrame()) {
-    // Waits for the main frame's trade-window state: its value 2 opens in mode 2 as well.
-    if (IsTradeLoggedIn() || c.arg == 2) {
+    if (IsTradeLoggedIn() || g_nTradeWndState == 2 || c.arg == 2) {
       OpenURL(frame, url.c_str(), 2);
       return 1;
     }
@@ -266,12 +274,60 @@ int SetExtraList(const Call& c) {
   return keep.empty() ? 0 : 1;
 }
 
+// The code text or caption that travels with a list: at most 39 bytes, whole characters.
+std::string ListText(const char* text, size_t len) {
+  return std::string(text, WholeCharBytes(text, std::min(len, kListTextMax)));
+}
+
+std::string CodeText(const Call& c) { return c.code ? ListText(c.code, strnlen(c.code, kListTextMax)) : std::string(); }
+
+// The first open view of the class, null when none is open.
+HWND OpenViewOfClass(const char* className) {
+  for (CView* v : g_ViewManager.m_views)
+    if (IsObjectOfClass(v, className) && v->GetSafeHwnd()) return v->GetSafeHwnd();
+  return nullptr;
+}
+
+// 40: a list for a view (arg 1 the quote-grid view, 7 the custom-layout view, 8 the chip-analysis
+// view, else the main window) through the refresh queue as 4080 with its code text or caption:
+// value 1 the named security (list kind 7, mode 2), value 2 the number before the first '|' with
+// the text after it as caption (kind 8, mode 0), else the key list (kind 6).
 int ListToView(const Call& c) {
   if (!IsStoreLoaded()) return 1;
-  // Waits for the handlers of message 4080 with a list (list kinds 7 and 8, the code text or
-  // caption) in the quote-grid, custom-layout and chip-analysis views and the main window; the
-  // request then goes through the refresh queue (CRefreshQueue::AddRequest) to the chosen one.
-  return 0;
+  HWND target = nullptr;
+  if (c.arg == 1) {
+    target = OpenViewOfClass("CGridView");
+  } else if (c.arg == 7) {
+    target = OpenViewOfClass("CComView2");
+  } else if (c.arg == 8) {
+    // Waits for the chip-analysis module: its view takes the list.
+    return 1;
+  } else {
+    target = CalcMainFrame();
+  }
+  std::vector<int> list;
+  int kind = kListKindKeys, mode = c.arg == 7 ? 0 : 1;
+  std::string text = CodeText(c);
+  if (c.value == 1) {
+    kind = kListKindOne;
+    mode = 2;
+    const StockInfo* s = FindCalcStock(c.code, c.setcode);
+    if (s) list.push_back(g_pHqDataMgr->GetIndexOf(s));
+  } else if (c.value == 2) {
+    kind = kListKindNumbered;
+    mode = 0;
+    const std::string data = HasData(c) ? std::string(c.data, strnlen(c.data, static_cast<size_t>(c.len))) : "";
+    const char* bar = FindGbChar(data.c_str(), data.size(), '|');
+    const size_t at = bar ? static_cast<size_t>(bar - data.c_str()) : data.size();
+    if (at > 0) list.push_back(std::atoi(data.substr(0, at).c_str()));
+    text = bar ? ListText(bar + 1, data.size() - at - 1) : std::string();
+  } else if (HasData(c)) {
+    list = KeysToIndices(c.data, c.len, kMaxListed, true);
+  }
+  if (!target || list.empty() || !g_pRefreshQueue) return 1;
+  g_pRefreshQueue->AddRequest(target, kMsgViewList, static_cast<WORD>(c.arg), kind, 0, list.data(),
+                              static_cast<int>(list.size()), mode, text.c_str());
+  return 1;
 }
 
 int HomeShowGN(const Call& c) {
@@ -289,9 +345,12 @@ int TradeSectors(const Call& c) {
     if (frame) PostMessage(frame, kMsgTradeSectors, static_cast<WPARAM>(c.arg), static_cast<LPARAM>(c.value));
     return 1;
   }
-  // Waits for the main frame's handler of message 4083 (the trading window's sector data), to
-  // which the refresh queue would deliver the list and the code text.
-  return 0;
+  if (frame && g_pRefreshQueue) {
+    const std::string text = CodeText(c);
+    g_pRefreshQueue->AddRequest(frame, kMsgTradeSectors, static_cast<WORD>(c.arg), kTradeSectorsKind, 0,
+                                list.data(), static_cast<int>(list.size()), 0, text.c_str());
+  }
+  return 1;
 }
 
 // 50: the main window's refresh command over the list, which lives only during the send.

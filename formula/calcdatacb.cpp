@@ -656,7 +656,8 @@ int Profile(Req& r) {
   std::memset(o, 0, 200);
   Put<int32_t>(o, 0, static_cast<int32_t>(GetGpBlockColor(&s, static_cast<COLORREF>(-1), -1)));
   Put<int16_t>(o, 4, s.nMark);
-  // Waits for the main frame: its per-security table (+6).
+  const int index = g_pHqDataMgr->GetIndexOf(&s);
+  if (index >= 0 && index < kFrameGpTableSize && g_FrameGpTable[index] > 0) Put<int16_t>(o, 6, g_FrameGpTable[index]);
   PutText(o, 8, s.Name, 20);
   Put<int16_t>(o, 29, s.nMarket);
   Put<int16_t>(o, 31, static_cast<int16_t>(GetPriceDecimals(&s)));
@@ -673,7 +674,6 @@ int Profile(Req& r) {
     GetCategoryName(name, sizeof name, kListByCategory, 400 + s.nRegion - 1);
     PutStr(o, 155, name, 9);
   }
-  int index = g_pHqDataMgr->GetIndexOf(&s);
   const StockStatInfo* st = index >= 0 ? g_pHqDataMgr->GetStatInfoByIndex(index) : nullptr;
   if (st && g_pBlockCfgData) {
     char code2[6] = {}, code4[7] = {};
@@ -891,7 +891,7 @@ int Identity(Req& r) {
   if (!r.buf) return 0;
   BYTE* o = static_cast<BYTE*>(r.buf);
   std::memset(o, 0, 200);
-  // Waits for the start-up: the edition code text (+0).
+  PutFixed(o, 0, g_QSID, 10);   // the edition code: the installation's broker id; +10 stays 0
   Put<float>(o, 11, static_cast<float>(std::atof(g_MAINVERSION)));
   Put<int32_t>(o, 15, std::atoi(GetProgramBuildNo()));
   PutText(o, 19, g_PreName, 50);

@@ -9,6 +9,7 @@
 #include "app/util/numfmt.h"
 #include "app/util/tradstr.h"
 #include "formula/formulaglue.h"
+#include "formula/selectindexdlg.h"
 #include "platform/ctl/controls.h"
 #include "platform/gdi/gdi.h"
 #include "platform/wnd/windc.h"
@@ -292,8 +293,16 @@ void CIndexHelpDlg::SetIndex(int kind, const char* name) {
   if (!name) return;
   char caption[80];
   if (kind == 6) {
-    // Waits for the usage texts of the K-line chart's special drawing indicators (its table of
-    // 5072-byte entries; only their names and descriptions exist): the dialog stays empty.
+    // The special drawing indicators: the entry of that exact name gives its text.
+    int count = 0;
+    const SpecialIndexName* table = GetSpecialIndexNames(&count);
+    for (int i = 0; i < count; ++i) {
+      if (!table[i].name || std::strcmp(table[i].name, name) != 0) continue;
+      m_text = table[i].desc ? table[i].desc : "";
+      std::snprintf(caption, sizeof caption, "[%s]指标用法", name);
+      m_caption = caption;
+      return;
+    }
     return;
   }
   if (!g_pCalcInterface) return;
@@ -308,7 +317,9 @@ void CIndexHelpDlg::SetIndex(int kind, const char* name) {
 
 void CIndexHelpDlg::SetIndexByNumber(int kind, int number, BOOL special) {
   if (special) {
-    SetIndex(6, nullptr);
+    int count = 0;
+    const SpecialIndexName* table = GetSpecialIndexNames(&count);
+    SetIndex(6, number >= 0 && number < count ? table[number].name : nullptr);
     return;
   }
   const tag_INDEXINFO* info =

@@ -34,6 +34,11 @@ void SetSpecialIndexNames(const SpecialIndexName* table, int count) {
   g_specialCount = table ? count : 0;
 }
 
+const SpecialIndexName* GetSpecialIndexNames(int* count) {
+  if (count) *count = g_specialCount;
+  return g_specialNames;
+}
+
 std::vector<IndexChoiceGroup> BuildIndexChoiceTree(CMainCalcInterface* e, int kind, int mode,
                                                    const std::vector<std::string>& oftenUsed) {
   std::vector<IndexChoiceGroup> tree;

@@ -16,6 +16,8 @@ struct SpecialIndexName {
   const char* desc;
 };
 void SetSpecialIndexNames(const SpecialIndexName* table, int count);
+// The installed table and its count (null and 0 while none is).
+const SpecialIndexName* GetSpecialIndexNames(int* count);
 
 // Item data of a leaf: high word the group code (1 expert system, 2 colour K-line, 3 indicator,
 // 4 special drawing indicator), low word the formula number or the special table's position.

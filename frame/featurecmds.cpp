@@ -29,6 +29,7 @@
 #include "frame/functrees.h"
 #include "frame/mainframe.h"
 #include "frame/recentgpdlg.h"
+#include "datastore/hqdatamgr.h"
 #include "frame/viewhelpers.h"
 #include "kline/fxtsmalldlgs.h"
 #include "panels/deepwarndlg.h"
@@ -36,6 +37,7 @@
 #include "panels/indexcontribdlg.h"
 #include "panels/onlinepopdlg.h"
 #include "datastore/marketclock.h"
+#include "info/views/f10view.h"
 #include "info/views/pendingpages.h"
 #include "datastore/classify/sessions.h"
 #include "datastore/marketclock.h"
@@ -152,6 +154,21 @@ void CMainFrame::OnGbbqQuery() {
     char c[9] = {};
     std::strncpy(c, code, 8);
     ShowGpInCurView(c, market, 0, 0);
+  };
+  // OK: the security becomes the requested one of the page views, and the main view, when it is
+  // one of them, is asked to show it (2226); another view shows it as Open does.
+  CGbbqQueryDlg::s_makeCurrent = [](const char* code, int market) {
+    PendingPages().txtCode = code;
+    PendingPages().txtMarket = static_cast<short>(market);
+    CView* v = g_ViewManager.m_pActiveView;
+    const int index = g_pHqDataMgr ? g_pHqDataMgr->GetIndexByMarketCode(code, static_cast<short>(market)) : -1;
+    const StockInfo* s = g_pHqDataMgr ? g_pHqDataMgr->GetStockByIndex(index) : nullptr;
+    if (v && v->IsKindOf(RUNTIME_CLASS(CF11View)) && s) SetF11Security(s, nullptr);
+    if (v && (v->IsKindOf(RUNTIME_CLASS(CTxtView)) || (v->IsKindOf(RUNTIME_CLASS(CF11View)) && s))) {
+      v->SendMessage(kMsgShowPendingGp, 0, 0);
+      return;
+    }
+    CGbbqQueryDlg::s_showSecurity(code, market);
   };
   m_pGbbqDlg = new CGbbqQueryDlg(this);
   if (!m_pGbbqDlg->Create(CGbbqQueryDlg::IDD, this)) {

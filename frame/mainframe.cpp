@@ -38,6 +38,7 @@
 #include "app/util/tradstr.h"
 #include "comm/commmsg.h"
 #include "app/settings/brokerpages.h"
+#include "app/usagestat.h"
 #include "frame/captionbar.h"
 #include "frame/mydockbar.h"
 #include "frame/statuswnd.h"
@@ -1341,9 +1342,7 @@ void CMainFrame::OnTimer(UINT_PTR id) {
     case kTimerRights: OnRightsTick(); break;
     case kTimerIdle: OnIdleTimer(g_bDownloadBusy); break;
     case kTimerMyStocks: {
-      // Waits for the frame's my-stocks watch mark and the plug-in pages: they also ask for the
-      // paging.
-      if (tradingTime && (RollShowsMyStocks() || g_WriteZXGHQ || IsWatchWizardShown())) PageMyStocksQuotes(TRUE);
+      if (tradingTime && WantsMyStocksPaging()) PageMyStocksQuotes(TRUE);
       break;
     }
     case kTimerAlerts: OnAlertSetTick(tradingTime); break;
@@ -1377,8 +1376,10 @@ void CMainFrame::OnTimer(UINT_PTR id) {
       break;
     case kTimerUsage: {
       const int c28 = NextTick(&m_c28);
-      // Waits for the usage statistics' report step and its two usage-record flags: one tick in
-      // six at random, unless the broker file's PauseDeed is set.
+      // The usage statistics are saved one tick in six at random while a usage-record flag is
+      // set, unless the broker file's PauseDeed is.
+      if (!g_BrokerPages.PauseDeed && (g_UsageRecordFlags[0] || g_UsageRecordFlags[1]) && std::rand() % 6 == 1)
+        g_UsageStat.Save();
       // Every sixth tick a changed my-stocks list is uploaded once.
       if (c28 % 6 == 5 && UserSettings.AutoCloud && g_bZxgChanged && SyncZxgCloud(this, kZxgUpload, 0, 0, 0))
         g_bZxgChanged = 0;
@@ -1490,6 +1491,11 @@ void CMainFrame::OnAlertSetTick(BOOL tradingTime) {
     ++m_nWarnPass;
   }
   m_warn.m_nPollPosition = m_nWarnCursor;
+}
+
+BOOL CMainFrame::WantsMyStocksPaging() {
+  return RollShowsMyStocks() || IsWatchWizardShown() || m_bMyStocksWatch || m_bPluginWantsMyStocks ||
+         g_WriteZXGHQ;
 }
 
 void CMainFrame::PageMyStocksQuotes(BOOL queued) {

@@ -312,6 +312,13 @@ class CMainFrame : public CMDIFrameWnd {
   void OnAlertSetTick(BOOL tradingTime);
   // Asks for the next page of my-stocks quotes (and writes export\zxghq.txt with WriteZXGHQ).
   void PageMyStocksQuotes(BOOL queued);
+  // The my-stocks watch mark and a plug-in page's ask for my-stocks quotes: with either, timer 7
+  // pages the my-stocks quotes in trading time. Off until something sets them.
+  BOOL m_bMyStocksWatch = FALSE;
+  BOOL m_bPluginWantsMyStocks = FALSE;
+  // Whether timer 7 pages the my-stocks quotes (in trading time): a rolling row showing them, the
+  // watch wizard, the watch mark, a plug-in page's ask or WriteZXGHQ.
+  BOOL WantsMyStocksPaging();
   // The alert commands and settings make the next tick build the set again and poll it anew.
   void RestartAlertPolling() {
     m_nWarnPass = 0;

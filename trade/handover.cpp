@@ -117,6 +117,8 @@ void MaskAccountText(char* text) {
   std::memcpy(text + masked, keep.c_str(), keep.size() + 1);
 }
 
+int g_nTradeWndState = 0;
+
 BOOL IsTradeLoggedIn() {
   const ModuleEntryPointers& e = g_ModuleEntry;
   return e.pJelk_GetJyStatus != nullptr && e.pJelk_DoBrannokGN != nullptr &&

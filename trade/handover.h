@@ -91,6 +91,9 @@ class TradeCallScope {
 };
 // Nonzero when the trading host is loaded and an account is logged in.
 BOOL IsTradeLoggedIn();
+// The main frame's trade-window state (0 none); with 2 the links outside modules open go to the
+// pop-up browser as while trading is logged in.
+extern int g_nTradeWndState;
 // 1 for a Hong Kong security (type 2) outside market 71 while the edition shows extended trading,
 // the user holds no Hong Kong real-time right and no trading account is logged in.
 BOOL CanShowExtTrade(const StockInfo* sec);

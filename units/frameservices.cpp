@@ -56,6 +56,7 @@ FrameFuncHook g_pfnFrameFunc = nullptr;
 FrameCurFuncHook g_pfnFrameCurFunc = nullptr;
 }  // namespace
 void SetGridViewCommandHook(GridViewCommandHook hook) { g_pfnGridViewCommand = hook; }
+short g_FrameGpTable[kFrameGpTableSize] = {};
 int g_bTabToGridView = 0;
 BOOL SendCommandToGridView(UINT command) {
   if (!g_pfnGridViewCommand) return FALSE;

@@ -19,6 +19,12 @@ extern PendingShowRequest g_PendingShow;
 // -1, except while the strategy run window executes a trading function for one security.
 extern int g_nCurGpOverride;
 
+// The main frame's per-security table: one value per security index, read by the data callback's
+// profile (+6) when positive. Waits for the server list that fills it (a record no host here lays
+// out): until then every value is 0.
+constexpr int kFrameGpTableSize = 19900;
+extern short g_FrameGpTable[kFrameGpTableSize];
+
 // 1 when the focused window is not read-only and is an edit ("Edit" in any case), a date-time
 // picker or a rich edit; 0 when no window has the focus.
 int IsEditFocus();

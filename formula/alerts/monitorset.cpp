@@ -101,6 +101,6 @@ MonitorSet BuildWarnGPList(const WarnRecords& w, bool radarOn, bool condOn) {
       AddByCode(b, p.nMarket2, c2);
     }
   }
-  // Waits for the stock-pool plug-in: the securities of its list.
+  // Waits for the stock-pool module: the securities of its list.
   return b.set;
 }

@@ -88,7 +88,22 @@ TEST_F(LiveDialogsTest, ExRightsQueryListsTheDemoEventsOfThePastYear) {
   }
   QImage pic = QelTest::RenderWindow(dlg.GetSafeHwnd());
   pic.save(QStringLiteral(QEL_PROGRAM_DIR "/../exrights-query.png"));
-  dlg.DestroyWindow();
+  // Open shows the selected row's security in the current view; OK makes it the current one
+  // (the main view is asked to show it) and closes.
+  std::vector<std::string> shown, made;
+  CGbbqQueryDlg::s_showSecurity = [&](const char* code, int market) { shown.push_back(std::to_string(market) + code); };
+  CGbbqQueryDlg::s_makeCurrent = [&](const char* code, int market) { made.push_back(std::to_string(market) + code); };
+  ASSERT_GE(list->GetItemCount(), 2);
+  list->SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+  QelCtlTest::Press(&dlg, CGbbqQueryDlg::kIdcOpen);
+  EXPECT_EQ((std::vector<std::string>{"1600000"}), shown);
+  EXPECT_TRUE(made.empty());
+  QelCtlTest::Press(&dlg, IDOK);
+  EXPECT_EQ((std::vector<std::string>{"1600000"}), made);
+  EXPECT_EQ(1u, shown.size());
+  CGbbqQueryDlg::s_showSecurity = nullptr;
+  CGbbqQueryDlg::s_makeCurrent = nullptr;
+  if (dlg.GetSafeHwnd()) dlg.DestroyWindow();
   // The past year before 20240105, newest first: 000002 (9.76 a ten), 600000, 601006, 000001;
   // 000001's 2022 dividend and 000004's 2021 events are older.
   const std::vector<std::string> wantCodes = {"000002", "600000", "601006", "000001"};

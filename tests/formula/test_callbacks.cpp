@@ -13,6 +13,8 @@
 #include "app/settings/colorscheme.h"
 #include "app/settings/sectorlist.h"
 #include "app/settings/usersettings.h"
+#include "comm/hostconnect.h"
+#include "comm/refreshqueue.h"
 #include "comm/sync/timedrefresh.h"
 #include "datastore/basedata/extralists.h"
 #include "datastore/classify/names.h"
@@ -26,7 +28,10 @@
 #include "sectors/blocks/blockcache.h"
 #include "store2_fixture.h"
 #include "tests/common/testfolders.h"
+#include "trade/handover.h"
 #include "trade/modulehost.h"
+#include "units/viewmanager.h"
+#include "platform/docview/view.h"
 #include "trade/optmodules.h"
 #include "tests/platform_wnd/testapp.h"
 
@@ -118,14 +123,28 @@ TEST_F(Callbacks, MyStocksAndCustomSectors) {
   g_nBlockNum = 0;
 }
 
-TEST_F(Callbacks, CommandsReachTheMainFrame) {
-  EnsureQApp();
+// The application's main window, logging what it receives, for the callbacks to reach.
+struct LoggedMainFrame {
+  LoggedMainFrame() : frame(&log) {
+    created = frame.CreateEx(0, "AfxWnd42", "frame", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr) != FALSE;
+    app.m_pMainWnd = &frame;
+  }
+  ~LoggedMainFrame() {
+    app.m_pMainWnd = nullptr;
+    frame.DestroyWindow();
+  }
+  bool qapp = (EnsureQApp(), true);
   CWinApp app;
   std::vector<LoggedMsg> log;
-  CLogWnd frame(&log);
-  ASSERT_TRUE(frame.CreateEx(0, "AfxWnd42", "frame", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr,
-                             nullptr));
-  app.m_pMainWnd = &frame;
+  CLogWnd frame;
+  bool created = false;
+};
+
+TEST_F(Callbacks, CommandsReachTheMainFrame) {
+  LoggedMainFrame main;
+  ASSERT_TRUE(main.created);
+  CLogWnd& frame = main.frame;
+  std::vector<LoggedMsg>& log = main.log;
   EXPECT_EQ(1, Cmd(4321, 0, 77));
   EXPECT_EQ(1, Cmd(9, 0, 0, Key(1, "600000") + Key(0, "000001")));
   EXPECT_EQ(1, Cmd(58));  // a later call leaves the posted list alone
@@ -143,9 +162,8 @@ TEST_F(Callbacks, CommandsReachTheMainFrame) {
   EXPECT_EQ(0, list[1]);
   EXPECT_EQ(CalcMainFrame(), frame.GetSafeHwnd());
   EXPECT_EQ(1, Cmd(36)) << "the home-page views told, with the main frame up";
-  app.m_pMainWnd = nullptr;
+  main.app.m_pMainWnd = nullptr;
   EXPECT_EQ(0, Cmd(36));
-  frame.DestroyWindow();
 }
 
 // The refresh command (50), the day files of a list (17), the links (15) and the K-line screen
@@ -217,6 +235,84 @@ TEST_F(Callbacks, RefreshDayFilesLinksAndTheKlineScreen) {
   view.DestroyWindow();
   app.m_pMainWnd = nullptr;
   frame.DestroyWindow();
+}
+
+// A stand-in of the quote-grid view: the callback finds the view by its class name.
+class CGridView : public CView {
+  DECLARE_DYNAMIC(CGridView)
+ public:
+  void OnDraw(CDC*) override {}
+};
+IMPLEMENT_DYNAMIC(CGridView, CView)
+
+// 40 and 43: the lists go through the refresh queue to the chosen window with their kind, mode
+// and text; 15 opens in the pop-up while the frame's trade-window state is 2.
+TEST_F(Callbacks, ListsThroughTheRefreshQueueAndTheTradeWindowLinks) {
+  LoggedMainFrame main;
+  ASSERT_TRUE(main.created);
+  CLogWnd& frame = main.frame;
+  CGridView& grid = *new CGridView;   // a view deletes itself when its window goes
+  ASSERT_TRUE(grid.CreateEx(0, "AfxWnd42", "grid", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr));
+  CRefreshQueue queue(frame.GetSafeHwnd());
+  g_pRefreshQueue = &queue;
+  g_bHostOnline[kQuoteHost] = TRUE;
+  const int a = g_pHqDataMgr->GetIndexOf(g_pHqDataMgr->FindStockByCodeInMarket("600004", 1));
+  const int b = g_pHqDataMgr->GetIndexOf(g_pHqDataMgr->FindStockByCodeInMarket("000001", 0));
+  struct Want {
+    HWND wnd;
+    UINT msg;
+    WORD requester;
+    int kind, mode;
+    std::vector<int> list;
+    std::string text;
+  };
+  auto expect = [&](int result, const Want& w, const char* what) {
+    EXPECT_EQ(1, result) << what;
+    const CRefreshQueue::Request* r = queue.GetRunning();
+    ASSERT_TRUE(r) << what;
+    EXPECT_EQ(w.wnd, r->hWnd) << what;
+    EXPECT_EQ(w.msg, r->uMsg) << what;
+    EXPECT_EQ(w.requester, r->wRequester) << what;
+    EXPECT_EQ(w.kind, r->nKind) << what;
+    EXPECT_EQ(w.mode, r->nFlag) << what;
+    EXPECT_EQ(w.list, r->indices) << what;
+    EXPECT_EQ(w.text, r->file) << what;
+    queue.Clear();
+  };
+  const std::string keys = Key(1, "600004") + Key(0, "999999") + Key(0, "000001");
+  // 43: the trading window's sector data to the main frame with the code text.
+  expect(Cmd(43, 5, 9, keys, "BK0001"), {frame.GetSafeHwnd(), 4083, 5, 43, 0, {a, b}, "BK0001"}, "43");
+  // 40 to the main window: the key list (mode 1), the named security (kind 7, mode 2), the number
+  // before the bar with its caption (kind 8, mode 0).
+  expect(Cmd(40, 0, 0, keys, "BK0001"), {frame.GetSafeHwnd(), 4080, 0, 6, 1, {a, b}, "BK0001"}, "keys");
+  expect(Cmd(40, 0, 1, "", "600004", 1), {frame.GetSafeHwnd(), 4080, 0, 7, 2, {a}, "600004"}, "one");
+  expect(Cmd(40, 0, 2, "12|我的组合"), {frame.GetSafeHwnd(), 4080, 0, 8, 0, {12}, "我的组合"}, "numbered");
+  // 40 with arg 1 goes to the open quote-grid view; none open, nothing is queued.
+  EXPECT_EQ(1, Cmd(40, 1, 0, keys));
+  EXPECT_EQ(nullptr, queue.GetRunning());
+  g_ViewManager.AddView("行情表", &grid);
+  expect(Cmd(40, 1, 0, keys), {grid.GetSafeHwnd(), 4080, 1, 6, 1, {a, b}, "000001"}, "grid");
+  g_ViewManager.RemoveView(&grid);
+  // No key found: 43 posts 4083 itself and 40 queues nothing.
+  EXPECT_EQ(1, Cmd(43, 3, 4, Key(0, "999999")));
+  EXPECT_EQ(1, Cmd(40, 0, 0, Key(0, "999999")));
+  EXPECT_EQ(nullptr, queue.GetRunning());
+  QelTest::Pump();
+  EXPECT_EQ((std::vector<UINT>{4083}), MessagesOf(main.log, frame.GetSafeHwnd(), {4083, 4080}));
+  g_bHostOnline[kQuoteHost] = FALSE;
+  g_pRefreshQueue = nullptr;
+
+  // 15: mode 1 (the browser view) until the trade-window state is 2, then mode 2 (the pop-up).
+  std::vector<int> modes;
+  SetBrowserOpeners([&](HWND, const std::string&) { modes.push_back(1); return true; },
+                    [&](HWND, const std::string&, const std::string&, int, int) { modes.push_back(2); return true; });
+  EXPECT_EQ(1, Cmd(15, 0, 0, "http://example.test/a"));
+  g_nTradeWndState = 2;
+  EXPECT_EQ(1, Cmd(15, 0, 0, "http://example.test/a"));
+  g_nTradeWndState = 0;
+  SetBrowserOpeners(nullptr, nullptr);
+  EXPECT_EQ((std::vector<int>{1, 2}), modes);
+  grid.DestroyWindow();
 }
 
 // The random sandbox date lies from the first date up to before the last and is a weekday; a

@@ -38,6 +38,7 @@
 #include "login/accountkinds.h"
 #include "trade/strategysignals.h"
 #include "units/chartshared.h"
+#include "units/frameservices.h"
 #include "store2_fixture.h"
 
 namespace {
@@ -323,13 +324,19 @@ TEST_F(DataCallback, TheProgramIdentityCarriesTheBuildNumber) {
   char version[sizeof g_MAINVERSION], title[sizeof g_PreName];
   std::memcpy(version, g_MAINVERSION, sizeof version);
   std::memcpy(title, g_PreName, sizeof title);
+  char broker[sizeof g_QSID];
+  std::memcpy(broker, g_QSID, sizeof broker);
   std::strcpy(g_MAINVERSION, "7.52");
   std::strcpy(g_PreName, "Qel集成版");
+  std::strcpy(g_QSID, "0123456789");   // a broker id of the full 10 characters
   BYTE rec[200];
   std::memset(rec, 0x5A, sizeof rec);
   EXPECT_EQ(1, Call(nullptr, 0, 135, rec, 1));
   std::memcpy(g_MAINVERSION, version, sizeof version);
   std::memcpy(g_PreName, title, sizeof title);
+  std::memcpy(g_QSID, broker, sizeof broker);
+  EXPECT_EQ("0123456789", std::string(reinterpret_cast<const char*>(rec), 10));   // the edition code
+  EXPECT_EQ(0, rec[10]);
   float v;
   int32_t build;
   std::memcpy(&v, rec + 11, 4);
@@ -341,7 +348,6 @@ TEST_F(DataCallback, TheProgramIdentityCarriesTheBuildNumber) {
   const int month = build / 10000 % 100, day = build / 100 % 100, hour = build % 100;
   EXPECT_TRUE(month >= 1 && month <= 12 && day >= 1 && day <= 31 && hour <= 23) << build;
   EXPECT_STREQ("Qel集成版", reinterpret_cast<const char*>(rec + 19));
-  EXPECT_EQ(0, rec[0]);     // no edition code is kept
   EXPECT_EQ(0, rec[199]);   // the whole record is cleared
   // A title that does not fit its 49 bytes is cut before a character that would not fit whole.
   std::memcpy(title, g_PreName, sizeof title);
@@ -436,6 +442,25 @@ TEST_F(DataCallback, IndexFiguresFromTheStatisticsRecord) {
   std::memcpy(&floating, profile + 147, 4);
   EXPECT_FLOAT_EQ(5e4f, total);
   EXPECT_FLOAT_EQ(4e4f, floating);
+}
+
+// The profile's +6: the security's value in the main frame's per-security table, only when
+// positive; a security beyond the table's end reads 0.
+TEST_F(DataCallback, ProfileCarriesTheFrameTableValue) {
+  const StockInfo* s = g_pHqDataMgr->FindStockByCodeInMarket("600000", 1);
+  ASSERT_TRUE(s);
+  const int index = g_pHqDataMgr->GetIndexOf(s);
+  ASSERT_TRUE(index >= 0 && index < kFrameGpTableSize);
+  for (short value : {short(321), short(-5), short(0)}) {
+    g_FrameGpTable[index] = value;
+    BYTE profile[200];
+    std::memset(profile, 0x5A, sizeof profile);
+    ASSERT_EQ(1, Call("600000", 1, 120, profile, 1));
+    int16_t got;
+    std::memcpy(&got, profile + 6, 2);
+    EXPECT_EQ(value > 0 ? value : 0, got) << value;
+  }
+  g_FrameGpTable[index] = 0;
 }
 
 // The profile's industry name (+36) from the first classification and the code of the numbered

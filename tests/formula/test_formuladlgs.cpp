@@ -13,6 +13,7 @@
 #include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"
 #include "extlibs/vandel/vandel.h"
+#include "formula/descformdlg.h"
 #include "formula/formulaglue.h"
 #include "formula/formuladlgs.h"
 #include "formula/indexparamdlg.h"
@@ -365,6 +366,29 @@ TEST_F(FormulaDlgs, IndexChooserTreesAndTheChoice) {
   EXPECT_EQ(8.0f, VandelGetParamValue(e_.GetIndexInfo(0, macd), 0, 4));
   UserSettings = savedSettings;
   g_pCalcInterface = saved;
+}
+
+// The usage dialog of the special drawing indicators: the entry of the exact name (or of the
+// table position) gives the text; an unknown name or position leaves it empty.
+TEST_F(FormulaDlgs, UsageOfTheSpecialDrawingIndicators) {
+  static const SpecialIndexName table[] = {{"EQUVOL", "等量图"}, {"OX", "圈叉图"}};
+  SetSpecialIndexNames(table, 2);
+  CIndexHelpDlg dlg;
+  dlg.SetIndex(6, "OX");
+  EXPECT_EQ("[OX]指标用法", dlg.Caption());
+  EXPECT_EQ("圈叉图", dlg.Text());
+  dlg.SetIndex(6, "ox");   // the name must match exactly
+  EXPECT_TRUE(dlg.Caption().empty() && dlg.Text().empty());
+  dlg.SetIndexByNumber(0, 0, TRUE);
+  EXPECT_EQ("[EQUVOL]指标用法", dlg.Caption());
+  EXPECT_EQ("等量图", dlg.Text());
+  for (int outside : {-1, 2}) {
+    dlg.SetIndexByNumber(0, outside, TRUE);
+    EXPECT_TRUE(dlg.Caption().empty() && dlg.Text().empty()) << outside;
+  }
+  SetSpecialIndexNames(nullptr, 0);
+  dlg.SetIndex(6, "OX");
+  EXPECT_TRUE(dlg.Text().empty());
 }
 
 // Imports the manager refuses with a message, writing nothing anywhere.

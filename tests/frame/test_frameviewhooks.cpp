@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "comm/sync/timedrefresh.h"
+#include "commdlg/gbbqquery.h"
+#include "frame/mainframe.h"
 #include "frame/optionboardcmd.h"
 #include "frame/viewhelpers.h"
 #include "info/views/f10view.h"
@@ -204,6 +206,33 @@ TEST_F(FrameViewHooks, AChosenSecurityGoesToTheActivePageView) {
   g_ViewManager.m_pActiveView = nullptr;
   for (CView* v : {static_cast<CView*>(&txt), static_cast<CView*>(&f11), static_cast<CView*>(&f9)})
     g_ViewManager.RemoveView(v);
+  PendingPages() = PendingPageParams{};
+}
+
+// The ex-rights query's OK: the security becomes the page views' requested one and the active
+// view is asked to show it (2226); a view that does not take 2226 shows it as Open does.
+TEST_F(FrameViewHooks, TheExRightsQueryMakesItsSecurityTheCurrentOne) {
+  frame->SendMessage(WM_COMMAND, kCmdGbbqQuery, 0);
+  ASSERT_TRUE(CGbbqQueryDlg::s_makeCurrent);
+  std::vector<std::string> opened;
+  CGbbqQueryDlg::s_showSecurity = [&](const char* code, int) { opened.push_back(code); };
+  CShownPage<CTxtView> txt;
+  CShownPage<CF9View> f9;
+  g_ViewManager.AddView("Txt", &txt);
+  g_ViewManager.AddView("F9", &f9);
+  PendingPages() = PendingPageParams{};
+  g_ViewManager.m_pActiveView = &txt;
+  CGbbqQueryDlg::s_makeCurrent("600000", 1);
+  EXPECT_EQ("600000", PendingPages().txtCode);
+  EXPECT_EQ(1, PendingPages().txtMarket);
+  EXPECT_TRUE(opened.empty());   // the text view took it
+  g_ViewManager.m_pActiveView = &f9;
+  CGbbqQueryDlg::s_makeCurrent("000001", 0);
+  EXPECT_EQ("000001", PendingPages().txtCode);
+  EXPECT_EQ((std::vector<std::string>{"000001"}), opened);   // shown as Open does
+  g_ViewManager.m_pActiveView = nullptr;
+  g_ViewManager.RemoveView(&txt);
+  g_ViewManager.RemoveView(&f9);
   PendingPages() = PendingPageParams{};
 }
 

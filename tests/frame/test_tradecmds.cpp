@@ -3,7 +3,9 @@
 // broker-run module's switches.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -11,7 +13,9 @@
 #include "app/editions.h"
 #include "app/embui.h"
 #include "app/imcommand.h"
+#include "app/settings/brokerpages.h"
 #include "app/settings/usersettings.h"
+#include "app/usagestat.h"
 #include "extlibs/jelk/jelkrecords.h"
 #include "frame/frametimers.h"
 #include "frame/innercmds.h"
@@ -167,6 +171,50 @@ TEST_F(TradeCmds, ChangedMyStocksAreUploadedEverySixthTickOnce) {
   EXPECT_EQ((std::vector<int>{6, 12}), uploadedAt);
   UserSettings.AutoCloud = keptAuto;
   g_bZxgChanged = 0;
+}
+
+// Timer 7 pages the my-stocks quotes for the watch mark and for a plug-in page's ask as for a
+// rolling row that shows them.
+TEST_F(TradeCmds, TheWatchMarkAndAPluginPageAskForTheMyStocksPaging) {
+  const UserSettingsRec kept = UserSettings;
+  UserSettings.RollOpen = UserSettings.RollOpen_Slow = 0;
+  const int write = g_WriteZXGHQ;
+  g_WriteZXGHQ = 0;
+  EXPECT_FALSE(frame->WantsMyStocksPaging());
+  frame->m_bMyStocksWatch = TRUE;
+  EXPECT_TRUE(frame->WantsMyStocksPaging());
+  frame->m_bMyStocksWatch = FALSE;
+  frame->m_bPluginWantsMyStocks = TRUE;
+  EXPECT_TRUE(frame->WantsMyStocksPaging());
+  frame->m_bPluginWantsMyStocks = FALSE;
+  UserSettings.RollOpen = 1;
+  UserSettings.InfoType = 1;
+  EXPECT_TRUE(frame->WantsMyStocksPaging());
+  UserSettings = kept;
+  g_WriteZXGHQ = write;
+}
+
+// Timer 28 saves the usage statistics now and then while a usage-record flag is set, never while
+// the broker file's PauseDeed is set or with both flags off.
+TEST_F(TradeCmds, UsageStatisticsAreSavedWhileAUsageRecordFlagIsSet) {
+  const std::string file = QelOsPath(UsageFilePath());
+  auto savedWithin = [&](int ticks) {
+    std::filesystem::remove(file);
+    std::srand(7);
+    for (int i = 0; i < ticks && !std::filesystem::exists(file); ++i) frame->SendMessage(WM_TIMER, kTimerUsage, 0);
+    return std::filesystem::exists(file);
+  };
+  const int pause = g_BrokerPages.PauseDeed;
+  EXPECT_FALSE(savedWithin(60));
+  for (int flag : {0, 1}) {
+    g_UsageRecordFlags[flag] = 1;
+    EXPECT_TRUE(savedWithin(60)) << flag;
+    g_BrokerPages.PauseDeed = 1;
+    EXPECT_FALSE(savedWithin(60)) << flag;
+    g_BrokerPages.PauseDeed = pause;
+    g_UsageRecordFlags[flag] = 0;
+  }
+  std::filesystem::remove(file);
 }
 
 // Without the terminal the command text goes to the trading host once trading is logged in
