@@ -10,6 +10,7 @@
 #include "extlibs/ostrid/ostrid.h"
 #include "info/data/infomine.h"
 #include "app/appflags.h"
+#include "app/embui.h"
 #include "app/settings/globalobjects.h"
 #include "comm/hostconnect.h"
 #include "comm/sync/timedrefresh.h"
@@ -236,8 +237,12 @@ BOOL CMainFrame::HandleFrameMessage(UINT message, WPARAM wParam, LPARAM lParam, 
         // The trading host asks to be told of the main window again.
         NotifyTradeHostFrame();
         return TRUE;
-      case 9: case 10: case 12:
-        // Waits for the left control bar's pin (9, 10) and the information centre (12).
+      case 9: case 10:
+        // The left bar pinned (9) or not (10): a change off full size returns it to its default.
+        m_wndTreeBar.SetAltHeightMode(wParam == 9);
+        return TRUE;
+      case 12:
+        if (EmbUiSettings.HasMsgBox) INFO_NotifyMsgBox(1, 0);
         return TRUE;
       default:
         for (CView* v : g_ViewManager.m_views)

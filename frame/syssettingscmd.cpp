@@ -1,5 +1,7 @@
 // The main frame's command "系統設置" (32958): runs the system option sheet and does the frame's
 // share of the steps after OK (scheme, tool bar, tray icon, composite views, 4066).
+#include <vector>
+
 #include "app/editions.h"
 #include "app/options/syssheet.h"
 #include "app/settings/colorscheme.h"
@@ -74,8 +76,15 @@ void CMainFrame::ApplySchemeChange() {
   // The caption bar, or the strip in the menu bar, is drawn again.
   if (m_pCaptionBar && m_pCaptionBar->GetSafeHwnd()) m_pCaptionBar->Invalidate();
   else if (m_hStripBar && ::IsWindow(m_hStripBar)) ::InvalidateRect(m_hStripBar, nullptr, FALSE);
-  // Waits for the option-analysis library's units, the information library and the news and text
-  // views: their re-colouring after a scheme change.
+  // The open news and text views close; they reopen with the new colours.
+  std::vector<CFrameWnd*> frames;
+  for (CView* v : g_ViewManager.m_views)
+    if (v && (IsObjectOfClass(v, "CTxtView") || IsObjectOfClass(v, "CNewsView")))
+      if (CFrameWnd* f = v->GetParentFrame()) frames.push_back(f);
+  for (CFrameWnd* f : frames)
+    if (f->GetSafeHwnd()) f->SendMessage(WM_CLOSE, 0, 0);
+  // Waits for the option-analysis library (Dravek_SetScheme) and the information library
+  // (INFO_Scheme): the scheme's colour and font blocks.
   SaveColorSchemes();
   RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_ERASE);
 }

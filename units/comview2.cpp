@@ -26,6 +26,7 @@
 #include "toolkit/drawtoolkit.h"
 #include "toolkit/hovertip.h"
 #include "toolkit/switchex.h"
+#include "toolkit/tabbar.h"
 #include "units/comscreen.h"
 #include "units/comview.h"
 #include "units/frameservices.h"
@@ -170,6 +171,7 @@ CComView2::~CComView2() {
   DeleteAllUnits();
   delete m_pPadBar;
   delete m_pMarketBar;
+  delete m_pLeftTabs;
 }
 
 void CComView2::ResetUnitSettings() {
@@ -585,10 +587,14 @@ void CComView2::RecalcLayout() {
   CRect client;
   if (GetSafeHwnd()) GetClientRect(&client);
   const int mode = GetPadBarMode();
-  // The market-page bar stands at the very top; the left tab bar (mode 3) waits for the
-  // edition's interface settings (EditionInterfaceSettings); the layout tab bar stands at the
-  // top (1) or the bottom (2).
-  const int market = GetMarketBarMode() != 0 && m_pMarketBar ? std::min(kMarketBarHeight, client.Height()) : 0;
+  // The left tab bar holds the layouts (mode 3) or the market pages (market mode 2) down the left
+  // side; the market-page bar stands at the very top; the layout tab bar at the top (1) or the
+  // bottom (2).
+  const BOOL leftTabs = LeftTabsShown();
+  const int marketMode = GetMarketBarMode();
+  const int market = marketMode != 0 && !(marketMode == 2 && leftTabs) && m_pMarketBar
+                         ? std::min(kMarketBarHeight, client.Height())
+                         : 0;
   if (m_pMarketBar && m_pMarketBar->GetSafeHwnd()) {
     if (market) m_pMarketBar->SetWindowPos(0, 0, client.Width(), market, SWP_NOZORDER | SWP_SHOWWINDOW);
     else m_pMarketBar->ShowWindow(SW_HIDE);
@@ -596,12 +602,17 @@ void CComView2::RecalcLayout() {
   int top = market ? market : -1, bottom = client.bottom;
   if (mode == 1) top = market + m_nPadBarHeight;
   if (mode == 2) bottom = std::max(client.bottom - m_nPadBarHeight, top);
-  m_rcLayout.SetRect(-1, top, client.right, bottom);
+  const int left = leftTabs ? std::min(kLeftTabsWidth, client.Width()) : 0;
+  if (m_pLeftTabs && m_pLeftTabs->GetSafeHwnd()) {
+    if (left) m_pLeftTabs->SetWindowPos(nullptr, 0, market, left, bottom - market, SWP_NOZORDER | SWP_SHOWWINDOW);
+    else m_pLeftTabs->ShowWindow(SW_HIDE);
+  }
+  m_rcLayout.SetRect(left ? left : -1, top, client.right, bottom);
   m_Tree.SetLayoutRect(m_rcLayout);
   if (m_pPadBar && m_pPadBar->GetSafeHwnd()) {
     if (mode == 1 || mode == 2) {
       const int y = mode == 1 ? market : bottom;
-      m_pPadBar->SetWindowPos(0, y, client.Width(), m_nPadBarHeight, SWP_NOZORDER | SWP_SHOWWINDOW);
+      m_pPadBar->SetWindowPos(left, y, client.Width() - left, m_nPadBarHeight, SWP_NOZORDER | SWP_SHOWWINDOW);
     } else {
       m_pPadBar->ShowWindow(SW_HIDE);
     }
@@ -690,8 +701,15 @@ int CComView2::OnCreate(LPCREATESTRUCT cs) {
     delete m_pMarketBar;
     m_pMarketBar = nullptr;
   }
-  // Waits for the edition's interface settings (EditionInterfaceSettings): the left tab bar (111)
-  // and the option tool buttons; the close button 1552 comes with the editing commands.
+  m_pLeftTabs = new CTabBar(this);
+  if (!m_pLeftTabs->Create(WS_CHILD, CRect(0, 0, 0, 0), this, 111)) {
+    delete m_pLeftTabs;
+    m_pLeftTabs = nullptr;
+  } else {
+    m_pLeftTabs->SetMarks(kLeftTabsWidth, 32);
+  }
+  // Waits for the layout view's owner-drawn buttons: the option tool buttons (1002, 1005 to 1008)
+  // and the close button 1552, which no layout places.
   return 0;
 }
 

@@ -13,6 +13,7 @@
 #include "units/unitview.h"
 
 class CSwitchEx;
+class CTabBar;
 
 // The quote-grid unit (type 8) lives in a library above the views; it installs its maker here at
 // start-up (InstallGridViewHooks): the unit for the view, the grid's category page (sub-style -
@@ -295,9 +296,12 @@ class CComView2 : public CUnitView, public CLayoutTreeHost {
   int GetPadBarMode() const;
   void FillPadTabs(int sel);
   static constexpr int kMarketBarHeight = 28;
+  static constexpr int kLeftTabsWidth = 80;
   // 0 no market pages, 1 the market-page bar, 2 the market pages in the left tab bar (which this
   // view does not make: they go into the market-page bar).
   int GetMarketBarMode() const;
+  // The left tab bar exists and holds the layouts (bar mode 3) or the market pages (market mode 2).
+  BOOL LeftTabsShown() const;
   void FillMarketBar();
 
   // ---- Placement and drawing.
@@ -502,6 +506,7 @@ class CComView2 : public CUnitView, public CLayoutTreeHost {
   int m_nKeyGuyFlag = 0;               // the keyboard wizard runs for the view
   CSwitchEx* m_pPadBar = nullptr;      // the layout tab bar (9985)
   CSwitchEx* m_pMarketBar = nullptr;   // the market-page bar (9986), kMarketBarHeight at the top
+  CTabBar* m_pLeftTabs = nullptr;      // the left tab bar (111), kLeftTabsWidth at the left
   int m_nNextBarId = 12000;
 
  protected:

@@ -384,9 +384,9 @@ void CComView2::OnKlineAxisMode(UINT id) {
 void CComView2::OnRelatedListDblClick() {
   const int a = m_nActiveUnit;
   if (a < 0 || a >= m_Slots.nCount || m_nUnitType[a] != 22) return;
-  // The flag is kept and saved with the layout. Waits for the related list's double-click flag
-  // (GLHQ_UNIT keeps no GlhqToZst and its double-click reads none): the list is told.
+  // The flag is kept and saved with the layout, and the list is told.
   m_nGlhqToZst[a] = m_nGlhqToZst[a] ? 0 : 1;
+  if (m_Slots.pUnit[a]) m_Slots.pUnit[a]->UnitProc(kUmSetGlhqToZst, static_cast<WPARAM>(m_nGlhqToZst[a]), 0);
 }
 
 void CComView2::OnSetUnitIdentifier() {
@@ -489,8 +489,8 @@ void CComView2::FinishEditing(int flag) {
   }
   if (g_bMainFrameCreated) {
     UpdateTitle();
-    // Waits for the home-page views and the main frame's layout menus: both are told the list
-    // changed.
+    // Waits for the home-page views: they are told the list changed. The frame's layout menus
+    // are filled from the list each time they open.
   }
   Relayout(1);
   if (GetSafeHwnd()) Invalidate(FALSE);
@@ -560,8 +560,8 @@ void CComView2::OnDeleteLayout() {
   m_szName[0] = m_szShowName[0] = 0;
   m_strLoadName.clear();
   m_bNoSave = 1;
-  // Waits for the home-page views and the main frame's layout menus: both are told the list
-  // changed.
+  // Waits for the home-page views: they are told the list changed. The frame's layout menus are
+  // filled from the list each time they open.
   if (GetSafeHwnd()) SendMessage(kMsgRefreshPadBars, 0, 0);
   const int initial = UserSettings.UserDef_CudPad[0] ? LayoutFindByName(UserSettings.UserDef_CudPad, 0) : -1;
   if (initial >= 0) {

@@ -16,6 +16,7 @@
 #include "platform/sys/clock.h"
 #include "platform/sys/thread.h"
 #include "platform/wnd/winapi.h"
+#include "sectors/blocks/systemsectors.h"
 #include "units/comview2.h"
 #include "units/unitmsg.h"
 #include "units/viewmanager.h"
@@ -191,8 +192,21 @@ int CComView2::ChangeSecurity(int security, int force, int wait, int renewId) {
     }
     if (!any) OpenInSingleView(a, security);
   }
-  // Waits for the sectors' BlockCodeToGridCode (the sector code behind a sector-index security;
-  // nothing computes it yet): the member list of a sector index to the grids of group g + 1.
+  // A sector index (an "880" code, a security of market 70, or of market 74 picked in a grid of
+  // list type 38): its member list to the quote grids of group g + 1. Their unit message 9001
+  // takes the sector code (9025 is their back-to-start); 0 would be custom sector 0, so only a
+  // code above 0 is sent.
+  if (const StockInfo* picked = store->GetStockByIndex(security)) {
+    IListUnit* grid = m_nUnitType[a] == 8 && m_Slots.pUnit[a] ? m_Slots.pUnit[a]->AsListUnit() : nullptr;
+    int listType = 0, listCode = 0;
+    if (grid) grid->GetListSource(&listType, &listCode);
+    const BOOL sectorIndex = std::strncmp(picked->Code, "880", 3) == 0 || picked->nMarket == 70 ||
+                             (picked->nMarket == 74 && grid && listType == 38);
+    const int code = sectorIndex ? BlockCodeToGridCode(picked->Code, nullptr, 0) : -1;
+    for (int i = 0; code > 0 && i < m_Slots.nCount; ++i)
+      if (i != a && m_nUnitType[i] == 8 && m_nGroup[i] == g + 1 && IsLiveSlot(i))
+        m_Slots.pUnit[i]->UnitProc(kUmShowSector, (WPARAM)code, (LPARAM)-1);
+  }
   if (g == kGroupFirstLinked && m_nRelType > 0) {
     // Kind 2 is the security's index; the A/H pair (1), the industry index (3) and an option's
     // underlying (4) wait for their related-security services: group 26 gets nothing for them.

@@ -26,10 +26,12 @@
 #include "toolkit/inputdlg.h"
 #include "trade/tradecheck.h"
 #include "toolkit/switchex.h"
+#include "toolkit/tabbar.h"
 #include "units/comview2.h"
 #include "units/hostunit.h"
 #include "units/layoutload.h"
 #include "units/padlist.h"
+#include "units/unitmsg.h"
 #include "units/unittypes.h"
 #include "units/webunithooks.h"
 
@@ -260,6 +262,7 @@ void CComView2::ApplyPostCreationKeys(const char* file, int n, int position) {
     }
     case 22:
       m_nGlhqToZst[position] = GetProfileIntKey(file, s, "GlhqToZst", 0);
+      if (unit) unit->UnitProc(kUmSetGlhqToZst, static_cast<WPARAM>(m_nGlhqToZst[position]), 0);
       break;
     case 37: case 39: case 40: case 41: case 42: {
       LayoutOptionKeys keys;
@@ -689,20 +692,33 @@ int CComView2::GetPadBarMode() const {
   return 1;
 }
 
+BOOL CComView2::LeftTabsShown() const {
+  return m_pLeftTabs && m_pLeftTabs->GetSafeHwnd() && (GetPadBarMode() == 3 || GetMarketBarMode() == 2);
+}
+
 void CComView2::FillPadTabs(int sel) {
-  if (!m_pPadBar || !m_pPadBar->GetSafeHwnd()) return;
   const int mode = GetPadBarMode();
-  m_pPadBar->SetSwitchStyle(mode == 2 ? kSwitchBottom : kSwitchNormal);
-  m_pPadBar->DeleteAllItems();
+  CTabBar* left = mode == 3 && m_pLeftTabs && m_pLeftTabs->GetSafeHwnd() ? m_pLeftTabs : nullptr;
+  if (!left && (!m_pPadBar || !m_pPadBar->GetSafeHwnd())) return;
+  // One item on whichever bar holds the layouts; its position there.
+  auto add = [&](const char* label, UINT message, UINT value, BOOL marked) {
+    return left ? left->AddTab(ToTradStr(label), nullptr, message, static_cast<int>(value), CLR_NONE, marked)
+                : m_pPadBar->InsertItem(-1, ToTradStr(label), message, value);
+  };
+  if (left) {
+    left->DeleteAllTabs();
+  } else {
+    m_pPadBar->SetSwitchStyle(mode == 2 ? kSwitchBottom : kSwitchNormal);
+    m_pPadBar->DeleteAllItems();
+  }
   int remembered = -1;
-  if (m_nPadKind == 0 && m_byPadGroup == 0)
-    m_pPadBar->InsertItem(-1, ToTradStr("设置版面"), WM_COMMAND, kCmdPadMenu);
+  if (m_nPadKind == 0 && m_byPadGroup == 0) add("设置版面", WM_COMMAND, kCmdPadMenu, TRUE);
   if (m_nPadKind == 0 || m_nPadKind == 1) {
     for (size_t j = 0; j < PadList.size(); ++j) {
       const PadInfo& p = PadList[j];
       if (!p.showShortCut || p.kind != m_nPadKind || p.group != m_byPadGroup) continue;
-      const int pos = m_pPadBar->InsertItem(-1, ToTradStr(p.showName[0] ? p.showName : p.name),
-                                            WM_COMMAND, kCmdPadTabFirst + static_cast<UINT>(j));
+      const int pos = add(p.showName[0] ? p.showName : p.name, WM_COMMAND,
+                          kCmdPadTabFirst + static_cast<UINT>(j), FALSE);
       if (m_strLoadName == p.stem) remembered = pos;
     }
   }
@@ -713,12 +729,22 @@ void CComView2::FillPadTabs(int sel) {
       const BigDataFunc& f = g_BigData.funcs[j];
       if (!f.enabled) continue;
       const std::string name(f.name, strnlen(f.name, sizeof f.name));
-      const int pos = m_pPadBar->InsertItem(-1, ToTradStr(name.c_str()), kMsgOpenLinkEntry, static_cast<UINT>(j));
-      if (f.outStand >= 1 && f.outStand <= 3) m_pPadBar->SetItemColor(pos, kEmphasis[f.outStand - 1]);
+      const COLORREF color = f.outStand >= 1 && f.outStand <= 3 ? kEmphasis[f.outStand - 1] : CLR_NONE;
+      const int pos = left ? left->AddTab(ToTradStr(name.c_str()), nullptr, kMsgOpenLinkEntry,
+                                          static_cast<int>(j), color)
+                           : m_pPadBar->InsertItem(-1, ToTradStr(name.c_str()), kMsgOpenLinkEntry,
+                                                   static_cast<UINT>(j));
+      if (!left && color != CLR_NONE) m_pPadBar->SetItemColor(pos, color);
       if (m_strLoadName == std::string(f.id, strnlen(f.id, sizeof f.id))) remembered = pos;
     }
   }
-  m_pPadBar->SetCurSel(sel != -1 ? sel : (remembered >= 0 ? remembered : kSwitchNoSel));
+  const int pick = sel != -1 ? sel : remembered;
+  if (left) {
+    left->SetCurTab(pick);
+    left->Invalidate(FALSE);
+    return;
+  }
+  m_pPadBar->SetCurSel(pick >= 0 ? pick : kSwitchNoSel);
   m_pPadBar->RecalcLayout();
   m_pPadBar->Invalidate(FALSE);
 }
@@ -735,9 +761,13 @@ int CComView2::GetMarketBarMode() const {
 }
 
 void CComView2::FillMarketBar() {
-  if (!m_pMarketBar || !m_pMarketBar->GetSafeHwnd()) return;
-  m_pMarketBar->DeleteAllItems();
   const int mode = GetMarketBarMode();
+  // Market mode 2 fills the left tab bar when there is one.
+  CTabBar* left = mode == 2 && m_pLeftTabs && m_pLeftTabs->GetSafeHwnd() ? m_pLeftTabs : nullptr;
+  const BOOL bar = m_pMarketBar && m_pMarketBar->GetSafeHwnd();
+  if (bar) m_pMarketBar->DeleteAllItems();
+  if (left) left->DeleteAllTabs();
+  else if (!bar) return;
   if (mode == 0) return;
   struct Page {
     const char* label;
@@ -756,9 +786,15 @@ void CComView2::FillMarketBar() {
   for (size_t i = 0; i < n; ++i) {
     // "定制版面" belongs to the left tab bar's list.
     if (pages[i].page == 0 && mode != 2) continue;
-    const int pos = m_pMarketBar->InsertItem(-1, ToTradStr(pages[i].label), kMsgOpenGroupPadBar,
-                                             static_cast<UINT>(pages[i].page));
+    const int pos = left ? left->AddTab(ToTradStr(pages[i].label), nullptr, kMsgOpenGroupPadBar, pages[i].page)
+                         : m_pMarketBar->InsertItem(-1, ToTradStr(pages[i].label), kMsgOpenGroupPadBar,
+                                                    static_cast<UINT>(pages[i].page));
     if (pages[i].page == m_byPadGroup || (m_byPadGroup == 0 && sel == kSwitchNoSel)) sel = pos;
+  }
+  if (left) {
+    left->SetCurTab(sel == kSwitchNoSel ? -1 : sel);
+    left->Invalidate(FALSE);
+    return;
   }
   m_pMarketBar->SetCurSel(sel);
   m_pMarketBar->Invalidate(FALSE);

@@ -153,8 +153,13 @@ void CComView2::GetUnitAreaRect(CRect* rect) {
   if (!rect) return;
   CRect client;
   if (GetSafeHwnd()) GetClientRect(&client);
-  // The market-page bar takes 28 pixels at the top.
-  if (GetMarketBarMode() != 0 && m_pMarketBar) client.top = std::min(client.top + kMarketBarHeight, client.bottom);
+  // The market-page bar takes 28 pixels at the top, the left tab bar 80 at the left (with the
+  // market pages when they are its own).
+  const BOOL leftTabs = LeftTabsShown();
+  const int marketMode = GetMarketBarMode();
+  if (marketMode != 0 && !(marketMode == 2 && leftTabs) && m_pMarketBar)
+    client.top = std::min(client.top + kMarketBarHeight, client.bottom);
+  if (leftTabs) client.left = std::min(client.left + kLeftTabsWidth, client.right);
   const int mode = GetPadBarMode();
   const int h = std::min(m_nPadBarHeight, client.Height());
   if (mode == 1) client.top += h;

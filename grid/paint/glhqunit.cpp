@@ -629,6 +629,10 @@ LRESULT GLHQ_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
       view->ReleaseDC(dc);
     }
   };
+  if (message == kUmSetGlhqToZst) {
+    SetGlhqToZst(static_cast<int>(wParam));
+    return 1;
+  }
   if (m_nGpIndex < 0) {
     if (message == kUmPaint) {
       paintNow();

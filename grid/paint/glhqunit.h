@@ -38,6 +38,9 @@ class GLHQ_UNIT : public CUnitBase {
   void SetHosted(BOOL hosted) { m_bHosted = hosted; }
   int GetCurrentIndex() const;
   BOOL IsLocked() const { return m_bLocked; }
+  // The layout's double-click flag (GlhqToZst), kept with the list (unit message 5099 sets it).
+  void SetGlhqToZst(int flag) { m_nGlhqToZst = flag ? 1 : 0; }
+  int GetGlhqToZst() const { return m_nGlhqToZst; }
   LRESULT UnitProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   // ---- Pieces the unit procedure runs (public for the grid unit and the tests).
@@ -69,6 +72,7 @@ class GLHQ_UNIT : public CUnitBase {
   int m_nMarkerW = 0;
   BOOL m_bLocked = FALSE;
   int m_nHostLink = 0;
+  int m_nGlhqToZst = 0;
   CRect m_rcList;
   int m_nKind = 0;
   int m_nTabStripH = 18;

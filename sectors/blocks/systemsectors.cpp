@@ -363,6 +363,25 @@ int IsConceptBlockIndex(const char* code) {
   return e && e->nKind == 4 ? 1 : 0;
 }
 
+int BlockCodeToGridCode(const char* indexCode, char* nameOut, size_t nameSize) {
+  if (nameOut && nameSize) nameOut[0] = 0;
+  const CBlockCfgData* cfg = g_pBlockCfgData;
+  const IndexDefEntry* e = cfg && indexCode && indexCode[0] ? cfg->FindIndexDefByCode(indexCode) : nullptr;
+  if (!e) return -1;
+  const std::string ref(e->Member, strnlen(e->Member, sizeof e->Member));
+  int code = 0;
+  std::string name;
+  if (e->nKind == 2) {
+    const int at = cfg->FindIndexByCode2(ref.c_str());
+    if (at >= 0) code = 2700 + at, name = cfg->FindNameByCode2(ref.c_str());
+  } else if (e->nKind == 4 || e->nKind == 5) {
+    const int at = e->nKind == 4 ? FindGnBlock(ref.c_str()) : FindFgBlock(ref.c_str());
+    if (at >= 0) code = (e->nKind == 4 ? 700 : 1000) + at, name = ref;
+  }
+  if (code > 0 && nameOut && nameSize) std::snprintf(nameOut, nameSize, "%s", name.c_str());
+  return code;
+}
+
 namespace {
 
 bool SectorNameOf(int code, char* out, size_t size) {

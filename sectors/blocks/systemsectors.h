@@ -58,6 +58,11 @@ std::string GetGpHyName(const StockInfo* s, BOOL raw);
 std::string GetGpRegionName(const StockInfo* s);
 // 1 when the program's index definitions hold a concept (kind 4) entry for the code.
 int IsConceptBlockIndex(const char* code);
+// The sector code behind a sector-index security by its index definition: an industry (kind 2)
+// 2700 + its position in the kind-2 list, a concept (4) 700 + its sector, a style (5) 1000 + its
+// sector, the name to nameOut (when given); -1 without a definition, 0 for another kind or a
+// reference nothing holds.
+int BlockCodeToGridCode(const char* indexCode, char* nameOut, size_t nameSize);
 
 // Installs the system-sector reader behind GetCategoryStocks.
 void InstallSystemSectorLists();

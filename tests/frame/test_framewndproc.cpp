@@ -119,6 +119,26 @@ TEST_F(FrameWndProcTest, TheTradingHostsFeedbackFiveNamesTheFrameAgain) {
   g_ModuleEntry = saved;
 }
 
+// The trading host's feedback 9 and 10 pin and unpin the left bar: a change while the bar is not
+// at full size returns it to its default size; the same state again, or full size, keeps it.
+TEST_F(FrameWndProcTest, TheTradingHostPinsTheLeftBar) {
+  CMainFrame frame;
+  CTreeBar& bar = frame.GetTreeBar();
+  LRESULT result = 0;
+  const struct {
+    WPARAM kind;
+    BOOL fullSize, pinned, resized;
+  } steps[] = {{9, FALSE, TRUE, TRUE}, {9, FALSE, TRUE, FALSE}, {10, TRUE, FALSE, FALSE},
+               {9, TRUE, TRUE, FALSE}, {10, FALSE, FALSE, TRUE}};
+  for (const auto& s : steps) {
+    bar.m_bFullSize = s.fullSize;
+    bar.m_szVert.cx = 500;
+    EXPECT_TRUE(frame.HandleFrameMessage(6752, s.kind, 0, &result));
+    EXPECT_EQ(s.pinned, bar.m_bAltHeight) << s.kind;
+    EXPECT_EQ(s.resized, bar.GetDockedWidth() != 500) << s.kind << " full " << s.fullSize;
+  }
+}
+
 // A stop signal before the frame runs has no frame to close in order: the program ends at once.
 TEST_F(FrameWndProcTest, AStopRequestBeforeTheFrameRunsEndsTheProgram) {
   g_bMainFrameCreated = 0;

@@ -9,6 +9,8 @@
 #include "app/settings/colorscheme.h"
 #include "frame/mainframe.h"
 #include "frame/optiondlgcmds.h"
+#include "info/views/f10view.h"
+#include "units/viewmanager.h"
 #include "platform/ctl/dialog.h"
 #include "platform/wnd/wndtest.h"
 #include "tests/common/resourcelib.h"
@@ -99,4 +101,24 @@ TEST_F(FrameOptionDialogs, SchemeChangeRecoloursTheOpenStatisticsWindow) {
       << "the box takes the new background";
   g_ColorScheme[g_nCurrentScheme] = saved;
   frame->ApplySchemeChange();
+}
+
+// A scheme change closes the open text views, which reopen with the new colours; other views stay.
+TEST_F(FrameOptionDialogs, SchemeChangeClosesTheTextViews) {
+  auto holder = [](CView* view) {
+    auto* f = new CFrameWnd;   // deleted with its window
+    EXPECT_TRUE(f->Create(nullptr, "holder"));
+    EXPECT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 100), f, AFX_IDW_PANE_FIRST, nullptr));
+    g_ViewManager.AddView("", view);
+    return f->GetSafeHwnd();
+  };
+  const HWND txt = holder(new CTxtView);
+  const HWND f11 = holder(new CF11View);
+  frame->ApplySchemeChange();
+  QelTest::Pump();
+  EXPECT_FALSE(::IsWindow(txt));
+  EXPECT_TRUE(::IsWindow(f11));
+  for (CView* v : g_ViewManager.m_views) EXPECT_FALSE(IsObjectOfClass(v, "CTxtView"));
+  ::DestroyWindow(f11);
+  QelTest::Pump();
 }

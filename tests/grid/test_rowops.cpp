@@ -34,6 +34,7 @@
 #include "grid/engine/gridrowmenu.h"
 #include "grid/engine/gridview.h"
 #include "grid/engine/hqgridunit.h"
+#include "grid/paint/glhqunit.h"
 #include "app/appdirs.h"
 #include "platform/ctl/commonctl.h"
 #include "platform/ctl/ctltest.h"
@@ -874,6 +875,28 @@ TEST_F(GridUnitRowKeysTest, TheLayoutsGridTakesItsExtendedGroupAndCategoryPage) 
   EXPECT_EQ(std::string(ToTradStr("深Ａ")), second->m_pGroupTabs->GetItem(0)->label);
   EXPECT_EQ(2, second->m_nTabBarMode);
   g_HasDS = ds;
+}
+
+// The related list's double-click flag of a layout reaches the list, and the view's command
+// flips it in the view and in the list.
+TEST_F(GridUnitRowKeysTest, TheRelatedListKeepsTheLayoutsDoubleClickFlag) {
+  InitDrawing(0);
+  MakeOwnerWindow(1000, 600);
+  InstallGridViewHooks();
+  WriteBytes(UserPath("pad\\related.sp"),
+             "[DEAFULTGP]\r\nUnitNum=1\r\n[STEP0]\r\nUnitType=GLHQ_UNIT\r\nGlhqToZst=1\r\n");
+  CComView2* v = LayoutView("related");
+  ASSERT_NE(nullptr, v);
+  ASSERT_EQ(22, v->m_nUnitType[0]);
+  auto* list = dynamic_cast<GLHQ_UNIT*>(v->GetUnit(0));
+  ASSERT_NE(nullptr, list);
+  EXPECT_EQ(1, list->GetGlhqToZst());
+  v->m_nActiveUnit = 0;
+  for (int want : {0, 1}) {
+    v->OnEditCommand(33660);
+    EXPECT_EQ(want, v->m_nGlhqToZst[0]);
+    EXPECT_EQ(want, list->GetGlhqToZst());
+  }
 }
 
 // A layout with a quote grid of my-stocks and a chart of its group: the grid answers the view's

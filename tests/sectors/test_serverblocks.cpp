@@ -445,6 +445,30 @@ TEST_F(BelongBlocksTest, IndustryAndRegionNamesAndTheConceptIndexTest) {
   EXPECT_EQ(IsConceptBlockIndex(nullptr), 0);
 }
 
+// The sector code behind a sector index, by the kind of its index definition.
+TEST_F(BelongBlocksTest, SectorIndexCodesGiveTheirGridCodes) {
+  WriteBytes(UserPath("hq_cache\\qelzs.cfg"),
+             "石油|881001|2|0|0|T0101\r\n能源|881002|2|0|0|T01\r\n无码|881009|2|0|0|T09\r\n"
+             "券商|881003|4|0|0|券商\r\n无名|881004|4|0|0|没有\r\n大盘|881005|5|0|0|大盘\r\n"
+             "吉林|881006|3|0|0|3\r\n");
+  m_cfg->LoadCategoryFiles();
+  struct Case {
+    const char* code;
+    int want;
+    const char* name;
+  } cases[] = {{"881001", 2701, "石油"}, {"881002", 2700, "能源"}, {"881009", 0, ""},
+               {"881003", 700 + FindGnBlock("券商"), "券商"}, {"881004", 0, ""},
+               {"881005", 1000 + FindFgBlock("大盘"), "大盘"}, {"881006", 0, ""},
+               {"880999", -1, ""}, {"", -1, ""}};
+  for (const Case& c : cases) {
+    char name[32] = "x";
+    EXPECT_EQ(BlockCodeToGridCode(c.code, name, sizeof name), c.want) << c.code;
+    EXPECT_STREQ(name, c.name) << c.code;
+  }
+  EXPECT_EQ(BlockCodeToGridCode(nullptr, nullptr, 0), -1);
+  EXPECT_EQ(BlockCodeToGridCode("881001", nullptr, 0), 2701);
+}
+
 // The demo host's sector files read back by the client's loader.
 TEST_F(SystemSectorTest, DemoHostSectorFilesLoad) {
   for (const auto& [name, bytes] : DemoSectorFiles())

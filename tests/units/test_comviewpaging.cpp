@@ -33,12 +33,14 @@
 #include "sectors/blocks/blockcache.h"
 #include "toolkit/drawtoolkit.h"
 #include "toolkit/switchex.h"
+#include "toolkit/tabbar.h"
 #include "trade/modulehost.h"
 #include "units/comscreen.h"
 #include "units/comview.h"
 #include "units/comview2.h"
 #include "units/comviewpaging.h"
 #include "units/frameservices.h"
+#include "units/padlist.h"
 #include "units/relatedtabs.h"
 #include "units/unitmsg.h"
 #include "units/viewmanager.h"
@@ -1313,19 +1315,21 @@ TEST_F(LayoutServiceViewTest, TheUnitAreaLeavesRoomForTheSwitchBar) {
 }
 
 // The edition's market pages: a bar of their own at the top of a system layout (group 10 and
-// style 3 have none), selecting the layout's group; style 20 lists its pages with "定制版面".
+// style 3 have none), selecting the layout's group; style 20 lists its pages with "定制版面" in
+// the left tab bar, which takes 80 pixels at the left instead.
 TEST_F(LayoutServiceViewTest, TheMarketPageBarOfTheEditionStandsAboveTheUnits) {
   const EditionInterfaceSettingsRec savedUi = EditionInterfaceSettings;
   const auto savedSwitch = UserSettings.ShowCustomPadSwitch;
   UserSettings.ShowCustomPadSwitch = 0;
   EditionInterfaceSettings.marketPageMode = 1;
   const struct {
-    int style, group, mode, items, sel;
+    int style, group, mode, items, sel, tabs, tab;
     const char* area;
   } cases[] = {
-      {0, 12, 1, 7, 1, "(0,28,600,380)"}, {0, 10, 0, 0, kSwitchNoSel, "(0,0,600,400)"},
-      {3, 12, 0, 0, kSwitchNoSel, "(0,0,600,380)"}, {20, 0, 2, 13, 0, "(0,48,600,400)"},
+      {0, 12, 1, 7, 1, 0, -1, "(0,28,600,380)"}, {0, 10, 0, 0, kSwitchNoSel, 0, -1, "(0,0,600,400)"},
+      {3, 12, 0, 0, kSwitchNoSel, 0, -1, "(0,0,600,380)"}, {20, 0, 2, 0, kSwitchNoSel, 13, 0, "(80,20,600,400)"},
   };
+  ASSERT_NE(nullptr, view->m_pLeftTabs);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.style * 100 + c.group);
     EditionInterfaceSettings.style = c.style;
@@ -1336,14 +1340,69 @@ TEST_F(LayoutServiceViewTest, TheMarketPageBarOfTheEditionStandsAboveTheUnits) {
     ASSERT_NE(nullptr, view->m_pMarketBar);
     EXPECT_EQ(c.items, view->m_pMarketBar->GetItemCount());
     EXPECT_EQ(c.sel, view->m_pMarketBar->GetCurSel());
-    EXPECT_EQ(c.mode != 0, (view->m_pMarketBar->GetStyle() & WS_VISIBLE) != 0);
+    EXPECT_EQ(c.items != 0, (view->m_pMarketBar->GetStyle() & WS_VISIBLE) != 0);
+    EXPECT_EQ(c.tabs, view->m_pLeftTabs->GetTabCount());
+    EXPECT_EQ(c.tab, view->m_pLeftTabs->GetCurTab());
+    EXPECT_EQ(c.tabs != 0, (view->m_pLeftTabs->GetStyle() & WS_VISIBLE) != 0);
     CRect r;
     view->GetUnitAreaRect(&r);
     EXPECT_EQ(c.area, Text(r));
+    EXPECT_EQ(c.tabs ? 80 : -1, view->m_rcLayout.left) << "the layout";
   }
-  EXPECT_EQ(std::string(ToTradStr("定制版面")), view->m_pMarketBar->GetItem(0)->label);
+  const TabBarTab* first = view->m_pLeftTabs->GetTab(0);
+  ASSERT_NE(nullptr, first);
+  EXPECT_EQ(std::string(ToTradStr("定制版面")), first->label);
+  EXPECT_EQ(2241u, first->message);
+  EXPECT_EQ(0, first->value);
+  EXPECT_EQ(11, view->m_pLeftTabs->GetTab(2)->value);
   EditionInterfaceSettings = savedUi;
   UserSettings.ShowCustomPadSwitch = savedSwitch;
+}
+
+// The layout bar set to the left: the layouts of the group are tabs of the left tab bar, the
+// first the marked "设置版面", the layout shown selected; the layout tab bar stays hidden.
+TEST_F(LayoutServiceViewTest, TheLayoutBarAtTheLeftIsTheLeftTabBar) {
+  const auto savedShow = UserSettings.ShowCustomPadSwitch;
+  const auto savedPos = UserSettings.CustomPadSwitchPos;
+  UserSettings.ShowCustomPadSwitch = 1;
+  UserSettings.CustomPadSwitchPos = 2;
+  const auto savedList = PadList;
+  PadList.clear();
+  for (const char* stem : {"one", "hidden", "two"}) {
+    PadInfo p{};
+    std::snprintf(p.stem, sizeof p.stem, "%s", stem);
+    std::snprintf(p.name, sizeof p.name, "%s", stem);
+    p.showShortCut = std::strcmp(stem, "hidden") != 0;
+    PadList.push_back(p);
+  }
+  view->m_nPadKind = 0;
+  view->m_byPadGroup = 0;
+  view->m_strLoadName = "two";
+  ASSERT_EQ(3, view->GetPadBarMode());
+  view->SendMessage(kMsgRefreshPadBars, 0, 0);
+  CTabBar* tabs = view->m_pLeftTabs;
+  ASSERT_NE(nullptr, tabs);
+  ASSERT_EQ(3, tabs->GetTabCount());
+  EXPECT_TRUE(tabs->GetTab(0)->marked);
+  EXPECT_EQ(19400, tabs->GetTab(0)->value);
+  EXPECT_EQ(19401, tabs->GetTab(1)->value);
+  EXPECT_EQ(19403, tabs->GetTab(2)->value);
+  EXPECT_EQ(2, tabs->GetCurTab());
+  EXPECT_NE(0u, tabs->GetStyle() & WS_VISIBLE);
+  EXPECT_EQ(0u, view->m_pPadBar->GetStyle() & WS_VISIBLE);
+  CRect r;
+  view->GetUnitAreaRect(&r);
+  EXPECT_EQ("(80,0,600,400)", Text(r));
+  // Back at the top: the tab bar holds them and the left one is hidden.
+  UserSettings.CustomPadSwitchPos = 0;
+  view->SendMessage(kMsgRefreshPadBars, 0, 0);
+  EXPECT_EQ(3, view->m_pPadBar->GetItemCount());
+  EXPECT_EQ(0u, tabs->GetStyle() & WS_VISIBLE);
+  view->GetUnitAreaRect(&r);
+  EXPECT_EQ("(0,20,600,400)", Text(r));
+  PadList = savedList;
+  UserSettings.ShowCustomPadSwitch = savedShow;
+  UserSettings.CustomPadSwitchPos = savedPos;
 }
 
 // 6161 (the extended host logged in): a new requester id, and every present, kept and visible

@@ -15,6 +15,7 @@
 #include "app/settings/usersettings.h"
 #include "comm/requester.h"
 #include "comm/wire/wirecodes.h"
+#include "datastore/basedata/blockcfg.h"
 #include "datastore/classify/sessions.h"
 #include "platform/ctl/ctltest.h"
 #include "platform/sys/codepage.h"
@@ -42,12 +43,14 @@ class KeyProbe : public CUnitBase {
     if (message == WM_KEYDOWN || message == WM_KEYUP) keys.push_back({message, static_cast<UINT>(wParam)});
     if (message == kUmCommand) commands.push_back(static_cast<UINT>(wParam));
     if (message == kUmAnswer) answers.push_back(lParam);
+    if (message == kUmShowSector) sectors.push_back({static_cast<int>(wParam), static_cast<int>(lParam)});
     if (message == WM_KEYDOWN && wParam == VK_ESCAPE) return 7;
     return CUnitBase::UnitProc(message, wParam, lParam);
   }
   std::vector<std::pair<UINT, UINT>> keys;
   std::vector<UINT> commands;
   std::vector<LPARAM> answers;   // the host flag of each answer handed over
+  std::vector<std::pair<int, int>> sectors;   // the sector codes shown, with their security
 };
 
 // A quote grid with a fixed list.
@@ -182,6 +185,48 @@ TEST_F(LayoutInputTest, PageDownOnALinkedChartMovesItsGroupThroughTheGroupsGrid)
     EXPECT_EQ(kind == 0 ? 7 : 5, v.m_nGroupGp[1]);
     EXPECT_EQ(kind == 0 ? 7 : 5, v.GetUnit(1)->GetSecurity());
   }
+}
+
+// A sector index picked in group 1 shows its sector's members in the grids of group 2; other
+// securities, an index without a definition and one whose sector is not held send nothing.
+TEST_F(LayoutInputTest, ASectorIndexShowsItsMembersInTheNextGroupsGrids) {
+  std::vector<StockInfo> sh = MakeRows(1, 5);
+  for (const char* code : {"880301", "880302", "880303"}) sh.push_back(Stock(code, "指数", 1));
+  LoadStore(MakeRows(0, 5), sh);
+  WriteBytes(m_root + "incon.dat", "#QelNHY\r\nT01|能源\r\nT0101|石油\r\n######\r\n");
+  WriteBytes(UserPath("hq_cache\\qelzs.cfg"),
+             "石油|880301|2|0|0|T0101\r\n吉林|880302|3|0|0|3\r\n");
+  CBlockCfgData cfg;
+  g_pBlockCfgData = &cfg;
+  cfg.LoadCategoryFiles();
+  g_bMainFrameCreated = 1;
+  std::string text = "[DEAFULTGP]\r\nUnitNum=4\r\n";
+  const int groups[] = {1, 2, 2, 3};
+  for (int i = 0; i < 4; ++i)
+    text += "[STEP" + std::to_string(i) + "]\r\n" + (i ? "SplitWhich=0\r\nHowToSplit=1\r\n" : "") +
+            "UnitType=HQGRID_UNIT\r\nShowGpNo=" + std::to_string(groups[i]) + "\r\n";
+  CComView2 v;
+  Open(v, "sectors", text);
+  UnitCreateInfo info;
+  for (int i = 0; i < 4; ++i) Replace(v, i, new ListProbe(&info, {}));
+  ASSERT_EQ(8, v.m_nGroup[0]);
+  ASSERT_EQ(9, v.m_nGroup[1]);
+  v.m_bRemoved[2] = 1;
+  v.m_nActiveUnit = 0;
+  auto shown = [&](int i) { return static_cast<ListProbe*>(v.GetUnit(i))->sectors; };
+  using Shown = std::vector<std::pair<int, int>>;
+  const int industry = g_pHqDataMgr->GetIndexByMarketCode("880301", 1);
+  ASSERT_EQ(1, v.ChangeSecurity(industry, 0, 0, 0));
+  EXPECT_EQ((Shown{{2701, -1}}), shown(1));
+  EXPECT_TRUE(shown(0).empty());   // the picking grid
+  EXPECT_TRUE(shown(2).empty());   // removed
+  EXPECT_TRUE(shown(3).empty());   // group 3
+  for (const char* code : {"880302", "880303", "600001"}) {
+    ResetLinkThrottle();
+    ASSERT_EQ(1, v.ChangeSecurity(g_pHqDataMgr->GetIndexByMarketCode(code, 1), 0, 0, 0)) << code;
+  }
+  EXPECT_EQ((Shown{{2701, -1}}), shown(1));
+  g_pBlockCfgData = nullptr;
 }
 
 TEST_F(LayoutInputTest, TheAreaSwitchBarMessageNamesASlotAndAPosition) {
