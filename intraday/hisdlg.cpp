@@ -478,12 +478,7 @@ BOOL CHisDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   return CDialog::OnCommand(wParam, lParam);
 }
 
-int CHisDlg::PickOverlaySecurity() {
-  CSecurityPickDlg dlg(this);
-  dlg.m_pCurStock = m_pStock;
-  dlg.m_bSingle = TRUE;
-  return dlg.DoModal() == IDOK ? dlg.GetFirstIndex() : -1;
-}
+int CHisDlg::PickOverlaySecurity() { return CSecurityPickDlg::PickOne(this, m_pStock); }
 
 void CHisDlg::OnOverlaySecurity() {
   CUnitBase* chart = m_nUnitType[0] == 0 ? Unit(0) : nullptr;

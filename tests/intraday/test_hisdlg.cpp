@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -90,20 +91,27 @@ class HisDlgTest : public DataStoreTest {
     owner_.reset();
     DataStoreTest::TearDown();
   }
+  // Runs the dialog on 600000 of 2024-01-05 modally; body acts on it while it runs.
+  void RunDialog(const std::function<void(TestHisDlg*, QelCtlTest::Scope&)>& body) {
+    TestHisDlg dlg;
+    dlg.m_nSecurity = 3;   // 600000
+    dlg.m_lDate = 20240105;
+    dlg.m_pOwner = owner_.get();
+    bool ran = false;
+    QelCtlTest::Scope scope;
+    scope.AnswerDialog(kHisDlgTemplate, [&](CWnd* w) {
+      ran = true;
+      body(static_cast<TestHisDlg*>(w), scope);
+    });
+    dlg.DoModal();
+    EXPECT_TRUE(ran);
+  }
   std::unique_ptr<DayOwner> owner_;
 };
 
 TEST_F(HisDlgTest, TheDialogPagesDaysSwitchesTablesAndExports) {
   const std::string root = MakeTestRoot("hisdlg");
-  TestHisDlg dlg;
-  dlg.m_nSecurity = 3;   // 600000
-  dlg.m_lDate = 20240105;
-  dlg.m_pOwner = owner_.get();
-  bool ran = false;
-  QelCtlTest::Scope scope;
-  scope.AnswerDialog(kHisDlgTemplate, [&](CWnd* w) {
-    ran = true;
-    auto* d = static_cast<TestHisDlg*>(w);
+  RunDialog([&](TestHisDlg* d, QelCtlTest::Scope& scope) {
     ASSERT_NE(nullptr, dynamic_cast<ZST_UNIT*>(d->Unit(0)));
     EXPECT_EQ(1, static_cast<ZST_UNIT*>(d->Unit(0))->m_bHistoryDialog);
     ASSERT_NE(nullptr, dynamic_cast<TICK_UNIT*>(d->Unit(1)));
@@ -177,8 +185,6 @@ TEST_F(HisDlgTest, TheDialogPagesDaysSwitchesTablesAndExports) {
     EXPECT_TRUE(d->ColumnShown());
     d->SendMessage(WM_COMMAND, IDCANCEL, 0);
   });
-  dlg.DoModal();
-  EXPECT_TRUE(ran);
 }
 
 // The chart menu's commands that the dialog handles: the chosen overlay on and off through the
@@ -188,15 +194,7 @@ TEST_F(HisDlgTest, TheChartMenusOverlaysIndicatorsAndReview) {
   g_ZstOverlayLists = ZstOverlayLists{};
   std::vector<std::string> inner;
   SetInnerUrlHandler([&](const std::string& c) { inner.push_back(c); });
-  TestHisDlg dlg;
-  dlg.m_nSecurity = 3;   // 600000
-  dlg.m_lDate = 20240105;
-  dlg.m_pOwner = owner_.get();
-  bool ran = false;
-  QelCtlTest::Scope scope;
-  scope.AnswerDialog(kHisDlgTemplate, [&](CWnd* w) {
-    ran = true;
-    auto* d = static_cast<TestHisDlg*>(w);
+  RunDialog([&](TestHisDlg* d, QelCtlTest::Scope& scope) {
     auto* chart = dynamic_cast<ZST_UNIT*>(d->Unit(0));
     ASSERT_NE(nullptr, chart);
     // The picker without a choice overlays nothing; a choice becomes the chart's overlay.
@@ -234,10 +232,8 @@ TEST_F(HisDlgTest, TheChartMenusOverlaysIndicatorsAndReview) {
     EXPECT_EQ(std::string("py_bkturn@") + (IsDarkColor(GetSchemeColor(0)) ? "0" : "1") + "|20240105", inner[0]);
     d->SendMessage(WM_COMMAND, IDCANCEL, 0);
   });
-  dlg.DoModal();
   SetInnerUrlHandler(nullptr);
   g_ZstOverlayLists = ZstOverlayLists{};
-  EXPECT_TRUE(ran);
 }
 
 }  // namespace
