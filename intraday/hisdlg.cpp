@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "app/appdirs.h"
+#include "app/settings/colorscheme.h"
 #include "app/settings/usersettings.h"
 #include "app/util/appmsgbox.h"
 #include "app/util/tradstr.h"
@@ -18,7 +19,9 @@
 #include "extlibs/umbrel/umbrel.h"
 #include "intraday/hiskunit.h"
 #include "intraday/tickunit.h"
+#include "info/openers/urlopen.h"
 #include "intraday/tradetables.h"
+#include "intraday/zstoverlaylist.h"
 #include "intraday/zstshared.h"
 #include "intraday/zstunit.h"
 #include "platform/docview/print.h"
@@ -30,6 +33,7 @@
 #include "platform/wnd/winapi.h"
 #include "toolkit/drawtoolkit.h"
 #include "toolkit/exportdlg.h"
+#include "toolkit/securitypickdlg.h"
 #include "toolkit/switchex.h"
 #include "units/unitmsg.h"
 
@@ -443,13 +447,63 @@ BOOL CHisDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     case kHisCmdExport:
       OnExport();
       return TRUE;
+    case kHisCmdOverlay:
+      OnOverlaySecurity();
+      return TRUE;
+    case kHisCmdMarketIndex:
+    case kHisCmdIndustryIndex: {
+      if (!chart || !m_pStock || m_pStock->nMarket > 1) return TRUE;
+      // The industry index only while the code tables hold statistics indices.
+      if (id == kHisCmdIndustryIndex && !g_bHas880Code) return TRUE;
+      int& on = id == kHisCmdMarketIndex ? g_ZstOverlayLists.hisMarketIndex : g_ZstOverlayLists.hisIndustryIndex;
+      on = !on;
+      chart->UnitProc(kHisChartOverlays, 0, 0);
+      return TRUE;
+    }
+    case kHisCmdMarketReview:
+      OnMarketReview();
+      return TRUE;
     default:
-      // Waits for the intraday chart's context menu and its services: the indicator commands
-      // (35398-35450), the overlay picker (33180), the index overlays (33231, 33232) and the
-      // market review (9277).
+      // The chart's indicator commands.
+      if (chart && id >= kHisCmdIndexFirst && id < kHisCmdIndexItems) {
+        chart->UnitProc(kHisChartChooseMain + (id - kHisCmdIndexFirst), 0, 0);
+        return TRUE;
+      }
+      if (chart && id >= kHisCmdIndexItems && id <= kHisCmdIndexLast) {
+        chart->UnitProc(kHisChartIndexItem, id - kHisCmdIndexItems, 0);
+        return TRUE;
+      }
       break;
   }
   return CDialog::OnCommand(wParam, lParam);
+}
+
+int CHisDlg::PickOverlaySecurity() { return CSecurityPickDlg::PickOne(this, m_pStock); }
+
+void CHisDlg::OnOverlaySecurity() {
+  CUnitBase* chart = m_nUnitType[0] == 0 ? Unit(0) : nullptr;
+  if (!chart || !m_pStock) return;
+  ZstOverlayLists& lists = g_ZstOverlayLists;
+  if (lists.hisChosen) {
+    lists.hisChosen = 0;
+    chart->UnitProc(kHisChartOverlays, 0, 0);
+    return;
+  }
+  const int picked = PickOverlaySecurity();
+  const StockInfo* s = picked >= 0 && g_pHqDataMgr ? g_pHqDataMgr->GetStockByIndex(picked) : nullptr;
+  if (!s) return;
+  lists.hisChosenCode = ZstOverlayCode{};
+  lists.hisChosenCode.market = s->nMarket;
+  std::snprintf(lists.hisChosenCode.code, sizeof lists.hisChosenCode.code, "%s", s->Code);
+  lists.hisChosen = 1;
+  chart->UnitProc(kHisChartOverlays, 0, 0);
+}
+
+void CHisDlg::OnMarketReview() {
+  char url[96];
+  std::snprintf(url, sizeof url, "http://www.treeid/py_bkturn@%d|%ld",
+                IsDarkColor(GetSchemeColor(0)) ? 0 : 1, static_cast<long>(m_lDate));
+  RunInnerUrl(url);
 }
 
 void CHisDlg::OnExport() {

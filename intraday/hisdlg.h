@@ -19,6 +19,11 @@ constexpr int kHisDlgViewKind = 12;
 constexpr int kHisColumnMin = 200, kHisColumnMax = 480;
 constexpr UINT kHisCmdFirstTab = 33287, kHisCmdOneDay = 4870, kHisCmdToggleColumn = 4021;
 constexpr UINT kHisCmdExport = 33233, kHisCmdAxisFirst = 33195, kHisCmdFlip = 33185;
+// The chart menu's overlays, indicators and market review, and what the chart gets for them.
+constexpr UINT kHisCmdOverlay = 33180, kHisCmdMarketIndex = 33231, kHisCmdIndustryIndex = 33232;
+constexpr UINT kHisCmdIndexFirst = 35398, kHisCmdIndexItems = 35401, kHisCmdIndexLast = 35450;
+constexpr UINT kHisCmdMarketReview = 9277;
+constexpr UINT kHisChartOverlays = 1154, kHisChartChooseMain = 1178, kHisChartIndexItem = 1181;
 
 
 // The right column's width after the splitter is released at x of a client cw wide.
@@ -71,6 +76,8 @@ class CHisDlg : public CDialog {
   virtual BOOL MainWindowRect(RECT* rect) const;
   // The chart's operation menu (its layout corner's), popped up for Space.
   virtual void ShowChartMenu(ZST_UNIT* chart);
+  // The overlay's security from the picker; -1 when none was chosen.
+  virtual int PickOverlaySecurity();
 
  private:
   void WriteCaption();
@@ -80,6 +87,10 @@ class CHisDlg : public CDialog {
   void RestorePlace();
   void SavePlace();
   void DeleteUnits();
+  // 33180: the chosen overlay off, or a security picked and overlaid.
+  void OnOverlaySecurity();
+  // 9277: the day's market review through the internal command "py_bkturn@<light>|<date>".
+  void OnMarketReview();
 
   UnitSlotTable m_Slots;
   short m_nUnitType[2] = {-1, -1};

@@ -146,15 +146,42 @@ void CFxtChart::SyncIndicatorTab() {
   }
 }
 
+void CFxtChart::LayoutListStrips(const CRect& r, bool tall) {
+  if (!m_pListStrip || !m_pListSelect || !m_pListStrip->m_hWnd || !m_pListSelect->m_hWnd) return;
+  for (CSwitchEx* bar : {m_pListSelect, m_pListStrip}) {
+    SetBandLook(*bar, false);
+    bar->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  }
+  // Only while the list is on the unit keeps the band above the chart free.
+  if (!tall || !m_bListOn) {
+    m_pListSelect->ShowWindow(SW_HIDE);
+    m_pListStrip->ShowWindow(SW_HIDE);
+    return;
+  }
+  const int width = r.right - r.left;
+  constexpr UINT kShow = SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW;
+  if (!HasIndicatorTabs()) {
+    m_pListSelect->ShowWindow(SW_HIDE);
+    m_pListStrip->SetWindowPos(r.left - 1, r.top - 19, width + 2, 19, kShow);
+  } else {
+    m_pListSelect->SetWindowPos(r.left - 1, r.top - 19, 18, 19, kShow);
+    m_pListStrip->SetWindowPos(r.left + 16, r.top - 19, width - 15, 19, kShow);
+  }
+}
+
+CRect CFxtChart::ChartRectInView() const {
+  return CRect(m_Rect.left + m_rcUnit.left, m_Rect.top + m_rcUnit.top, m_Rect.right + m_rcUnit.left,
+               m_Rect.bottom + m_rcUnit.top);
+}
+
 void CFxtChart::LayoutButtons() {
+  // The bars are the view's children: the chart rectangle in view coordinates.
+  const CRect r = ChartRectInView();
+  const int width = r.right - r.left, height = r.bottom - r.top;
+  const bool tall = height >= 19;
+  LayoutListStrips(r, tall);
   if (!m_pBand || !m_pBand->IsCreated()) return;
   CFxtBand& b = *m_pBand;
-  // The bars are the view's children: the chart rectangle in view coordinates.
-  const CRect r(m_Rect.left + m_rcUnit.left, m_Rect.top + m_rcUnit.top, m_Rect.right + m_rcUnit.left,
-                m_Rect.bottom + m_rcUnit.top);
-  const int width = r.right - r.left, height = r.bottom - r.top;
-  // Waits for the multi-security strips (260, 261): the two strips above the chart.
-  const bool tall = height >= 19;
   const int h = m_bIndependent ? 19 : kFxtBandHeight;
   if (HasIndicatorTabs()) {
     SetBandLook(b.m_Tabs, false);

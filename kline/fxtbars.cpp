@@ -121,7 +121,8 @@ int CFxtChart::LoadBars(BOOL takeAnswer) {
     }
   } else if (takeAnswer || local) {
     // Road B: local history (or the owner window's bars).
-    // Waits for the programmatic-trading monitor: the owner window's bars of creation mode 2.
+    // Waits for the programmatic-trading monitor, which the frame's layer does not offer and nothing
+    // here defines: the owner window's bars of creation mode 2.
     const int N = g_pHqDataMgr && CreationMode() != 2
                       ? g_pHqDataMgr->GetLocalBarCount(m_pStock, m_nPeriod, multiple) : 0;
     std::vector<BarRecord> bars((size_t)N + (size_t)m_nReserve);

@@ -144,7 +144,6 @@ CFxtChart::CFxtChart(const UnitCreateInfo* info, BOOL independent, BOOL multiSec
   m_nSelWindow = (SHORT)(m_nWindows - 1);
   // The band's switch bars, children of the view (the compact kinds have none).
   if (!IsCompact(kind)) CreateBand(m_pView, m_pView);
-  // Waits for the multi-security strips (260, 261).
 }
 
 CFxtChart::~CFxtChart() {

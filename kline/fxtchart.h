@@ -333,6 +333,10 @@ class CFxtChart : public CUnitBase {
   void CreateBand(CWnd* parent, CWnd* notify);
   // Nonzero when FxtShowTab is set and the chart shows tabs (display mode 0).
   int HasIndicatorTabs() const;
+  // The multi-security strips above the chart rectangle r (view coordinates): the look, then
+  // placed by the indicator tabs, hidden while r is lower than 19 pixels.
+  void LayoutListStrips(const CRect& r, bool tall);
+  CRect ChartRectInView() const;
   void FillCommonIndicatorTabs();
   void FillTemplateTabs();
   // The tab of the selected window's indicator (mode 0) or of the template in force (mode 1).
@@ -492,6 +496,7 @@ class CFxtChart : public CUnitBase {
   void DrawBulletComments(CDC* dc);
 
   CSwitchEx* m_pListStrip = nullptr;   // null: the unit has no list
+  CSwitchEx* m_pListSelect = nullptr;  // the list's select button (with the strip)
   int m_bListOn = 0;
   int m_nListCount = 0, m_nListCurrent = 0;
   std::vector<std::string> m_ListTabs;

@@ -290,6 +290,7 @@ void CFxtChart::MergeSnapshotIntoBars(int force) {
     m_dBaseVolume = M;
     m_dBaseAmount = S.fAmount;
   }
-  // Waits for the programmatic-trading monitor: a small chart's signals reported to its owner.
+  // Waits for the programmatic-trading monitor, which the frame's layer does not offer and nothing
+  // here defines: a small chart's signals reported to its owner.
   (void)changed;
 }

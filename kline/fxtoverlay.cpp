@@ -148,12 +148,7 @@ FxtIndicator* CFxtChart::AddOverlay(int security) {
   return ind;
 }
 
-int CFxtChart::PickOverlaySecurity() {
-  CSecurityPickDlg dlg(m_pView);
-  dlg.m_pCurStock = m_pStock;
-  dlg.m_bSingle = TRUE;
-  return dlg.DoModal() == IDOK ? dlg.GetFirstIndex() : -1;
-}
+int CFxtChart::PickOverlaySecurity() { return CSecurityPickDlg::PickOne(m_pView, m_pStock); }
 
 void CFxtChart::AddOverlayStock() {
   const HWND owner = m_pView ? m_pView->GetSafeHwnd() : nullptr;

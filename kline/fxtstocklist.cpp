@@ -38,6 +38,8 @@ void CFxtChart::PlaceListStrip() {
   CRect below = m_rcUnit;   // the chart starts 18 pixels lower
   below.top = std::min(below.top + 18, below.bottom);
   FillSecurityStrip(m_pListStrip, m_ListTabs, m_nListCurrent, below, m_nSlot);
+  const CRect r = ChartRectInView();
+  LayoutListStrips(r, r.Height() >= 19);
 }
 
 int CFxtChart::SwitchToListEntry() {

@@ -95,19 +95,18 @@ bool Held(int vk) { return (GetKeyState(vk) & 0x8000) != 0; }
 FXT_UNIT::FXT_UNIT(const UnitCreateInfo* info, BOOL independent, BOOL multiSecurity,
                    float* barWidths)
     : CFxtChart(info, independent, multiSecurity, barWidths) {
-  // The security strip above a custom layout's multi-security unit, a child of the view.
-  if (m_bMultiSecurity && m_pView && m_pView->GetSafeHwnd()) {
-    if (m_ListStrip.Create(kSwitchExClass, "", WS_CHILD, CRect(0, 0, 0, 0), m_pView, kSecListStripId)) {
-      m_ListStrip.SetNotifyWnd(m_pView->m_hWnd);
-      SetSecurityBandLook(m_ListStrip);
-      m_pListStrip = &m_ListStrip;
-    }
+  // The select button and the security strip above a custom layout's multi-security unit,
+  // children of the view.
+  if (m_bMultiSecurity && m_pView && m_pView->GetSafeHwnd() && m_ListBar.Create(m_pView, m_pView, m_nSlot)) {
+    m_pListStrip = &m_ListBar.m_Strip;
+    m_pListSelect = &m_ListBar.m_Select;
   }
   m_bBulletRing = g_SupportPopScreen ? 1 : 0;
 }
 
 FXT_UNIT::~FXT_UNIT() {
   m_pListStrip = nullptr;
+  m_pListSelect = nullptr;
   // The class keeps its own names, not a template's.
   if (m_bTemplateApplied) std::memcpy(Names(), m_szNamesBeforeTemplate, sizeof m_szNamesBeforeTemplate);
 }
@@ -654,7 +653,8 @@ LRESULT FXT_UNIT::OnChartCommand(UINT message, WPARAM wParam, LPARAM lParam) {
       Repaint();
       return CUnitBase::UnitProc(message, wParam, lParam);
     case kCmdAdjust:
-      // Waits for the rights test of the security and period.
+      // Waits for the rights test of the security and period (which of them support adjustment),
+      // which nothing here defines.
       if (wParam == 3) {
         // The fixed date: mode 3 once the dialog stored its date and direction (lParam 1: the
         // view's dialog did).

@@ -270,7 +270,7 @@ class FXT_UNIT : public CFxtChart {
   float m_fLineValues[3] = {};
   std::vector<int> m_LineBarX;   // the cycle tools' bar x table, from the line window's left
 
-  CSwitchEx m_ListStrip{kSwitchDark};   // the multi-security strip, made with the unit
+  CSecurityListBar m_ListBar;   // the multi-security strips (select button and tabs), made with the unit
   int m_nHostFlag = 0;        // 5089: the unit value
   int m_bRefreshPending = 0;  // a pushed change waits for the 500 ms timer
 

@@ -36,6 +36,13 @@ class CSecurityPickDlg : public CDialog {
   std::vector<int> m_SelIndex;
   // The first chosen index, -1 when none.
   int GetFirstIndex() const { return m_nSelCount > 0 ? m_SelIndex[0] : -1; }
+  // One security picked modally, the list opened on `current`; -1 when none was chosen.
+  static int PickOne(CWnd* parent, const StockInfo* current) {
+    CSecurityPickDlg dlg(parent);
+    dlg.m_pCurStock = current;
+    dlg.m_bSingle = TRUE;
+    return dlg.DoModal() == IDOK ? dlg.GetFirstIndex() : -1;
+  }
 
   // Whether a security of the store belongs to the scope and passes the filter.
   static BOOL Accepts(const StockInfo* info, int index, int scope, int filter);

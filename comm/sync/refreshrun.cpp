@@ -269,8 +269,8 @@ BOOL CRefreshRun::SendAnalysis() {
     m_bars.assign(static_cast<size_t>(count), BarRecord{});
     const bool ext = IsExtIndex(r->lIndex);
     BeginRequest(ext ? kExtHost : kQuoteHost);
-    // Waits for the K-line chart: for option-like extended securities, the chart's option state
-    // (plain bars here).
+    // Waits for the option state of option-like extended securities and which classes those are,
+    // which nothing here defines (plain bars here).
     const int multiple = hisperiod::Multiple(r->nPeriod);
     int n = ext ? g_pHqProtocol->ReqDsKLine(s, r->nPeriod, multiple, 0, count, m_bars.data(), 0)
                 : g_pHqProtocol->ReqKLine(s, 0, count, r->nPeriod, multiple, m_bars.data());

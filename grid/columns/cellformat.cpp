@@ -638,7 +638,12 @@ void FormatGridCell(const CHqGrid& grid, int id, const CellData& d, const CellDa
       number(v, 2);
       return;
     }
-    case 295: case 296: case 297: case 298: case 299: return;
+    case 295: case 296: case 297: case 298: case 299: {
+      double v = grid.GetColumnValueOf(id, d);
+      if (v == kNoValue || (id != 295 && v <= 0.0001)) return;
+      number(v, 2);
+      return;
+    }
     case 312: {
       double v = grid.GetColumnValueOf(id, d);
       number(v, 0);

@@ -9,10 +9,12 @@
 #include "app/editions.h"
 #include "app/marks.h"
 #include "app/settings/colorscheme.h"
+#include "app/settings/columnfiles.h"
 #include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"
 #include "comm/hostconnect.h"
 #include "datastore/basedata/basedataloader.h"
+#include "datastore/basedata/blockcfg.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/sync/dshelpers.h"
 #include "app/util/numfmt.h"
@@ -72,9 +74,9 @@ void CHqGrid::PaintCellOf(CDC* dc, int slot, int pos, int decimals, const CellDa
         c = 0xD0D0D0;
       DrawCellText(dc, slot, pos, 0, o.text, c, TRUE, FALSE, s);
       // Waits for the information host, which no host here serves (the news mark of an information
-      // mark above 0 is drawn only while the library is connected), and for the resource library's
-      // images: image 12 of a concept sector index (IsConceptBlockIndex) while
-      // QelCloudAddress_Calc is set.
+      // mark above 0 is drawn only while the library is connected). Waits for the list and place
+      // of the concept sector index's grid image 12 (IsConceptBlockIndex, while
+      // QelCloudAddress_Calc is set), which nothing here defines.
       break;
     }
     case 2:
@@ -161,10 +163,29 @@ void CHqGrid::PaintCellOf(CDC* dc, int slot, int pos, int decimals, const CellDa
     case 188: case 189:
       PaintFundCell(dc, slot, pos, d, &o);
       break;
-    case 162: case 163: case 164: case 165: case 166: case 190: case 191: case 192: case 193:
-    case 194: case 195: case 196:
-      // Waits for their sources: the external data series by number, the decision engine's
-      // decision data and strategy signals, and the category configuration's sample statistics.
+    case 162: case 163: case 164: case 165: {
+      // The entry of the column's external series: its number with two decimals, or its text,
+      // in the record's colour (and the large fixed font). Nothing without an entry.
+      const UserDataColumn& u = g_UserDataColumns[id - 162];
+      DWORD raw = 0;
+      char text[64] = {};
+      o.text2[0] = 0;
+      if (!g_pBlockCfgData || !g_pBlockCfgData->FindExternSignal(s, FALSE, u.dataId, &raw, text, sizeof text))
+        break;
+      if (u.hasValue) {
+        float v;
+        std::memcpy(&v, &raw, sizeof v);
+        std::snprintf(text, sizeof text, "%.2f", v);
+      }
+      std::snprintf(o.text2, sizeof o.text2, "%s", text);
+      CFont* old = u.bigFont ? g_DrawToolkit.SelectFont(dc, 14) : nullptr;
+      DrawCellText(dc, slot, pos, 0, text, static_cast<COLORREF>(u.textColor), FALSE, FALSE, nullptr);
+      if (old) g_DrawToolkit.RestoreFont(dc, old);
+      break;
+    }
+    case 166: case 190: case 191: case 192: case 193: case 194: case 195: case 196:
+      // Waits for the decision engine: the decision data and strategy signals. Waits for the
+      // category configuration's sample statistics, which nothing here defines (FindSampleStat).
       dashes();
       break;
     case 167: {

@@ -563,7 +563,8 @@ double CHqGrid::GetColumnValueOf(int id, const CellData& d) const {
       return kNone;
     }
     case 190: case 191: case 192: case 193: case 194: case 195:
-      // Waits for the category configuration: its sample statistics (FindSampleStat).
+      // Waits for the category configuration's sample statistics, which nothing here defines
+      // (FindSampleStat).
       return kNone;
     case 198: {
       // The receipt ratio of the other listing; 1 without one.
@@ -627,9 +628,15 @@ double CHqGrid::GetColumnValueOf(int id, const CellData& d) const {
     case 294:
       return d.market == 32 && SecondShares(s) > 0.01f ? WarrantOutstanding(s) * 100.0 / SecondShares(s)
                                                       : kNone;
-    case 295: case 296: case 297: case 298: case 299:
-      // Waits for the extended information's beta, holdings and ratio fields.
-      return kNone;
+    case 295: case 296: case 297: case 298: case 299: {
+      // Beta, insider and institutional holdings, short ratio and static P/E.
+      static const size_t kAt[5] = {54, 62, 66, 70, 58};
+      const ExtStockInfo* e = ExtInfo(s, index);
+      if (!e) return kNone;
+      float v;
+      std::memcpy(&v, reinterpret_cast<const char*>(e) + kAt[id - 295], sizeof v);
+      return v;
+    }
     case 312: {
       if (!d.haveStat || prev <= 0) return 0;
       int n = d.st.lIndexExtra;

@@ -388,6 +388,9 @@ class CHqGrid {
   void DrawCellBoxedNumber(CDC* dc, int slot, int pos, double value, int decimals,
                            COLORREF color, BOOL shift);
   void DrawCellImage(CDC* dc, int slot, int pos, int image);
+  // The name cell's alert and margin-trading marks, L the left x of the next position, y the
+  // text's top.
+  void DrawNameMarks(CDC* dc, const StockInfo* stock, int L, int y);
   // The text a DrawCellNumber call shows.
   static void FormatCellNumber(char* out, size_t size, double value, int decimals, int suffix);
 

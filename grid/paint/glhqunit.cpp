@@ -199,7 +199,8 @@ int GLHQ_UNIT::CollectRows(int* out, int max) {
     case kRowIndexMembers: return GetIndexComponents(s, out, max);
     case kRowWarrants: return GetHkLinkStocks(m_nGpIndex, out, max);
     case kRowLinked:
-      // Waits for the linked-sector list of the Hong Kong/US linkage (GetLinkedSectorStocks).
+      // Waits for the linked-sector list of the Hong Kong/US linkage, which nothing here defines
+      // (GetLinkedSectorStocks).
       return 0;
     case kRowPutOptions: return ListOptionsOfUnderlying(2, s->nMarket, code, out, max);
     case kRowCallOptions: return ListOptionsOfUnderlying(1, s->nMarket, code, out, max);

@@ -7,11 +7,14 @@
 #include <cstring>
 #include <string>
 
+#include "app/editions.h"
 #include "app/marks.h"
 #include "app/settings/colorscheme.h"
 #include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"
+#include "datastore/hqdatamgr.h"
 #include "grid/engine/hqgrid.h"
+#include "grid/paint/gridimages.h"
 #include "platform/gdi/gdi.h"
 #include "toolkit/drawmodule.h"
 #include "toolkit/drawtoolkit.h"
@@ -70,8 +73,27 @@ void CHqGrid::DrawCellText(CDC* dc, int slot, int pos, int vmode, const char* te
   if (stock) {
     // The user mark right after the name.
     DrawGpMark(dc, stock, (left ? x + 5 : x) + e.cx, y, m_rcUnit.left, m_rcUnit.top, m_pOwnerWnd);
-    // Waits for the resource library's images: the grid image lists 3 and 10, the condition-alert,
-    // margin-trading and Hong Kong marks at the cell's right end.
+    DrawNameMarks(dc, stock, x + w, y);   // the left x of the next position
+  }
+}
+
+void CHqGrid::DrawNameMarks(CDC* dc, const StockInfo* stock, int L, int y) {
+  if (!g_pHqDataMgr) return;
+  const bool alertToken = UserSettings.IsTokenShow[3] != 0;
+  if (alertToken || stock->nType == 2) {
+    if (const StockFlagRec* tfz = g_pHqDataMgr->GetTfzInMarket(stock->nMarket, stock->nRow)) {
+      if (stock->nType == 2 && tfz->Flag[3]) DrawGridImage(dc, 3, 20, L - 3, y + 3);
+      if (alertToken && tfz->Flag[0]) DrawGridImage(dc, 10, UserSettings.TjWarnSwitch ? 1 : 3, L - 3, y - 4);
+    }
+  }
+  // The margin-trading mark by the margin byte of qscode.dat or of the margin list. Waits for the
+  // statistics record's status, token-kind and Hong Kong flag bytes, which nothing here defines (the
+  // Hong Kong edition's mark and the status mark).
+  const bool marginToken = UserSettings.IsTokenShow[4] != 0;
+  if (marginToken && !g_HKVersion && stock->nMarket <= 1) {
+    const StockStatInfo* st = g_pHqDataMgr->GetStatInfoInMarket(stock->nMarket, stock->nRow);
+    const int margin = st ? st->Member[4] : 0;
+    if (margin) DrawGridImage(dc, 3, margin == 2 ? 12 : margin == 3 ? 13 : 11, L - 5, y + 4);
   }
 }
 
@@ -176,9 +198,8 @@ void CHqGrid::DrawCellBoxedNumber(CDC* dc, int slot, int pos, double value, int 
 }
 
 void CHqGrid::DrawCellImage(CDC* dc, int slot, int pos, int image) {
-  // Waits for the resource library's images: the grid image list 9.
-  (void)dc;
-  (void)slot;
-  (void)pos;
-  (void)image;
+  int w = 0;
+  const int x = GetColumnX(pos, &w);
+  if (w < 1) return;
+  DrawGridImage(dc, 9, image, x + w - 7, m_nBandH + m_nBodyTop + slot * m_nRowH + 3);
 }

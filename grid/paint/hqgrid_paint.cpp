@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/embui.h"
+#include "app/funchelp.h"
 #include "app/globalstate.h"
 #include "app/editions.h"
 #include "app/settings/colorscheme.h"
@@ -21,6 +22,7 @@
 #include "grid/engine/gridlists.h"
 #include "grid/engine/gridexport.h"
 #include "grid/engine/hqgrid.h"
+#include "grid/paint/gridimages.h"
 #include "platform/gdi/gdi.h"
 #include "platform/wnd/winapi.h"
 #include "platform/wnd/windc.h"
@@ -368,7 +370,8 @@ void CHqGrid::PaintHeader(CDC* dc, COLORREF lineL) {
   const bool shaded = m_bTwoLineHeader || m_bHasUserCols;
   std::string group;
   int groupStart = 0, groupWidth = 0;
-  bool groupOpen = false;
+  bool groupOpen = false, firstGroup = true;
+  m_rcHeaderHelp.SetRectEmpty();
   auto closeGroup = [&](int clipRight) {
     if (!groupOpen) return;
     int right = std::min(groupStart + groupWidth, clipRight);
@@ -377,6 +380,13 @@ void CHqGrid::PaintHeader(CDC* dc, COLORREF lineL) {
     Line(dc, groupStart, m_nBandH + m_nHeaderH / 2, right, m_nBandH + m_nHeaderH / 2, lineL);
     Line(dc, groupStart - 1, m_nBandH + 1, groupStart - 1, m_nBandH + m_nHeaderH / 2, lineL);
     groupOpen = false;
+    // The column help at the first group's right end.
+    if (firstGroup && m_nColSet != 0 && HasGridHelp(m_nColSet, m_nColSetKind)) {
+      DrawGridImage(dc, 5, 1, right - 28, m_nBandH + 4);
+      m_rcHeaderHelp = CRect(right - 33, m_nBandH + 4, right - 3, m_nBandH + 19);
+      m_rcHeaderHelp.OffsetRect(m_rcUnit.left, m_rcUnit.top);
+    }
+    firstGroup = false;
   };
   int x = m_nMarkerW;
   int lastPos = -1, lastRight = x;
@@ -445,8 +455,10 @@ void CHqGrid::PaintHeader(CDC* dc, COLORREF lineL) {
       } else {
         g_DrawToolkit.DrawString(dc, x + 4, textY, tc, shown.c_str());
       }
-      // Waits for the resource library's images: the grid image list 9, the lock mark after the
-      // name while fixed columns scroll.
+      // The lock mark of the name while the fixed columns scroll.
+      if (id == 1 && pos + 1 < m_nColCount && m_pColIds[pos + 1] == 41 &&
+          m_nFirstScrollCol < m_nFixedCols - 1)
+        DrawGridImage(dc, 9, 11, x + cw - 14, textY);
     } else {
       closeGroup(w);
     }
@@ -490,8 +502,7 @@ void CHqGrid::PaintBand(CDC* dc, COLORREF lineL) {
                                        ToTradStr("基于分析模型电脑自动计算,据此操作,风险自担"));
     e = s.cx + 17;
   }
-  // Waits for the decision engine: the band's trading day and state icon. Waits for the resource
-  // library's images: the help icon (image 1 of the grid image list 5).
+  // Waits for the decision engine: the band's trading day and state icon.
   for (int i = 0; i < m_nSubTabCount && i < 8; ++i) {
     GridSubTab& tab = m_SubTabs[i];
     COLORREF c = tab.bSelected ? (g_DrawToolkit.IsDarkBack() ? Slot(kSlotDownCandle) : Slot(kSlotUp))
@@ -500,6 +511,13 @@ void CHqGrid::PaintBand(CDC* dc, COLORREF lineL) {
     tab.rcHit = CRect(e, -1, e + s.cx + 10, m_nBandH - 1);
     g_DrawToolkit.DrawRectEx(dc, &tab.rcHit, Slot(kSlotAxis), PS_SOLID, 1);
     e = tab.rcHit.right;
+  }
+  m_rcBandHelp.SetRectEmpty();
+  if (m_nSubTabCount > 0 && HasListHelp(t)) {
+    DrawGridImage(dc, 5, 1, e + 5, 3);
+    m_rcBandHelp = CRect(e + 5, 3, e + 28, 18);
+    m_rcBandHelp.OffsetRect(m_rcUnit.left, m_rcUnit.top);
+    e += 28;
   }
   if (!m_strSubBtn2.empty()) {
     CSize s = g_DrawToolkit.DrawString(dc, e + 10, 3, Slot(kSlotUp), ToTradStr(m_strSubBtn2.c_str()));

@@ -359,8 +359,8 @@ void ZHSORT_UNIT::DrawBox(CDC* dc, int position, int item, const CRect& r) {
     const COLORREF nameColor = GetGpBlockColor(s, GetSchemeColor(kSlotGridName), -1);
     const CSize n = g_DrawToolkit.TextOutF(dc, r.left + 3, y, nameColor, "%s", s->Name);
     DrawGpMark(dc, s, r.left + 3 + n.cx, y - 1, m_rcUnit.left, m_rcUnit.top, m_pView);
-    // Waits for the resource library's images: the shared token image list, the token kinds 1..3 of
-    // the statistics record.
+    // Waits for the statistics record's status, token-kind and Hong Kong flag bytes, which nothing
+    // here defines (the token kinds 1..3 choose images 11..13 of the shared token image list).
     if (m_nSelection == position * kZhSortRows + i) {
       CPen* old = g_DrawToolkit.SelectPen(dc, 19);
       g_DrawToolkit.DrawLine(dc, r.left + 2, y + n.cy + 1, r.right - 2, y + n.cy + 1);

@@ -172,7 +172,7 @@ void CHisIndexSortGrid::Calculate(int fast) {
   RefreshAllQuotesIfDue(due, TRUE);
   if (m_bNeedStatData && IsFundFlowOn()) {
     RefreshStatDataIfDue(due);
-    // Waits for the store's statistics date (SyncStatDataDate).
+    // Waits for the store's statistics date, which nothing here defines (SyncStatDataDate).
   }
   ReadDates();
   // The workers read copies: the security records, snapshots and the server date as they are

@@ -6,7 +6,8 @@
 # cursors and the icons, the charts' signal icons among them. Also the dialogs' list icons (324, 325,
 # 534, 535, 377) and the help icon (814), the credits' picture and the splash picture (progdir);
 # and the option strategy strip's pictures (932 to 965, PNG): each strategy's payoff at expiry;
-# the trade-direction strip (241.bmp) and the seat-tracking dialog's icon (812).
+# the trade-direction strip (241.bmp) and the seat-tracking dialog's icon (812); the grids' image
+# lists (IDB_GRIDLIST3, 5, 9, 10).
 # Run it after changing a picture here; the files it writes are kept.
 import os
 import shutil
@@ -1268,6 +1269,58 @@ def draw_strategy_pictures():
         write_png(os.path.join(IMAGES, "%d.png" % current), payoff_picture(points, True))
 
 
+# The grids' image lists (IDB_GRIDLIST3, 5, 9 and 10, masked by pure green), in image order; an
+# image the grids draw nothing with is an empty cell.
+# List 3 (8 x 8): 11 margin buying and short selling, 12 margin buying only, 13 short selling only,
+# 20 the Hong Kong class mark, 22 the Hong Kong flag.
+GRID_LIST3 = {
+    11: ["..rrgg..", ".rrrggg.", "rrrrgggg", "rrrrgggg", "rrrrgggg", "rrrrgggg", ".rrrggg.", "..rrgg.."],
+    12: ["..rrrr..", ".rrrrrr.", "rrwwwrrr", "rrwrrwrr", "rrwwwrrr", "rrwrwrrr", ".rrrrwr.", "..rrrr.."],
+    13: ["..gggg..", ".gggggg.", "ggwwwggg", "ggwggggg", "gggwwggg", "ggggwggg", ".gwwwgg.", "..gggg.."],
+    20: ["........", "..bbbb..", ".bbbbbb.", ".bbbbbb.", ".bbbbbb.", ".bbbbbb.", "..bbbb..", "........"],
+    22: ["........", ".oooooo.", ".oooooo.", ".ow..wo.", ".owwwwo.", ".ow..wo.", ".oooooo.", "........"],
+}
+# List 5 (20 x 15): 1 the help icon.
+GRID_LIST5 = {
+    1: ["....................", "......bbbbbbb.......", "....bbbbbbbbbbb.....", "...bbbbwwwwwbbbb....",
+        "...bbbwwbbbwwbbb....", "..bbbbbbbbbwwbbbb...", "..bbbbbbbbwwbbbbb...", "..bbbbbbbwwbbbbbb...",
+        "..bbbbbbbwwbbbbbb...", "...bbbbbbbbbbbbb....", "...bbbbbbwwbbbbb....", "....bbbbbwwbbbb.....",
+        "......bbbbbbb.......", "....................", "...................."],
+}
+# List 9 (12 x 12): 0 rise, 1 fall, 2 new, 11 the lock of the fixed columns.
+GRID_LIST9 = {
+    0: ["............", ".....r......", "....rrr.....", "...rrrrr....", "..rrrrrrr...", ".....r......",
+        ".....r......", ".....r......", ".....r......", "............"],
+    1: ["............", ".....g......", ".....g......", ".....g......", ".....g......", "..ggggggg...",
+        "...ggggg....", "....ggg.....", ".....g......", "............"],
+    2: ["............", "..yyyyyyy...", "..y.....y...", "..y.yyy.y...", "..y.yyy.y...", "..y.yyy.y...",
+        "..y.....y...", "..yyyyyyy...", "............"],
+    11: ["............", "....nnnn....", "...n....n...", "...n....n...", "...n....n...", "..yyyyyyyy..",
+         "..yyyyyyyy..", "..yyykkyyy..", "..yyykkyyy..", "..yyyyyyyy..", "..yyyyyyyy..", "............"],
+}
+# List 10 (16 x 16): 1 the alert mark while alerts are switched on, 3 the alert mark, 4 unlocked,
+# 5 locked.
+GRID_LIST10 = {
+    1: ["................", "................", "................", "................", ".......rr.......",
+        "......rrrr......", ".....rrrrrr.....", ".....rrrrrr.....", ".....rrrrrr.....", "....rrrrrrrr....",
+        "...rrrrrrrrrr...", ".......rr.......", "................"],
+    4: ["................", "........dddd....", ".......d....d...", ".......d....d...", ".......d........",
+        "...yyyyyyyy.....", "...yyyyyyyy.....", "...yyyyyyyy.....", "...yyykkyyy.....", "...yyykkyyy.....",
+        "...yyyyyyyy.....", "...yyyyyyyy.....", "................"],
+    5: ["................", ".....dddd.......", "....d....d......", "....d....d......", "....d....d......",
+        "...yyyyyyyy.....", "...yyyyyyyy.....", "...yyyyyyyy.....", "...yyykkyyy.....", "...yyykkyyy.....",
+        "...yyyyyyyy.....", "...yyyyyyyy.....", "................"],
+}
+GRID_LIST10[3] = [row.replace("r", "n") for row in GRID_LIST10[1]]
+
+
+def draw_grid_lists():
+    for n, images, count, w, h in ((3, GRID_LIST3, 23, 8, 8), (5, GRID_LIST5, 2, 20, 15),
+                                   (9, GRID_LIST9, 12, 12, 12), (10, GRID_LIST10, 6, 16, 16)):
+        cells = [("", images.get(i, [])) for i in range(count)]
+        write_bmp(os.path.join(IMAGES, "IDB_GRIDLIST%d.bmp" % n), strip(cells, w, h, GREEN))
+
+
 def main():
     write_bmp(os.path.join(IMAGES, "128.bmp"), strip(TOOLBAR + set_pictures(), 16, 15, FACE))
     write_bmp(os.path.join(IMAGES, "240.bmp"), strip(SIDEBAR, 13, 13, GREEN))
@@ -1286,6 +1339,7 @@ def main():
     draw_big_toolbar()
     draw_login_buttons()
     draw_strategy_pictures()
+    draw_grid_lists()
     return 0
 
 

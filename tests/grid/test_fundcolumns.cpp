@@ -2,6 +2,8 @@
 // the category names of the sector configuration and sorted by its figures.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -18,8 +20,10 @@
 #include "datastore/hqdatamgr.h"
 #include "grid/columns/celldata.h"
 #include "grid/engine/hqgrid.h"
+#include "platform/gdi/dc.h"
 #include "tests/datastore/store2_fixture.h"
 #include "tests/grid/grid_fixture.h"
+#include "tests/platform_ctl_ctrl/ctltestapp.h"
 
 namespace {
 
@@ -116,6 +120,43 @@ TEST_F(FundColumnsTest, UserDataColumnsTakeTheNumberOfTheirSeriesEntry) {
   g_UserDataColumns[1].hasValue = 0;
   EXPECT_DOUBLE_EQ(0, Value(163, m_bare));
   g_UserDataColumns[1] = kept;
+}
+
+// Their cells: the entry's number with two decimals, or its text, nothing without an entry.
+TEST_F(FundColumnsTest, UserDataCellsShowTheirSeriesEntry) {
+  EnsureQApp();
+  InitGridDrawing(0);
+  WriteBytes(UserPath("signals\\extern_user.txt"), "33|510050|7|文字|2.5\r\n");
+  const UserDataColumn kept = g_UserDataColumns[0];
+  static int32_t ids[] = {0, 1, 41, 162};
+  m_grid->m_pColIds = ids;
+  m_grid->m_pColCountSrc = nullptr;
+  m_grid->m_nColCount = 4;
+  QImage img(400, 100, QImage::Format_RGB32);
+  CDC dc;
+  dc.QelAttachImage(&img, QRect());
+  const std::string sink = m_root + "cells.txt";
+  FILE* f = std::fopen(sink.c_str(), "w");
+  ASSERT_NE(nullptr, f);
+  m_grid->m_pExportFile = f;   // the export line takes what each cell shows
+  auto shown = [&](const StockInfo* s, int dataId, int hasValue) {
+    g_UserDataColumns[0].dataId = dataId;
+    g_UserDataColumns[0].hasValue = static_cast<BYTE>(hasValue);
+    g_UserDataColumns[0].bigFont = 1;
+    m_grid->m_strExportLine.clear();
+    CellData d;
+    EXPECT_TRUE(LoadCellData(s, false, &d));
+    m_grid->PaintCell(&dc, 0, 3, 2, s, &d.q, &d.x);
+    return m_grid->m_strExportLine;
+  };
+  EXPECT_EQ("2.50\t", shown(m_fund, 7, 1));
+  EXPECT_EQ(std::string("文字") + "\t", shown(m_fund, 7, 0));
+  EXPECT_EQ("\t", shown(m_fund, 8, 1));   // another series
+  EXPECT_EQ("\t", shown(m_bare, 7, 1));   // another security
+  m_grid->m_pExportFile = nullptr;
+  std::fclose(f);
+  dc.QelDetachImage();
+  g_UserDataColumns[0] = kept;
 }
 
 TEST(FundStateName, NamesTheStatesZeroToFourOnly) {

@@ -5,19 +5,26 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "app/settings/colorscheme.h"
 #include "intraday/hiskunit.h"
 #include "intraday/hisdlg.h"
 #include "intraday/tickunit.h"
 #include "intraday/tradetables.h"
+#include "intraday/zstoverlaylist.h"
 #include "intraday/zstunit.h"
+#include "info/openers/urlopen.h"
+#include "formula/selectindexdlg.h"
 #include "platform/ctl/commonctl.h"
 #include "platform/ctl/ctltest.h"
 #include "tests/common/resourcelib.h"
 #include "tests/common/testfolders.h"
 #include "tests/datastore/datastore_fixture.h"
+#include "toolkit/drawtoolkit.h"
 #include "toolkit/exportdlg.h"
 #include "units/unitmsg.h"
 
@@ -59,10 +66,15 @@ class TestHisDlg : public CHisDlg {
  public:
   std::string warning;
   int menus = 0;
+  int picks = 0, pick = -1;
 
  protected:
   void ShowExportWarning(const char* gbText) override { warning = gbText; }
   void ShowChartMenu(ZST_UNIT*) override { ++menus; }
+  int PickOverlaySecurity() override {
+    ++picks;
+    return pick;
+  }
 };
 
 class HisDlgTest : public DataStoreTest {
@@ -79,20 +91,27 @@ class HisDlgTest : public DataStoreTest {
     owner_.reset();
     DataStoreTest::TearDown();
   }
+  // Runs the dialog on 600000 of 2024-01-05 modally; body acts on it while it runs.
+  void RunDialog(const std::function<void(TestHisDlg*, QelCtlTest::Scope&)>& body) {
+    TestHisDlg dlg;
+    dlg.m_nSecurity = 3;   // 600000
+    dlg.m_lDate = 20240105;
+    dlg.m_pOwner = owner_.get();
+    bool ran = false;
+    QelCtlTest::Scope scope;
+    scope.AnswerDialog(kHisDlgTemplate, [&](CWnd* w) {
+      ran = true;
+      body(static_cast<TestHisDlg*>(w), scope);
+    });
+    dlg.DoModal();
+    EXPECT_TRUE(ran);
+  }
   std::unique_ptr<DayOwner> owner_;
 };
 
 TEST_F(HisDlgTest, TheDialogPagesDaysSwitchesTablesAndExports) {
   const std::string root = MakeTestRoot("hisdlg");
-  TestHisDlg dlg;
-  dlg.m_nSecurity = 3;   // 600000
-  dlg.m_lDate = 20240105;
-  dlg.m_pOwner = owner_.get();
-  bool ran = false;
-  QelCtlTest::Scope scope;
-  scope.AnswerDialog(kHisDlgTemplate, [&](CWnd* w) {
-    ran = true;
-    auto* d = static_cast<TestHisDlg*>(w);
+  RunDialog([&](TestHisDlg* d, QelCtlTest::Scope& scope) {
     ASSERT_NE(nullptr, dynamic_cast<ZST_UNIT*>(d->Unit(0)));
     EXPECT_EQ(1, static_cast<ZST_UNIT*>(d->Unit(0))->m_bHistoryDialog);
     ASSERT_NE(nullptr, dynamic_cast<TICK_UNIT*>(d->Unit(1)));
@@ -166,8 +185,55 @@ TEST_F(HisDlgTest, TheDialogPagesDaysSwitchesTablesAndExports) {
     EXPECT_TRUE(d->ColumnShown());
     d->SendMessage(WM_COMMAND, IDCANCEL, 0);
   });
-  dlg.DoModal();
-  EXPECT_TRUE(ran);
+}
+
+// The chart menu's commands that the dialog handles: the chosen overlay on and off through the
+// picker, the market-index overlay of a home security, the indicator commands relayed to the chart
+// and the day's market review as an internal command.
+TEST_F(HisDlgTest, TheChartMenusOverlaysIndicatorsAndReview) {
+  g_ZstOverlayLists = ZstOverlayLists{};
+  std::vector<std::string> inner;
+  SetInnerUrlHandler([&](const std::string& c) { inner.push_back(c); });
+  RunDialog([&](TestHisDlg* d, QelCtlTest::Scope& scope) {
+    auto* chart = dynamic_cast<ZST_UNIT*>(d->Unit(0));
+    ASSERT_NE(nullptr, chart);
+    // The picker without a choice overlays nothing; a choice becomes the chart's overlay.
+    d->SendMessage(WM_COMMAND, kHisCmdOverlay, 0);
+    EXPECT_EQ(1, d->picks);
+    EXPECT_EQ(0, g_ZstOverlayLists.hisChosen);
+    d->pick = 1;   // 000002
+    d->SendMessage(WM_COMMAND, kHisCmdOverlay, 0);
+    EXPECT_EQ(1, g_ZstOverlayLists.hisChosen);
+    EXPECT_EQ(0, g_ZstOverlayLists.hisChosenCode.market);
+    EXPECT_STREQ("000002", g_ZstOverlayLists.hisChosenCode.code);
+    ASSERT_EQ(1, chart->m_nOverlays);
+    EXPECT_STREQ("000002", chart->m_pOverlay[0]->Code);
+    // Again: the overlay goes, without the picker.
+    d->SendMessage(WM_COMMAND, kHisCmdOverlay, 0);
+    EXPECT_EQ(2, d->picks);
+    EXPECT_EQ(0, g_ZstOverlayLists.hisChosen);
+    EXPECT_EQ(0, chart->m_nOverlays);
+    // The market index's switch toggles for a home security.
+    d->SendMessage(WM_COMMAND, kHisCmdMarketIndex, 0);
+    EXPECT_EQ(1, g_ZstOverlayLists.hisMarketIndex);
+    d->SendMessage(WM_COMMAND, kHisCmdMarketIndex, 0);
+    EXPECT_EQ(0, g_ZstOverlayLists.hisMarketIndex);
+    // "选择分时指标...": the chart's indicator choice.
+    bool chose = false;
+    scope.AnswerDialog(CSelectIndexDlg::IDD, [&](CWnd* s) {
+      chose = true;
+      s->SendMessage(WM_COMMAND, IDCANCEL, 0);
+    });
+    d->SendMessage(WM_COMMAND, kHisCmdIndexFirst + 2, 0);
+    EXPECT_TRUE(chose);
+    // The market review of the dialog's day.
+    d->SendMessage(WM_COMMAND, kHisCmdMarketReview, 0);
+    ASSERT_EQ(1u, inner.size());
+    EXPECT_EQ(std::string("py_bkturn@") + (IsDarkColor(GetSchemeColor(0)) ? "0" : "1") + "|20240105", inner[0]);
+    d->SendMessage(WM_COMMAND, IDCANCEL, 0);
+  });
+  SetInnerUrlHandler(nullptr);
+  g_ZstOverlayLists = ZstOverlayLists{};
 }
 
 }  // namespace

@@ -248,9 +248,11 @@ TEST_F(LayoutChartsTest, TheMultiSecurityKlineKeepsItsListInTheLayout) {
   EXPECT_EQ(sz1, fxt->GetStockListItem(2));
   EXPECT_EQ(1, fxt->GetStockListCurrent());
   EXPECT_EQ(sh3, fxt->m_nGpIndex);
-  CSwitchEx& strip = fxt->m_ListStrip;
+  CSwitchEx& strip = fxt->m_ListBar.m_Strip;
   ASSERT_EQ(3, strip.GetItemCount());
   EXPECT_EQ(1, strip.GetCurSel());
+  // Shown once the unit has a rectangle to sit above.
+  fxt->UnitProc(kUmSetRect, MAKELONG(0, 0), MAKELONG(400, 300));
   EXPECT_TRUE(strip.GetStyle() & WS_VISIBLE);
 
   strip.ClickItem(2);

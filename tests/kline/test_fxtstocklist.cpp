@@ -39,6 +39,7 @@ class FxtStockListTest : public Store2Test {
   void SetUp() override {
     EnsureQApp();
     Store2Test::SetUp();
+    UserSettings.FxtShowTab = 1;   // the indicator tabs: the select button beside the strip
     UseTestScheme();
     g_DrawToolkit.CreateSchemeObjects();
     ASSERT_TRUE(view_.CreateEx(0, AfxRegisterWndClass(0), "view", WS_POPUP | WS_VISIBLE, 0, 0, 600, 400,
@@ -84,7 +85,7 @@ TEST_F(FxtStockListTest, TheFirstSecurityStartsTheListAndTheCommandsEditIt) {
   EXPECT_GE(u->m_Rect.top, 18);   // the chart below the band
   // The strip sits in the band above the chart: (left + 16, top - 19 of the lowered top).
   CRect placed;
-  u->m_ListStrip.GetWindowRect(&placed);
+  u->m_ListBar.m_Strip.GetWindowRect(&placed);
   view_.ScreenToClient(&placed);
   EXPECT_EQ(CRect(26, 29, 411, 48), placed);
 
@@ -99,11 +100,11 @@ TEST_F(FxtStockListTest, TheFirstSecurityStartsTheListAndTheCommandsEditIt) {
   ASSERT_EQ(3, u->GetStockListCount());
   EXPECT_EQ(2, u->GetStockListCurrent());
   EXPECT_EQ(c, u->m_nGpIndex);
-  EXPECT_EQ(2, u->m_ListStrip.GetCurSel());
-  EXPECT_EQ(3, u->m_ListStrip.GetItemCount());
+  EXPECT_EQ(2, u->m_ListBar.m_Strip.GetCurSel());
+  EXPECT_EQ(3, u->m_ListBar.m_Strip.GetItemCount());
 
   // A tab chosen on the strip (1182) switches to its entry.
-  u->m_ListStrip.SetCurSel(0);
+  u->m_ListBar.m_Strip.SetCurSel(0);
   EXPECT_EQ(1, u->UnitProc(kUmChartCmd1182, 0, 0));
   EXPECT_EQ(0, u->GetStockListCurrent());
   EXPECT_EQ(a, u->m_nGpIndex);
@@ -117,12 +118,47 @@ TEST_F(FxtStockListTest, TheFirstSecurityStartsTheListAndTheCommandsEditIt) {
   EXPECT_EQ(u->pick, u->GetStockListItem(0));
 
   // Removing the last of three while current makes the new last one current.
-  u->m_ListStrip.SetCurSel(2);
+  u->m_ListBar.m_Strip.SetCurSel(2);
   u->SwitchToListEntry();
   EXPECT_EQ(nullptr, u->StockListCommand(35937, -1));
   ASSERT_EQ(2, u->GetStockListCount());
   EXPECT_EQ(1, u->GetStockListCurrent());
   EXPECT_EQ(b, u->m_nGpIndex);
+}
+
+// The select button and the strip above the chart: beside each other with the indicator tabs,
+// the strip alone over the full width without them; hidden before the list is on and while the
+// chart is lower than 19 pixels.
+TEST_F(FxtStockListTest, TheSelectButtonAndTheStripFollowTheIndicatorTabs) {
+  const int keep = UserSettings.FxtShowTab;
+  auto placed = [&](CWnd& w) {
+    CRect r;
+    w.GetWindowRect(&r);
+    view_.ScreenToClient(&r);
+    return r;
+  };
+  const struct {
+    int tabs;
+    bool select;
+    CRect selectRect, stripRect;
+  } cases[] = {{1, true, CRect(9, 29, 27, 48), CRect(26, 29, 411, 48)},
+               {0, false, CRect(), CRect(9, 29, 411, 48)}};
+  for (const auto& c : cases) {
+    UserSettings.FxtShowTab = c.tabs;
+    auto u = Make();
+    ASSERT_EQ(&u->m_ListBar.m_Select, u->m_pListSelect);
+    EXPECT_EQ(1, u->m_ListBar.m_Select.GetItemCount());   // "·"
+    EXPECT_FALSE(u->m_ListBar.m_Select.IsWindowVisible()) << c.tabs;
+    u->UnitProc(kUmSetSecurity, (WPARAM)Index(0, "000001"), 0);
+    EXPECT_EQ(c.select, u->m_ListBar.m_Select.IsWindowVisible() != FALSE) << c.tabs;
+    if (c.select) EXPECT_EQ(c.selectRect, placed(u->m_ListBar.m_Select));
+    EXPECT_TRUE(u->m_ListBar.m_Strip.IsWindowVisible()) << c.tabs;
+    EXPECT_EQ(c.stripRect, placed(u->m_ListBar.m_Strip)) << c.tabs;
+    u->UnitProc(kUmSetRect, MAKELONG(10, 30), MAKELONG(400, 30));
+    EXPECT_FALSE(u->m_ListBar.m_Select.IsWindowVisible()) << c.tabs;
+    EXPECT_FALSE(u->m_ListBar.m_Strip.IsWindowVisible()) << c.tabs;
+  }
+  UserSettings.FxtShowTab = keep;
 }
 
 TEST_F(FxtStockListTest, ATwentyFirstEntryIsRefused) {
