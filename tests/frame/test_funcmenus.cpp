@@ -316,6 +316,25 @@ TEST(FuncMenus, LayoutListsOfTheFixer) {
   PadSysCount = 0;
 }
 
+// Connect.cfg in the test folder and the broker pages as the test sets them, both put back at
+// the end with the profile cache flushed.
+class ScopedConnectCfg {
+ public:
+  explicit ScopedConnectCfg(const std::string& root) : m_pages(g_BrokerPages) {
+    std::memcpy(m_cfg, g_ConnectCfg, sizeof m_cfg);
+    std::snprintf(g_ConnectCfg, sizeof g_ConnectCfg, "%s/Connect.cfg", root.c_str());
+  }
+  ~ScopedConnectCfg() {
+    g_BrokerPages = m_pages;
+    std::memcpy(g_ConnectCfg, m_cfg, sizeof m_cfg);
+    QelFlushProfileCache();
+  }
+
+ private:
+  char m_cfg[sizeof g_ConnectCfg];
+  BrokerPagesRec m_pages;
+};
+
 }  // namespace
 
 // The special-analysis pop-up by edition: the futures items, and otherwise the fund-flow items
@@ -400,10 +419,7 @@ TEST(FuncMenus, SpecialAnalysisPopUpReadsTheEditionSwitches) {
 TEST(FuncMenus, HelpMenusShowTheConfiguredPagesBeforeTheirAnchor) {
   const std::string root = MakeTestRoot("helpmenu");
   ASSERT_FALSE(root.empty());
-  char savedCfg[sizeof g_ConnectCfg];
-  std::memcpy(savedCfg, g_ConnectCfg, sizeof savedCfg);
-  std::snprintf(g_ConnectCfg, sizeof g_ConnectCfg, "%s/Connect.cfg", root.c_str());
-  const BrokerPagesRec savedPages = g_BrokerPages;
+  const ScopedConnectCfg scoped(root);
   const int savedDs = g_HasDS, savedHk = g_HasHKMarket;
   auto build = [](UINT anchor) {
     auto* m = new CMenu;
@@ -465,8 +481,6 @@ TEST(FuncMenus, HelpMenusShowTheConfiguredPagesBeforeTheirAnchor) {
   m->DestroyMenu();
   delete m;
 
-  std::memcpy(g_ConnectCfg, savedCfg, sizeof savedCfg);
-  g_BrokerPages = savedPages;
   g_HasDS = savedDs;
   g_HasHKMarket = savedHk;
   std::filesystem::remove_all(root);
@@ -644,10 +658,7 @@ TEST(FuncMenus, InformationMenuTopicItemsFollowTheTopicRight) {
 TEST(FuncMenus, InformationMenuBrokerItemTakesF11) {
   const std::string root = MakeTestRoot("infomenuf11");
   ASSERT_FALSE(root.empty());
-  char savedCfg[sizeof g_ConnectCfg];
-  std::memcpy(savedCfg, g_ConnectCfg, sizeof savedCfg);
-  std::snprintf(g_ConnectCfg, sizeof g_ConnectCfg, "%s/Connect.cfg", root.c_str());
-  const BrokerPagesRec savedPages = g_BrokerPages;
+  const ScopedConnectCfg scoped(root);
   struct Case {
     const char* connect;
     const char* address;
@@ -687,9 +698,6 @@ TEST(FuncMenus, InformationMenuBrokerItemTakesF11) {
     }
     m.DestroyMenu();
   }
-  g_BrokerPages = savedPages;
-  std::memcpy(g_ConnectCfg, savedCfg, sizeof savedCfg);
-  QelFlushProfileCache();
   std::filesystem::remove_all(root);
 }
 
