@@ -80,6 +80,14 @@ TEST_F(FrameOptionDialogs, VolatilitySettingsAreReleasedOnClosing) {
 }
 
 TEST_F(FrameOptionDialogs, SchemeChangeRecoloursTheOpenStatisticsWindow) {
+  // The scheme table as the start-up leaves it: at least one set, the one in use.
+  const int savedNum = g_nSchemeNum, savedCurrent = g_nCurrentScheme;
+  if (g_nSchemeNum < 1) {
+    g_nSchemeNum = 1;
+    g_nCurrentScheme = 0;
+    GetBuiltinScheme(1, &g_ColorScheme[0]);
+  }
+  ASSERT_TRUE(SelectColorScheme(g_nCurrentScheme));
   frame->SendMessage(WM_COMMAND, kCmdQQTradeStat, 0);
   CDialog* stat = frame->QQTradeStatDialog();
   ASSERT_NE(nullptr, stat);
@@ -101,6 +109,8 @@ TEST_F(FrameOptionDialogs, SchemeChangeRecoloursTheOpenStatisticsWindow) {
       << "the box takes the new background";
   g_ColorScheme[g_nCurrentScheme] = saved;
   frame->ApplySchemeChange();
+  g_nSchemeNum = savedNum;
+  g_nCurrentScheme = savedCurrent;
 }
 
 // A scheme change closes the open text views, which reopen with the new colours; other views stay.
