@@ -16,15 +16,18 @@
 #include "login/accountkinds.h"
 #include "login/userrights.h"
 #include "formula/alerts/warnbreak.h"
+#include "formula/descformdlg.h"
 #include "formula/formulaglue.h"
 #include "formula/indexparamdlg.h"
 #include "formula/selectindexdlg.h"
 #include "info/openers/urlopen.h"
+#include "intraday/zstoverlaylist.h"
 #include "intraday/zstshared.h"
 #include "intraday/zstunit.h"
 #include "intraday/zststatdlg.h"
 #include "units/frameservices.h"
 #include "units/hisdlgslot.h"
+#include "toolkit/securitypickdlg.h"
 #include "toolkit/switchex.h"
 #include "trade/chartorders.h"
 #include "trade/lineorderdlg.h"
@@ -54,6 +57,8 @@ constexpr UINT kCmdRefresh = 1153, kCmdRefreshOverlays = 1154, kCmdSelectListEnt
 constexpr int kZoomMenu = 472, kZoomSubMenu = 3;
 constexpr UINT kCmdIntervalStat = 919;
 constexpr UINT kCmdIndexParams = 1128, kCmdChooseMainIndex = 1178, kCmdChooseWindowIndex = 1180;
+constexpr UINT kCmdEditFormula = 1136, kCmdIndexHelp = 1137, kCmdReloadIndex = 1139;
+constexpr UINT kCmdRemoveMainIndex = 1179, kCmdMenuIndex = 1181, kCmdAddOverlay = 1127;
 constexpr UINT kCmdQuoteInfo = 4021;
 constexpr UINT kCmdConditionAlert = 5350;
 constexpr int kFuncWarrantAnalysis = 1107;   // the main frame's function opening the warrant analysis
@@ -305,6 +310,66 @@ BOOL ZST_UNIT::OpenIntervalStat(bool wholeDay, int laterX, int earlierX) {
 
 void ZST_UNIT::RunIntervalStat(CZstIntervalStatDlg* dlg) { dlg->DoModal(); }
 
+void ZST_UNIT::UseIndicator(bool window, const char* name) {
+  char kept[kZstNameSize] = {};
+  std::snprintf(kept, sizeof kept, "%s", name ? name : "");
+  const int group = window ? kZstGroupWindow : m_bHistoryDialog ? kZstGroupMainHis : kZstGroupMain;
+  const int set = GetNameSetIndex();
+  std::memcpy(m_szZbName[group][set], kept, sizeof kept);
+  std::memcpy(g_ZstShared.names[group][set], kept, sizeof kept);
+  (window ? m_WindowIndex : m_MainIndex).SetFormula(kept);
+  if (!window) m_bMainIndicator = std::strlen(kept) > 1;
+  PaintCycle();
+}
+
+int ZST_UNIT::PickOverlay(int filter) {
+  CSecurityPickDlg dlg(m_pView);
+  dlg.m_pCurStock = m_pStock;
+  dlg.m_bSingle = TRUE;
+  dlg.m_nFilter = filter;
+  return dlg.DoModal() == IDOK ? dlg.GetFirstIndex() : -1;
+}
+
+void ZST_UNIT::AddOverlay() {
+  std::vector<ZstOverlayCode>& list = m_bArbitrage ? g_ZstOverlayLists.arbitrage : g_ZstOverlayLists.manual;
+  if (g_ZstShared.nAutoOverlay && list.empty()) {
+    if (AskMessage("是否删除自动叠加的品种?", MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+    g_ZstShared.nAutoOverlay = 0;
+    m_nOverlays = 0;
+    ClearOverlays();
+  }
+  // No rule derives a security's no-overlay flag ("该品种不支持叠加!"): none is refused for it.
+  if (m_nOverlays >= kZstMaxOverlays) {
+    ShowMessage("超过叠加的最大品种数!", MB_OK | MB_ICONWARNING);
+    return;
+  }
+  // The picker's filter follows the chart's security: market 47, class 2, option markets.
+  int filter = kPickGeneral;
+  for (int f : {kPickMarket47, kPickClass2, kPickOptions})
+    if (CSecurityPickDlg::Accepts(m_pStock, m_nGpIndex, kPickAll, f)) {
+      filter = f;
+      break;
+    }
+  const int picked = PickOverlay(filter);
+  const StockInfo* s = picked >= 0 && g_pHqDataMgr ? g_pHqDataMgr->GetStockByIndex(picked) : nullptr;
+  if (!s) return;
+  for (int i = 0; i < m_nOverlays && i < kZstMaxOverlays; ++i)
+    if (m_pOverlay[i] == s) {
+      ShowMessage("当前品种已经存在该品种!", MB_OK | MB_ICONWARNING);
+      return;
+    }
+  ZstOverlayCode code;
+  code.market = s->nMarket;
+  std::memcpy(code.code, s->Code, std::min(sizeof s->Code, sizeof code.code - 1));
+  list.insert(list.begin() + std::min(list.size(), (size_t)std::max<int>(m_nOverlays, 0)), code);
+  UnitProc(kUmRequestData, 0, 0);
+  PaintCycle();
+}
+
+void ZST_UNIT::ReloadWindowIndex() {
+  m_WindowIndex.SetFormula(m_szZbName[kZstGroupWindow][GetNameSetIndex()]);
+}
+
 LRESULT ZST_UNIT::OnUnitCommand(UINT command, WPARAM wparam) {
   const int days = m_lShownDay > 0 ? g_ZstShared.nHisPastDays : g_ZstShared.nPastDays;
   const int multi = m_lShownDay > 0 ? g_ZstShared.bHisMultiDay : g_ZstShared.bMultiDay;
@@ -356,19 +421,59 @@ LRESULT ZST_UNIT::OnUnitCommand(UINT command, WPARAM wparam) {
       if (!info) return 1;
       char name[kZstNameSize] = {};
       std::memcpy(name, info->acName, std::min(sizeof info->acName, sizeof name - 1));
-      const bool window = command == kCmdChooseWindowIndex;
-      const int group = window ? kZstGroupWindow : m_bHistoryDialog ? kZstGroupMainHis : kZstGroupMain;
+      UseIndicator(command == kCmdChooseWindowIndex, name);
+      return 1;
+    }
+    case kCmdMenuIndex:
+      if (wparam < (WPARAM)std::max(m_nMenuZb, 0)) UseIndicator(true, m_szMenuZb[wparam]);
+      return 1;
+    case kCmdRemoveMainIndex: {
+      const int group = m_bHistoryDialog ? kZstGroupMainHis : kZstGroupMain;
       const int set = GetNameSetIndex();
-      std::memcpy(m_szZbName[group][set], name, sizeof name);
-      std::memcpy(g_ZstShared.names[group][set], name, sizeof name);
-      (window ? m_WindowIndex : m_MainIndex).SetFormula(name);
-      if (!window) m_bMainIndicator = std::strlen(name) > 1;
+      m_bMainIndicator = 0;
+      m_szZbName[group][set][0] = 0;
+      g_ZstShared.names[group][set][0] = 0;
+      m_MainIndex.SetFormula("");
       PaintCycle();
       return 1;
     }
+    case kCmdEditFormula:
+      if (AreaType() == 1 && g_pCalcInterface && m_WindowIndex.m_bFormulaValid) {
+        const HWND owner = m_pView ? m_pView->GetSafeHwnd() : nullptr;
+        if (g_pCalcInterface->PopupDlg(owner, VANDEL_KIND_TECH, m_WindowIndex.m_nFormula)) {
+          ReloadWindowIndex();
+          PaintCycle();
+        }
+      }
+      return 1;
+    case kCmdIndexHelp:
+      if (AreaType() == 1) {
+        CIndexHelpDlg dlg(m_pView);
+        dlg.SetIndex(VANDEL_KIND_TECH, m_szZbName[kZstGroupWindow][GetNameSetIndex()]);
+        dlg.DoModal();
+      }
+      return 1;
+    case kCmdReloadIndex:
+      if (AreaType() == 1) {
+        ReloadWindowIndex();
+        PaintCycle();
+      }
+      return 1;
+    case kCmdRemoveOverlays:
+      if (m_nOverlays > 0) {
+        m_nOverlays = 0;
+        g_ZstShared.nAutoOverlay = 0;
+        g_ZstOverlayLists.arbitrage.clear();
+        g_ZstOverlayLists.manual.clear();
+        ClearOverlays();
+        UnitProc(kUmRequestData, 0, 0);
+        PaintCycle();
+      }
+      return 1;
+    case kCmdAddOverlay:
+      AddOverlay();
+      return 1;
     default:
-      // Waits for the formula dialogs, the security picker of the overlays and the indicator
-      // choice (1127, 1136 .. 1139, 1152, 1179, 1181).
       return CUnitBase::UnitProc(command, wparam, 0);
   }
 }

@@ -7,6 +7,7 @@
 #include "app/funchelp.h"
 #include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"
+#include "formula/formulaglue.h"
 #include "intraday/zstunit.h"
 #include "platform/ctl/menu.h"
 #include "platform/docview/winapp.h"
@@ -26,6 +27,7 @@ constexpr int kChartMenu = 455;
 constexpr int kSubChart = 7, kSubComposite = 11, kSubToday = 22, kSubHistory = 23;
 constexpr int kSubIndicatorWindow = 30, kSubCoordinates = 31;
 constexpr UINT kCmdMarketReview = 9277;
+constexpr UINT kCmdIndexListFirst = 35401;
 
 // The hot spots' tips in the order they are tested; an empty text shows the hand cursor only.
 struct SpotTip {
@@ -237,8 +239,17 @@ void ZST_UNIT::PrepareMenu(int menu, int subMenu, CMenu* popup) {
       for (const auto& item : kIndicatorItems)
         popup->InsertMenu(at++, MF_BYPOSITION | MF_STRING, item.id, ToTradStr(item.text));
     }
-    // Waits for the formula engine's intraday indicator list: its formulas as 35401 + i (at most
-    // 50, a column break every 25) and their names for command 1181.
+    // The intraday indicator list's formulas the engine knows, a column every 25.
+    m_nMenuZb = 0;
+    const int listed = std::clamp(g_ZstIndexList.count, 0, kZstMaxIndexList);
+    for (int i = 0; i < listed && g_pCalcInterface; ++i) {
+      const char* name = g_ZstIndexList.names[i];
+      if (!name[0] || !g_pCalcInterface->GetIndexInfo(VANDEL_KIND_TECH, name)) continue;
+      const int n = m_nMenuZb++;
+      std::snprintf(m_szMenuZb[n], kZstNameSize, "%.*s", kZstNameSize - 1, name);
+      popup->AppendMenu(MF_STRING | (n > 0 && n % 25 == 0 ? MF_MENUBARBREAK : 0),
+                        kCmdIndexListFirst + n, ToTradStr(m_szMenuZb[n]));
+    }
   } else if (subMenu == kSubHistory) {
     if (g_ZstShared.bMarketReview)
       popup->InsertMenu(0, MF_BYPOSITION | MF_STRING, kCmdMarketReview, ToTradStr("当天市场回顾"));

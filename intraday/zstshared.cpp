@@ -6,6 +6,7 @@
 #include "app/settings/usersettings.h"
 
 ZstSharedState g_ZstShared;
+ZstIndexList g_ZstIndexList;
 int g_bFundFlowTextSummary = 0;
 
 void LoadZstSharedState() {

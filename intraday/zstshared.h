@@ -37,6 +37,14 @@ struct ZstSharedState {
 };
 
 extern ZstSharedState g_ZstShared;
+
+// The program-wide intraday indicator list that the indicator window's menu offers.
+constexpr int kZstMaxIndexList = 50;
+struct ZstIndexList {
+  char names[kZstMaxIndexList][kZstNameSize] = {"MACD"};
+  int count = 1;
+};
+extern ZstIndexList g_ZstIndexList;
 // The edition shows the fund flow as a text summary (no edition sets it: 0).
 extern int g_bFundFlowTextSummary;
 

@@ -217,6 +217,16 @@ class ZST_UNIT : public CZstChart {
   LRESULT OnKeyDown(UINT key);
   LRESULT OnChar(UINT ch);
   LRESULT OnUnitCommand(UINT command, WPARAM wparam);
+  // The formula name becomes the indicator of the window or of the price area (current name set,
+  // unit and program-wide), loaded and computed.
+  void UseIndicator(bool window, const char* name);
+  // The indicator window's formula loaded anew by its name and computed.
+  void ReloadWindowIndex();
+  // Command 1127: a security picked (filter by the chart's security) added to the program-wide
+  // overlay list of the chart's kind at the unit's overlay count.
+  void AddOverlay();
+  // The security picker run modally: the index chosen, -1 none; the tests replace it.
+  virtual int PickOverlay(int filter);
   LRESULT OnMouse(UINT message, UINT flags, CPoint viewPoint);
   // Commands 33695..33699 as codes 0..4: place the upper or lower breakout line (it starts at
   // the day's high or low when unset; a click fixes it), or a line order (futures).
@@ -297,6 +307,9 @@ class ZST_UNIT : public CZstChart {
   CRect m_rcBandLabel[2];                  // the time and right-axis labels shown in the window
   int m_nKeyPosition = 0;                  // 1-based minute of the keyboard cursor
   int m_bKeyPositionSet = 0;
+  // The formulas the indicator window's menu offers last (35401 + i, unit command 1181).
+  char m_szMenuZb[kZstMaxIndexList][kZstNameSize] = {};
+  int m_nMenuZb = 0;
   // Mouse.
   CPoint m_LastPoint;
   int m_nAlertDrag = 0;                    // 1 upper, 2 lower breakout line dragged
