@@ -367,6 +367,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_COMMAND_RANGE(5510, 5530, OnOrderCommand)
   ON_COMMAND(kCmdCancelQuery, OnCancelQuery)
   ON_COMMAND(kCmdCancelAll, OnCancelAllOfSecurity)
+  ON_COMMAND(kCmdTradeModulesLoaded, OnTradeModulesLoaded)
   ON_COMMAND(kCmdChooseWtProgram, OnChooseWtProgram)
   ON_COMMAND(kCmdCondAlert, OnCondAlert)
   ON_COMMAND(33029, OnTradeEntry)
@@ -808,10 +809,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   INFO_AllRegisterCallBack(&CalcDataCallBack, &CalcCmdCallBack, &CalcInfoCallBack);
   INFO_InitAll(m_hWnd, GetTodayDate(), g_ProgramDir, g_UserDir, g_ConnectCfg, "embui.dai", 6419,
                IsTradeBuiltIn() ? 1 : 0, 0, 0);
-  char infoLogin[96];
-  std::snprintf(infoLogin, sizeof infoLogin, "%s|%04d", g_bGuest ? "GUEST" : g_szLoginUser,
-                static_cast<int>(GetCurYybNo()));
-  INFO_SetLoginName(infoLogin, std::atol(g_szCurAccount), GetCurAccountType(), g_szBrokerName);
+  PassLoginNameToInfo();
   // 40. The scheme records; the option-analysis and information libraries wait.
   UnitColorRecord colors;
   UnitFontRecord fonts;
@@ -1700,4 +1698,11 @@ BOOL CMainFrame::GoBackByEscape(bool toFrame) {
   if (active->IsKindOf(RUNTIME_CLASS(CComView)) && static_cast<CComView*>(active)->OnEscape())
     return TRUE;
   return g_ViewManager.GoBack() ? TRUE : FALSE;
+}
+
+void PassLoginNameToInfo() {
+  char infoLogin[96];
+  std::snprintf(infoLogin, sizeof infoLogin, "%s|%04d", g_bGuest ? "GUEST" : g_szLoginUser,
+                static_cast<int>(GetCurYybNo()));
+  INFO_SetLoginName(infoLogin, std::atol(g_szCurAccount), GetCurAccountType(), g_szBrokerName);
 }

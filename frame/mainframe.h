@@ -127,6 +127,8 @@ class CWarnManager;
 using AlertSheetRunner = INT_PTR (*)(CWnd* parent, int sheet, CWarnManager& warn, bool hostConnected);
 void SetAlertSheetRunner(AlertSheetRunner run);
 constexpr UINT kCmdCondAlert = 5350, kCmdCancelQuery = 5333, kCmdCancelAll = 5335;
+// The trading modules loaded the account: its rights and caches are read again.
+constexpr UINT kCmdTradeModulesLoaded = 5403;
 constexpr UINT kCmdChooseWtProgram = 32922;
 // The connection commands (conncmds.cpp).
 constexpr UINT kCmdConnectQuote = 33297, kCmdReconnectAfterSpeedTest = 33304, kCmdCancelAndReconnect = 33301;
@@ -677,6 +679,10 @@ class CMainFrame : public CMDIFrameWnd {
   // ---- The trading entry (tradeentry.cpp).
   // The assistant bar is shown with the page registered for the number in front.
   BOOL AssistBarShowsPage(int number) const;
+  // After a trading login (1) or logout (0): the account caches, the home views and the
+  // information library's login name follow the trading account.
+  void TradeLoginChanged(int login);
+  afx_msg void OnTradeModulesLoaded();
   // The trade-login window modally in its trading mode: 1 when the login succeeded.
   int RunTradeLoginWindow();
   // Shows the trading page (2 the trading host's, 3 the futures page): a low bar restored, the tab
@@ -896,6 +902,8 @@ extern int g_bForceClose;
 extern CWnd* g_pDlgOwnerFrame;
 // Cancels the last active pop-up of the main window (or the dialog-owner frame).
 void CloseModalPopups();
+// The information library's login name: "user|branch" ("GUEST" for guests).
+void PassLoginNameToInfo();
 // A formula tool runs: a selection, or a formula dialog open.
 bool FormulaToolBusy();
 // 645's layout command: 2100 + the position of the first user layout of the default group (0 for

@@ -23,6 +23,7 @@
 #include "frame/viewhelpers.h"
 #include "login/accountkinds.h"
 #include "sectors/blocks/customblocks.h"
+#include "sectors/dialogs/zxgsync.h"
 #include "trade/modulehost.h"
 #include "units/frameservices.h"
 #include "units/viewmanager.h"
@@ -201,8 +202,27 @@ LRESULT CMainFrame::OnModuleCommand(WPARAM wParam, LPARAM lParam) {
           !(g_ModuleEntry.pJelk_GetJyStatus(nullptr, nullptr, 0) & JELK_STATUS_LOGGED_IN))
         PostMessage(WM_COMMAND, 33002, 0);
       return 0;
+    case 29: {
+      // The trading ended. A trade-only login (login tab 2, no quote host, the bar filling the
+      // frame) has nothing left to show: the program starts again.
+      const BOOL tradeOnly = g_nLoginMode == 2 && !g_bHostOnline[kQuoteHost] &&
+                             m_wndAssistBar.GetSafeHwnd() && m_wndAssistBar.IsMaximized();
+      if (tradeOnly) {
+        if (GetSafeHwnd()) {
+          g_bReLogin = 1;
+          CloseModalPopups();
+          PostMessage(WM_CLOSE, 0, 0);
+        }
+        return 0;
+      }
+      OnModuleCommand(26, 0);
+      if (TradingEnabled()) TradeLoginChanged(0);
+      if (UserSettings.AutoCloud && g_bZxgChanged && SyncZxgCloud(this, kZxgUpload, 0, 0, 0)) g_bZxgChanged = 0;
+      if (EmbUiSettings.ZXGUseZjzh) SyncTradeZxg(1, nullptr, FALSE);
+      return 0;
+    }
     default:
-      // Waits for the trade-login-changed step of the logout (29) and the home page script (55).
+      // Waits for the home-page views: the home page script (55).
       return 0;
   }
 }

@@ -32,11 +32,14 @@
 #include "info/openers/urlmacro.h"
 #include "info/openers/urlopen.h"
 #include "info/shellopen.h"
+#include "login/accountcaches.h"
 #include "login/accountkinds.h"
 #include "login/futureslogin.h"
+#include "login/loginfiles.h"
 #include "login/logodlgclassic.h"
 #include "login/unifiedaccount.h"
 #include "login/userrights.h"
+#include "platform/sys/files.h"
 #include "platform/sys/profile.h"
 #include "toolkit/inputdlg.h"
 #include "trade/exttradeprog.h"
@@ -509,4 +512,39 @@ void CMainFrame::LightningOrder(LightningRoute route) {
   g_ModuleEntry.pJelk_TradeFunc(route == LightningRoute::kStockFlagged ? kJelkFnLightningOrderFlagged
                                                                        : kJelkFnLightningOrder,
                                 kJelkNoSecurityCode, "", "");
+}
+
+// ---- 5403 and the trade-login-changed step ----------------------------------------------------
+
+void CMainFrame::TradeLoginChanged(int login) {
+  // Waits for the edition switch of the account information cache: with it a logout deletes
+  // info_cache\zjzh.dat and a login reconnects the information library instead of the steps below.
+  // Waits for the trade integration's signed-contract data (DownloadJyCacheFile, completion
+  // command 5145) and the edition switch that asks for it; without it the state pages refresh.
+  PostMessage(6419, 1, 0);
+  if (login) {
+    // Waits for the instant-messaging module: its start when the companion is enabled.
+    NotifyHomeViews();
+    PassLoginNameToInfo();
+    // Waits for the home-page views: the layout views hosting a script unit close first.
+    LoadPadList();
+  } else {
+    // The cached account information of a login that is no longer valid goes.
+    AccountInfoBlock block{};
+    if (!ReadClCache(&block)) {
+      DeleteFileA(UserFilePath("clcache.dat").c_str());
+      LoadAccountCaches();
+      NotifyHomeViews();
+    }
+  }
+  // Waits for the broker run module: its start-up entry with 0.
+}
+
+void CMainFrame::OnTradeModulesLoaded() {
+  if (!TradingEnabled()) return;
+  // Waits for the trading host's rights record: no record lays out what Jelk_GetRightInfo writes
+  // into it; here it gives the user text only.
+  LoadAccountCaches();
+  TradeLoginChanged(1);
+  if (m_wndTreeBar.GetSafeHwnd()) m_wndTreeBar.Invalidate();
 }

@@ -16,12 +16,18 @@
 #include "app/appdirs.h"
 #include "app/appflags.h"
 #include "app/editions.h"
+#include "app/embui.h"
+#include "app/settings/usersettings.h"
+#include "sectors/blocks/customblocks.h"
 #include "comm/hostconnect.h"
 #include "comm/configreaders.h"
 #include "datastore/hqdatamgr.h"
 #include "frame/infocmds.h"
 #include "keyguyfixture.h"
+#include "extlibs/ostrid/ostrid.h"
 #include "login/accountkinds.h"
+#include "login/loginfiles.h"
+#include "login/loginstate.h"
 #include "login/userrights.h"
 #include "platform/sys/profile.h"
 #include "toolkit/inputdlg.h"
@@ -332,6 +338,71 @@ TEST_F(FrameTradeEntryLive, TheLightningOrderGoesToTheTradingHostByMarket) {
   g_ModuleEntry = kept;
   g_nLoginMode = keptMode;
   g_CTPWTVersion = keptCtp;
+}
+
+// The trading host's logout (module code 29): with the trading modules loaded the account cache
+// of a login no longer valid goes; a trade-only login restarts the program instead.
+TEST_F(FrameTradeEntryLive, TheTradeLogoutDropsTheStaleAccountCacheOrRestartsATradeOnlyLogin) {
+  const ModuleEntryPointers kept = g_ModuleEntry;
+  const int keptMode = g_nLoginMode, keptCloud = UserSettings.AutoCloud, keptZjzh = EmbUiSettings.ZXGUseZjzh;
+  const BOOL keptHost = g_bHostOnline[kQuoteHost];
+  g_nLoginMode = 0;
+  UserSettings.AutoCloud = 0;
+  EmbUiSettings.ZXGUseZjzh = 0;
+  g_bReLogin = 0;
+  const std::string cache = UserFilePath("clcache.dat");
+  auto writeStale = [&] { std::ofstream(QelOsPath(cache.c_str()), std::ios::binary) << "stale"; };
+  auto cached = [&] { return std::filesystem::exists(QelOsPath(cache.c_str())); };
+  Scope scope;
+  writeStale();
+  frame->OnModuleCommand(29, 0);
+  EXPECT_TRUE(cached()) << "without the trading modules the step does not run";
+  g_ModuleEntry.tcInitialised = TRUE;
+  g_ModuleEntry.pJelk_GetJyStatus = [](char*, int*, int) { return 0; };
+  frame->OnModuleCommand(29, 0);
+  EXPECT_FALSE(cached());
+  EXPECT_EQ(0, g_bReLogin);
+  // Login tab 2 without the quote host and the bar filling the frame: the program starts again.
+  writeStale();
+  g_bHostOnline[kQuoteHost] = FALSE;
+  frame->OnModuleCommand(30, 1);
+  g_nLoginMode = 2;
+  frame->OnModuleCommand(29, 0);
+  EXPECT_EQ(1, g_bReLogin);
+  EXPECT_TRUE(cached());
+  MSG m;
+  EXPECT_TRUE(PeekMessage(&m, frame->GetSafeHwnd(), WM_CLOSE, WM_CLOSE, PM_REMOVE));
+  g_bReLogin = 0;
+  std::filesystem::remove(QelOsPath(cache.c_str()));
+  g_ModuleEntry = kept;
+  g_nLoginMode = keptMode;
+  g_bHostOnline[kQuoteHost] = keptHost;
+  UserSettings.AutoCloud = keptCloud;
+  EmbUiSettings.ZXGUseZjzh = keptZjzh;
+}
+
+// 5403: once the trading modules hold the account, the information library gets the login name
+// of the account and its branch.
+TEST_F(FrameTradeEntryLive, TheLoadedTradingModulesPassTheLoginNameToTheInformationLibrary) {
+  const ModuleEntryPointers kept = g_ModuleEntry;
+  const int keptGuest = g_bGuest;
+  char keptUser[sizeof g_szLoginUser];
+  std::memcpy(keptUser, g_szLoginUser, sizeof keptUser);
+  g_bGuest = 0;
+  std::snprintf(g_szLoginUser, sizeof g_szLoginUser, "%s", "trader58");
+  INFO_SetLoginName("before", 0, 0, "");
+  Scope scope;
+  frame->SendMessage(WM_COMMAND, 5403, 0);
+  EXPECT_EQ("before", INFO_GetStartState().loginName) << "no trading modules, nothing to read";
+  g_ModuleEntry.tcInitialised = TRUE;
+  g_ModuleEntry.pJelk_GetJyStatus = [](char*, int*, int) { return 1; };
+  frame->SendMessage(WM_COMMAND, 5403, 0);
+  const std::string name = INFO_GetStartState().loginName;
+  EXPECT_EQ(0u, name.rfind("trader58|", 0)) << name;
+  EXPECT_EQ(std::string("trader58|").size() + 4, name.size()) << name;
+  g_ModuleEntry = kept;
+  g_bGuest = keptGuest;
+  std::memcpy(g_szLoginUser, keptUser, sizeof keptUser);
 }
 
 }  // namespace
