@@ -538,18 +538,18 @@ TEST_F(KeyPriceEntry, ACancelledOrderIsOfferedAgainOnlyWhenTheModuleOffersItAndT
   EXPECT_EQ(UINT(MB_YESNO | MB_ICONQUESTION), u.messages.back().second);
   EXPECT_TRUE(g_bKeyPriceEntry);
   EXPECT_FLOAT_EQ(10.2f, u.m_fEnteredPrice);
-  EXPECT_EQ(1, u.m_KeyOrder.nSide);
+  EXPECT_EQ(1, int(u.m_KeyOrder.nSide));
   EXPECT_STREQ("600000", u.m_KeyOrder.szCode);
   EXPECT_STREQ("A77", u.m_KeyOrder.szOrderNo);
-  EXPECT_EQ(300, u.m_KeyOrder.nQuantity);
-  EXPECT_EQ(1, u.m_KeyOrder.nMarket);
+  EXPECT_EQ(300, int(u.m_KeyOrder.nQuantity));
+  EXPECT_EQ(1, int(u.m_KeyOrder.nMarket));
   // No: no entry, and the question is not asked again in this run.
   u.LeaveKeyPriceEntry();
   u.answer = IDNO;
   u.Mouse(WM_LBUTTONDBLCLK, mark);
   EXPECT_EQ(2u, Questions(u));
   EXPECT_FALSE(g_bKeyPriceEntry);
-  EXPECT_EQ(-1, u.m_KeyOrder.nSide);
+  EXPECT_EQ(-1, int(u.m_KeyOrder.nSide));
   u.answer = IDYES;
   u.Mouse(WM_LBUTTONDBLCLK, mark);
   EXPECT_EQ(2u, Questions(u));
@@ -583,10 +583,10 @@ TEST_F(KeyPriceEntry, TheEnteredPriceFollowsKeysAndMouseAndEnterOrAClickOrdersAt
   EXPECT_EQ("10.30", g_PriceOrder.price);
   EXPECT_EQ("600000", g_PriceOrder.code);
   EXPECT_EQ(1, g_PriceOrder.market);
-  EXPECT_EQ(1, g_PriceOrder.record.nSide);
-  EXPECT_EQ(300, g_PriceOrder.record.nQuantity);
+  EXPECT_EQ(1, int(g_PriceOrder.record.nSide));
+  EXPECT_EQ(300, int(g_PriceOrder.record.nQuantity));
   EXPECT_FALSE(g_bKeyPriceEntry);
-  EXPECT_EQ(-1, u.m_KeyOrder.nSide);
+  EXPECT_EQ(-1, int(u.m_KeyOrder.nSide));
   EXPECT_TRUE(g_ZstQuickOrders.empty()) << "Enter keeps no chart price";
   // A click orders too, and its price is kept among the chart's quick orders with the side.
   enter();
@@ -605,7 +605,7 @@ TEST_F(KeyPriceEntry, TheEnteredPriceFollowsKeysAndMouseAndEnterOrAClickOrdersAt
   u.UnitProc(kUmKeyDown, VK_ESCAPE, 0);   // the cursor goes first
   EXPECT_NE(0, u.UnitProc(kUmKeyDown, VK_ESCAPE, 0));
   EXPECT_FALSE(g_bKeyPriceEntry);
-  EXPECT_EQ(-1, u.m_KeyOrder.nSide);
+  EXPECT_EQ(-1, int(u.m_KeyOrder.nSide));
   u.UnitProc(kUmKeyDown, VK_RETURN, 0);
   EXPECT_EQ(2, g_PriceOrder.calls);
 }
