@@ -21,6 +21,7 @@
 #include "toolkit/drawmodule.h"
 #include "trade/chartorders.h"
 #include "toolkit/drawtoolkit.h"
+#include "toolkit/resimagelists.h"
 #include "units/comview.h"
 #include "units/hostunit.h"
 
@@ -382,10 +383,10 @@ void ZST_UNIT::PaintFrame(CDC* dc) {
   if (area <= 50) {
     if (L.stripShown) {
       g_DrawToolkit.FillBar(dc, L.stripLeft, L.plotTop, L.plotLeft - 1, L.plotBottom, 10);
-      // The strip's close button (its picture waits for the toolkit's image lists).
+      // The strip's close button.
       m_HotSpots[kZstHotCloseLower].SetRect(L.plotLeft - 17, L.plotTop + 2, L.plotLeft - 1,
                                             L.plotTop + 17);
-      g_DrawToolkit.DrawCross(dc, L.plotLeft - 9, L.plotTop + 9, 4);
+      DrawToolkitImage(dc, 3, 15, L.plotLeft - 17, L.plotTop + 2);
     }
     if (!InCompositeView()) {
       CRect hit(L.plotRight - 13, 4, L.plotRight - 3, 14);

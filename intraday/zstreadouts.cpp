@@ -15,6 +15,7 @@
 #include "datastore/classify/fundflow.h"
 #include "platform/wnd/wnd.h"
 #include "toolkit/drawtoolkit.h"
+#include "toolkit/resimagelists.h"
 
 namespace {
 
@@ -218,13 +219,11 @@ void ZST_UNIT::PaintLowerInfoLine(CDC* dc, int x, BOOL latest) {
   }
   // The band's buttons (unit coordinates kept for the mouse).
   if (area != 0 && area != 4) {
-    const CRect close(bw - 17, 2, bw - 1, 17);
-    g_DrawToolkit.DrawCross(m, close.CenterPoint().x, close.CenterPoint().y, 4);
+    DrawToolkitImage(m, 3, 15, bw - 17, 2);
     if (area == 3)
       g_DrawToolkit.TextOutF(m, bw - 17 - 64, 2, Scheme(9), "%s",
                              ToTradStr(m_bRatioMode ? "切换为普通" : "切换为比值"));
-    // The help button's picture waits for the toolkit's image lists; the button is there.
-    if (area >= 5 && area <= 12) g_DrawToolkit.DrawRect(m, bw - 49, 2, bw - 20, 16);
+    if (area >= 5 && area <= 12) DrawToolkitImage(m, 5, 3, bw - 49, 2);
   }
   out.CopyTo(L.plotLeft + 1, L.volumeBottom + 1, bw - 2, 18);
 }

@@ -19,6 +19,7 @@
 #include "options/contracts/optionchain.h"
 #include "toolkit/drawmodule.h"
 #include "toolkit/drawtoolkit.h"
+#include "toolkit/resimagelists.h"
 
 ZstChartTradeState g_pfnChartTradeState = nullptr;
 
@@ -209,12 +210,12 @@ void ZST_UNIT::PaintTitle(CDC* dc) {
   // After the items: the axis-centre switch and the trading items.
   if (IsNoPriceLimit() && m_lShownDay <= 0 && UserSettings.ZSTAxis != 2) {
     m_HotSpots[kZstHotCentre].SetRect(x, 4, x + 20, 18);
-    g_DrawToolkit.DrawRect(dc, x + 4, 5, x + 15, 16);
+    DrawToolkitImage(dc, 10, 2, x + 4, 4);
     x += 20;
   }
   if (m_lShownDay <= 0 && (m_fUpperBreak > 0.0001f || m_fLowerBreak > 0.0001f)) {
     m_HotSpots[kZstHotAlert].SetRect(x, 4, x + 20, 18);
-    g_DrawToolkit.DrawCircle(dc, x + 10, 11, Scheme(3), 5);
+    DrawToolkitImage(dc, 10, UserSettings.TjWarnSwitch ? 1 : 3, x + 4, 4);
     x += 20;
   }
   if (!InCompositeView() && !m_bHistoryDialog && m_lShownDay <= 0 && m_nSlot == 0 &&

@@ -75,7 +75,11 @@ struct FxtTitleItem {
   std::string text;
   COLORREF colour;
   int slot, line;
+  // A system indicator's icon in place of a text (kFxtSysIcon*, + 1 for the selected form).
+  int icon = -1;
 };
+// The system indicators' title icons: images of the K-line title's icon list.
+constexpr int kFxtSysIconColorK = 0, kFxtSysIconExpert = 2;
 // The [TokenShow] switch of the breakout lines ("分析图显示条件预警上破下破线").
 constexpr int kFxtTokenBreakLines = 14;
 // The line of window 0's period label among the title items (its slot is -1).

@@ -20,10 +20,20 @@
 #include "kline/indicatorart.h"
 #include "sectors/blocks/blockcache.h"
 #include "toolkit/drawtoolkit.h"
+#include "toolkit/resimagelists.h"
 
 namespace {
 
 constexpr int kChartFont = 0;
+constexpr int kSysIconSize = 16;
+
+// The system indicators' title icons of the resource library, one list.
+CResImageLists& SysIcons() {
+  static constexpr ResImageListDef kDef[] = {{0, "IDB_FXTSYSICONS", kSysIconSize}};
+  // Kept to the process's end: the image-list registry may go before a static of ours.
+  static CResImageLists* icons = new CResImageLists(kDef, 1);
+  return *icons;
+}
 
 // A parameter value as the shortest text with at most two decimals.
 std::string ParamText(float v) {
@@ -89,8 +99,16 @@ std::vector<FxtTitleItem> CFxtChart::TitleItems(int w, int bar) const {
     }
     if (UserSettings.OnlyTodayMinLine && !IsDayPeriod(m_nPeriod))
       items.push_back({ToTradStr("仅当日数据"), highlight, -1, -1});
-    // Waits for the resource library's images: the system indicators' title icons (their pictures
-    // and hit areas).
+    // The system indicators' icons: the colour K-line's, then the expert system's.
+    for (const int kind : {kFxtColorK, kFxtExpert})
+      for (int s = 1; s < win.count; ++s) {
+        if (!win.ind[s] || win.ind[s]->kind != kind) continue;
+        const bool selected = m_bOutputSelected && m_nSelWindow == 0 && m_bySelKind == kind;
+        FxtTitleItem icon{"", text, -1, -1};
+        icon.icon = (kind == kFxtColorK ? kFxtSysIconColorK : kFxtSysIconExpert) + (selected ? 1 : 0);
+        items.push_back(icon);
+        break;
+      }
   }
   if (!g_pCalcInterface) return items;
   const int n = m_nLoaded;
@@ -158,7 +176,10 @@ int CFxtChart::DrawWindowTitle(CDC* dc, int w, int barOffset) {
   if (!dc || w < 0 || w >= m_nWindows) return 1;
   FxtWindow& win = m_Win[w];
   win.titleHitCount = 0;
-  if (w == 0) m_rcPeriodLabel = RECT{};
+  if (w == 0) {
+    m_rcPeriodLabel = RECT{};
+    for (CRect& r : m_rcFormulaLabel) r.SetRectEmpty();
+  }
   const int bar = m_nCursorBar >= 0 && m_nCursorBar < m_nLoaded ? m_nCursorBar : m_nFirst + barOffset;
   CFont* old = g_DrawToolkit.SelectFont(dc, kChartFont);
   dc->SetBkMode(TRANSPARENT);
@@ -173,13 +194,22 @@ int CFxtChart::DrawWindowTitle(CDC* dc, int w, int barOffset) {
   int rows = 1;
   for (const FxtTitleItem& item : TitleItems(w, bar)) {
     if (wrap) {
-      const int width = (int)dc->GetTextExtent(item.text.c_str(), (int)item.text.size()).cx;
+      const int width =
+          item.icon >= 0 ? kSysIconSize : (int)dc->GetTextExtent(item.text.c_str(), (int)item.text.size()).cx;
       if (x > left && x + width > end) {
         if (rows == 2 || !secondRowFits) break;
         rows = 2;
         x = left;
         y += m_nRowHeight - 2;
       }
+    }
+    if (item.icon >= 0) {
+      // 16 pixels from 8 left of x, their hit areas the labels of the colour K-line (0) and the
+      // expert system (1).
+      SysIcons().Draw(dc, 0, item.icon, x - kSysIconSize / 2, y);
+      m_rcFormulaLabel[item.icon / 2].SetRect(x - kSysIconSize / 2, y, x + kSysIconSize / 2, y + kSysIconSize);
+      x += kSysIconSize;
+      continue;
     }
     const CSize size = g_DrawToolkit.DrawString(dc, x, y, item.colour, item.text.c_str());
     if (item.line == kFxtPeriodLabelLine) m_rcPeriodLabel = RECT{x, y, x + (int)size.cx, y + m_nRowHeight};

@@ -63,7 +63,7 @@ BOOL CSecurityListBar::Create(CWnd* parent, CWnd* view, int unitNo) {
     m_Strip.SetNotifyWnd(view->m_hWnd);
   }
   if (!m_Select.Create(kSwitchExClass, "", WS_CHILD, none, parent, kSecListSelectId)) return FALSE;
-  // Waits for the toolkit's owner-draw look of the select button.
+  // The select button's one item "·" is drawn as the flat bar draws its items.
   m_Select.InsertItemEx(0, ToTradStr("·"), ToTradStr("选择品种"), kSecListButtonMessage,
                         kSecListSelectCommand, unitNo);
   SetSecurityBandLook(m_Select);

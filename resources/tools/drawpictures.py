@@ -7,7 +7,8 @@
 # 534, 535, 377) and the help icon (814), the credits' picture and the splash picture (progdir);
 # and the option strategy strip's pictures (932 to 965, PNG): each strategy's payoff at expiry;
 # the trade-direction strip (241.bmp) and the seat-tracking dialog's icon (812); the grids' image
-# lists (IDB_GRIDLIST3, 5, 9, 10).
+# lists (IDB_GRIDLIST3, 5, 9, 10); the toolkit's image lists (IDB_TOOLKITLIST2, 3, 5, 10, 11) and
+# the K-line title's system-indicator icons (IDB_FXTSYSICONS).
 # Run it after changing a picture here; the files it writes are kept.
 import os
 import shutil
@@ -1321,6 +1322,97 @@ def draw_grid_lists():
         write_bmp(os.path.join(IMAGES, "IDB_GRIDLIST%d.bmp" % n), strip(cells, w, h, GREEN))
 
 
+
+# The toolkit's image lists (IDB_TOOLKITLIST2, 3, 5, 10 and 11, masked by pure green), in image
+# order; an image nothing draws with is an empty cell.
+def _mine_picture(kind):
+    """The information-mine kinds 20 to 31: a diamond (20 to 24), a disc (25 to 29) or a square
+    (30, 31), each kind in its colour, outlined in black."""
+    colour = "roygcbpnroyg"[kind - 20]
+    if kind <= 24:
+        half = [5 - abs(5 - y) for y in range(11)]
+        return [("." * (5 - h) + "k" + colour * (2 * h - 1) + "k" if h else ".....k") for h in half]
+    if kind <= 29:
+        return ["...kkkkk....", "..k" + colour * 5 + "k...", ".k" + colour * 7 + "k..", "k" + colour * 9 + "k.",
+                "k" + colour * 9 + "k.", "k" + colour * 9 + "k.", "k" + colour * 9 + "k.",
+                ".k" + colour * 7 + "k..", "..k" + colour * 5 + "k...", "...kkkkk...."]
+    return ["kkkkkkkkkk", "k" + colour * 8 + "k"] * 1 + ["k" + colour * 8 + "k"] * 7 + ["kkkkkkkkkk"]
+
+
+# List 2 (12 x 12): the information-mine kinds 20 to 31 as images 0 to 11.
+TOOLKIT_LIST2 = {k - 20: _mine_picture(k) for k in range(20, 32)}
+# List 3 (16 x 15): 15 the close button of the strips and bands.
+TOOLKIT_LIST3 = {
+    15: ["................", ".nnnnnnnnnnnnnn.", ".nddddddddddddn.", ".ndwwddddddwwdn.", ".nddwwddddwwddn.",
+         ".ndddwwddwwdddn.", ".nddddwwwwddddn.", ".ndddddwwdddddn.", ".nddddwwwwddddn.", ".ndddwwddwwdddn.",
+         ".nddwwddddwwddn.", ".ndwwddddddwwdn.", ".nddddddddddddn.", ".nnnnnnnnnnnnnn.", "................"],
+}
+# List 5 (30 x 15): 3 the explanation button, a question mark on a blue pill.
+TOOLKIT_LIST5 = {
+    3: ["..............................", "....bbbbbbbbbbbbbbbbbbbbbb....", "...bbbbbbbbbbbbbbbbbbbbbbbb...",
+        "..bbbbbbbbbbwwwwwbbbbbbbbbbb..", "..bbbbbbbbbwwbbbwwbbbbbbbbbb..", "..bbbbbbbbbbbbbbwwbbbbbbbbbb..",
+        "..bbbbbbbbbbbbbwwbbbbbbbbbbb..", "..bbbbbbbbbbbbwwbbbbbbbbbbbb..", "..bbbbbbbbbbbbwwbbbbbbbbbbbb..",
+        "..bbbbbbbbbbbbbbbbbbbbbbbbbb..", "..bbbbbbbbbbbbwwbbbbbbbbbbbb..", "...bbbbbbbbbbbwwbbbbbbbbbbb...",
+        "....bbbbbbbbbbbbbbbbbbbbbb....", "..............................", ".............................."],
+}
+# List 10 (12 x 12), the intraday title icons: 1 the alert bell while alerts are switched on, 2 the
+# axis-centre switch (a frame split at its middle by an arrowed line), 3 the alert bell.
+TOOLKIT_LIST10 = {
+    1: ["............", ".....rr.....", "....rrrr....", "...rrrrrr...", "...rrrrrr...", "...rrrrrr...",
+        "..rrrrrrrr..", ".rrrrrrrrrr.", ".rrrrrrrrrr.", ".....rr.....", "............", "............"],
+    2: ["cccccccccccc", "c..........c", "c....o.....c", "c...ooo....c", "c..........c", "cooooooooooc",
+        "c..........c", "c...ooo....c", "c....o.....c", "c..........c", "cccccccccccc", "............"],
+}
+TOOLKIT_LIST10[3] = [row.replace("r", "n") for row in TOOLKIT_LIST10[1]]
+# List 11 (12 x 12), the trading pictures: 0/1 a buy/sell order with nothing filled (a frame with a
+# dot), 2/3 all filled or a deal (filled), 4/5 a pending buy/sell order (an arrow), 6/7 partly
+# filled (the lower half filled), 8 the pending-order button, 9 the order-marks switch.
+_FRAME = ["xxxxxxxxxxxx"] + ["x..........x"] * 10 + ["xxxxxxxxxxxx"]
+TOOLKIT_LIST11 = {
+    0: _FRAME[:5] + ["x....xx....x"] * 2 + _FRAME[7:],
+    2: ["xxxxxxxxxxxx"] * 12,
+    4: ["............", ".....xx.....", "....xxxx....", "...xxxxxx...", "..xxxxxxxx..", ".xxxxxxxxxx.",
+        "....xxxx....", "....xxxx....", "....xxxx....", "....xxxx....", "....xxxx....", "............"],
+    6: _FRAME[:6] + ["xxxxxxxxxxxx"] * 6,
+    8: ["kkkkkkkkkkkk", "kyyyyyyyyyyk", "kyyyykkyyyyk", "kyyyykkyyyyk", "kyyyykkyyyyk", "kyyyykkkkkyk",
+        "kyyyykkkkkyk", "kyyyyyyyyyyk", "kyyyyyyyyyyk", "kyyyyyyyyyyk", "kyyyyyyyyyyk", "kkkkkkkkkkkk"],
+    9: ["bbbbbbbbbbbb", "bwwwbbbbwwwb", "bwbbwbbwbbbb", "bwwwbbbbwwbb", "bwbbwbbbbbwb", "bwwwbbbwwwbb",
+        "bbbbbbbbbbbb", "brrrrrgggggb", "brrrrrgggggb", "bbbbbbbbbbbb", "............", "............"],
+}
+for _buy in (0, 2, 6):
+    TOOLKIT_LIST11[_buy + 1] = [row.replace("x", "g") for row in TOOLKIT_LIST11[_buy]]
+    TOOLKIT_LIST11[_buy] = [row.replace("x", "r") for row in TOOLKIT_LIST11[_buy]]
+TOOLKIT_LIST11[5] = [row.replace("x", "g") for row in reversed(TOOLKIT_LIST11[4])]
+TOOLKIT_LIST11[4] = [row.replace("x", "r") for row in TOOLKIT_LIST11[4]]
+
+
+# The K-line title's system-indicator icons (IDB_FXTSYSICONS, 16 x 16, masked by pure green): 0 the
+# colour K-line, 1 selected, 2 the expert system, 3 selected. Drawn 8 pixels left of the title's
+# x, their pictures keep to the right half and a little more.
+FXT_SYS_ICONS = {
+    0: ["................", "................", "........r.......", "........r...g...", ".......rrr..g...",
+        ".......rrr.ggg..", ".......rrr.ggg..", ".......rrr.ggg..", "........r..ggg..", "........r..ggg..",
+        "...........ggg..", "............g...", "............g...", "................"],
+    2: ["................", "................", "........r.......", ".......rrr......", "......rrrrr.....",
+        "........r.......", "........r.......", "........r...g...", "........r...g...", "............g...",
+        "............g...", "..........ggggg.", "...........ggg..", "............g...", "................"],
+}
+for _n in (0, 2):
+    _rows = glyph(FXT_SYS_ICONS[_n], 16, 16)
+    FXT_SYS_ICONS[_n + 1] = ["......" + "y" * 10 if y in (0, 15) else
+                             "......y" + row[7:15] + "y" for y, row in enumerate(_rows)]
+
+
+def draw_toolkit_lists():
+    for n, images, count, w, h in ((2, TOOLKIT_LIST2, 12, 12, 12), (3, TOOLKIT_LIST3, 16, 16, 15),
+                                   (5, TOOLKIT_LIST5, 4, 30, 15), (10, TOOLKIT_LIST10, 4, 12, 12),
+                                   (11, TOOLKIT_LIST11, 10, 12, 12)):
+        cells = [("", images.get(i, [])) for i in range(count)]
+        write_bmp(os.path.join(IMAGES, "IDB_TOOLKITLIST%d.bmp" % n), strip(cells, w, h, GREEN))
+    cells = [("", FXT_SYS_ICONS[i]) for i in range(4)]
+    write_bmp(os.path.join(IMAGES, "IDB_FXTSYSICONS.bmp"), strip(cells, 16, 16, GREEN))
+
+
 def main():
     write_bmp(os.path.join(IMAGES, "128.bmp"), strip(TOOLBAR + set_pictures(), 16, 15, FACE))
     write_bmp(os.path.join(IMAGES, "240.bmp"), strip(SIDEBAR, 13, 13, GREEN))
@@ -1340,6 +1432,7 @@ def main():
     draw_login_buttons()
     draw_strategy_pictures()
     draw_grid_lists()
+    draw_toolkit_lists()
     return 0
 
 

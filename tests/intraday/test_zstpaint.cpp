@@ -31,10 +31,12 @@
 #include "platform/wnd/wndimpl.h"
 #include "platform/wnd/wndtest.h"
 #include "tests/common/golden.h"
+#include "tests/common/resourcelib.h"
 #include "tests/common/testfolders.h"
 #include "tests/intraday/zsttest.h"
 #include "tests/toolkit/toolkit_canvas.h"
 #include "toolkit/drawtoolkit.h"
+#include "toolkit/resimagelists.h"
 #include "trade/chartorders.h"
 #include "trade/modulehost.h"
 #include "trade/optmodules.h"
@@ -1357,6 +1359,75 @@ TEST_F(ZstPaint, TheLowerAreaHelpOpensItsSection) {
     u.UnitProc(WM_LBUTTONDOWN, 0, MAKELPARAM(p.x, p.y));
     EXPECT_EQ((std::vector<std::string>{expected}), u.helps) << area;
   }
+}
+
+// Where image `image` of the toolkit's list `list` stands with its top-left corner at (x, y) on
+// the canvas: the box of the pixels it sets, each found there; empty when the picture is not.
+CRect ToolkitPictureAt(const Canvas& c, int list, int image, int x, int y) {
+  int cx = 0, cy = 0;
+  if (!ImageList_GetIconSize(GetToolkitImageList(list), &cx, &cy)) return CRect();
+  // Its own pixels are those that two backgrounds do not change.
+  Canvas black(cx, cy, 0xFF000000u), white(cx, cy, 0xFFFFFFFFu);
+  DrawToolkitImage(&black.dc, list, image, 0, 0);
+  DrawToolkitImage(&white.dc, list, image, 0, 0);
+  CRect box;
+  for (int j = 0; j < cy; ++j)
+    for (int i = 0; i < cx; ++i) {
+      if (black.At(i, j) != white.At(i, j)) continue;
+      if (c.At(x + i, y + j) != black.At(i, j)) return CRect();
+      box.UnionRect(box, CRect(x + i, y + j, x + i + 1, y + j + 1));
+    }
+  return box;
+}
+
+// The close buttons of the auction strip and of the lower area's band, the band's help button and
+// the title's axis-centre switch and alert icon are pictures of the toolkit's image lists, each
+// inside the hot spot that answers for it.
+TEST_F(ZstPaint, TheButtonsAndTitleIconsArePicturesInTheirHotSpots) {
+  HINSTANCE previous = AfxGetResourceHandle();
+  ASSERT_TRUE(UseTestResourceLibrary());
+  FreeToolkitImageLists();
+  auto inside = [](const CRect& picture, const CRect& hot) {
+    CRect both;
+    return !picture.IsRectEmpty() && both.IntersectRect(picture, hot) && both == picture;
+  };
+  // The auction strip's close button.
+  PaintUnit strip(&s_, 4);
+  strip.Fill(30);
+  Canvas c(kW, kH);
+  strip.PaintPicture(&c.dc);
+  const ZstLayout& S = strip.m_Layout;
+  ASSERT_TRUE(S.stripShown);
+  EXPECT_TRUE(inside(ToolkitPictureAt(c, 3, 15, S.plotLeft - 17, S.plotTop + 2),
+                     strip.m_HotSpots[kZstHotCloseLower]));
+  // A share without a daily limit, with breakout prices, and area 5 under its band.
+  StockInfo n = zt::Stock("600001", 1);
+  std::snprintf(n.Name, sizeof n.Name, "NABC");
+  g_Warn.cond.clear();
+  ASSERT_TRUE(SetWarnBreakPrice(g_Warn, nullptr, &n, 2, 1, 10.20f));
+  for (int warn : {0, 1}) {
+    UserSettings.TjWarnSwitch = warn;
+    PaintUnit u(&n, 5);
+    u.Fill(30);
+    Canvas p(kW, kH);
+    u.PaintPicture(&p.dc);
+    const ZstLayout& L = u.m_Layout;
+    const int bw = L.plotRight - L.plotLeft;
+    const CRect centre = u.m_HotSpots[kZstHotCentre], alert = u.m_HotSpots[kZstHotAlert];
+    ASSERT_FALSE(centre.IsRectEmpty());
+    ASSERT_FALSE(alert.IsRectEmpty());
+    EXPECT_TRUE(inside(ToolkitPictureAt(p, 10, 2, centre.left + 4, 4), centre)) << warn;
+    EXPECT_TRUE(inside(ToolkitPictureAt(p, 10, warn ? 1 : 3, alert.left + 4, 4), alert)) << warn;
+    EXPECT_TRUE(ToolkitPictureAt(p, 10, warn ? 3 : 1, alert.left + 4, 4).IsRectEmpty()) << warn;
+    // The band is copied one pixel right of and below the plot's corner.
+    const int bx = L.plotLeft + 1, by = L.volumeBottom + 1;
+    EXPECT_TRUE(inside(ToolkitPictureAt(p, 3, 15, bx + bw - 17, by + 2), u.m_HotSpots[kZstHotCloseLower])) << warn;
+    EXPECT_TRUE(inside(ToolkitPictureAt(p, 5, 3, bx + bw - 49, by + 2), u.m_HotSpots[kZstHotLowerHelp])) << warn;
+  }
+  UserSettings.TjWarnSwitch = 0;
+  g_Warn.cond.clear();
+  FreeToolkitImageLists();
+  AfxSetResourceHandle(previous);
 }
 
 // The ids of a loaded menu's items in order, a pop-up's items after its own 0.

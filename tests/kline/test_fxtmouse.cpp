@@ -19,7 +19,9 @@
 #include "datastore/marketclock.h"
 #include "trade/chartorders.h"
 #include "platform/wnd/wndimpl.h"
+#include "tests/common/resourcelib.h"
 #include "tests/kline/fxttest.h"
+#include "tests/toolkit/toolkit_canvas.h"
 #include "units/comview.h"
 #include "units/unitmsg.h"
 
@@ -256,6 +258,70 @@ TEST_F(FxtMouse, TheColourKLabelSelectsItsFormula) {
   u.m_rcFormulaLabel[0].SetRectEmpty();
   u.m_rcFormulaLabel[1] = CRect(x - 20, y - 3, x + 20, y + 8);
   EXPECT_EQ(0, u.HitTestObject(x, y));
+}
+
+// Window 0's title shows the colour K-line's icon, then the expert system's, each 16 pixels from
+// 8 left of the title's x; a press on an icon selects its formula, whose icon then takes its
+// selected form.
+TEST_F(FxtMouse, TheSystemIndicatorsTitleIconsSelectTheirFormulas) {
+  HINSTANCE previous = AfxGetResourceHandle();
+  ASSERT_TRUE(UseTestResourceLibrary());
+  Unit& u = Make({"VOL"});
+  FxtIndicator colourK{}, expert{};
+  colourK.kind = kFxtColorK;
+  expert.kind = kFxtExpert;
+  FxtWindow& w0 = u.m_Win[0];
+  const int count = w0.count;
+  w0.ind[w0.count++] = &expert;
+  w0.ind[w0.count++] = &colourK;
+  struct Remove {
+    FxtWindow& w;
+    int count;
+    ~Remove() {
+      while (w.count > count) w.ind[--w.count] = nullptr;
+    }
+  } remove{w0, count};
+  constexpr COLORREF kRed = RGB(220, 30, 30), kGreen = RGB(20, 150, 40), kFrame = RGB(240, 200, 30);
+  auto pixels = [](const Canvas& c, COLORREF colour, const CRect& r) {
+    int n = 0;
+    for (int y = std::max(0, (int)r.top); y < r.bottom && y < c.img.height(); ++y)
+      for (int x = std::max(0, (int)r.left); x < r.right && x < c.img.width(); ++x) n += c.At(x, y) == colour;
+    return n;
+  };
+  Canvas pic(1000, 600);
+  u.DrawWindowTitle(&pic.dc, 0, 0);
+  const CRect k = u.m_rcFormulaLabel[0], e = u.m_rcFormulaLabel[1];
+  ASSERT_EQ(CSize(16, 16), k.Size());
+  ASSERT_EQ(CSize(16, 16), e.Size());
+  EXPECT_EQ(k.right, e.left);   // the colour K-line's first, the expert system's next
+  EXPECT_EQ(w0.rect.top + 1, k.top);
+  for (const CRect& r : {k, e}) {
+    EXPECT_GT(pixels(pic, kRed, r), 5);
+    EXPECT_GT(pixels(pic, kGreen, r), 5);
+    EXPECT_EQ(0, pixels(pic, kFrame, r));
+  }
+  // The pictures keep to their rectangles.
+  CRect both;
+  both.UnionRect(k, e);
+  EXPECT_EQ(pixels(pic, kRed, CRect(0, 0, 1000, 600)), pixels(pic, kRed, both));
+  // A press on the expert system's icon selects it; its icon is framed, the other's is not.
+  ASSERT_EQ(1, u.HitTestObject(e.CenterPoint().x, e.CenterPoint().y));
+  EXPECT_EQ(kFxtExpert, u.m_bySelKind);
+  Canvas selected(1000, 600);
+  u.DrawWindowTitle(&selected.dc, 0, 0);
+  EXPECT_GT(pixels(selected, kFrame, u.m_rcFormulaLabel[1]), 20);
+  EXPECT_EQ(0, pixels(selected, kFrame, u.m_rcFormulaLabel[0]));
+  ASSERT_EQ(1, u.HitTestObject(k.CenterPoint().x, k.CenterPoint().y));
+  EXPECT_EQ(kFxtColorK, u.m_bySelKind);
+  // Without the system indicators neither icon nor rectangle.
+  w0.ind[--w0.count] = nullptr;
+  w0.ind[--w0.count] = nullptr;
+  Canvas none(1000, 600);
+  u.DrawWindowTitle(&none.dc, 0, 0);
+  EXPECT_TRUE(u.m_rcFormulaLabel[0].IsRectEmpty());
+  EXPECT_TRUE(u.m_rcFormulaLabel[1].IsRectEmpty());
+  EXPECT_EQ(0, pixels(none, kRed, both));
+  AfxSetResourceHandle(previous);
 }
 
 // Ctrl and a press on the K-line's body mark the bar as a time point of the chart's period; the
