@@ -5,6 +5,7 @@
 
 #include "app/predicates.h"
 #include "comm/hqprotocol.h"
+#include "comm/quotestored.h"
 #include "comm/seckeys.h"
 #include "comm/wire/wirequotes.h"
 #include "datastore/datacache.h"
@@ -12,6 +13,8 @@
 #include "datastore/marketclock.h"
 #include "records/quoterecs.h"
 #include "records/stockrecs.h"
+
+void (*g_pOnQuoteStored)(const StockInfo*, const CurrQuote&) = nullptr;
 
 namespace {
 
@@ -97,6 +100,7 @@ int StoreQuoteEntries(const std::vector<QuoteWire>& entries, QuoteAnsRec* pOut, 
         if (StockStatInfo* st = g_pHqDataMgr->GetStatInfoInMarket(s->nMarket, s->nRow))
           std::memcpy(st->dwL2Snap, e.l2, sizeof st->dwL2Snap);
       }
+      if (g_pOnQuoteStored) g_pOnQuoteStored(s, q);
     }
     if (pOut) {
       QuoteAnsRec& r = pOut[n];

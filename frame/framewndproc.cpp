@@ -10,13 +10,17 @@
 #include "extlibs/ostrid/ostrid.h"
 #include "info/data/infomine.h"
 #include "app/appflags.h"
+#include "app/editions.h"
 #include "app/embui.h"
 #include "app/settings/globalobjects.h"
+#include "comm/dsconnect.h"
 #include "comm/hostconnect.h"
+#include "comm/quotestored.h"
 #include "comm/sync/timedrefresh.h"
 #include "datastore/classify/sessions.h"
 #include "datastore/datacache.h"
 #include "datastore/hqdatamgr.h"
+#include "datastore/marketclock.h"
 #include "frame/framewndproc.h"
 #include "frame/captionbar.h"
 #include "frame/mainframe.h"
@@ -24,6 +28,7 @@
 #include "frame/extmarketmenu.h"
 #include "platform/docview/view.h"
 #include "trade/handover.h"
+#include "trade/orderquote.h"
 #include "trade/temodulemgr.h"
 #include "app/applogs.h"
 #include "units/comview.h"
@@ -81,6 +86,21 @@ BOOL RoutePluginMessage(const MSG* msg) {
   return FALSE;
 }
 int g_bRelayQuotesToViews = 0;
+OutsideStockAsk g_OutsideStockAsk{};
+
+void AnswerOutsideStockAsk(const StockInfo* sec, const CurrQuote& quote) {
+  OutsideStockAsk& a = g_OutsideStockAsk;
+  if (!sec || !a.replyWnd || a.pending || sec->nMarket != a.market ||
+      std::strncmp(sec->Code, a.code, sizeof a.code) != 0)
+    return;
+  const HWND reply = a.replyWnd;
+  a.replyWnd = nullptr;
+  SendQuoteToOrderWnd(reply, sec, &quote, kOrderQuoteStored, g_pMainFrame ? g_pMainFrame->GetSafeHwnd() : nullptr);
+}
+
+namespace {
+const bool g_quoteAskHooked = (g_pOnQuoteStored = AnswerOutsideStockAsk, true);
+}  // namespace
 
 int DecodeOutsideStock(WPARAM number) {
   if (number < 6000000 || number > 8000000) return -1;
@@ -181,11 +201,28 @@ BOOL CMainFrame::HandleFrameMessage(UINT message, WPARAM wParam, LPARAM lParam, 
     return TRUE;
   }
   if (IsRegistered(message, g_uStockMsg) || IsRegistered(message, g_uQueryTradeStockCodeMsg)) {
+    if (g_HKVersion || g_QHVersion || g_DZVersion || g_pDsConnectDlg) return TRUE;
+    if (wParam < 6000000 || wParam > 8000000) return TRUE;
+    // The asking window in lparam gets the quote: the fresh one from the host while it is
+    // connected, else the stored one at once.
+    OutsideStockAsk& ask = g_OutsideStockAsk;
+    ask = OutsideStockAsk{};
+    ask.replyWnd = reinterpret_cast<HWND>(lParam);
+    ask.pending = TRUE;
     const int index = DecodeOutsideStock(wParam);
     const StockInfo* s = g_pHqDataMgr ? g_pHqDataMgr->GetStockByIndex(index) : nullptr;
-    // Waits for the order window's quote hand-over (SendQuoteToOrderWnd): the asking window in
-    // lparam gets no quote back.
-    if (s) ShowGpInCurView(s->Code, s->nMarket, 0, 0);
+    if (!s) return TRUE;
+    if (g_bHostOnline[kQuoteHost]) {
+      ask.market = s->nMarket;
+      std::memcpy(ask.code, s->Code, sizeof ask.code);
+      ask.pending = FALSE;
+    }
+    ShowGpInCurView(s->Code, s->nMarket, 0, 0);
+    if (ask.replyWnd && ask.pending) {
+      CurrQuote q{};
+      g_pHqDataMgr->GetCurrQuote(s, &q, nullptr, nullptr);
+      SendQuoteToOrderWnd(ask.replyWnd, s, &q, kOrderQuoteStored, GetSafeHwnd());
+    }
     return TRUE;
   }
   if (IsRegistered(message, g_uRefreshAllHQMsg)) {

@@ -690,6 +690,9 @@ class CMainFrame : public CMDIFrameWnd {
   void ShowTradingPage(int number);
   // The "jylogin/" login of kind 5: the trading login, then assistant-bar page 3.
   void TradeLoginToPage3();
+  // The unified login window run as the trade-login window; after a login the trading page is
+  // shown and the tree bar raised.
+  void ShowTradeLoginWindow();
   void GeneralTradeEntry();
   // [EXTERN] WTPATH (or the WTPATHn chosen once a run); a path that cannot start is asked again.
   void RunOutsideOrderProgram();

@@ -14,6 +14,8 @@
 #include "comm/sync/timedrefresh.h"
 #include "commdlg/blockdlgs.h"
 #include "datastore/hqdatamgr.h"
+#include "datastore/marketclock.h"
+#include "datastore/sync/dstables.h"
 #include "extlibs/jelk/jelk.h"
 #include "formula/hostcallbacks.h"
 #include "frame/framewndproc.h"
@@ -25,6 +27,7 @@
 #include "sectors/blocks/customblocks.h"
 #include "sectors/dialogs/zxgsync.h"
 #include "trade/modulehost.h"
+#include "trade/orderquote.h"
 #include "units/frameservices.h"
 #include "units/viewmanager.h"
 
@@ -57,6 +60,18 @@ constexpr int kMaxModuleList = 9900;
 
 BOOL IsFuturesMarket(int m) { return m == 28 || m == 29 || m == 30 || m == 42 || m == 47; }
 
+// The share-transfer codes of market 0 live in market 44 of the extended host: that record, when
+// there is one, replaces the one found.
+const StockInfo* ShareTransferRecord(int market, const std::string& code, const StockInfo* found) {
+  if (market != 0 || !g_HasSBMarket || code.empty() || (code[0] != '4' && code[0] != '8')) return found;
+  if (!ExtInUse()) {
+    int result = 0;
+    ConnectDsHost(0, &result, 0);
+  }
+  const StockInfo* t = g_pHqDataMgr->FindExtStock(44, code.c_str());
+  return t ? t : found;
+}
+
 }  // namespace
 
 int ResolveRequestedSecurity(const char* requested, int market) {
@@ -83,16 +98,24 @@ int ResolveRequestedSecurity(const char* requested, int market) {
     if (!Usable(s) && m == 31) s = Lookup(71, code);
     if (!Usable(s)) s = nullptr;
   }
-  // The share-transfer codes of market 0 live in market 44 of the extended host.
-  if (market == 0 && g_HasSBMarket && !code.empty() && (code[0] == '4' || code[0] == '8')) {
-    if (!ExtInUse()) {
-      int result = 0;
-      ConnectDsHost(0, &result, 0);
-    }
-    if (const StockInfo* t = store->FindExtStock(44, code.c_str())) s = t;
-  }
+  s = ShareTransferRecord(market, code, s);
   return s ? store->GetIndexOf(s) : -1;
 }
+
+int ResolveHandOverSecurity(const char* requested, int market) {
+  const CHqDataMgr* store = g_pHqDataMgr;
+  if (!store || !requested) return -1;
+  const std::string code(requested, strnlen(requested, 31));
+  const StockInfo* s = Lookup(market, code);
+  if (!Usable(s) && (market == 33 || market == 35)) s = Lookup(market == 33 ? 34 : 36, code);
+  // A Hong Kong code goes to market 31; a miss there does not go back to 71.
+  if (market == 71 || (s && s->nMarket == 71)) s = Lookup(31, code);
+  if (!Usable(s)) s = nullptr;
+  s = ShareTransferRecord(market, code, s);
+  return s ? store->GetIndexOf(s) : -1;
+}
+
+OrderHandOver g_OrderHandOver{};
 
 LRESULT CMainFrame::OnModuleCommand(WPARAM wParam, LPARAM lParam) {
   const int code = LOWORD(wParam);
@@ -134,10 +157,32 @@ LRESULT CMainFrame::OnModuleCommand(WPARAM wParam, LPARAM lParam) {
       PostMessage(WM_COMMAND, 5350, 0);
       return 0;
     case 22: {
-      // Waits for the order window's quote hand-over (SendQuoteToOrderWnd) and the assistant bar's
-      // trading page: the security is shown in the current view.
-      const int i = ResolveRequestedSecurity(g_CalcCmdState.acCode, g_CalcCmdState.nSetcode);
-      if (const StockInfo* s = store ? store->GetStockByIndex(i) : nullptr) ShowGpInCurView(s->Code, s->nMarket, 0, 0);
+      // The order window of the trading page asks for a security: it is shown, and its quote goes
+      // to the window. The trading host's only order window is its page.
+      if (!AssistBarShowsPage(2) || g_pDsConnectDlg || !store) return 0;
+      OrderHandOver& h = g_OrderHandOver;
+      h = OrderHandOver{};
+      h.target = reinterpret_cast<HWND>(lParam);
+      int market = g_CalcCmdState.nSetcode;
+      if (market != 0 && market != 1 && GetExtMarketSlot(market) < 0) market = -1;
+      if (market > 1 && g_HasDS && h.target) {
+        const CHostConnect* ext = GetHostConnect(kExtHost);
+        if (!(ext && ext->IsConnected())) {
+          int result = 0;
+          ConnectDsHost(0, &result, 0);
+        }
+      }
+      const int i = ResolveHandOverSecurity(g_CalcCmdState.acCode, market);
+      const StockInfo* s = store->GetStockByIndex(i);
+      if (!s) return 0;
+      if (GetComViewCurGp() != i) ShowGpInCurView(s->Code, s->nMarket, 0, 0);
+      if (h.target && g_bHostOnline[kQuoteHost]) {
+        h.market = s->nMarket;
+        std::memcpy(h.code, s->Code, sizeof h.code);
+        CurrQuote q{};
+        store->GetCurrQuote(s, &q, nullptr, nullptr);
+        SendQuoteToOrderWnd(h.target, s, &q, kOrderQuoteStored, GetSafeHwnd());
+      }
       return 0;
     }
     case 23:

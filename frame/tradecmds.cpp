@@ -22,6 +22,7 @@
 #include "info/openers/urlopen.h"
 #include "login/accountkinds.h"
 #include "login/logodlg.h"
+#include "login/logodlgunified.h"
 #include "login/unifiedaccount.h"
 #include "trade/modulehost.h"
 
@@ -144,6 +145,15 @@ BOOL TradeEditionSteps(int edition, int kind) {
   return FALSE;
 }
 
+void CMainFrame::ShowTradeLoginWindow() {
+  if (RunUnifiedBindLogin(GetSafeHwnd(), nullptr) != IDOK) return;
+  // The account logged in is traded on its page; the tree bar comes to the front.
+  ShowTradingPage(g_CTPWTVersion && IsCtpJyLogin() ? 3 : 2);
+  if (!m_bTreeBarMade) return;
+  if (!m_wndTreeBar.IsWindowVisible()) ShowSideBar(m_wndTreeBar, TRUE);
+  m_wndTreeBar.BringWindowToTop();
+}
+
 BOOL BrokerRunSwitch(const char* c) {
   if (!g_QsRun.pQS_Trigger || !EmbUiSettings.QSRun || !c) return FALSE;
   static const struct {
@@ -199,8 +209,7 @@ void Trade(const char* c, size_t) {
   if (!main) return;
   // 5. The futures order module.
   if (g_nJyRequestedKind == 5 && g_CTPWTVersion) {
-    // Waits for the unified-account mode's trade-login window (ShowTradeLoginWindow).
-    if (login && !IsCtpJyLogin()) g_pMainFrame->TradeLoginToPage3();
+    if (g_bOneAccountMode && !IsCtpJyLogin()) g_pMainFrame->ShowTradeLoginWindow();
     else main->SendMessage(WM_COMMAND, kCmdFuturesTrading, 0);
     return;
   }

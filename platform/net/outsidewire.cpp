@@ -43,6 +43,7 @@ bool ShapeIsValid(uint16_t kind, uint16_t flags, size_t nameLen, size_t dataLen)
     case kOutsideReply:
       return nameLen > 0 && nameLen <= kOutsideMaxName && dataLen == 0;
     case kOutsideCopyData:
+    case kOutsideReplyData:
       return nameLen == 0 && dataLen <= kOutsideMaxBlock;
     default:
       return false;
@@ -199,7 +200,7 @@ bool COutsideClient::WaitReply(OutsideFrame* reply, int timeoutMs) {
     }
     if (d == OutsideDecode::kFrame) {
       m_in.erase(m_in.begin(), m_in.begin() + static_cast<std::ptrdiff_t>(used));
-      if (reply->kind == kOutsideReply) return true;
+      if (reply->kind == kOutsideReply || reply->kind == kOutsideReplyData) return true;
       continue;
     }
     if (m_fd < 0) return false;

@@ -4,9 +4,10 @@
 // little-endian, then the message name or the block:
 //   kind 1: a registered message by name (wparam, lparam);
 //   kind 2: a data-copy block (wparam the block's number, dwData; lparam unused) of 0..4096 bytes;
-//   kind 3: a message the program sends back to the client (name, wparam, lparam).
+//   kind 3: a message the program sends back to the client (name, wparam, lparam);
+//   kind 4: a data-copy block the program sends back to the client (wparam dwData) of 0..4096 bytes.
 // With kOutsideAskerFlag the program puts the client's own window in lparam: what is posted to it
-// comes back to that client alone as kind 3.
+// comes back to that client alone as kind 3, a data-copy block sent to it as kind 4.
 // The codec and the client use no window and no Qt; the server side is outsidelink.h.
 #pragma once
 
@@ -21,7 +22,7 @@ constexpr size_t kOutsideMaxName = 300;   // a folder path and the message's own
 constexpr size_t kOutsideMaxBlock = 4096;
 constexpr uint16_t kOutsideAskerFlag = 1;
 
-enum OutsideKind : uint16_t { kOutsideMessage = 1, kOutsideCopyData = 2, kOutsideReply = 3 };
+enum OutsideKind : uint16_t { kOutsideMessage = 1, kOutsideCopyData = 2, kOutsideReply = 3, kOutsideReplyData = 4 };
 
 #pragma pack(push, 1)
 struct OutsideFrameHeader {
@@ -43,7 +44,7 @@ struct OutsideFrame {
   int64_t wparam = 0;
   int64_t lparam = 0;
   std::string name;            // kinds 1 and 3: 1..300 bytes, no control character
-  std::vector<uint8_t> data;   // kind 2
+  std::vector<uint8_t> data;   // kinds 2 and 4
 };
 
 enum class OutsideDecode { kFrame, kNeedMore, kBad };
@@ -82,7 +83,8 @@ class COutsideClient {
   bool PostMessage(const std::string& name, int64_t wparam, int64_t lparam, bool asker = false);
   // A data-copy block (at most 4096 bytes).
   bool SendCopyData(int64_t number, const void* data, size_t length);
-  // The next reply within the time (milliseconds); false when none came or the link broke.
+  // The next reply (kind 3 or 4) within the time (milliseconds); false when none came or the
+  // link broke.
   bool WaitReply(OutsideFrame* reply, int timeoutMs);
 
  private:

@@ -41,23 +41,39 @@ struct Client {
   std::vector<uint8_t> in;
 };
 
+void SendToClient(HWND proxy, const OutsideFrame& f) {
+  auto it = Proxies().find(proxy);
+  if (it == Proxies().end() || !it->second->sock) return;
+  const std::vector<uint8_t> bytes = EncodeOutsideFrame(f);
+  if (bytes.empty()) return;
+  it->second->sock->write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+  it->second->sock->flush();
+}
+
 LRESULT CALLBACK ProxyProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
   if (msg >= 0xC000 && msg <= 0xFFFF) {
-    auto it = Proxies().find(h);
     char name[kOutsideMaxName + 1];
-    if (it != Proxies().end() && it->second->sock && GetWindowMessageName(msg, name, sizeof name) > 0) {
+    if (GetWindowMessageName(msg, name, sizeof name) > 0) {
       OutsideFrame f;
       f.kind = kOutsideReply;
       f.wparam = static_cast<int64_t>(w);
       f.lparam = static_cast<int64_t>(l);
       f.name = name;
-      const std::vector<uint8_t> bytes = EncodeOutsideFrame(f);
-      if (!bytes.empty()) {
-        it->second->sock->write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
-        it->second->sock->flush();
-      }
+      SendToClient(h, f);
     }
     return 0;
+  }
+  // A block for the client goes whole or not at all.
+  if (msg == WM_COPYDATA) {
+    const auto* cds = reinterpret_cast<const COPYDATASTRUCT*>(l);
+    if (!cds || cds->cbData > kOutsideMaxBlock || (cds->cbData && !cds->lpData)) return FALSE;
+    OutsideFrame f;
+    f.kind = kOutsideReplyData;
+    f.wparam = static_cast<int64_t>(cds->dwData);
+    const auto* p = static_cast<const uint8_t*>(cds->lpData);
+    if (cds->cbData) f.data.assign(p, p + cds->cbData);
+    SendToClient(h, f);
+    return TRUE;
   }
   return DefWindowProc(h, msg, w, l);
 }
@@ -127,7 +143,7 @@ struct COutsideLink::Impl {
       size_t used = 0;
       const OutsideDecode d = DecodeOutsideFrame(c->in.data(), c->in.size(), &f, &used);
       if (d == OutsideDecode::kNeedMore) return;
-      if (d == OutsideDecode::kBad || f.kind == kOutsideReply) {
+      if (d == OutsideDecode::kBad || f.kind == kOutsideReply || f.kind == kOutsideReplyData) {
         ++refused;
         Drop(c);
         return;

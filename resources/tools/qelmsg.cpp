@@ -3,6 +3,7 @@
 //   qelmsg [--socket PATH] [--wait MS] stock NUMBER       "Stock" (6xxxxxx Shenzhen, 7xxxxxx Shanghai)
 //   qelmsg ... message NAME [WPARAM [LPARAM]]             any registered message
 //   qelmsg ... ask NAME [WPARAM]                          lparam names this client; replies printed
+//                                                         (a data-copy block as "copydata DWDATA SIZE")
 //   qelmsg ... copy NUMBER TEXT                           a data-copy block of the text's bytes
 //   qelmsg ... changecode CODE [MARK]                     the "Command=ChangeCode" block of the code
 // Exit status: 0 sent (and, for ask, a reply came), 1 not sent or no reply, 2 usage.
@@ -63,8 +64,11 @@ int main(int argc, char** argv) {
     OutsideFrame reply;
     bool any = false;
     while (client.WaitReply(&reply, waitMs)) {
-      std::printf("%s %lld %lld\n", reply.name.c_str(), static_cast<long long>(reply.wparam),
-                  static_cast<long long>(reply.lparam));
+      if (reply.kind == kOutsideReplyData)
+        std::printf("copydata %lld %zu\n", static_cast<long long>(reply.wparam), reply.data.size());
+      else
+        std::printf("%s %lld %lld\n", reply.name.c_str(), static_cast<long long>(reply.wparam),
+                    static_cast<long long>(reply.lparam));
       any = true;
       waitMs = 200;   // what else comes with it
     }

@@ -17,6 +17,7 @@
 #include "app/appdirs.h"
 #include "app/predicates.h"
 #include "comm/hqprotocol.h"
+#include "comm/quotestored.h"
 #include "comm/requester.h"
 #include "comm/wire/wirebodies.h"
 #include "comm/wire/wirelogin.h"
@@ -112,10 +113,21 @@ TEST_F(QuotesHostTest, EightySecuritiesDecodeIntoTheStoreAtThePriceScaleOfTheirD
   std::vector<BYTE> entries = Entries(secs);
   std::vector<QuoteAnsRec> recs(80);
   int n = -1;
+  // Each snapshot stored is told to the one waiting for a fresh quote, as stored.
+  static std::vector<std::pair<const StockInfo*, CurrQuote>> told;
+  told.clear();
+  g_pOnQuoteStored = [](const StockInfo* s, const CurrQuote& q) { told.emplace_back(s, q); };
   Delivered d = Exchange(kKindQuotes, [&] { return m_proto.ReqQuotes(entries.data(), 80, 0); },
                          [&](const wire::AnswerHead&) { n = m_proto.GetQuotesAns(recs.data(), 80, 0); });
+  g_pOnQuoteStored = nullptr;
   EXPECT_EQ(wire::kFuncQuotes, d.head.function);
   ASSERT_EQ(80, n);
+  ASSERT_EQ(80u, told.size());
+  for (const auto& [s, q] : told) {
+    CurrQuote now{};
+    ASSERT_TRUE(g_pHqDataMgr->GetCurrQuote(s, &now, nullptr, nullptr));
+    EXPECT_EQ(0, std::memcmp(&now, &q, sizeof q)) << s->Code;
+  }
 
   auto lk = m_live.ReadLock();
   for (int i = 0; i < 80; ++i) {

@@ -21,6 +21,8 @@
 #include "frame/innercmds.h"
 #include "frame/innerurl.h"
 #include "keyguyfixture.h"
+#include "login/accountkinds.h"
+#include "login/logodlgunified.h"
 #include "login/unifiedaccount.h"
 #include "platform/ctl/ctltest.h"
 #include "platform/wnd/wndtest.h"
@@ -315,6 +317,45 @@ TEST_F(TradeCmds, BrokerRunSwitchesNeedTheTriggerAndQsRun) {
   EmbUiSettings.QSRun = 1;
   for (const char* c : {"addinwt_on", "ADDINWT_OFF", "lockwt_on", "lockwt_off", "lockwt_onx"}) ExecInnerUrlCmd(c);
   EXPECT_EQ((std::vector<std::pair<int, int>>{{2, 0}, {3, 0}, {4, 0}, {5, 0}}), g_triggers);
+}
+
+// "jylogin/5" of the futures trade edition without a futures login: in the unified-account mode
+// the unified login window runs as the trade-login window (a login shows the trading bar and the
+// tree bar), else the futures trading command (33001) takes it.
+TEST_F(TradeCmds, FuturesLoginOfTheUnifiedAccountModeRunsTheUnifiedWindow) {
+  const int keptCtp = g_CTPWTVersion, keptNoTrading = g_bNoTrading;
+  g_CTPWTVersion = 1;
+  g_bNoTrading = 1;   // 33001 then says so in a box
+  ASSERT_FALSE(IsCtpJyLogin());
+  QelCtlTest::Scope scope;
+  scope.AnswerBox(u8"不支持交易功能", IDOK);
+  ExecInnerUrlCmd("jylogin/5");
+  EXPECT_EQ(0, scope.Count(QelCtlTest::Kind::Dialog));
+  EXPECT_EQ(1, scope.Count(QelCtlTest::Kind::MessageBox));
+
+  g_bOneAccountMode = 1;
+  int windows = 0;
+  int answer = IDCANCEL;
+  scope.AnswerDialog(CLogoDlgUnified::IDD, [&](CWnd* w) {
+    ++windows;
+    static_cast<CDialog*>(w)->EndDialog(answer);
+  });
+  frame->ShowControlBar(&frame->GetTreeBar(), FALSE, FALSE);
+  frame->ShowControlBar(&frame->GetAssistBar(), FALSE, FALSE);
+  ExecInnerUrlCmd("jylogin/5");
+  QelTest::Pump();
+  EXPECT_EQ(1, windows);
+  EXPECT_FALSE(frame->GetTreeBar().IsWindowVisible());
+  EXPECT_FALSE(frame->GetAssistBar().IsWindowVisible());
+  answer = IDOK;
+  ExecInnerUrlCmd("jylogin/5");
+  QelTest::Pump();
+  EXPECT_EQ(2, windows);
+  EXPECT_TRUE(frame->GetTreeBar().IsWindowVisible());
+  EXPECT_TRUE(frame->GetAssistBar().IsWindowVisible());
+  EXPECT_EQ(1, scope.Count(QelCtlTest::Kind::MessageBox));
+  g_CTPWTVersion = keptCtp;
+  g_bNoTrading = keptNoTrading;
 }
 
 }  // namespace

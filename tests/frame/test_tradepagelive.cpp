@@ -17,6 +17,9 @@
 #include "app/editions.h"
 #include "app/embui.h"
 #include "app/settings/usersettings.h"
+#include "datastore/marketclock.h"
+#include "formula/hostcallbacks.h"
+#include "frame/framewndproc.h"
 #include "frame/infocmds.h"
 #include "frame/innerurl.h"
 #include "frame/tradepage.h"
@@ -28,6 +31,7 @@
 #include "app/appdirs.h"
 #include "tests/addin_sim/simhosts.h"
 #include "trade/modulehost.h"
+#include "trade/orderquote.h"
 #include "trade/tcdll.h"
 
 using QelCtlTest::Kind;
@@ -296,6 +300,52 @@ TEST_F(FrameTradePageQuotesOnly, F12OpensTheTradeLoginAndItsLoginShowsTheTrading
   EXPECT_TRUE(inputsEnabled);
   ASSERT_TRUE(g_ModuleEntry.pJelk_GetJyStatus(nullptr, nullptr, 0) & JELK_STATUS_LOGGED_IN) << status;
   EXPECT_TRUE(frame->AssistBarShowsPage(2));
+}
+
+// An order window of the shown trading page asks for a security (module code 22): the security is
+// shown and its quote goes to the window while the quote host is connected; with the page hidden
+// the request is ignored.
+TEST_F(FrameTradePage, AnOrderWindowOfTheTradingPageGetsTheSecuritysQuote) {
+  QelTest::Pump();
+  ASSERT_TRUE(frame->AssistBarShowsPage(2));
+  struct OrderWnd : CWnd {
+    std::vector<OrderQuoteBlock> got;
+    LRESULT WindowProc(UINT m, WPARAM w, LPARAM l) override {
+      if (m != WM_COPYDATA) return CWnd::WindowProc(m, w, l);
+      const auto* cds = reinterpret_cast<const COPYDATASTRUCT*>(l);
+      OrderQuoteBlock b{};
+      if (cds->cbData == sizeof b) std::memcpy(&b, cds->lpData, sizeof b);
+      got.push_back(b);
+      return 1;
+    }
+  } order;
+  ASSERT_TRUE(order.CreateEx(0, nullptr, "order", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+  const LPARAM target = reinterpret_cast<LPARAM>(order.GetSafeHwnd());
+  const BOOL keptOnline = g_bHostOnline[kQuoteHost];
+  std::strcpy(g_CalcCmdState.acCode, "600000");
+  g_CalcCmdState.nSetcode = 1;
+  g_bHostOnline[kQuoteHost] = FALSE;
+  frame->OnModuleCommand(22, target);
+  EXPECT_TRUE(order.got.empty()) << "no quote without the quote host";
+  EXPECT_EQ(order.GetSafeHwnd(), g_OrderHandOver.target);
+  g_bHostOnline[kQuoteHost] = TRUE;
+  frame->OnModuleCommand(22, target);
+  ASSERT_EQ(1u, order.got.size());
+  EXPECT_STREQ("600000", order.got[0].code);
+  EXPECT_EQ(1, order.got[0].market);
+  EXPECT_FLOAT_EQ(10.05f, order.got[0].quote.fNow);
+  EXPECT_FLOAT_EQ(10.06f, order.got[0].quote.fSellPrice[0]);
+  EXPECT_STREQ("600000", g_OrderHandOver.code);
+  // An unknown code and a hidden page hand nothing over.
+  std::strcpy(g_CalcCmdState.acCode, "699999");
+  frame->OnModuleCommand(22, target);
+  std::strcpy(g_CalcCmdState.acCode, "600000");
+  frame->ShowControlBar(&frame->GetAssistBar(), FALSE, FALSE);
+  ASSERT_FALSE(frame->AssistBarShowsPage(2));
+  frame->OnModuleCommand(22, target);
+  EXPECT_EQ(1u, order.got.size());
+  g_bHostOnline[kQuoteHost] = keptOnline;
+  order.DestroyWindow();
 }
 
 }  // namespace

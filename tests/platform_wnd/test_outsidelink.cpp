@@ -136,11 +136,21 @@ class CTarget : public CWnd {
       got.push_back({m, w, l, {}});
       if (m == RegisterWindowMessage("Query_Account") && l)
         ::PostMessage(reinterpret_cast<HWND>(l), RegisterWindowMessage("Return_Account"), 123456, 0);
+      // "Stock" answers the asker with a data-copy block, one over the limit first (not sent).
+      if (m == RegisterWindowMessage("Stock") && w == 7600001 && l) {
+        const std::string big(kOutsideMaxBlock + 1, 'x');
+        COPYDATASTRUCT cds{9, static_cast<DWORD>(big.size()), const_cast<char*>(big.data())};
+        bigTaken = ::SendMessage(reinterpret_cast<HWND>(l), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&cds));
+        char block[] = "quote\0block";
+        cds = {1, sizeof block, block};
+        ::SendMessage(reinterpret_cast<HWND>(l), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&cds));
+      }
       return 0;
     }
     return CWnd::WindowProc(m, w, l);
   }
   std::vector<Got> got;
+  LRESULT bigTaken = -1;
 };
 
 class OutsideLinkTest : public ::testing::Test {
@@ -206,20 +216,40 @@ TEST_F(OutsideLinkTest, MessagesAndBlocksReachTheWindowRepliesOnlyTheAsker) {
   QelTest::Pump();
   EXPECT_FALSE(a.WaitReply(&reply, 50));
   EXPECT_EQ(link.ClientCount(), 2);
+
+  // A data-copy block sent to the asker's window comes back to it whole (kind 4).
+  ASSERT_TRUE(b.PostMessage("Stock", 7600001, 0, true));
+  got = false;
+  for (int i = 0; i < 400 && !got; ++i) {
+    QelTest::Pump();
+    got = b.WaitReply(&reply, 5);
+  }
+  ASSERT_TRUE(got);
+  EXPECT_EQ(reply.kind, kOutsideReplyData);
+  EXPECT_EQ(reply.wparam, 1);
+  const char block[] = "quote\0block";
+  EXPECT_EQ(std::string(reply.data.begin(), reply.data.end()), std::string(block, sizeof block));
+  EXPECT_EQ(target.bigTaken, FALSE) << "a block over the limit is not cut";
+  EXPECT_FALSE(b.WaitReply(&reply, 50));
+  EXPECT_FALSE(a.WaitReply(&reply, 50));
 }
 
 TEST_F(OutsideLinkTest, ABadFrameEndsThatClientAndASecondRunCannotTakeTheSocket) {
   COutsideClient good;
   ASSERT_TRUE(good.Connect(link.SocketPath()));
   PumpUntil([&] { return link.ClientCount() == 1; });
-  // A raw client writing a reply frame (clients may not) or garbage is dropped; the good one
-  // goes on.
+  // A raw client writing a reply frame of either kind (clients may not) or garbage is dropped;
+  // the good one goes on.
   OutsideFrame reply = Message("Return_Account", 1, 1);
   reply.kind = kOutsideReply;
   const std::vector<uint8_t> replyBytes = EncodeOutsideFrame(reply);
+  OutsideFrame replyData;
+  replyData.kind = kOutsideReplyData;
+  replyData.data = {'x'};
+  const std::vector<uint8_t> replyDataBytes = EncodeOutsideFrame(replyData);
   const std::vector<uint8_t> garbage = {'G', 'E', 'T', ' ', '/', '\r', '\n'};
   int refused = link.RefusedCount();
-  for (const std::vector<uint8_t>& bytes : {replyBytes, garbage}) {
+  for (const std::vector<uint8_t>& bytes : {replyBytes, replyDataBytes, garbage}) {
     const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
     ASSERT_GE(fd, 0);
     sockaddr_un addr{};

@@ -5,10 +5,12 @@
 
 #include <QImage>
 
+#include <cstring>
 #include <memory>
 #include <string>
 
 #include "platform/net/outsidewire.h"
+#include "trade/orderquote.h"
 #include "tests/road/roadapp.h"
 
 namespace {
@@ -86,7 +88,7 @@ TEST_F(RoadFrame, CtrlTabSwitchesBetweenTheOpenViews) {
 }
 
 // Another program's "Stock" 7600000 and a "Command=ChangeCode" block naming 600000 show 600000 in
-// the chart that shows 000002.
+// the chart that shows 000002; the program that asked with "Stock" gets 600000's quote back.
 TEST_F(RoadFrame, AnotherProgramNamesTheSecurityTheChartShows) {
   const QImage first = ChartOf("6 0 0 0 0 0 Return");
   ASSERT_FALSE(OnGrid()) << "no chart opened";
@@ -104,10 +106,23 @@ TEST_F(RoadFrame, AnotherProgramNamesTheSecurityTheChartShows) {
       const std::string block = "qelmsg Command=ChangeCode;CodeList=600000;                    ";
       ASSERT_TRUE(client.SendCopyData(0, block.data(), block.size()));
     } else {
-      ASSERT_TRUE(client.PostMessage("Stock", 7600000, 0));
+      ASSERT_TRUE(client.PostMessage("Stock", 7600000, 0, true));
     }
     EXPECT_TRUE(app->WaitUntil(30, [&] { return app->Grab(kPanelHeading) == first; }))
         << w.what << " does not show 600000";
+    if (w.block) continue;
+    // The asking program gets the security's fresh quote as a data-copy block.
+    OutsideFrame reply;
+    bool quote = false;
+    for (int i = 0; i < 30 && !quote; ++i)
+      quote = client.WaitReply(&reply, 1000) && reply.kind == kOutsideReplyData;
+    ASSERT_TRUE(quote) << "no quote came back";
+    ASSERT_EQ(sizeof(OrderQuoteBlock), reply.data.size());
+    OrderQuoteBlock b;
+    std::memcpy(&b, reply.data.data(), sizeof b);
+    EXPECT_STREQ("600000", b.code);
+    EXPECT_EQ(1, b.market);
+    EXPECT_GT(b.quote.fNow, 0.0f);
   }
   // A number of no market leaves the chart as it is.
   COutsideClient client;
