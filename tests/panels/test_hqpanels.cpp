@@ -1623,6 +1623,17 @@ TEST_F(PanelsTest, TheFuturesOrderPanelBelowTheBoard) {
   EXPECT_EQ(CRect(10, 20 + top, 210, 520), placed());
   u->UnitProc(kUmSetRect, 10 | (20 << 16), 300 | (600 << 16));   // placed again after the size change
   EXPECT_EQ(CRect(10, 20 + top, 310, 620), placed());
+  // Fresh data places the panel again: the keys go back to the view, unless the user is typing
+  // in the panel.
+  view.ShowWindow(SW_SHOW);
+  const HWND edit = ::GetDlgItem(panel, 1403);
+  ::SetFocus(edit);
+  ASSERT_EQ(edit, ::GetFocus());
+  u->UnitProc(kUmRequestData, 1, 0);
+  EXPECT_EQ(edit, ::GetFocus());
+  ::SetFocus(nullptr);
+  u->UnitProc(kUmRequestData, 1, 0);
+  EXPECT_EQ(view.GetSafeHwnd(), ::GetFocus());
   // A click on sell row 1 hands the row's price to the panel.
   ASSERT_FALSE(u->sellRowRects[1].IsRectEmpty());
   u->quote.fSellPrice[1] = 12.34f;
