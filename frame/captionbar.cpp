@@ -19,6 +19,7 @@
 #include "frame/funcmenus.h"
 #include "frame/innercmds.h"
 #include "frame/innerurl.h"
+#include "trade/handover.h"
 #include "trade/modulehost.h"
 #include "frame/mainframe.h"
 #include "app/appdirs.h"
@@ -27,8 +28,10 @@
 #include "info/openers/urlopen.h"
 #include "info/shellopen.h"
 #include "info/views/mywebbrowser.h"
+#include "login/accountkinds.h"
 #include "login/loginstate.h"
 #include "platform/ctl/menu.h"
+#include "platform/sys/files.h"
 #include "platform/sys/profile.h"
 #include "platform/wnd/windc.h"
 #include "toolkit/drawmodule.h"
@@ -645,11 +648,21 @@ void CMyCaptionBar::OnButton(UINT id) {
     case kCaptionRestore: main->PostMessage(WM_SYSCOMMAND, SC_RESTORE, 0); break;
     case kCaptionMinimize: main->PostMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0); break;
     case kCaptionMaximize: main->PostMessage(WM_SYSCOMMAND, SC_MAXIMIZE, 0); break;
-    case kCaptionButtonBase + 0:
-      // Waits for the futures plug-in's trading (CTPWTVersion): its own program instead.
-      if (e.CaptionQSWebURL[0]) open(e.CaptionQSWebURL, e.MainWebPageInsideOpen);
+    case kCaptionButtonBase + 0: {
+      // The futures edition that does not trade through the trading host starts its program.
+      if (g_CTPWTVersion && !IsTradeBuiltIn()) {
+        const std::string program = std::string(g_ProgramDir) + "Jelk.exe";
+        if (QelFileExists(program.c_str())) {
+          RunExternProgram(program.c_str(), nullptr, nullptr, 0);
+          break;
+        }
+      }
+      // Trading mode 7 opens the address in the browser view while trading is not logged in.
+      const int mode = g_NewJy == 7 && !IsJyLogin() ? 1 : e.MainWebPageInsideOpen;
+      if (e.CaptionQSWebURL[0]) open(e.CaptionQSWebURL, mode);
       else main->SendMessage(WM_COMMAND, 9278, 0);
       break;
+    }
     case kCaptionButtonBase + 1: {
       const BrokerPagesRec& b = g_BrokerPages;
       if (e.F9WTUseF12Key) {

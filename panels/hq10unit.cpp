@@ -92,6 +92,8 @@ void SetQuickOrderDblClickReader(QuickOrderDblClickReader reader) {
   g_pfnQuickOrderDblClick = reader;
 }
 
+BOOL QuickOrderByDblClick() { return g_pfnQuickOrderDblClick && g_pfnQuickOrderDblClick() ? TRUE : FALSE; }
+
 int BookCommandAt(POINT pt, const RECT* sellRects, const RECT* buyRects) {
   for (int k = 0; k < 10; ++k) {
     if (InRect(sellRects[k], pt)) return 5091 + k;

@@ -14,6 +14,8 @@ class CTipCtrl;
 // reader. Without one the setting reads as off.
 using QuickOrderDblClickReader = BOOL (*)();
 void SetQuickOrderDblClickReader(QuickOrderDblClickReader reader);
+// The setting as the reader gives it (off without one); the quote panel follows it too.
+BOOL QuickOrderByDblClick();
 
 // The command of a double click at a price cell: 5090 + k on ask level k, 5110 + k on bid
 // level k (k 1..10, the rects' index + 1), 0 elsewhere.

@@ -10,6 +10,7 @@
 #include "datastore/classify/stockclass.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/marketclock.h"
+#include "panels/hq10unit.h"
 #include "panels/hqunit.h"
 #include "platform/docview/winapp.h"
 #include "platform/wnd/winapi.h"
@@ -43,8 +44,10 @@ HqBookHit HQ_UNIT::BookRowAt(CPoint pt) const {
   return hit;
 }
 
+bool HQ_UNIT::TradesByDoubleClick() const { return QuickOrderByDblClick() != FALSE; }
+
 bool HQ_UNIT::QuickTradeMenuAt(CPoint pt) {
-  if (!m_pStock || !CanQuickTrade(m_pStock) || tradeByDoubleClick) return false;
+  if (!m_pStock || !CanQuickTrade(m_pStock) || TradesByDoubleClick()) return false;
   const HqBookHit hit = BookRowAt(pt);
   if (!hit.Any()) return false;
   CNewMenu menu;
@@ -57,7 +60,7 @@ bool HQ_UNIT::QuickTradeMenuAt(CPoint pt) {
 void HQ_UNIT::OnDoubleClick(CPoint pt) {
   if (!m_pStock) return;
   CWnd* main = MainWindow();
-  if (CanQuickTrade(m_pStock) && tradeByDoubleClick && main) {
+  if (CanQuickTrade(m_pStock) && TradesByDoubleClick() && main) {
     const HqBookHit hit = BookRowAt(pt);
     if (hit.sellRow >= 0) main->PostMessage(WM_COMMAND, kCmdQuickBuy + hit.sellRow, 0);
     else if (hit.buyRow >= 0) main->PostMessage(WM_COMMAND, kCmdQuickSell + hit.buyRow, 0);

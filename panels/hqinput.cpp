@@ -25,6 +25,7 @@
 #include "platform/wnd/winapi.h"
 #include "toolkit/tipctrl.h"
 #include "trade/handover.h"
+#include "trade/optmodules.h"
 #include "units/frameservices.h"
 #include "units/unitmsg.h"
 
@@ -198,6 +199,15 @@ void HQ_UNIT::OnLeftDown(CPoint pt) {
   if (m_pStock->nMarket == 61) {
     if (!spreadOpenRect.IsRectEmpty() && spreadOpenRect.PtInRect(pt)) return OnSpreadOrder(true);
     if (!spreadCloseRect.IsRectEmpty() && spreadCloseRect.PtInRect(pt)) return OnSpreadOrder(false);
+  }
+  if (orderPanel) {
+    // A book row goes to the order panel, which takes its price.
+    const HqBookHit row = BookRowAt(pt);
+    if (row.sellRow >= 0 || row.buyRow >= 0) {
+      SetOrderPanelShown(1);
+      const int side = row.sellRow >= 0 ? 0 : 1, r = side == 0 ? row.sellRow : row.buyRow;
+      CtpOrderPanelTakeRow(orderPanel, side, r, side == 0 ? quote.fSellPrice[r] : quote.fBuyPrice[r]);
+    }
   }
   CWinApp* app = AfxGetApp();
   CWnd* main = app ? app->m_pMainWnd : nullptr;

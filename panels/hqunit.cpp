@@ -20,6 +20,7 @@
 #include "platform/docview/winapp.h"
 #include "platform/wnd/winapi.h"
 #include "toolkit/tipctrl.h"
+#include "trade/optmodules.h"
 #include "toolkit/drawtoolkit.h"
 #include "units/hostunit.h"
 #include "units/unitmsg.h"
@@ -55,7 +56,7 @@ HQ_UNIT::~HQ_UNIT() {
 }
 
 void HQ_UNIT::DestroyOrderPanels() {
-  // The futures order panel itself waits for the trading plug-ins' order panel.
+  if (orderPanel) CtpDestroyOrderPanel(orderPanel);
   orderPanel = nullptr;
   orderPanelTop = orderPanelHeight = 0;
   orderPanelShown = 0;
@@ -68,7 +69,44 @@ int HQ_UNIT::LayoutOrderPanel(int y, BOOL noPanel) {
     return y;
   }
   orderPanelTop = orderPanelHeight = 0;
+  if (orderPanel) ::SetWindowPos(orderPanel, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   return y;
+}
+
+void HQ_UNIT::UpdateOrderPanel() {
+  const bool existed = orderPanel != nullptr;
+  if (!orderPanel && m_pView && m_pView->GetSafeHwnd())
+    orderPanel = CtpCreateOrderPanel(
+        m_pView->GetSafeHwnd(), m_nLayoutFamily,
+        [](void* unit) { static_cast<HQ_UNIT*>(unit)->SetOrderPanelShown(1); }, this);
+  if (!orderPanel) return;
+  CtpOrderPanelSetSecurity(orderPanel, m_pStock, m_bExtSecurity, existed ? 1 : 0);
+  PlaceOrderPanel();
+}
+
+void HQ_UNIT::PlaceOrderPanel() {
+  UnitProc(kUmPaint, 0, 0);
+  if (!orderPanel) return;
+  const int height = orderPanelHeight > 0 ? orderPanelHeight : 0;
+  ::SetWindowPos(orderPanel, nullptr, m_rcUnit.left, m_rcUnit.top + orderPanelTop, height ? m_rcUnit.Width() : 0,
+                 height, SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  // The keys go back to the view, unless the user is typing in the panel.
+  const HWND focus = ::GetFocus();
+  if (focus == orderPanel || (focus && ::IsChild(orderPanel, focus))) return;
+  if (m_pView && m_pView->GetSafeHwnd()) m_pView->SetFocus();
+}
+
+void HQ_UNIT::SetOrderPanelShown(int shown) {
+  shown = shown ? 1 : 0;
+  if (shown == orderPanelShown || !orderPanelKind) return;
+  orderPanelShown = shown;
+  if (m_nLayoutFamily == 0) g_bHqOrderPanelShown = shown;
+  else orderPanelShownHere = shown;
+  PlaceOrderPanel();
+}
+
+void HQ_UNIT::RefreshOrderPanelSkin() {
+  if (orderPanel) CtpOrderPanelSetScheme(orderPanel);
 }
 
 bool HQ_UNIT::ChangeConcernsUnit(int changed) const {
@@ -118,8 +156,7 @@ void HQ_UNIT::RequestData(BOOL fromAnswer, BOOL send) {
     return;
   }
   orderPanelShown = m_nLayoutFamily == 0 ? g_bHqOrderPanelShown : orderPanelShownHere;
-  // Waits for the futures plug-in's trading: the futures order panel (dialog 4072), created and
-  // placed here.
+  UpdateOrderPanel();
 }
 
 void HQ_UNIT::Paint(WPARAM wParam, LPARAM lParam) {
@@ -152,8 +189,7 @@ LRESULT HQ_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case kUmSetRect:
       CUnitBase::UnitProc(message, wParam, lParam);
-      // Waits for the futures plug-in's trading: the futures order panel, placed again after the
-      // size change.
+      if (orderPanelKind) PlaceOrderPanel();
       return 1;
     case kUmPaint:
       Paint(wParam, lParam);
@@ -198,6 +234,7 @@ LRESULT HQ_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
       orderPanelShown = !orderPanelShown;
       if (m_nLayoutFamily == 0) g_bHqOrderPanelShown = orderPanelShown;
       else orderPanelShownHere = orderPanelShown;
+      PlaceOrderPanel();
       return 1;
     case kMsgNextRelated:
       if (relatedCount <= 1) {

@@ -69,6 +69,15 @@ class HQ_UNIT : public CUnitBase {
   void CalcPanelValues();
   int LayoutOrderPanel(int y, BOOL noPanel);
   void DestroyOrderPanels();
+  // The futures plug-in's order panel: made on first use and handed the security, then placed;
+  // placed after a repaint below the board (zero size when no rows are left for it).
+  void UpdateOrderPanel();
+  void PlaceOrderPanel();
+  // Shown or not (the order panel calls it with 1 when the user works in it); nothing when
+  // unchanged or the security has no order panel.
+  void SetOrderPanelShown(int shown);
+  // The view's colour scheme changed: the order panel takes the colours again.
+  void RefreshOrderPanelSkin();
 
   // The tip of the point (unit coordinates) as the hover test finds it, empty when none; hit gets
   // the rectangle that holds the point.
@@ -85,9 +94,9 @@ class HQ_UNIT : public CUnitBase {
   // The related security after the current one that the store holds, null when none.
   const StockInfo* NextRelatedSecurity() const;
   void ShowNextRelated();
-  // Quick trade by double click instead of the click's menu (waits for the trading settings'
-  // option that sets it).
-  int tradeByDoubleClick = 0;
+  // Quick trade by double click instead of the click's menu: the trading host's quick-order
+  // setting.
+  bool TradesByDoubleClick() const;
   // The layout's ShowPkxd key (0 or 1): kept with the panel and read back by its layout.
   void SetShowPkxd(int on) { showPkxd = on ? 1 : 0; }
   int GetShowPkxd() const { return showPkxd; }
@@ -114,7 +123,7 @@ class HQ_UNIT : public CUnitBase {
   CRect priceRect, relatedRect, orderToggleRect, ratingRect, contribRect, constituentRect,
       marginRect, noticeRect;
   int orderPanelTop = 0, orderPanelHeight = 0;
-  CWnd* orderPanel = nullptr;
+  HWND orderPanel = nullptr;
   int orderPanelShown = 0, orderPanelShownHere = 0;
   // The painters' values: the general block, its newer and older copies for the book's change
   // marks, the index block with the memory of the market's depth totals.

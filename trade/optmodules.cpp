@@ -202,6 +202,34 @@ void CtpSetFeedBackMsg(HWND wnd, UINT message) {
   if (auto fn = reinterpret_cast<Fn>(OptModuleEntry(kOptFutures, "CTP_SetFeedBackMsg"))) fn(wnd, message);
 }
 
+HWND CtpCreateOrderPanel(HWND parent, int viewKind, CtpOrderPanelWorkedFn worked, void* context) {
+  using Fn = HWND (*)(HWND, int, CtpOrderPanelWorkedFn, void*);
+  auto fn = reinterpret_cast<Fn>(OptModuleEntry(kOptFutures, "CTP_CreateOrderPanel"));
+  return fn && parent ? fn(parent, viewKind, worked, context) : nullptr;
+}
+
+void CtpDestroyOrderPanel(HWND panel) {
+  using Fn = void (*)(HWND);
+  if (auto fn = reinterpret_cast<Fn>(OptModuleEntry(kOptFutures, "CTP_DestroyOrderPanel")); fn && panel) fn(panel);
+}
+
+void CtpOrderPanelSetSecurity(HWND panel, const StockInfo* security, int ext, int existing) {
+  using Fn = void (*)(HWND, const StockInfo*, int, int);
+  if (auto fn = reinterpret_cast<Fn>(OptModuleEntry(kOptFutures, "CTP_OrderPanelSetSecurity")); fn && panel)
+    fn(panel, security, ext, existing);
+}
+
+void CtpOrderPanelTakeRow(HWND panel, int side, int row, float price) {
+  using Fn = void (*)(HWND, int, int, float);
+  if (auto fn = reinterpret_cast<Fn>(OptModuleEntry(kOptFutures, "CTP_OrderPanelTakeRow")); fn && panel)
+    fn(panel, side, row, price);
+}
+
+void CtpOrderPanelSetScheme(HWND panel) {
+  using Fn = void (*)(HWND);
+  if (auto fn = reinterpret_cast<Fn>(OptModuleEntry(kOptFutures, "CTP_OrderPanelSetScheme")); fn && panel) fn(panel);
+}
+
 int LoadMailDll() {
   if (IsOptModulePresent(kOptMail)) return 1;
   if (!StartOptModule(kOptMail, 0)) return 0;

@@ -100,6 +100,17 @@ void CtpArrangeWnd(int mode);
 int CtpLogin(HWND owner, const char* account);
 // The window and message the plug-in reports to.
 void CtpSetFeedBackMsg(HWND wnd, UINT message);
+// The futures plug-in's order panel of a quote panel (template 4072): made hidden as a child of
+// parent, null without the plug-in or its entry; worked (context) runs whenever the user works
+// in it. The panel takes the security (with the extended flag, and whether the panel existed
+// before), a book row's price (side 0 sell, 1 buy; row 0 to 4) and the program's colours again.
+struct StockInfo;
+using CtpOrderPanelWorkedFn = void (*)(void* context);
+HWND CtpCreateOrderPanel(HWND parent, int viewKind, CtpOrderPanelWorkedFn worked, void* context);
+void CtpDestroyOrderPanel(HWND panel);
+void CtpOrderPanelSetSecurity(HWND panel, const StockInfo* security, int ext, int existing);
+void CtpOrderPanelTakeRow(HWND panel, int side, int row, float price);
+void CtpOrderPanelSetScheme(HWND panel);
 // 1 when the mail module is loaded (also when it already was), 0 when its file or an entry is
 // missing.
 int LoadMailDll();

@@ -209,6 +209,8 @@ void ForgetPage() {
   g_feedbackWnd = nullptr;
 }
 
+CUnitLook& PageLook() { return g_look; }
+
 int RunLoginWindow(HWND owner, const char* account) {
   CCtpLoginDlg dlg(owner ? CWnd::FromHandle(owner) : nullptr, account);
   const int r = dlg.DoModal() == IDOK ? 1 : 0;

@@ -7,6 +7,8 @@
 
 #include "platform/win/wintypes.h"
 
+class CUnitLook;
+
 namespace ebraxon {
 
 struct BrokerChoice {
@@ -42,5 +44,8 @@ void ForgetPage();
 // The login window: the broker, the account (given pre-filled) and the password; 1 once the
 // account is logged in, 0 when the user cancels.
 int RunLoginWindow(HWND owner, const char* account);
+
+// The program's look for the plug-in's windows (the page and the order panels).
+CUnitLook& PageLook();
 
 }  // namespace ebraxon

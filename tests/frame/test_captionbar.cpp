@@ -20,6 +20,7 @@
 #include "app/settings/usersettings.h"
 #include "app/util/tradstr.h"
 #include "info/openers/urlopen.h"
+#include "login/accountkinds.h"
 #include "login/loginstate.h"
 #include "tests/common/testfolders.h"
 #include "info/browser/navpolicy.h"
@@ -28,6 +29,7 @@
 #include "frame/captionbar.h"
 #include "frametestapp.h"
 #include "platform/ctl/menutest.h"
+#include "trade/handover.h"
 #include "trade/modulehost.h"
 
 namespace {
@@ -456,5 +458,66 @@ TEST_F(CaptionFrame, WebButtonsOpenAddressesAndStartPrograms) {
   SetBrowserOpeners(nullptr, nullptr);
   EmbUiSettings = saved;
   std::memcpy(g_szLoginUser, savedUser, sizeof savedUser);
+  std::filesystem::remove_all(root);
+}
+
+// BT0: the futures edition without the trading host starts the program folder's Jelk.exe; without
+// that file, or in another edition, the broker address opens (trading mode 7 without a trading
+// login in the browser view).
+TEST_F(CaptionFrame, SiteButtonStartsTheFuturesProgramOrOpensTheBrokerAddress) {
+  CMainFrame* frame = MakeShownMainFrame(FrameTestApp());
+  ASSERT_NE(nullptr, frame);
+  CMyCaptionBar* bar = frame->GetCaptionBar();
+  ASSERT_NE(nullptr, bar);
+  ASSERT_FALSE(IsTradeBuiltIn());
+  const std::filesystem::path root = MakeTestRoot("captionsite");
+  ASSERT_FALSE(root.empty());
+  const std::filesystem::path prog = root / "Jelk.exe", out = root / "out.txt";
+  std::ofstream(prog) << "#!/bin/sh\necho \"ran\" > \"" << out.string() << ".tmp\" && mv \"" << out.string()
+                      << ".tmp\" \"" << out.string() << "\"\n";
+  std::filesystem::permissions(prog, std::filesystem::perms::owner_all);
+  const EmbUiSettingsRec saved = EmbUiSettings;
+  char savedDir[sizeof g_ProgramDir];
+  std::memcpy(savedDir, g_ProgramDir, sizeof savedDir);
+  std::snprintf(g_ProgramDir, sizeof g_ProgramDir, "%s/", root.string().c_str());
+  const int savedCtp = g_CTPWTVersion, savedJy = g_NewJy;
+  std::vector<std::string> opened;
+  SetBrowserOpeners([&](HWND, const std::string& url) { return opened.push_back(url), true; }, nullptr);
+  std::snprintf(EmbUiSettings.CaptionQSWebURL, sizeof EmbUiSettings.CaptionQSWebURL, "https://qs.example/");
+  EmbUiSettings.MainWebPageInsideOpen = 1;
+  auto click = [&] {
+    std::filesystem::remove(out);
+    opened.clear();
+    bar->SendMessage(kMsgSkinButtonClick, 0, kCaptionButtonBase + 0);
+    QelTest::Pump();
+  };
+  auto ran = [&] {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!std::filesystem::exists(out) && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return std::filesystem::exists(out);
+  };
+  g_CTPWTVersion = 1;
+  click();
+  EXPECT_TRUE(ran());
+  EXPECT_TRUE(opened.empty());
+  g_CTPWTVersion = 0;   // another edition: the address, not the program
+  click();
+  EXPECT_EQ(std::vector<std::string>{"https://qs.example/"}, opened);
+  g_CTPWTVersion = 1;   // the futures edition without the program
+  std::filesystem::remove(prog);
+  click();
+  EXPECT_EQ(std::vector<std::string>{"https://qs.example/"}, opened);
+  EmbUiSettings.MainWebPageInsideOpen = 0;
+  g_NewJy = 7;          // no trading login: the browser view all the same
+  ASSERT_FALSE(IsJyLogin());
+  click();
+  EXPECT_EQ(std::vector<std::string>{"https://qs.example/"}, opened);
+  EXPECT_FALSE(std::filesystem::exists(out));
+  g_CTPWTVersion = savedCtp;
+  g_NewJy = savedJy;
+  std::memcpy(g_ProgramDir, savedDir, sizeof savedDir);
+  SetBrowserOpeners(nullptr, nullptr);
+  EmbUiSettings = saved;
   std::filesystem::remove_all(root);
 }

@@ -13,7 +13,11 @@
 #include "panels/hqunit.h"
 #include "platform/ctl/ctltest.h"
 #include "platform/sys/module.h"
+#include "platform/ctl/ctlconst.h"
+#include "platform/sys/codepage.h"
 #include "platform/sys/profile.h"
+#include "platform/wnd/winapi.h"
+#include "platform/wnd/wnd.h"
 #include "tests/addin_sim/simhosts.h"
 
 namespace {
@@ -340,6 +344,73 @@ TEST(FuturesPluginAnswer, TextsAreCutAtWholeCharacters) {
   EXPECT_EQ(len, 240);
   EXPECT_EQ(answer[0], 0);
   EXPECT_EQ(CtpAnswerText(answer, len), reason.substr(0, 174));
+}
+
+// The order panel a quote panel embeds: it takes the contract and a book row's price, and each
+// of its buttons places one leg after the user confirms (a declined box sends nothing); a bad
+// quantity or no login is told in the panel and nothing is sent.
+TEST_F(FuturesPluginTest, TheOrderPanelPlacesOneLegAfterTheConfirmation) {
+  using CreateFn = HWND (*)(HWND, int, void (*)(void*), void*);
+  using SetFn = void (*)(HWND, const StockInfo*, int, int);
+  using RowFn = void (*)(HWND, int, int, float);
+  using DestroyFn = void (*)(HWND);
+  auto create = reinterpret_cast<CreateFn>(GetProcAddress(module, "CTP_CreateOrderPanel"));
+  auto set = reinterpret_cast<SetFn>(GetProcAddress(module, "CTP_OrderPanelSetSecurity"));
+  auto row = reinterpret_cast<RowFn>(GetProcAddress(module, "CTP_OrderPanelTakeRow"));
+  auto destroy = reinterpret_cast<DestroyFn>(GetProcAddress(module, "CTP_DestroyOrderPanel"));
+  ASSERT_TRUE(create && set && row && destroy);
+  CWnd view;
+  ASSERT_TRUE(view.CreateEx(0, AfxRegisterWndClass(0), "view", WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 400), nullptr, 0));
+  EXPECT_EQ(nullptr, create(nullptr, 0, nullptr, nullptr));
+  int worked = 0;
+  const HWND panel = create(view.GetSafeHwnd(), 0, [](void* n) { ++*static_cast<int*>(n); }, &worked);
+  ASSERT_NE(nullptr, panel);
+  EXPECT_FALSE(::IsWindowVisible(panel));   // hidden until the quote panel places it
+  StockInfo a{};
+  std::snprintf(a.Code, sizeof a.Code, "a2301");
+  a.nMarket = 29;
+  a.nDecimals = 1;
+  set(panel, &a, 0, 0);
+  auto text = [&](int id) {
+    char t[256] = {};
+    ::GetDlgItemText(panel, id, t, sizeof t);
+    return std::string(t);
+  };
+  row(panel, 0, 0, 4100.0f);
+  EXPECT_EQ("4100.0", text(1403));
+  row(panel, 1, 5, 1.0f);                   // no such row: kept
+  EXPECT_EQ("4100.0", text(1403));
+  auto press = [&](int id) { ::SendMessage(panel, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); };
+  ::SetDlgItemText(panel, 1405, "2");
+  press(1411);                              // not logged in
+  EXPECT_EQ(QelGbToDisplay("期货账户未登录"), text(1406));
+  EXPECT_EQ(1, worked);
+  std::string login;
+  ASSERT_EQ(Login("F0001", "login-pw", &login), 1) << login;
+  {
+    QelCtlTest::Scope scope;
+    scope.AnswerNextBox(IDNO);
+    press(1411);
+    ASSERT_EQ(1, scope.Count(QelCtlTest::Kind::MessageBox));
+    EXPECT_NE(std::string::npos, scope.Log()[0].text.find("a2301")) << scope.Log()[0].text;
+    ::SetDlgItemText(panel, 1405, "0");
+    press(1411);                            // no box for a bad quantity
+    EXPECT_EQ(1, scope.Count(QelCtlTest::Kind::MessageBox));
+    EXPECT_EQ(QelGbToDisplay("请输入正确的委托数量"), text(1406));
+  }
+  EXPECT_EQ(Position("a2301", 0), 0);
+  ::SetDlgItemText(panel, 1405, "2");
+  {
+    QelCtlTest::Scope scope;
+    scope.AnswerNextBox(IDYES);
+    press(1411);                            // buy to open 2 at 4100
+  }
+  EXPECT_NE(std::string::npos, text(1406).find(QelGbToDisplay("已委托"))) << text(1406);
+  EXPECT_EQ(Position("a2301", 0), 2);
+  EXPECT_EQ(4, worked);
+  destroy(panel);
+  EXPECT_FALSE(::IsWindow(panel));
+  view.DestroyWindow();
 }
 
 }  // namespace

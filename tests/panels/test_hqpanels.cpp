@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <cstring>
 #include <memory>
 
@@ -24,12 +26,18 @@
 #include "options/contracts/optionterms.h"
 #include "panels/hqunit.h"
 #include "app/settings/brokerpages.h"
+#include "platform/ctl/ctlconst.h"
 #include "platform/docview/winapp.h"
 #include "platform/wnd/wnd.h"
 #include "toolkit/ctlcommon.h"
 #include "units/frameservices.h"
 #include "toolkit/drawtoolkit.h"
+#include "tests/common/testfolders.h"
 #include "tests/common/unitinfo.h"
+#include "trade/modulehost.h"
+#include "trade/optmodules.h"
+#include "login/accountkinds.h"
+#include "platform/wnd/winapi.h"
 #include "tests/datastore/datastore_fixture.h"
 #include "tests/datastore/store2_fixture.h"
 #include "tests/toolkit/toolkit_canvas.h"
@@ -1569,6 +1577,93 @@ TEST_F(PanelsTest, IndexFrontTakesTheDeepTotalsOnlyWhenGranted) {
     }
   g_bL2Server = server;
   g_bDeepBookGrant = grant;
+}
+
+// The futures plug-in's order panel: made hidden on the first request for a security it trades,
+// placed below the board when shown (again after a size change), given a clicked book row's
+// price, shown when the user works in it, and gone with a security it does not trade.
+TEST_F(PanelsTest, TheFuturesOrderPanelBelowTheBoard) {
+  const std::filesystem::path root = MakeTestRoot("hqorderpanel", {"QHPlugins"});
+  ASSERT_FALSE(root.empty());
+  std::filesystem::copy_file(EBRAXON_PATH, root / "QHPlugins" / "Ebraxon.dll");
+  const std::string dir = root.string() + "/";
+  SetModuleHostDirs(dir.c_str(), dir.c_str());
+  ASSERT_TRUE(StartOptModule(kOptFutures, 0));
+  ASSERT_TRUE(IsOptModulePresent(kOptFutures));
+  const int savedCtp = g_CTPWTVersion, savedShown = g_bHqOrderPanelShown;
+  const BYTE savedMode = g_byCtpMode;
+  g_CTPWTVersion = 1;
+  g_byCtpMode = 0;
+  g_bHqOrderPanelShown = 0;
+  StockInfo* s = S("000001", 0);
+  s->nMarket = 5;   // a market the futures plug-in trades
+  CWnd view;
+  ASSERT_TRUE(view.CreateEx(0, RegisterToolkitClass("HqOrderPanelView"), "view", WS_POPUP,
+                            CRect(0, 0, 500, 700), nullptr, 0));
+  UnitCreateInfo info = *TestUnitInfo(0, 1);
+  info.pView = &view;
+  auto u = std::make_unique<HQ_UNIT>(&info, FALSE);
+  u->UnitProc(kUmSetSecurity, (WPARAM)g_pHqDataMgr->GetIndexByCode(s->Code, FALSE), 0);
+  u->UnitProc(kUmSetRect, 10 | (20 << 16), 200 | (500 << 16));
+  u->UnitProc(kUmRequestData, 1, 0);
+  ASSERT_EQ(1, u->orderPanelKind);
+  const HWND panel = u->orderPanel;
+  ASSERT_NE(nullptr, panel);
+  auto placed = [&] {
+    CRect r;
+    ::GetWindowRect(panel, &r);
+    view.ScreenToClient(&r);
+    return r;
+  };
+  EXPECT_EQ(0, placed().Height());   // not shown: no rows for it
+  EXPECT_EQ(1, u->UnitProc(2262, 0, 0));
+  EXPECT_EQ(1, g_bHqOrderPanelShown);
+  const int top = u->orderPanelTop;
+  ASSERT_GT(top, 0);
+  EXPECT_EQ(CRect(10, 20 + top, 210, 520), placed());
+  u->UnitProc(kUmSetRect, 10 | (20 << 16), 300 | (600 << 16));   // placed again after the size change
+  EXPECT_EQ(CRect(10, 20 + top, 310, 620), placed());
+  // Fresh data places the panel again: the keys go back to the view, unless the user is typing
+  // in the panel.
+  view.ShowWindow(SW_SHOW);
+  const HWND edit = ::GetDlgItem(panel, 1403);
+  ::SetFocus(edit);
+  ASSERT_EQ(edit, ::GetFocus());
+  u->UnitProc(kUmRequestData, 1, 0);
+  EXPECT_EQ(edit, ::GetFocus());
+  ::SetFocus(nullptr);
+  u->UnitProc(kUmRequestData, 1, 0);
+  EXPECT_EQ(view.GetSafeHwnd(), ::GetFocus());
+  // A click on sell row 1 hands the row's price to the panel.
+  ASSERT_FALSE(u->sellRowRects[1].IsRectEmpty());
+  u->quote.fSellPrice[1] = 12.34f;
+  const CPoint c = u->sellRowRects[1].CenterPoint();
+  u->UnitProc(513, 0, (c.x + 10) | ((c.y + 20) << 16));
+  char price[32] = {}, want[32] = {};
+  ::GetDlgItemText(panel, 1403, price, sizeof price);
+  std::snprintf(want, sizeof want, "%.*f", s->nDecimals, 12.34);
+  EXPECT_STREQ(want, price);
+  // Hidden again, the panel shows itself when the user works in it.
+  u->UnitProc(2262, 0, 0);
+  EXPECT_EQ(0, g_bHqOrderPanelShown);
+  EXPECT_EQ(0, placed().Height());
+  ::SendMessage(panel, WM_COMMAND, MAKEWPARAM(1411, BN_CLICKED), 0);
+  EXPECT_EQ(1, u->orderPanelShown);
+  EXPECT_EQ(1, g_bHqOrderPanelShown);
+  EXPECT_EQ(CRect(10, 20 + top, 310, 620), placed());
+  // A security the plug-in does not trade: the panel goes.
+  u->UnitProc(kUmSetSecurity, (WPARAM)g_pHqDataMgr->GetIndexByCode(S("600000", 1)->Code, FALSE), 0);
+  u->UnitProc(kUmRequestData, 1, 0);
+  EXPECT_EQ(nullptr, u->orderPanel);
+  EXPECT_FALSE(::IsWindow(panel));
+  u.reset();
+  view.DestroyWindow();
+  s->nMarket = 0;
+  g_CTPWTVersion = savedCtp;
+  g_byCtpMode = savedMode;
+  g_bHqOrderPanelShown = savedShown;
+  FreeOptModule(kOptFutures);
+  std::filesystem::remove_all(root);
 }
 
 }  // namespace

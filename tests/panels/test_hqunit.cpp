@@ -14,6 +14,9 @@
 #include "tests/common/unitinfo.h"
 #include "tests/datastore/datastore_fixture.h"
 #include "login/accountkinds.h"
+#include "platform/docview/winapp.h"
+#include "platform/wnd/winapi.h"
+#include "toolkit/ctlcommon.h"
 #include "toolkit/newmenu.h"
 #include "trade/handover.h"
 #include "datastore/classify/stockclass.h"
@@ -362,6 +365,43 @@ TEST_F(HqUnitTest, TenLevelBookMenuByQuickTradeAndButton) {
     EXPECT_EQ(c.ids.empty() ? FALSE : TRUE, book.ShowBookMenu(pt, c.right));
   }
   SetQuickOrderGate(nullptr);
+  g_ModuleEntry = savedEntry;
+}
+
+// The trading host's quick-order setting: off, a click on a book row pops the quick-trade menu and
+// a double click orders nothing; on, the click pops no menu and the double click on sell row r
+// posts 5091 + r, on buy row r 5111 + r.
+TEST_F(HqUnitTest, QuickTradeByClickOrByDoubleClickAsTheTradingHostSets) {
+  const ModuleEntryPointers savedEntry = g_ModuleEntry;
+  g_ModuleEntry.tcInitialised = TRUE;
+  g_ModuleEntry.pJelk_GetJyStatus = [](char*, int*, int) { return 0; };
+  SetQuickOrderGate(&TradingTakesQuickOrders);
+  CWinApp app;
+  CWnd main;
+  ASSERT_TRUE(main.CreateEx(0, RegisterToolkitClass("HqDblClickMain"), "main", WS_OVERLAPPEDWINDOW,
+                            CRect(0, 0, 600, 400), nullptr, 0));
+  app.m_pMainWnd = &main;
+  auto posted = [&] {
+    std::vector<WPARAM> ids;
+    MSG m;
+    while (PeekMessage(&m, main.GetSafeHwnd(), WM_COMMAND, WM_COMMAND, PM_REMOVE)) ids.push_back(m.wParam);
+    return ids;
+  };
+  auto p = PanelOf("000001", 0);
+  p->sellRowRects[2] = CRect(0, 100, 200, 118);
+  p->buyRowRects[1] = CRect(0, 200, 200, 218);
+  for (BOOL on : {FALSE, TRUE}) {
+    SetQuickOrderDblClickReader(on ? +[]() -> BOOL { return TRUE; } : nullptr);
+    EXPECT_EQ(!on, p->QuickTradeMenuAt(CPoint(50, 105))) << on;
+    p->OnDoubleClick(CPoint(50, 105));
+    p->OnDoubleClick(CPoint(50, 205));
+    p->OnDoubleClick(CPoint(50, 150));   // between the rows: nothing
+    EXPECT_EQ((on ? std::vector<WPARAM>{5093, 5112} : std::vector<WPARAM>{}), posted()) << on;
+  }
+  SetQuickOrderDblClickReader(nullptr);
+  SetQuickOrderGate(nullptr);
+  app.m_pMainWnd = nullptr;
+  main.DestroyWindow();
   g_ModuleEntry = savedEntry;
 }
 
