@@ -76,6 +76,10 @@ class MarkUnit : public ZST_UNIT {
     CalcAxisCentre();
   }
   LRESULT Mouse(UINT message, CPoint p) { return UnitProc(message, 0, MAKELPARAM(p.x, p.y)); }
+  void RightClick(CPoint p) {
+    Mouse(WM_RBUTTONDOWN, p);
+    Mouse(WM_RBUTTONUP, p);
+  }
   static CPoint Centre(const RECT& r) { return CPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2); }
   std::vector<std::pair<int, int>> menus;
   std::vector<std::pair<std::string, UINT>> messages;
@@ -92,6 +96,18 @@ struct Recorded {
   std::string code, price, volume, cancelled;
 };
 Recorded g_Heard;
+
+// The trading side's order callback: what the chart handed over.
+int HearOrder(int side, int, int market, const void*, const char* code, const char* price, const char* volume,
+              int mode) {
+  g_Heard.side = side;
+  g_Heard.market = market;
+  g_Heard.code = code;
+  g_Heard.price = price;
+  g_Heard.volume = volume;
+  g_Heard.mode = mode;
+  return 1;
+}
 
 class OrderMarksSim : public ::testing::Test {
  protected:
@@ -267,24 +283,13 @@ TEST_F(OrderMarksSim, MarksAreDrawnHoveredSelectedAndServeTheirCommands) {
   EXPECT_EQ(-1, u.m_nSelectedOrder);
 
   // The right button's menus: copy and cancel for an open order, copy only for a filled one.
-  u.Mouse(WM_RBUTTONDOWN, MarkUnit::Centre(filled));
-  u.Mouse(WM_RBUTTONUP, MarkUnit::Centre(filled));
-  u.Mouse(WM_RBUTTONDOWN, MarkUnit::Centre(open));
-  u.Mouse(WM_RBUTTONUP, MarkUnit::Centre(open));
+  u.RightClick(MarkUnit::Centre(filled));
+  u.RightClick(MarkUnit::Centre(open));
   EXPECT_EQ((std::vector<std::pair<int, int>>{{784, 4}, {784, 3}}), u.menus);
   EXPECT_EQ(1, u.m_nSelectedOrder);
 
   // Paste without a copy is refused; copy, then paste hands the order to the trading side.
-  g_TradeCallbacks.order = [](int side, int, int market, const void*, const char* code,
-                              const char* price, const char* volume, int mode) {
-    g_Heard.side = side;
-    g_Heard.market = market;
-    g_Heard.code = code;
-    g_Heard.price = price;
-    g_Heard.volume = volume;
-    g_Heard.mode = mode;
-    return 1;
-  };
+  g_TradeCallbacks.order = &HearOrder;
   u.UnitProc(kUmCommand, kZstCmdPasteOrder, 0);
   ASSERT_EQ(1u, u.messages.size());
   EXPECT_EQ(kZstNoCopiedOrderText, u.messages[0].first);
@@ -384,21 +389,11 @@ TEST_F(OrderMarksSim, PresetOrdersOfTheHostAreDrawnHoveredSelectedAndSent) {
   EXPECT_EQ(g_DrawToolkit.GetSchemeColor(18), Pixel(u.last, sell.left - 1, sell.top + 6));
   u.Mouse(WM_LBUTTONDOWN, CPoint(u.m_Layout.plotLeft + 3, u.m_Layout.plotTop + 40));
   EXPECT_EQ(-1, u.m_nSelectedPending);
-  u.Mouse(WM_RBUTTONDOWN, MarkUnit::Centre(buy));
-  u.Mouse(WM_RBUTTONUP, MarkUnit::Centre(buy));
+  u.RightClick(MarkUnit::Centre(buy));
   EXPECT_EQ((std::vector<std::pair<int, int>>{{784, 2}}), u.menus);
   EXPECT_EQ(0, u.m_nSelectedPending);
 
-  g_TradeCallbacks.order = [](int side, int, int market, const void*, const char* code,
-                              const char* price, const char* volume, int mode) {
-    g_Heard.side = side;
-    g_Heard.market = market;
-    g_Heard.code = code;
-    g_Heard.price = price;
-    g_Heard.volume = volume;
-    g_Heard.mode = mode;
-    return 1;
-  };
+  g_TradeCallbacks.order = &HearOrder;
   u.Mouse(WM_LBUTTONDBLCLK, MarkUnit::Centre(sell));
   EXPECT_EQ(1, u.m_nSelectedPending);
   EXPECT_EQ(1, g_Heard.side);
