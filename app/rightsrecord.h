@@ -31,6 +31,7 @@ struct UserRightState {
   int nLoginOptions;      // the option byte (bit 0x08: the composite view's short lower bar)
   int bFuturesAccount;    // the account is a futures account
   int bOptionAccount;     // the account is an option account
+  int bMarginAccount;     // the account is a margin account
 };
 // Bit of nLoginOptions: the composite view's lower tab bar keeps 2 items.
 constexpr int kLoginOptionShortLowerBar = 0x08;

@@ -76,6 +76,7 @@ void KeepLoginRights(const wire::LoginAnswer& a) {
   r.nLoginOptions = ok ? a.options : 0;
   r.bFuturesAccount = ok ? a.futuresAccount : 0;
   r.bOptionAccount = ok ? a.optionAccount : 0;
+  r.bMarginAccount = ok ? a.marginAccount : 0;
 }
 
 }  // namespace

@@ -194,6 +194,7 @@ void ZST_UNIT::PaintAxis(CDC* dc, int xo, int yo, int kind, BOOL cursor, int at)
                                  : r.price;
       g_DrawToolkit.DrawNumberVsRef(dc, x, r.y + yo - 7, p, prev, d, kind == 1 ? leftWidth : 0);
     }
+    if (kind == 1) DrawPendingMarks(dc, xo, yo);   // the user's pre-set orders at their prices
   } else {
     for (const Row& r : rowsAt) {
       const double base = openCentred ? centre : prev;

@@ -398,10 +398,19 @@ class CZstChart : public CUnitBase {
     RECT cell{};
   };
   std::vector<TradeMark> m_Trades;
+  // The pre-set orders (预埋单) the trading host keeps for the security, each with its cell in
+  // the left axis column.
+  struct PendingMark {
+    int side = 0;             // 0 buy (side character '0'), 1 sell
+    double price = 0;
+    int quantity = 0;
+    RECT cell{};
+  };
+  std::vector<PendingMark> m_Pending;
   int m_nHeldQuantity = 0;
   char m_szTradeAccount[100] = {};   // masked
-  // The orders and positions of the trading hand-over for the security; the marks' selections
-  // cleared.
+  // The pre-set orders, orders and positions of the trading hand-over for the security; the
+  // marks' selections cleared.
   void FetchOrderMarks();
   // The deals of the chart's day (the past days of a multi-day chart).
   void FetchTradeMarks();

@@ -753,13 +753,18 @@ LRESULT ZST_UNIT::OnMouse(UINT message, UINT flags, CPoint vp) {
         OpenOptionBoard();
         return 1;
       }
-      // The user's order marks: a click selects one, a click elsewhere ends the selection.
+      // The user's order and pre-set order marks: a click selects one, a click elsewhere ends
+      // the selection.
       if (const int mark = OrderMarkAt(p); mark >= 0) {
         m_nSelectedOrder = mark;
         PaintCycle();
         return 1;
-      } else if (m_nSelectedOrder >= 0 && OrderMarksLive()) {
-        m_nSelectedOrder = -1;
+      } else if (const int pending = PendingMarkAt(p); pending >= 0) {
+        m_nSelectedPending = pending;
+        PaintCycle();
+        return 1;
+      } else if ((m_nSelectedOrder >= 0 || m_nSelectedPending >= 0) && OrderMarksLive()) {
+        m_nSelectedOrder = m_nSelectedPending = -1;
         PaintCycle();
       }
       if (const int order = LineOrderAt(p); order >= 0) {
@@ -831,6 +836,12 @@ LRESULT ZST_UNIT::OnMouse(UINT message, UINT flags, CPoint vp) {
           if (g_TradeCallbacks.cancelDialog(view ? view->GetSafeHwnd() : nullptr, &order.record, 1))
             OfferReorder(order);
         }
+        return 1;
+      }
+      // A pre-set order's mark: selected and sent.
+      if (const int pending = PendingMarkAt(p); pending >= 0) {
+        m_nSelectedPending = pending;
+        OrderMarkCommand(kZstCmdSendPending);
         return 1;
       }
       if (InPlot(p.x, p.y)) {

@@ -337,8 +337,14 @@ void ZST_UNIT::ShowContextMenu(CPoint p, CPoint viewPoint) {
     return;
   }
   if (m_lShownDay > 0) return;   // the menus below are today's chart's
-  // An order mark: its copy and cancel (784/3), only the copy for a fully traded order (784/4).
-  // Waits for the trading module's pre-set orders (预埋单): the pending-order marks' menu 784/2.
+  // A pre-set order's mark: its send and the setup (784/2); an order mark: its copy and cancel
+  // (784/3), only the copy for a fully traded order (784/4).
+  if (const int pending = PendingMarkAt(p); pending >= 0) {
+    m_nSelectedPending = pending;
+    PaintCycle();
+    ShowMenu(784, 2, viewPoint, FALSE);
+    return;
+  }
   if (const int order = OrderMarkAt(p); order >= 0) {
     m_nSelectedOrder = order;
     PaintCycle();

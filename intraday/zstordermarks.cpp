@@ -1,5 +1,5 @@
-// The user's own orders and deals on the intraday chart: fetched from the trading hand-over,
-// placed on the 6-pixel grid, drawn, hit-tested and served by the order-mark commands.
+// The user's own orders, deals and pre-set orders on the intraday chart: fetched from the trading
+// hand-over, placed on the 6-pixel grid, drawn, hit-tested and served by the order-mark commands.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -70,16 +70,24 @@ void AvoidEarlier(const ZstLayout& L, std::vector<Mark>& marks, size_t i,
 
 double OrderPrice(const CZstChart::OrderMark& m) { return m.price; }
 double TradePrice(const CZstChart::TradeMark& m) { return m.price; }
+double PendingPrice(const CZstChart::PendingMark& m) { return m.price; }
 
 }  // namespace
 
 void DrawZstOrderPicture(CDC* dc, int x, int y, int picture) {
   // Pictures of the marks: 0/1 a buy/sell with nothing filled, 2/3 all filled (and a deal),
-  // 6/7 partly filled. A frame, filled whole or in its lower half as far as the order is done.
+  // 4/5 a pre-set order, 6/7 partly filled. A frame, filled whole or in its lower half as far as
+  // the order is done; a pre-set order's frame is crossed by a bar.
   const bool sell = (picture & 1) != 0;
   const COLORREF colour = Scheme(sell ? 6 : 3);
-  const int kind = picture >> 1;   // 0 none, 1 all, 3 part
-  if (kind == 1) {
+  const int kind = picture >> 1;   // 0 none, 1 all, 2 pre-set, 3 part
+  if (kind == 2) {
+    g_DrawToolkit.FillSolid(dc, x, y, x + 12, y + 1, colour);
+    g_DrawToolkit.FillSolid(dc, x, y + 11, x + 12, y + 12, colour);
+    g_DrawToolkit.FillSolid(dc, x, y, x + 1, y + 12, colour);
+    g_DrawToolkit.FillSolid(dc, x + 11, y, x + 12, y + 12, colour);
+    g_DrawToolkit.FillSolid(dc, x + 3, y + 5, x + 9, y + 7, colour);
+  } else if (kind == 1) {
     dc->FillSolidRect(x, y, 12, 12, colour);
   } else {
     g_DrawToolkit.FillSolid(dc, x, y, x + 12, y + 1, colour);
@@ -96,16 +104,25 @@ void DrawZstOrderPicture(CDC* dc, int x, int y, int picture) {
 void CZstChart::FetchOrderMarks() {
   m_Orders.clear();
   m_Trades.clear();
+  m_Pending.clear();
   m_nHeldQuantity = 0;
   m_szTradeAccount[0] = 0;
   m_nSelectedOrder = m_nSelectedTrade = m_nSelectedPending = -1;
   if (!m_pStock || m_bHistoryDialog || m_lShownDay > 0 || m_nStyle >= 50 || !g_bChartTradeMarks)
     return;
-  // Waits for the trading module's pre-set orders (预埋单): QueryPendingOrders answers the orders
-  // waiting at the broker, which the order marks show already; sending one of them again (34056)
-  // would place it twice.
-  std::vector<JelkOrderRecord> orders(kMaxTodayOrders);
+  std::vector<JelkPresetOrder> presets(kMaxPendingOrders);
   int n = 0;
+  if (QueryPendingOrders(m_pStock, &n, presets.data())) {
+    for (int i = 0; i < n; ++i) {
+      const JelkPresetOrder& r = presets[static_cast<size_t>(i)];
+      PendingMark m;
+      m.side = r.side == '0' ? 0 : 1;
+      m.price = Field(r.price);
+      m.quantity = Field(r.quantity);
+      m_Pending.push_back(m);
+    }
+  }
+  std::vector<JelkOrderRecord> orders(kMaxTodayOrders);
   if (QueryTodayOrders(0, m_pStock, &n, orders.data())) {
     for (int i = 0; i < n; ++i) {
       const JelkOrderRecord& r = orders[static_cast<size_t>(i)];
@@ -215,6 +232,17 @@ void ZST_UNIT::PlaceOrderMarks() {
   }
 }
 
+void ZST_UNIT::PlacePendingMarks() {
+  const ZstLayout& L = m_Layout;
+  for (size_t i = 0; i < m_Pending.size(); ++i) {
+    PendingMark& m = m_Pending[i];
+    const int y = std::max(L.plotTop, PriceToPlotY(m.price));
+    const int top = (std::min(L.priceBottom - 12, y) + 3) / 6 * 6;
+    m.cell = RECT{1, top, 13, top + 12};
+    AvoidEarlier<PendingMark>(L, m_Pending, i, &PendingPrice);
+  }
+}
+
 bool ZST_UNIT::OrderMarksLive() const { return !IsServerOnline() || m_bMinuteLineArrived; }
 
 // ---- Drawing --------------------------------------------------------------------------------
@@ -248,6 +276,27 @@ void ZST_UNIT::DrawOrderMarks(CDC* dc) {
     if (t.side >= 0 && !Empty(t.cell)) DrawZstOrderPicture(dc, t.cell.left, t.cell.top, 2 + t.side);
 }
 
+void ZST_UNIT::DrawPendingMarks(CDC* dc, int xo, int yo) {
+  if (!UserSettings.ShowBSToken || m_Pending.empty() || !OrderMarksLive()) return;
+  PlacePendingMarks();
+  for (size_t i = 0; i < m_Pending.size(); ++i) {
+    const PendingMark& m = m_Pending[i];
+    if (Empty(m.cell)) continue;
+    DrawZstOrderPicture(dc, xo + m.cell.left, yo + m.cell.top, 4 + m.side);
+    if (static_cast<int>(i) == m_nSelectedPending) {
+      const CRect outline(xo + m.cell.left - 1, yo + m.cell.top - 1, xo + m.cell.right, yo + m.cell.bottom);
+      g_DrawToolkit.DrawRectEx(dc, &outline, Scheme(18), PS_SOLID, 1);
+    }
+  }
+}
+
+int ZST_UNIT::PendingMarkAt(CPoint p) const {
+  if (!UserSettings.ShowBSToken || !OrderMarksLive()) return -1;
+  for (size_t i = 0; i < m_Pending.size(); ++i)
+    if (CRect(m_Pending[i].cell).PtInRect(p)) return static_cast<int>(i);
+  return -1;
+}
+
 int ZST_UNIT::OrderMarkAt(CPoint p) const {
   if (!UserSettings.ShowBSToken || !OrderMarksLive()) return -1;
   for (size_t i = 0; i < m_Orders.size(); ++i)
@@ -262,9 +311,19 @@ LRESULT ZST_UNIT::OrderMarkCommand(UINT command) {
   const HWND owner = view ? view->GetSafeHwnd() : nullptr;
   const bool selected = m_nSelectedOrder >= 0 && m_nSelectedOrder < static_cast<int>(m_Orders.size());
   switch (command) {
-    case kZstCmdSendPending:
-      // Waits for the trading module's pre-set orders (预埋单): no pending-order mark is held.
+    case kZstCmdSendPending: {
+      // The selected pre-set order to the trading side as an order to send (1).
+      if (m_nSelectedPending < 0 || m_nSelectedPending >= static_cast<int>(m_Pending.size()) || !m_pStock ||
+          !g_TradeCallbacks.order)
+        break;
+      const PendingMark& m = m_Pending[static_cast<size_t>(m_nSelectedPending)];
+      char volume[16];
+      std::snprintf(volume, sizeof volume, "%d", m.quantity);
+      CString price = DoubleToStr(m.price, m_nDecimals);
+      price.Trim();
+      g_TradeCallbacks.order(m.side, -1, m_pStock->nMarket, m_pStock, m_pStock->Code, price.GetString(), volume, 1);
       break;
+    }
     case kZstCmdSetPending:
       if (!m_pStock || !CheckTradeLogin(owner, FALSE)) break;
       ShowFrameTreeBarPage(2);   // the trading page
@@ -314,6 +373,15 @@ std::string ZST_UNIT::OrderMarkTip(CPoint p) const {
     return std::string(t);
   };
   char text[512];
+  if (const int pending = PendingMarkAt(p); pending >= 0) {
+    const PendingMark& m = m_Pending[static_cast<size_t>(pending)];
+    CString price = DoubleToStr(m.price, m_nDecimals);
+    price.Trim();
+    std::snprintf(text, sizeof text,
+                  m.side == 0 ? "预埋单[买入]\r\n委托价格: %s\r\n买入数量: %ld" : "预埋单[卖出]\r\n委托价格: %s\r\n卖出数量: %ld",
+                  price.GetString(), static_cast<long>(m.quantity));
+    return std::string(text) + "\r\n\r\n双击可发送预埋单";
+  }
   const int order = OrderMarkAt(p);
   if (order >= 0) {
     const OrderMark& m = m_Orders[static_cast<size_t>(order)];

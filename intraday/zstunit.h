@@ -385,7 +385,12 @@ class ZST_UNIT : public CZstChart {
   void DrawOrderMarks(CDC* dc);
   // The order mark under p (unit coordinates), -1 none.
   int OrderMarkAt(CPoint p) const;
-  // The tip of the order or trade mark under p (GB), "" for none.
+  // The pre-set orders' cells in the left axis column (x 1 to 13), their pictures at the axis'
+  // origin, and the one under p (-1 none).
+  void PlacePendingMarks();
+  void DrawPendingMarks(CDC* dc, int xo, int yo);
+  int PendingMarkAt(CPoint p) const;
+  // The tip of the pre-set order, order or trade mark under p (GB), "" for none.
   std::string OrderMarkTip(CPoint p) const;
   // Commands 34056 to 34061; 0 for another command.
   LRESULT OrderMarkCommand(UINT command);

@@ -326,6 +326,7 @@ void CHostSession::OnLogin(const wire::RequestHead& h, WORD function, const BYTE
       a.options = rights[1];
       a.futuresAccount = rights[2];
       a.optionAccount = rights[3];
+      a.marginAccount = rights[4];
     }
     wire::EncodeLoginAnswer(a, &answer);
   }

@@ -236,7 +236,7 @@ bool CMarketFolder::Load(const std::string& folder, std::string* error) {
   if (!ParseHexBytes(IniGet(ini, "Flags", "Features"), m_features, wire::kFeatureBytes))
     return fail("market.ini", 0, "bad Features");
   if (!ParseHexBytes(IniGet(ini, "Flags", "LoginRights"), m_loginRights, sizeof m_loginRights) ||
-      m_loginRights[2] > 1 || m_loginRights[3] > 1)
+      m_loginRights[2] > 1 || m_loginRights[3] > 1 || m_loginRights[4] > 1)
     return fail("market.ini", 0, "bad LoginRights");
   m_noLimit = IniGet(ini, "Lists", "NoLimit");
   m_hiddenFinance = IniGet(ini, "Lists", "HiddenFinance");

@@ -37,7 +37,8 @@ class CMarketFolder {
   BYTE ClosedDay() const { return m_closedDay; }
   BYTE SnapshotTime() const { return m_snapshotTime; }
   const BYTE* Features() const { return m_features; }
-  // The rights, option, futures-account and option-account bytes of an accepted login answer.
+  // The rights, option, futures-account, option-account and margin-account bytes of an accepted
+  // login answer.
   const BYTE* LoginRights() const { return m_loginRights; }
   const BYTE* SessionBytes() const { return m_sessionBytes; }
   const std::string& NoLimitCodes() const { return m_noLimit; }
@@ -73,7 +74,7 @@ class CMarketFolder {
   BYTE m_closedDay = 0;
   BYTE m_snapshotTime = 1;
   BYTE m_features[wire::kFeatureBytes] = {};
-  BYTE m_loginRights[4] = {};
+  BYTE m_loginRights[5] = {};
   BYTE m_sessionBytes[2] = {};
   std::string m_noLimit;
   std::string m_hiddenFinance;

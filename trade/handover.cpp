@@ -1,4 +1,4 @@
-// The trading hand-over's queries over the trading host's book functions (806, 807, 820).
+// The trading hand-over's queries over the trading host's book functions (806, 807, 811, 820).
 #include "trade/handover.h"
 
 #include <cstdio>
@@ -145,19 +145,9 @@ BOOL QueryTodayDeals(int flag, const StockInfo* sec, int firstDay, int lastDay, 
   return Done(Ask(kJelkFnDeals, &key, out, kMaxTodayDeals), count);
 }
 
-BOOL QueryPendingOrders(const StockInfo* sec, int* count, JelkOrderRecord* out) {
-  if (out == nullptr) return Done(-1, count);
+BOOL QueryPendingOrders(const StockInfo* sec, int* count, JelkPresetOrder* out) {
   const JelkSecurityKey key = KeyOf(sec);
-  std::vector<JelkOrderRecord> all(kMaxTodayOrders);
-  const int n = Ask(kJelkFnTodayOrders, &key, all.data(), kMaxTodayOrders);
-  if (n < 0) return Done(-1, count);
-  int kept = 0;
-  for (int i = 0; i < n && kept < kMaxPendingOrders; ++i) {
-    int16_t status = 0;
-    std::memcpy(&status, &all[static_cast<size_t>(i)].status, sizeof status);
-    if (status == 0) out[kept++] = all[static_cast<size_t>(i)];
-  }
-  return Done(kept, count);
+  return Done(Ask(kJelkFnPresetOrders, &key, out, kMaxPendingOrders), count);
 }
 
 BOOL QueryPositionList(int flag, int* count, PositionListEntry* out) {

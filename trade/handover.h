@@ -31,8 +31,8 @@ BOOL QueryTodayOrders(int flag, const StockInfo* sec, int* count, JelkOrderRecor
 // The deals of days first..last (yyyymmdd).
 BOOL QueryTodayDeals(int flag, const StockInfo* sec, int firstDay, int lastDay, int* count,
                      JelkDealRecord* out);
-// Today's orders of the security still waiting at the broker.
-BOOL QueryPendingOrders(const StockInfo* sec, int* count, JelkOrderRecord* out);
+// The pre-set orders (预埋单) of the security that the trading host keeps for the account.
+BOOL QueryPendingOrders(const StockInfo* sec, int* count, JelkPresetOrder* out);
 BOOL QueryPositionList(int flag, int* count, PositionListEntry* out);
 // The logged-in trading account as text (at most size - 1 bytes); its length, 0 when none.
 int GetTradeAccountId(char* out, int size);

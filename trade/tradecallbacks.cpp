@@ -1,5 +1,5 @@
 // The chart callbacks over the trading host: the order callback hands an order to the trade page
-// (filled, or placed once the user confirms it there), the cancel dialog cancels one of today's
+// (filled, placed once the user confirms it there, or set there as a pre-set order), the cancel dialog cancels one of today's
 // orders after the user's confirmation, the chart-state callback reads the chart-trading switch
 // and the chart-order callback numbers and keeps the chart's orders.
 #include "trade/tradecallbacks.h"
@@ -31,17 +31,15 @@ int g_lastNumber = 0;
 // (side 0 buy / 1 sell, -1, market, security record, code, price text, volume text, mode).
 int OrderCallback(int side, int, int market, const void* sec, const char* code, const char* price,
                   const char* volume, int mode) {
-  if (mode == kOrderPreset) {
-    // Waits for the trading module's pre-set orders (预埋单): nothing takes a pre-set order yet.
-    return 0;
-  }
-  if ((mode != kOrderSend && mode != kOrderPaste) || !g_ModuleEntry.pJelk_PageOrder || !code || !*code)
+  if ((mode != kOrderSend && mode != kOrderPaste && mode != kOrderPreset) || !g_ModuleEntry.pJelk_PageOrder ||
+      !code || !*code)
     return 0;
   const auto* s = static_cast<const StockInfo*>(sec);
   JelkPageOrder o{};
   o.message = side == 1 ? kPageSell : kPageBuy;
   o.level = 0;   // the price handed over, not a book level
   o.flash = mode == kOrderSend ? 1 : 0;
+  o.preset = mode == kOrderPreset ? 1 : 0;   // the page's form sets a pre-set order
   o.market = static_cast<int16_t>(market);
   std::snprintf(o.code, sizeof o.code, "%s", code);
   if (s) {
@@ -53,7 +51,8 @@ int OrderCallback(int side, int, int market, const void* sec, const char* code, 
   std::memcpy(&o.last, &last, sizeof last);
   o.quantity = quantity > 0 && quantity <= 0x7FFFFFFF ? static_cast<int32_t>(quantity) : 0;
   if (g_showPage) g_showPage();
-  // A sent order is placed by the page only once the user confirms it there.
+  // A sent order is placed by the page only once the user confirms it there; a pre-set order is
+  // kept once the user places the form.
   const TradeCallScope busy;
   return g_ModuleEntry.pJelk_PageOrder(&o);
 }

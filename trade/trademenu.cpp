@@ -1,7 +1,10 @@
 // The trading entries of a security's context menu, inserted in front of the menu's own.
 #include "trade/trademenu.h"
 
+#include <cstdlib>
+
 #include "app/editions.h"
+#include "app/rightsrecord.h"
 #include "app/util/tradstr.h"
 #include "toolkit/newmenu.h"
 #include "trade/modulehost.h"
@@ -13,6 +16,8 @@ constexpr int kFlashBuy = 5080;
 constexpr int kFlashSell = 5110;
 constexpr int kPlainBuy = 5280;
 constexpr int kPlainSell = 5310;
+constexpr int kMarginBuy = 5180;
+constexpr int kShortSell = 5203;
 constexpr int kBatchBuy = 5420;
 constexpr int kBatchSell = 5450;
 constexpr int kCancelQuery = 5333;
@@ -48,15 +53,20 @@ void MarketMenuHasTrade(CNewMenu* menu, int rowLower, int rowUpper, int plain, B
     if (plain >= 0 && !rowMode && !compact && g_ModuleEntry.pJelk_CancelAllOf) Front(menu, kCancelAll, "一键全撤\t24");
   }
   if (!compact && ordinary) {
-    // Waits for the trading module's margin-account byte (its login answer) and the margin
-    // entries: a margin account (or broker 10) gets them instead of the single-account batch pair.
-    if (g_HasBatchZQ) {
+    // A margin account (the margin byte of the login answer) or broker 10 gets the margin pair
+    // instead of the single-account batch pair. Waits for the margin-repay switch of the trade
+    // kind and the account's repay check, which no record lays out: unless broker 4, they add the
+    // margin batch entries (HasBatchXY) and the repay pair before the margin pair.
+    if (g_UserRight.bMarginAccount == 1 || std::atoi(g_QSID) == 10) {
+      Front(menu, kShortSell + level, "闪电融券卖出\t233");
+      Front(menu, kMarginBuy + level, "闪电融资买入\t211");
+    } else if (g_HasBatchZQ) {
       Front(menu, kBatchSell + level, "单帐户批量卖出\t253");
       Front(menu, kBatchBuy + level, "单帐户批量买入\t251");
     }
   }
-  // Waits for the broker number and the second trading-account slot: broker 3 with its own order
-  // program adds the margin pair and the repay pair.
+  // Waits for the second trading-account slot, which no record lays out: broker 3 with its own
+  // order program adds the margin pair and the repay pair.
   const int sellLevel = rowMode ? level : levelZero ? 0 : 1;
   const int buyLevel = rowMode ? level : levelZero ? 0 : 11;
   Front(menu, kFlashSell + sellLevel, "闪电卖出\t23");

@@ -16,7 +16,7 @@ constexpr size_t kLoginBlockUsed =
     kLoginEditionField + kLoginUserField + 1 + kNonceSize + kLoginKeySize;
 static_assert(kLoginBlockUsed <= kLoginBlockSize, "login block fields fit the block");
 constexpr size_t kLoginAnswerFixed =
-    1 + kLoginMessageField + 1 + 4 + 4 + 1 + 4 + kLoginKeySize + 2;
+    1 + kLoginMessageField + 1 + 4 + 4 + 1 + 5 + kLoginKeySize + 2;
 constexpr size_t kCheckUserAnswerSize = 1 + kLoginMessageField + kLoginKeySize;
 
 bool PrintableAscii(const char* s) {
@@ -177,6 +177,7 @@ bool EncodeLoginAnswer(const LoginAnswer& a, std::vector<BYTE>* body) {
   w.U8(a.options);
   w.U8(a.futuresAccount);
   w.U8(a.optionAccount);
+  w.U8(a.marginAccount);
   w.Bytes(a.serverSignature, kLoginKeySize);
   w.U16((WORD)a.hosts.size());
   for (const HostEntry& e : a.hosts) {
@@ -202,6 +203,7 @@ Fault DecodeLoginAnswer(const BYTE* p, size_t n, LoginAnswer* out) {
   a.options = r.U8();
   a.futuresAccount = r.U8();
   a.optionAccount = r.U8();
+  a.marginAccount = r.U8();
   r.Bytes(a.serverSignature, kLoginKeySize);
   WORD count = r.U16();
   if (count > kMaxHostEntries || !r.Need(count, kHostEntrySize)) return Fault::BadBody;
@@ -213,7 +215,7 @@ Fault DecodeLoginAnswer(const BYTE* p, size_t n, LoginAnswer* out) {
     e.area = r.U16();
   }
   if (Finish(r) != Fault::None || a.result > 1 || a.authFlag > 1 || a.futuresAccount > 1 ||
-      a.optionAccount > 1)
+      a.optionAccount > 1 || a.marginAccount > 1)
     return Fault::BadBody;
   *out = std::move(a);
   return Fault::None;

@@ -90,6 +90,7 @@ struct LoginAnswer {
   BYTE options = 0;                           // kOption* bits
   BYTE futuresAccount = 0;                    // 1: the user's account is a futures account
   BYTE optionAccount = 0;                     // 1: the user's account is an option account
+  BYTE marginAccount = 0;                     // 1: the user's account is a margin account
   BYTE serverSignature[kLoginKeySize] = {};   // zero when refused or without a user store
   std::vector<HostEntry> hosts;               // at most 150
 };

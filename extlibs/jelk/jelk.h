@@ -71,8 +71,10 @@ QEL_EXPORT void Jelk_BeforeHideWT();
 QEL_EXPORT void Jelk_AfterStatusChange(int state);
 struct JelkPageOrder;
 // An order of the program's security menus (jelkrecords.h): the form filled with it; a flash
-// order is placed once the user confirms it. 1 when the page took it, 0 when it refused it (the
-// reason on the page).
+// order is placed once the user confirms it; with the preset byte (buy or sell) the form's order
+// is kept as a pre-set order of the account (function 811) when the user places it, and a flash
+// order equal to a kept one removes that one once the broker took it. 1 when the page took it, 0
+// when it refused it (the reason on the page).
 QEL_EXPORT int Jelk_PageOrder(const JelkPageOrder* order);
 // The lightning order of the program's trade shortcut: function 7, or 17 for a security the program
 // flags (its market 63). code is a six-digit stock code of the two exchanges, or "0000" (or

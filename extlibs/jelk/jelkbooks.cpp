@@ -595,6 +595,11 @@ std::string JelkBrokerLogin(const std::string& address, int port, const std::str
   return std::string();
 }
 
+std::string JelkBrokerAccount() {
+  std::string account;
+  return g_link.LoggedIn(&account, nullptr) ? account : std::string();
+}
+
 void JelkCloseBroker() {
   if (std::shared_ptr<CBrokerLink> old = g_link.Take()) old->Close();
 }
@@ -613,6 +618,7 @@ int JelkBookFunction(int function, const void* in, int inLen, void* out, int* ou
     case kJelkFnSecurityLookup: return Lookup(in, inLen, out, outLen);
     case kJelkFnOrderCheck: return OrderCheck(in, inLen, out, outLen);
     case kJelkFnOptionOrder: return OptionOrder(in, inLen, out, outLen);
+    case kJelkFnPresetOrders: return JelkPresetOrders(key, out, outLen);
     case kJelkFnTerminalCommand: return TerminalCommand(in, inLen, out, outLen);
     case kJelkFnZxgSync:
     case kJelkFnZxgSite: return ZxgSync(function, in, inLen, out, outLen);

@@ -1,7 +1,9 @@
 // The trading host's stock trading page on the program's assistant bar: an order form filled by
-// the program's order menus (a flash order placed once the user confirms it), today's stock
-// orders of the logged-in account with their cancel, the lightning order (every order of the
-// form a flash order) and the cancel of all waiting orders of a security.
+// the program's order menus (a flash order placed once the user confirms it, or a pre-set order
+// kept by the host), today's stock orders of the logged-in account with their cancel, the
+// lightning order (every order of the form a flash order) and the cancel of all waiting orders
+// of a security.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -143,6 +145,7 @@ class CJelkPage : public CWnd {
 
   void BeforeHide() {
     m_lightning = false;
+    m_preset = m_fromMenu = false;
     m_arranged = false;
     if (m_hWnd) KillTimer(kRefreshTimer);
   }
@@ -186,6 +189,7 @@ class CJelkPage : public CWnd {
     m_orderName = name;
     int decimals = Field(o.decimals);
     decimals = decimals < 2 ? 2 : decimals > 3 ? 3 : decimals;
+    m_decimals = decimals;
     char price[32] = "";
     const float p = LevelPrice(o);
     if (p > 0) std::snprintf(price, sizeof price, "%.*f", decimals, static_cast<double>(p));
@@ -196,6 +200,14 @@ class CJelkPage : public CWnd {
       m_quantity.SetWindowText(text);
     }
     m_filterCode.clear();
+    // A pre-set order (buy or sell) is kept by the host once the user saves the form.
+    m_preset = o.preset != 0 && (message == 6471 || message == 6472);
+    m_fromMenu = o.flash != 0 && !m_preset;
+    if (m_preset) {
+      Say("设置预埋单: 输入价格和数量后下单");
+      (p > 0 ? m_quantity : m_price).SetFocus();
+      return 1;
+    }
     if (!o.flash) {
       Say("");
       m_quantity.SetFocus();
@@ -211,6 +223,7 @@ class CJelkPage : public CWnd {
     const bool none = code.empty() || code == kJelkNoSecurityCode;
     if (!none && MarketOfCode(code) < 0) return Refuse("该品种不能在此委托");
     m_lightning = true;
+    m_preset = m_fromMenu = false;
     m_filterCode.clear();
     m_code.SetWindowText(none ? "" : code.c_str());
     m_name.SetWindowText(none ? "" : name.c_str());
@@ -234,12 +247,17 @@ class CJelkPage : public CWnd {
       m_marketCode = code;
       m_orderName.clear();
       m_name.SetWindowText("");
+      m_decimals = 2;
     }
     const std::string market = BrokerMarket(m_market);
     const bool sell = m_side.GetCurSel() == 1;
     if (code.size() != 6 || market.empty()) return Refuse("请输入证券代码");
     if (std::atof(price.c_str()) <= 0) return Refuse("请输入委托价格");
-    if (std::atoll(quantity.c_str()) <= 0) return Refuse("请输入委托数量");
+    const long long lots = std::atoll(quantity.c_str());
+    if (lots <= 0 || lots > 0x7FFFFFFF) return Refuse("请输入委托数量");
+    const bool fromMenu = m_fromMenu;
+    m_fromMenu = false;
+    if (m_preset) return KeepPreset(code, sell, price, static_cast<int>(lots));
     if (confirm) {
       char rest[160];
       std::snprintf(rest, sizeof rest, "\r\n价格: %s  数量: %s\r\n\r\n您确定要下单吗?", price.c_str(), quantity.c_str());
@@ -256,6 +274,9 @@ class CJelkPage : public CWnd {
                                               {145, price, false}});
     const bool taken = !a.error && !a.rows.empty();
     Say(taken ? (a.Get(0, 149) + " (" + a.Get(0, 146) + ")").c_str() : a.errorText.c_str());
+    // A pre-set order the program sent (its very security, side, price and quantity) is done.
+    if (taken && fromMenu)
+      JelkTakePresetOrder(m_market, code, sell, std::atof(price.c_str()), static_cast<int>(lots));
     if (taken) JelkOrdersChanged();
     else Refresh();
     return taken ? 1 : 0;
@@ -281,6 +302,26 @@ class CJelkPage : public CWnd {
       m_rows.push_back(std::move(r));
     }
     if (!error.empty()) Say(error.c_str());
+  }
+
+  // The form's order kept as a pre-set order of the account; 1 when the host kept it.
+  int KeepPreset(const std::string& code, bool sell, const std::string& price, int quantity) {
+    // The program sends it back with the security's decimals: a finer price would not match.
+    const double value = std::atof(price.c_str()), scale = std::pow(10.0, m_decimals);
+    if (std::fabs(std::round(value * scale) - value * scale) > 1e-6) return Refuse("委托价格的小数位数不对");
+    JelkPresetOrder r{};
+    r.side = sell ? '1' : '0';
+    r.market = static_cast<int16_t>(m_market);
+    std::snprintf(r.code, sizeof r.code, "%s", code.c_str());
+    r.price = static_cast<float>(std::atof(price.c_str()));
+    r.quantity = quantity;
+    std::snprintf(r.name, sizeof r.name, "%.*s", static_cast<int>(sizeof r.name - 1), m_orderName.c_str());
+    std::string error;
+    if (!JelkAddPresetOrder(r, &error)) return Refuse(error.c_str());
+    m_preset = false;
+    Say("预埋单已保存");
+    JelkOrdersChanged();
+    return 1;
   }
 
   void CancelSelected() {
@@ -381,7 +422,10 @@ class CJelkPage : public CWnd {
   std::string m_filterCode, m_filterMarket, m_orderName;
   std::string m_marketCode;   // the code m_market belongs to
   int m_market = -1;
+  int m_decimals = 2;         // the price decimals of the security m_market and m_marketCode name
   bool m_lightning = false;   // orders of the form go as flash orders
+  bool m_preset = false;      // the form sets a pre-set order
+  bool m_fromMenu = false;    // the form holds a flash order of the program's menus
   bool m_arranged = false;    // shown (Arrange) and not hidden since
   bool m_minimised = false;   // the program is minimised
 };

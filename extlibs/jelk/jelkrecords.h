@@ -13,6 +13,10 @@ constexpr int kJelkFnPositions = 820;
 constexpr int kJelkFnSecurityLookup = 808;
 constexpr int kJelkFnOrderCheck = 904;      // answers 0 on success, -1 on failure
 constexpr int kJelkFnOptionOrder = 401;
+// The pre-set orders (预埋单) of the logged-in account that the host keeps (the request a
+// JelkSecurityKey, code "" for all): JelkPresetOrder records in the order they were set.
+constexpr int kJelkFnPresetOrders = 811;
+constexpr int kJelkMaxPresetOrders = 200;   // kept per account
 // A broker terminal's command text ("COMM=...|KEY=VALUE...", with its zero, at most 1024 bytes):
 // an order of COMM_QUERY_ENTRUST (TYPE BUY or SELL, EXCHANGETYPE 1 Shanghai or 2 Shenzhen,
 // STOCKCODE, STOCKNAME, PRICE, VOLUME) opens the host's ticket filled with it and goes to the
@@ -104,6 +108,20 @@ struct JelkOrderRecord {
   float filledPrice;     // +128 average of the fills, 0 without
   int32_t filled;        // +132
   int32_t ordered;       // +136
+};
+
+// One pre-set order: 56 bytes. Set on the trading page and kept by the host for the account
+// (its user folder) until the page sends it to the broker.
+struct JelkPresetOrder {
+  char side;             // +0  '0' buy, '1' sell
+  int16_t market;        // +1  0 Shenzhen, 1 Shanghai
+  char code[9];          // +3
+  float price;           // +12
+  int32_t quantity;      // +16
+  int32_t number;        // +20 the host's number of the pre-set order (from 1)
+  int32_t date;          // +24 yyyymmdd when it was set
+  int32_t time;          // +28 seconds of the day
+  char name[24];         // +32 the security's name as the page was given it
 };
 
 // One deal: 72 bytes.
@@ -199,6 +217,9 @@ static_assert(offsetof(JelkOrderRecord, side) == 110);
 static_assert(offsetof(JelkOrderRecord, price) == 124);
 static_assert(offsetof(JelkOrderRecord, filled) == 132);
 static_assert(offsetof(JelkOrderRecord, ordered) == 136);
+static_assert(sizeof(JelkPresetOrder) == 56);
+static_assert(offsetof(JelkPresetOrder, price) == 12);
+static_assert(offsetof(JelkPresetOrder, quantity) == 16);
 static_assert(sizeof(JelkDealRecord) == 72);
 static_assert(sizeof(JelkPositionRecord) == 3014);
 static_assert(sizeof(JelkLookupRequest) == 68);
@@ -232,10 +253,12 @@ struct JelkPageOrder {
   float ask[10];         // +110
   uint8_t decimals;      // +150 price decimals
   int32_t quantity;      // +151 the form's quantity, 0 keeps the form's own
-  char reserved[5];      // +155
+  uint8_t preset;        // +155 1: the form sets a pre-set order (buy or sell), kept, not placed
+  char reserved[4];      // +156
 };
 #pragma pack(pop)
 static_assert(sizeof(JelkPageOrder) == 160);
 static_assert(offsetof(JelkPageOrder, bid) == 70);
 static_assert(offsetof(JelkPageOrder, ask) == 110);
 static_assert(offsetof(JelkPageOrder, quantity) == 151);
+static_assert(offsetof(JelkPageOrder, preset) == 155);

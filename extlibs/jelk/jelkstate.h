@@ -33,14 +33,27 @@ std::string JelkBrokerLogin(const std::string& address, int port, const std::str
                             std::string password, bool keep, std::string* phoneTicket = nullptr,
                             std::string* maskedPhone = nullptr);
 void JelkCloseBroker();
+// The account logged in at the broker, "" without a link.
+std::string JelkBrokerAccount();
 // One job of the logged-in account at the broker (field 121 added); an error answer without a
 // link.
 jobwire::Answer JelkBrokerCall(uint16_t function, std::vector<jobwire::Field> fields);
 // Today's orders (807), the deals (806), the positions (820), the lookup (808), the order check
-// (904), the option order (401) and the my-stocks synchronisation (260, 270) with the broker: 1 with the records copied (*outLen their
+// (904), the option order (401), the pre-set orders (811, kept by the host) and the my-stocks synchronisation (260, 270) with the broker: 1 with the records copied (*outLen their
 // bytes), 0 without a broker link; 401 answers 0 also when the broker refused, with its answer
 // written (*outLen its bytes); -1 for any other function.
 int JelkBookFunction(int function, const void* in, int inLen, void* out, int* outLen);
+
+// The pre-set orders of the logged-in account (jelkpresets.cpp). Add: numbered, stamped and
+// kept; false with the reason (no account, full, not written). Take: the first one of the
+// security, side, price (within 0.00009) and quantity removed; true when one was.
+// JelkPresetOrders: function 811, 1 with the records of the key's security (all with code "")
+// copied, 0 without an account.
+struct JelkPresetOrder;
+struct JelkSecurityKey;
+bool JelkAddPresetOrder(JelkPresetOrder order, std::string* error);
+bool JelkTakePresetOrder(int market, const std::string& code, bool sell, double price, int quantity);
+int JelkPresetOrders(const JelkSecurityKey* key, void* out, int* outLen);
 
 // The setting functions of jelkrecords.h: 1 when done (*outLen the bytes answered, 0 without an
 // output), 0 when refused (not initialised, a short block, no room); -1 for any other function.

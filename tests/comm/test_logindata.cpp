@@ -372,14 +372,19 @@ TEST_F(MarketFolderTest, LoginAnswerCarriesTheFolderRights) {
   EXPECT_EQ(0, a.options);
   EXPECT_EQ(0, a.futuresAccount);
   EXPECT_EQ(0, a.optionAccount);
+  EXPECT_EQ(0, a.marginAccount);
   setRights("LoginRights=01 08 01 01");
   rightsOf(&a);
   EXPECT_EQ(wire::kRightStatusRoll, a.rights);
   EXPECT_EQ(wire::kOptionShortLowerBar, a.options);
   EXPECT_EQ(1, a.futuresAccount);
   EXPECT_EQ(1, a.optionAccount);
-  // An account byte is a flag; five bytes are too many.
-  for (const char* bad : {"LoginRights=00 00 02 00", "LoginRights=00 00 00 00 00"}) {
+  EXPECT_EQ(0, a.marginAccount);
+  setRights("LoginRights=00 00 00 00 01");
+  rightsOf(&a);
+  EXPECT_EQ(1, a.marginAccount);
+  // An account byte is a flag; six bytes are too many.
+  for (const char* bad : {"LoginRights=00 00 02 00", "LoginRights=00 00 00 00 02", "LoginRights=00 00 00 00 00 00"}) {
     setRights(bad);
     std::string error;
     EXPECT_FALSE(folder.Load(root + "/m", &error)) << bad;

@@ -475,16 +475,18 @@ TEST(WireBodies, LoginRequestsAndAnswers) {
   a.rights = wire::kRightTopic | wire::kRightHkConnect;
   a.options = wire::kOptionShortLowerBar;
   a.futuresAccount = 1;
+  a.marginAccount = 1;
   a.hosts.resize(3);
   std::snprintf(a.hosts[2].address, sizeof a.hosts[2].address, "10.0.0.2");
   a.hosts[2].port = 7709;
   std::vector<BYTE> b;
   ASSERT_TRUE(wire::EncodeLoginAnswer(a, &b));
-  EXPECT_EQ(1 + 50 + 1 + 4 + 4 + 1 + 4 + 32 + 2 + 3 * wire::kHostEntrySize, b.size());
-  EXPECT_EQ(0x12, b[61]);   // the rights byte, then the option byte and the two account bytes
+  EXPECT_EQ(1 + 50 + 1 + 4 + 4 + 1 + 5 + 32 + 2 + 3 * wire::kHostEntrySize, b.size());
+  EXPECT_EQ(0x12, b[61]);   // the rights byte, then the option byte and the three account bytes
   EXPECT_EQ(0x08, b[62]);
   EXPECT_EQ(1, b[63]);
   EXPECT_EQ(0, b[64]);
+  EXPECT_EQ(1, b[65]);
   wire::LoginAnswer a2;
   ASSERT_EQ(Fault::None, wire::DecodeLoginAnswer(b.data(), b.size(), &a2));
   EXPECT_EQ(1, a2.result);
@@ -495,6 +497,7 @@ TEST(WireBodies, LoginRequestsAndAnswers) {
   EXPECT_EQ(0x08, a2.options);
   EXPECT_EQ(1, a2.futuresAccount);
   EXPECT_EQ(0, a2.optionAccount);
+  EXPECT_EQ(1, a2.marginAccount);
   ASSERT_EQ(3u, a2.hosts.size());
   EXPECT_STREQ("10.0.0.2", a2.hosts[2].address);
   EXPECT_EQ(7709, a2.hosts[2].port);
@@ -504,7 +507,7 @@ TEST(WireBodies, LoginRequestsAndAnswers) {
   lying[b.size() - 3 * wire::kHostEntrySize - 2] = 4;
   EXPECT_EQ(Fault::BadBody, wire::DecodeLoginAnswer(lying.data(), lying.size(), &a2));
   // An account byte is a flag: any other value is a broken answer.
-  for (size_t at : {63u, 64u}) {
+  for (size_t at : {63u, 64u, 65u}) {
     std::vector<BYTE> odd = b;
     odd[at] = 2;
     EXPECT_EQ(Fault::BadBody, wire::DecodeLoginAnswer(odd.data(), odd.size(), &a2)) << at;

@@ -76,6 +76,10 @@ class MarkUnit : public ZST_UNIT {
     CalcAxisCentre();
   }
   LRESULT Mouse(UINT message, CPoint p) { return UnitProc(message, 0, MAKELPARAM(p.x, p.y)); }
+  void RightClick(CPoint p) {
+    Mouse(WM_RBUTTONDOWN, p);
+    Mouse(WM_RBUTTONUP, p);
+  }
   static CPoint Centre(const RECT& r) { return CPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2); }
   std::vector<std::pair<int, int>> menus;
   std::vector<std::pair<std::string, UINT>> messages;
@@ -92,6 +96,18 @@ struct Recorded {
   std::string code, price, volume, cancelled;
 };
 Recorded g_Heard;
+
+// The trading side's order callback: what the chart handed over.
+int HearOrder(int side, int, int market, const void*, const char* code, const char* price, const char* volume,
+              int mode) {
+  g_Heard.side = side;
+  g_Heard.market = market;
+  g_Heard.code = code;
+  g_Heard.price = price;
+  g_Heard.volume = volume;
+  g_Heard.mode = mode;
+  return 1;
+}
 
 class OrderMarksSim : public ::testing::Test {
  protected:
@@ -267,24 +283,13 @@ TEST_F(OrderMarksSim, MarksAreDrawnHoveredSelectedAndServeTheirCommands) {
   EXPECT_EQ(-1, u.m_nSelectedOrder);
 
   // The right button's menus: copy and cancel for an open order, copy only for a filled one.
-  u.Mouse(WM_RBUTTONDOWN, MarkUnit::Centre(filled));
-  u.Mouse(WM_RBUTTONUP, MarkUnit::Centre(filled));
-  u.Mouse(WM_RBUTTONDOWN, MarkUnit::Centre(open));
-  u.Mouse(WM_RBUTTONUP, MarkUnit::Centre(open));
+  u.RightClick(MarkUnit::Centre(filled));
+  u.RightClick(MarkUnit::Centre(open));
   EXPECT_EQ((std::vector<std::pair<int, int>>{{784, 4}, {784, 3}}), u.menus);
   EXPECT_EQ(1, u.m_nSelectedOrder);
 
   // Paste without a copy is refused; copy, then paste hands the order to the trading side.
-  g_TradeCallbacks.order = [](int side, int, int market, const void*, const char* code,
-                              const char* price, const char* volume, int mode) {
-    g_Heard.side = side;
-    g_Heard.market = market;
-    g_Heard.code = code;
-    g_Heard.price = price;
-    g_Heard.volume = volume;
-    g_Heard.mode = mode;
-    return 1;
-  };
+  g_TradeCallbacks.order = &HearOrder;
   u.UnitProc(kUmCommand, kZstCmdPasteOrder, 0);
   ASSERT_EQ(1u, u.messages.size());
   EXPECT_EQ(kZstNoCopiedOrderText, u.messages[0].first);
@@ -330,6 +335,82 @@ TEST_F(OrderMarksSim, MarksAreDrawnHoveredSelectedAndServeTheirCommands) {
   UserSettings.ShowBSToken = 0;
   EXPECT_EQ(-1, u.OrderMarkAt(MarkUnit::Centre(open)));
   UserSettings.ShowBSToken = 1;
+}
+
+// The pre-set orders the trading host keeps for the account: fetched for the chart's security,
+// placed in the left axis column at their prices (one corner taken: moved by price), drawn as
+// crossed frames in the side's colour, hovered, selected and outlined, their menu (784/2), and a
+// double-click sends the one under it to the trading side as an order to send (1).
+TEST_F(OrderMarksSim, PresetOrdersOfTheHostAreDrawnHoveredSelectedAndSent) {
+  ASSERT_TRUE(Login());
+  auto preset = [](char side, const char* code, float price, int quantity) {
+    JelkPresetOrder r{};
+    r.side = side;
+    r.market = 8;
+    std::snprintf(r.code, sizeof r.code, "%s", code);
+    r.price = price;
+    r.quantity = quantity;
+    return r;
+  };
+  const std::string file = (hosts.root / "user" / "preset_880001.dat").string();
+  {
+    const JelkPresetOrder kept[] = {preset('0', "10009001", 1.2f, 100), preset('1', "10009001", 1.4f, 300),
+                                    preset('0', "10009002", 1.3f, 100), preset('0', "10009001", 1.2001f, 200)};
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(kept), sizeof kept);
+  }
+  MarkUnit u(&option_);
+  u.Fill(1.0f);
+  u.m_nSelectedPending = 1;
+  u.FetchOrderMarks();
+  EXPECT_EQ(-1, u.m_nSelectedPending);
+  ASSERT_EQ(3u, u.m_Pending.size()) << "only the chart's security";
+  EXPECT_EQ(0, u.m_Pending[0].side);
+  EXPECT_EQ(1, u.m_Pending[1].side);
+  EXPECT_EQ(300, u.m_Pending[1].quantity);
+  u.Paint();
+  const RECT buy = u.m_Pending[0].cell, sell = u.m_Pending[1].cell, next = u.m_Pending[2].cell;
+  EXPECT_EQ(1, buy.left);
+  EXPECT_EQ(13, buy.right);
+  EXPECT_EQ(0, buy.top % 6);
+  EXPECT_LT(sell.top, buy.top) << "the higher price above";
+  EXPECT_EQ(buy.top - 6, next.top) << "the corner taken: up, its price being higher";
+  const COLORREF buyColour = g_DrawToolkit.GetSchemeColor(3), sellColour = g_DrawToolkit.GetSchemeColor(6);
+  EXPECT_EQ(buyColour, Pixel(u.last, buy.left, buy.top + 3));
+  EXPECT_EQ(buyColour, Pixel(u.last, buy.left + 3, buy.top + 6)) << "the bar across the frame";
+  EXPECT_EQ(sellColour, Pixel(u.last, sell.left + 6, sell.top + 6));
+
+  EXPECT_EQ("预埋单[卖出]\r\n委托价格: 1.4000\r\n卖出数量: 300\r\n\r\n双击可发送预埋单",
+            u.OrderMarkTip(MarkUnit::Centre(sell)));
+  EXPECT_EQ(0u, u.OrderMarkTip(MarkUnit::Centre(buy)).find("预埋单[买入]\r\n委托价格: 1.2000\r\n买入数量: 100"));
+
+  u.Mouse(WM_LBUTTONDOWN, MarkUnit::Centre(sell));
+  EXPECT_EQ(1, u.m_nSelectedPending);
+  u.Paint();
+  EXPECT_EQ(g_DrawToolkit.GetSchemeColor(18), Pixel(u.last, sell.left - 1, sell.top + 6));
+  u.Mouse(WM_LBUTTONDOWN, CPoint(u.m_Layout.plotLeft + 3, u.m_Layout.plotTop + 40));
+  EXPECT_EQ(-1, u.m_nSelectedPending);
+  u.RightClick(MarkUnit::Centre(buy));
+  EXPECT_EQ((std::vector<std::pair<int, int>>{{784, 2}}), u.menus);
+  EXPECT_EQ(0, u.m_nSelectedPending);
+
+  g_TradeCallbacks.order = &HearOrder;
+  u.Mouse(WM_LBUTTONDBLCLK, MarkUnit::Centre(sell));
+  EXPECT_EQ(1, u.m_nSelectedPending);
+  EXPECT_EQ(1, g_Heard.side);
+  EXPECT_EQ(8, g_Heard.market);
+  EXPECT_EQ("10009001", g_Heard.code);
+  EXPECT_EQ("1.4000", g_Heard.price);
+  EXPECT_EQ("300", g_Heard.volume);
+  EXPECT_EQ(1, g_Heard.mode);
+
+  // Without the marks switch nothing answers there; the host's list read again after a
+  // notification.
+  UserSettings.ShowBSToken = 0;
+  EXPECT_EQ(-1, u.PendingMarkAt(MarkUnit::Centre(buy)));
+  UserSettings.ShowBSToken = 1;
+  std::remove(file.c_str());
+  u.UnitProc(kUmCurGpSwitched, 1, 0);
+  EXPECT_TRUE(u.m_Pending.empty());
 }
 
 // ---- Placing, without a trading host -------------------------------------------------------

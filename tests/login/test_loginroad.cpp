@@ -194,7 +194,7 @@ TEST_F(LoginRoad, RefusalsAndAHostThatIsNoneGiveTheirTexts) {
     g_SupportCloudHQ = c.function == wire::kFuncLogin;
     g_bJyLoggedIn = c.function == wire::kFuncCheckUser;
     Login().status.clear();
-    g_UserRight.bTopicRight = g_UserRight.bFuturesAccount = 1;   // from an earlier login
+    g_UserRight.bTopicRight = g_UserRight.bFuturesAccount = g_UserRight.bMarginAccount = 1;   // from an earlier login
     EXPECT_EQ(CLoginHarness::kFailed, Login().Run(20000)) << c.user << " " << c.function;
     EXPECT_EQ(c.function, Login().Ctl().LoginFunction());
     EXPECT_EQ(c.text, Login().status.back()) << c.user << " " << c.function;
@@ -202,6 +202,7 @@ TEST_F(LoginRoad, RefusalsAndAHostThatIsNoneGiveTheirTexts) {
     // A refused login grants nothing, and the rights of an earlier login go.
     EXPECT_EQ(0, g_UserRight.bTopicRight) << c.function;
     EXPECT_EQ(0, g_UserRight.bFuturesAccount) << c.function;
+    EXPECT_EQ(0, g_UserRight.bMarginAccount) << c.function;
   }
   // Function 12 (the user the trade module verified) with the right password is accepted.
   Login().password = "s3cret";

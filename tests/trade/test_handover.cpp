@@ -119,12 +119,11 @@ TEST_F(HandOverTest, OrdersPlacedThroughTheSimulatorComeBackAtTheirOffsets) {
   ASSERT_TRUE(QueryTodayOrders(0, nullptr, &count, orders.data()));
   EXPECT_EQ(count, 3);
 
-  std::vector<JelkOrderRecord> waiting(kMaxPendingOrders);
-  ASSERT_TRUE(QueryPendingOrders(&call, &count, waiting.data()));
-  ASSERT_EQ(count, 1);
-  EXPECT_FLOAT_EQ(At<float>(&waiting[0], 124), 0.0001f);
-  ASSERT_TRUE(QueryPendingOrders(nullptr, &count, waiting.data()));
-  EXPECT_EQ(count, 2);
+  // Orders waiting at the broker are no pre-set orders: the host keeps none yet.
+  std::vector<JelkPresetOrder> presets(kMaxPendingOrders);
+  count = 7;
+  ASSERT_TRUE(QueryPendingOrders(nullptr, &count, presets.data()));
+  EXPECT_EQ(count, 0);
 
   std::vector<JelkDealRecord> deals(kMaxTodayDeals);
   ASSERT_TRUE(QueryTodayDeals(1, &call, Today(), Today(), &count, deals.data()));
@@ -177,8 +176,20 @@ TEST_F(HandOverTest, EachQueryKeepsToItsCapacity) {
   std::vector<JelkOrderRecord> orders(kMaxTodayOrders);
   ASSERT_TRUE(QueryTodayOrders(1, nullptr, &count, orders.data()));
   EXPECT_EQ(count, kMaxTodayOrders);
-  std::vector<JelkOrderRecord> waiting(kMaxPendingOrders);
-  ASSERT_TRUE(QueryPendingOrders(nullptr, &count, waiting.data()));
+  // More pre-set orders in the account's file than the query keeps.
+  {
+    std::ofstream f((hosts.root / "user" / "preset_880001.dat").string(), std::ios::binary);
+    for (int i = 0; i < kMaxPendingOrders + 5; ++i) {
+      JelkPresetOrder r{};
+      r.side = '0';
+      r.market = 1;
+      std::memcpy(r.code, "600000", 6);
+      r.number = i + 1;
+      f.write(reinterpret_cast<const char*>(&r), sizeof r);
+    }
+  }
+  std::vector<JelkPresetOrder> presets(kMaxPendingOrders);
+  ASSERT_TRUE(QueryPendingOrders(nullptr, &count, presets.data()));
   EXPECT_EQ(count, kMaxPendingOrders);
   std::vector<PositionListEntry> positions(kMaxPositionList);
   ASSERT_TRUE(QueryPositionList(1, &count, positions.data()));

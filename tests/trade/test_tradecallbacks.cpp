@@ -1,5 +1,6 @@
 // The chart callbacks the trading module installs, against the broker simulator: a pasted order
-// fills the trade page and shows it, a sent order reaches the broker only once confirmed, the
+// fills the trade page and shows it, a sent order reaches the broker only once confirmed, a
+// pre-set order is kept by the host until it is sent, the
 // cancel dialog cancels the one order at the broker once confirmed, the chart-state bit follows
 // the chart-trading switch, chart orders are numbered and kept, and releasing the host removes
 // every callback.
@@ -79,7 +80,7 @@ class TradeCallbacksTest : public ::testing::Test {
     for (const QelCtlTest::Shown& s : ui.Log()) n += s.kind == QelCtlTest::Kind::MessageBox;
     return n;
   }
-  static constexpr int kSideId = 1201, kCodeId = 1202, kPriceId = 1204, kQuantityId = 1205;
+  static constexpr int kSideId = 1201, kCodeId = 1202, kPriceId = 1204, kQuantityId = 1205, kPlaceId = 1206;
 
   SimHosts hosts;
   std::string cfg;
@@ -103,9 +104,82 @@ TEST_F(TradeCallbacksTest, APasteFillsThePageAndShowsIt) {
   EXPECT_EQ(Field(kQuantityId), "100");
   EXPECT_TRUE(StockOrders().empty()) << "a paste places nothing";
   EXPECT_EQ(Boxes(ui), 0u);
-  // Pre-set orders have no module to take them; the page is left alone.
-  EXPECT_EQ(Order(1, "11.00", "500", 5), 0);
-  EXPECT_EQ(Field(kPriceId), "9.80");
+}
+
+// A pre-set order (mode 5) fills the page's form; placing the form keeps it with the host for the
+// account (nothing reaches the broker), the hand-over reads it back, it outlives a new login, and
+// sending it (mode 1, the same order) places it once confirmed and removes it from the host.
+TEST_F(TradeCallbacksTest, APresetOrderIsKeptByTheHostUntilItIsSent) {
+  QelCtlTest::Scope ui;
+  std::vector<JelkPresetOrder> presets(kMaxPendingOrders);
+  int count = 7;
+  EXPECT_FALSE(QueryPendingOrders(&sec, &count, presets.data())) << "no login";
+  EXPECT_EQ(count, 0);
+  EXPECT_EQ(Order(1, "", "", 5), 0) << "the page refuses without a login";
+  ASSERT_TRUE(Login());
+  auto place = [&] { ::SendMessage(page, WM_COMMAND, MAKEWPARAM(kPlaceId, BN_CLICKED), 0); };
+  EXPECT_EQ(Order(1, "", "", 5), 1);
+  EXPECT_EQ(g_pageShown, 2);
+  EXPECT_EQ(Field(kCodeId), "600000");
+  EXPECT_EQ(::SendMessage(::GetDlgItem(page, kSideId), CB_GETCURSEL, 0, 0), 1) << "sell";
+  ::SetDlgItemText(page, kPriceId, "10.60");
+  ::SetDlgItemText(page, kQuantityId, "500");
+  place();
+  EXPECT_TRUE(StockOrders().empty()) << "a pre-set order is kept, not placed";
+  EXPECT_EQ(Boxes(ui), 0u);
+  ASSERT_TRUE(QueryPendingOrders(&sec, &count, presets.data()));
+  ASSERT_EQ(count, 1);
+  const JelkPresetOrder kept = presets[0];
+  EXPECT_EQ(kept.side, '1');
+  EXPECT_EQ(+kept.market, 1);
+  EXPECT_STREQ(kept.code, "600000");
+  EXPECT_FLOAT_EQ(+kept.price, 10.6f);
+  EXPECT_EQ(+kept.quantity, 500);
+  EXPECT_EQ(+kept.number, 1);
+  // The form places ordinary orders again once the pre-set order is kept.
+  ui.AnswerNextBox(IDYES);
+  EXPECT_EQ(Order(0, "10.10", "100", 1), 1);
+  ASSERT_EQ(StockOrders().size(), 1u);
+  ASSERT_TRUE(QueryPendingOrders(&sec, &count, presets.data()));
+  EXPECT_EQ(count, 1) << "an order unlike the pre-set one leaves it";
+  // A buy pre-set order with a price the security's decimals cannot carry is refused.
+  EXPECT_EQ(Order(0, "", "", 5), 1);
+  ::SetDlgItemText(page, kPriceId, "10.555");
+  ::SetDlgItemText(page, kQuantityId, "200");
+  place();
+  ASSERT_TRUE(QueryPendingOrders(&sec, &count, presets.data()));
+  EXPECT_EQ(count, 1);
+  ::SetDlgItemText(page, kPriceId, "10.55");
+  place();
+  ASSERT_TRUE(QueryPendingOrders(nullptr, &count, presets.data()));
+  ASSERT_EQ(count, 2);
+  EXPECT_EQ(presets[1].side, '0');
+  EXPECT_EQ(+presets[1].number, 2);
+  // Another security has none.
+  StockInfo other = sec;
+  std::snprintf(other.Code, sizeof other.Code, "%s", "000001");
+  other.nMarket = 0;
+  ASSERT_TRUE(QueryPendingOrders(&other, &count, presets.data()));
+  EXPECT_EQ(count, 0);
+  // Kept with the account across logins.
+  ASSERT_TRUE(Login());
+  ASSERT_TRUE(QueryPendingOrders(&sec, &count, presets.data()));
+  EXPECT_EQ(count, 2);
+  // Sent: declined, it stays; confirmed, the broker has it and the host no longer.
+  ui.AnswerNextBox(IDNO);
+  EXPECT_EQ(Order(0, "10.55", "200", 1), 0);
+  ASSERT_TRUE(QueryPendingOrders(&sec, &count, presets.data()));
+  EXPECT_EQ(count, 2);
+  ui.AnswerNextBox(IDYES);
+  EXPECT_EQ(Order(0, "10.55", "200", 1), 1) << Field(1209);
+  const std::vector<StockOrder> rows = StockOrders();
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[1].direction, "0");
+  EXPECT_EQ(rows[1].qty, "200");
+  EXPECT_EQ(rows[1].price, "105500");
+  ASSERT_TRUE(QueryPendingOrders(&sec, &count, presets.data()));
+  ASSERT_EQ(count, 1);
+  EXPECT_EQ(presets[0].side, '1') << "only the order sent";
 }
 
 TEST_F(TradeCallbacksTest, ASentOrderReachesTheBrokerOnlyOnceConfirmed) {

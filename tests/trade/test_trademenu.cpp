@@ -1,12 +1,15 @@
 // The trading entries of a security's context menu: order-book levels in the command ids for the
-// lower and upper rows and the plain modes, the broker's own order program, the batch pair, and
-// the rows past the book.
+// lower and upper rows and the plain modes, the broker's own order program, the batch pair, the
+// margin pair, and the rows past the book.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include <cstdio>
+
 #include "app/editions.h"
+#include "app/rightsrecord.h"
 #include "app/util/tradstr.h"
 #include "tests/platform_wnd/testapp.h"
 #include "toolkit/newmenu.h"
@@ -48,6 +51,8 @@ class TradeMenuTest : public ::testing::Test {
     g_QSWTVersion = 0;
     g_HasBatchZQ = 0;
     g_RelatedInfoMenu = 0;
+    g_UserRight.bMarginAccount = 0;
+    g_QSID[0] = 0;
   }
   void TearDown() override { SetUp(); }
 };
@@ -94,6 +99,33 @@ TEST_F(TradeMenuTest, BrokerOrderProgramAndBatchPair) {
             (std::vector<UINT>{5083, 5113, 5423, 5453, 5283, 5313, 5333, 99}));
   EXPECT_EQ(Ids(Built(-1, 2, -1, TRUE, FALSE)),
             (std::vector<UINT>{5083, 5113, 5283, 5313, 5333, 99}));
+}
+
+// A margin account of the login answer, or broker 10, gets the margin pair in place of the batch
+// pair, not when compact nor with the broker's own order program.
+TEST_F(TradeMenuTest, MarginPairForAMarginAccountOrBrokerTen) {
+  g_HasBatchZQ = 1;
+  for (int margin : {0, 1}) {
+    for (const char* broker : {"", "10", "4"}) {
+      SCOPED_TRACE(testing::Message() << margin << " " << broker);
+      g_UserRight.bMarginAccount = margin;
+      std::snprintf(g_QSID, sizeof g_QSID, "%s", broker);
+      const bool pair = margin == 1 || std::string(broker) == "10";
+      const auto entries = Built(-1, 2, -1, FALSE, FALSE);
+      EXPECT_EQ(Ids(entries), pair ? (std::vector<UINT>{5083, 5113, 5183, 5206, 5283, 5313, 5333, 99})
+                                   : (std::vector<UINT>{5083, 5113, 5423, 5453, 5283, 5313, 5333, 99}));
+      if (pair) {
+        EXPECT_EQ(entries[2].text, ToTradStr("闪电融资买入\t211"));
+        EXPECT_EQ(entries[3].text, ToTradStr("闪电融券卖出\t233"));
+      }
+      // Plain mode: the margin pair at level 0.
+      if (pair) EXPECT_EQ(Ids(Built(-1, -1, 0, FALSE, FALSE))[2], 5180u);
+      EXPECT_EQ(Ids(Built(-1, 2, -1, TRUE, FALSE)), (std::vector<UINT>{5083, 5113, 5283, 5313, 5333, 99}));
+    }
+  }
+  g_UserRight.bMarginAccount = 1;
+  g_QSWTVersion = 1;
+  EXPECT_EQ(Ids(Built(-1, 2, -1, FALSE, FALSE)), (std::vector<UINT>{5083, 5113, 99}));
 }
 
 // The edition's related-information item goes in first, so it stays lowest of the trading items,
