@@ -70,11 +70,13 @@ void LoadPackageList(const char* path) {
   }
 }
 
+int g_bProductListInUse = 0;
+
 void LoadManifests() {
   LoadProductList(g_ProductList, (std::string(g_ProgramDir) + "Products.xml").c_str(), FALSE);
   LoadProductList(g_FuncList, (std::string(g_ProgramDir) + "Funcs.xml").c_str(), TRUE);
-  if (GetPrivateProfileInt("Other", "ProductPackage", 0, g_ConnectCfg) &&
-      (EmbUiSettings.SupportFuncStore || EmbUiSettings.SupportAppStore))
+  g_bProductListInUse = GetPrivateProfileInt("Other", "ProductPackage", 0, g_ConnectCfg) ? 1 : 0;
+  if (g_bProductListInUse && (EmbUiSettings.SupportFuncStore || EmbUiSettings.SupportAppStore))
     LoadPackageList((std::string(g_ProgramDir) + "Packages.xml").c_str());
   else
     g_PackageFuncs.clear();

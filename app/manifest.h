@@ -40,6 +40,9 @@ void LoadPackageList(const char* path);
 // product-package switch (Connect.cfg [Other] ProductPackage, 0 by default) and the function or
 // application store of the edition are on (else the list is emptied).
 void LoadManifests();
+// The product list is in use while the product-package switch is on (as the last LoadManifests
+// read it); the product predicates of the rights test the products only then.
+extern int g_bProductListInUse;
 const ProductEntry* FindProduct(int id);
 // The product-rights switch is off in this edition: no product grants anything.
 BOOL HasProduct(int id);

@@ -14,6 +14,9 @@ CUsageStat g_UsageStat;
 
 namespace {
 
+LONG DateOf(const std::tm& t) { return (t.tm_year + 1900) * 10000 + (t.tm_mon + 1) * 100 + t.tm_mday; }
+LONG TimeOfDayOf(const std::tm& t) { return t.tm_hour * 3600 + t.tm_min * 60 + t.tm_sec; }
+
 // The records of the seven most recent dates, sorted newest first.
 template <class Rec>
 void KeepRecentDays(std::vector<Rec>& recs) {
@@ -58,8 +61,7 @@ void CUsageStat::AddEvent(int market, const char* code) {
 
 void CUsageStat::AddEventAt(int market, const char* code, const std::tm& local) {
   if (!code) return;
-  LONG date = (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
-  LONG tod = local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+  const LONG date = DateOf(local), tod = TimeOfDayOf(local);
   int tick = market == 0 || market == 1 ? m_domesticMs : m_extendedMs;
   char key[9] = {};
   std::strncpy(key, code, 8);
@@ -77,6 +79,30 @@ void CUsageStat::AddEventAt(int market, const char* code, const std::tm& local) 
   r.timeOfDay = tod;
   r.accumMs = tick;
   m_views.push_back(r);
+}
+
+void CUsageStat::AddProductUse(int id) {
+  std::time_t t = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&t, &local);
+  AddProductUseAt(id, local);
+}
+
+void CUsageStat::AddProductUseAt(int id, const std::tm& local) {
+  const LONG date = DateOf(local), tod = TimeOfDayOf(local);
+  for (UsageUseRec& r : m_uses) {
+    if (r.date == date && r.id == id) {
+      ++r.uses;
+      r.timeOfDay = tod;
+      return;
+    }
+  }
+  UsageUseRec r{};
+  r.date = date;
+  r.id = id;
+  r.timeOfDay = tod;
+  r.uses = 1;
+  m_uses.push_back(r);
 }
 
 const UsageViewRec* CUsageStat::GetView(int i) const {

@@ -38,6 +38,10 @@ class CUsageStat {
   void AddEvent(int market, const char* code);
   // The same at a given local time (the display ticks use the clock).
   void AddEventAt(int market, const char* code, const std::tm& local);
+  // One use of a product or function id today: today's record of the id counts one more and takes
+  // the time, else a record with one use is appended.
+  void AddProductUse(int id);
+  void AddProductUseAt(int id, const std::tm& local);
   void ClearViews() { m_views.clear(); }
   int GetViewCount() const { return (int)m_views.size(); }
   const UsageViewRec* GetView(int i) const;

@@ -409,9 +409,9 @@ int StrategyAccount(Req& r) {
                                 r.buf, &len, nullptr, 0);
     return 1;
   }
-  // Slots 10000 on: the strategy of the slot's run window. Its twelve stored figures go to +52;
-  // waits for the run windows' 195-byte list entries and window figures (the rest of type 90,
-  // and type 91).
+  // Slots 10000 on: the strategy of the slot's run window. Its twelve stored figures go to +52.
+  // Waits for the strategy run windows' 195-byte list entries and window figures, which no record
+  // here lays out: the rest of type 90, and type 91.
   const CStrategyRunWnd* w =
       r.reserved >= 10000 && r.reserved <= 10008 ? GetStrategyRunWnd(static_cast<int>(r.reserved - 10000)) : nullptr;
   const StrategyStoreEntry* e = w ? g_StrategyStore.Find(w->Name().c_str()) : nullptr;

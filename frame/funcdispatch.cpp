@@ -327,7 +327,8 @@ BOOL CMainFrame::RouteFuncCommand(UINT id) {
     CView* v = ActiveView();
     if (!v) return TRUE;
     if (auto* layout = ActiveLayoutView()) {
-      // Waits for the layout view's own intraday and K-line switch.
+      // Waits for the layout view's own intraday and K-line switch, which none of the layout
+      // view's steps lays out.
       (void)layout;
       return TRUE;
     }

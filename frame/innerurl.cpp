@@ -2,18 +2,22 @@
 // words in their order (the order is part of the grammar: a longer word before its beginning).
 #include "frame/innerurl.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
 
 #include "app/embui.h"
+#include "app/manifest.h"
+#include "app/usagestat.h"
 #include "app/settings/usersettings.h"
 #include "app/util/appmsgbox.h"
 #include "frame/innercmds.h"
 #include "frame/viewhelpers.h"
 #include "app/util/gbtext.h"
 #include "extlibs/ostrid/ostrid.h"
+#include "info/openers/urlmacro.h"
 #include "info/views/f10view.h"
 #include "login/userrights.h"
 #include "trade/modulehost.h"
@@ -30,8 +34,23 @@ bool StartsNoCase(const char* text, const char* prefix) {
 struct Word {
   const char* word;
   bool exact;
-  InnerCmdHandler handler;   // null: the family waits for its subsystem (the command ends here)
+  InnerCmdHandler handler;   // null: the command ends here (its module is not present)
 };
+
+// The F10 functions of the information library: a record of two texts, or an address.
+void F10Function(const char* c, size_t n) {
+  char answer[1024] = {};
+  int len = sizeof answer;
+  if (strncasecmp(c, "infourl_", 8) == 0) {
+    std::string url = c + n;
+    ReplaceURLMacro(url, nullptr);
+    if (url.size() > 255) url.resize(255);
+    INFO_CarryoutFunc(INFO_CARRY_URL, url.c_str(), static_cast<int>(url.size()), answer, &len);
+    return;
+  }
+  InfoF10FuncRec rec;
+  if (MakeF10FuncRecord(c, &rec)) INFO_CarryoutFunc(INFO_CARRY_F10FUNC, &rec, sizeof rec, answer, &len);
+}
 
 using namespace innercmd;
 
@@ -133,9 +152,9 @@ const Word kWords[] = {
     {"block_", false, Security},
     {"dssc_", false, Security},
     {"HQGUI_", false, Security},
-    {"f10fun_", false, nullptr},
-    {"fixfile_", false, nullptr},
-    {"infourl_", false, nullptr},
+    {"f10fun_", false, F10Function},
+    {"fixfile_", false, F10Function},
+    {"infourl_", false, F10Function},
     {"opencl_", false, OpenStrategy},
     {"stoppool_", false, Pool},
     {"pausepool_", false, Pool},
@@ -164,6 +183,24 @@ BOOL ParseAttachmentUrl(const char* rest, int* id, std::string* name) {
   if (digits.empty() || !end || *end) return FALSE;
   *id = static_cast<int>(v);
   *name = len > 8 ? std::string(rest + 8) : std::string();
+  return TRUE;
+}
+
+BOOL MakeF10FuncRecord(const char* command, InfoF10FuncRec* rec) {
+  if (!command || !rec) return FALSE;
+  std::memset(rec, 0, sizeof *rec);
+  rec->one = 1;
+  if (strncasecmp(command, "fixfile_", 8) == 0) {
+    std::snprintf(rec->first, sizeof rec->first, "%s.pdf", command + 8);
+    return TRUE;
+  }
+  if (strncasecmp(command, "f10fun_", 7) != 0) return FALSE;
+  const std::string text = command + 7;
+  const size_t dot = text.rfind('.');
+  if (dot == std::string::npos || dot == 0) return FALSE;
+  std::snprintf(rec->first, sizeof rec->first, "%.255s", text.substr(0, dot).c_str());
+  const std::string second = text.substr(dot + 1);
+  std::memcpy(rec->second, second.data(), std::min(second.size(), sizeof rec->second));
   return TRUE;
 }
 
@@ -198,12 +235,30 @@ bool RefusedByFunctionRight(const char* command) {
   return true;
 }
 
+// With use counting on: one use of the first held product, and of the first function, whose
+// manifest entry links to the command.
+void CountUse(const char* command) {
+  const EmbUiSettingsRec& e = EmbUiSettings;
+  if (!e.SupportAppDeed) return;
+  const std::string url = std::string(kInnerUrlPrefix) + command;
+  auto first = [&url](const std::vector<ProductEntry>& list, bool held) -> const ProductEntry* {
+    if (url.size() >= sizeof ProductEntry::link) return nullptr;
+    for (const ProductEntry& p : list)
+      if (strncasecmp(p.link, url.c_str(), sizeof p.link) == 0 && (!held || HasProduct(p.id))) return &p;
+    return nullptr;
+  };
+  if (e.SupportAppStore)
+    if (const ProductEntry* p = first(g_ProductList, true)) g_UsageStat.AddProductUse(p->id);
+  if (e.SupportFuncStore)
+    if (const ProductEntry* f = first(g_FuncList, false)) g_UsageStat.AddProductUse(f->id);
+}
+
 }  // namespace
 
 void ExecInnerUrlCmd(const char* command) {
   if (!command || !command[0]) return;
   if (RefusedByFunctionRight(command)) return;
-  // Waits for the usage statistics' product and function use counting (SupportAppDeed).
+  CountUse(command);
   for (const Word& w : kWords) {
     const size_t n = std::strlen(w.word);
     const bool hit = w.exact ? strcasecmp(command, w.word) == 0 : strncasecmp(command, w.word, n) == 0;

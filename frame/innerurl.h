@@ -12,6 +12,7 @@
 #include "platform/win/wintypes.h"
 
 class CView;
+struct InfoF10FuncRec;
 
 constexpr char kInnerUrlPrefix[] = "http://www.treeid/";
 
@@ -21,6 +22,10 @@ int DispatchInnerUrl(const char* url);
 // The rest of an attachment URL: its first eight characters the id, the rest the file name
 // (empty when the text is shorter). FALSE when the id is not a number.
 BOOL ParseAttachmentUrl(const char* rest, int* id, std::string* name);
+// The information library's F10 record of an "f10fun_" command (its parameter split at the last
+// "." at position 1 or later) or of a "fixfile_" command (the name with ".pdf" and an empty second
+// text). FALSE for other commands and for an "f10fun_" parameter without such a ".".
+BOOL MakeF10FuncRecord(const char* command, InfoF10FuncRec* rec);
 // Runs one command (the text after the pseudo-host). With the right-bound functions switch on, a
 // command the function right list binds to a contract code the user does not hold is refused
 // (with MetaRightFromZXCookie) with the rights text 1022 (guest login kind 1) or 1002.

@@ -720,8 +720,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   std::snprintf(title, sizeof title, "%sV%s", g_PreName, g_MAINVERSION);
   SetWindowText(ToTradStr(title));
   LoadVitalBtns(g_ConnectCfg);
-  // 7. The cloud-data list and the ribbon's tab groups; the bar that draws them waits for the
-  // caption bar.
+  // 7. The cloud-data list and the ribbon's tab groups. Waits for the ribbon tab bar, the bar that
+  // draws the groups, which nothing here lays out (the caption bar draws none).
   if (g_bBigData) LoadBigDataCfg();
   LoadTabBarCfg();
   // 8. The caption bar, in the edition that draws its own caption (CustomJCB; CustomMenu, forced

@@ -576,6 +576,7 @@ CQelWApp::StepResult CQelWApp::LoadResourceLibrary() {
       return StepResult::End;
     }
   }
+  g_hCompanionLoginRes = m_hRuvekLoginRes;
   return StepResult::Next;
 }
 
@@ -637,11 +638,13 @@ CQelWApp::StepResult CQelWApp::CheckVersionFilesStep() {
   return StepResult::Next;
 }
 
+int g_bNoAdvert = 0;
+
 // 23. Customisation switches on the settings.
 CQelWApp::StepResult CQelWApp::ApplyCustomSwitches() {
   if (EmbUiSettings.UpDownZXGInJy || !EmbUiSettings.CanUpDownZXG) UserSettings.AutoCloud = 0;
   if (EmbUiSettings.ZXGUseZjzh) g_HasBroadHQ = 0;
-  // NoAdvert waits for the run-time advertisement-off flag of the column files, not built.
+  g_bNoAdvert = EmbUiSettings.NoAdvert;
   return StepResult::Next;
 }
 
@@ -1193,6 +1196,7 @@ int CQelWApp::ExitInstance() {
     FreeLibrary(m_hResDll);
     m_hResDll = nullptr;
   }
+  g_hCompanionLoginRes = nullptr;
   for (HINSTANCE* h : {&m_hRuvekLoginRes, &m_hAldroskLoginRes}) {
     if (*h) FreeLibrary(*h);
     *h = nullptr;

@@ -93,6 +93,10 @@ int CheckVersionFiles(char* reason, size_t size);
 // most 49 characters); returns 1 when the line has that form and both are non-empty.
 int ParseExternZhCommand(const char* cmdLine, char* name, char* password);
 
+// The run-time advertisement-off flag: [EMBUI] NoAdvert as the start-up's customisation switches
+// copied it.
+extern int g_bNoAdvert;
+
 // The mutex name of the single-instance guard for a program folder.
 void BuildInstanceMutexName(const char* programDir, char* out, size_t size);
 

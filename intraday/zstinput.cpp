@@ -409,8 +409,9 @@ LRESULT ZST_UNIT::OnUnitCommand(UINT command, WPARAM wparam) {
     }
     case kCmdChooseMainIndex:
     case kCmdChooseWindowIndex: {
+      // Mode 1 for the price area, 0 for the indicator window.
       CSelectIndexDlg dlg(m_pView);
-      dlg.SetInitInfo(VANDEL_KIND_TECH, kZstIndexPeriod, 0);
+      dlg.SetInitInfo(VANDEL_KIND_TECH, kZstIndexPeriod, command == kCmdChooseMainIndex ? 1 : 0);
       if (dlg.DoModal() != IDOK) return 1;
       if (dlg.IsSpecial()) {
         ShowMessage("分时图不支持特殊画线!", MB_OK | MB_ICONWARNING);

@@ -172,8 +172,8 @@ LRESULT CLogoDlgClassic::OnStartLogin(WPARAM wParam, LPARAM) {
     StartQuoteLogin(kindClass);
     return 0;
   } else {
-    // Platform kinds: waits for the TP engine's check of platform accounts (CheckTPLogin of Wunsa
-    // checks only the outside-account sign-in here), so the platform account is refused.
+    // Platform kinds: the platform account is refused. Waits for the trading-platform engine: its
+    // check of platform accounts (CheckTPLogin of Wunsa checks only the outside-account sign-in).
     if (account.IsEmpty()) {
       Refuse("请输入帐号信息!", kIdcAccount);
       return 0;

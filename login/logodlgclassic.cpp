@@ -194,11 +194,11 @@ BEGIN_MESSAGE_MAP(CLogoDlgClassic, CLogoDlg)
   ON_COMMAND(kCmdCommSettings, OnCommSettingsCommand)
 END_MESSAGE_MAP()
 
+HMODULE g_hCompanionLoginRes = nullptr;
+
 CLogoDlgClassic::CLogoDlgClassic(CWnd* pParent, int skinFlag)
     : CLogoDlg(IDD, pParent), m_nSkinFlag(skinFlag) {
-  // The companion-login resource library (skin flag 1) waits for its loading at start-up
-  // (HQPopRuvekLogin); the standard resource library serves both.
-  m_hSkinModule = AfxGetResourceHandle();
+  m_hSkinModule = skinFlag == 1 && g_hCompanionLoginRes ? g_hCompanionLoginRes : AfxGetResourceHandle();
   // Waits for the broker run module (QSRun): QS_Trigger (0, 0).
 }
 

@@ -13,6 +13,10 @@
 #include "toolkit/skinbutton.h"
 #include "platform/ctl/controls.h"
 
+// The companion-login resource library (res_ruveklogin.dll) once the start-up has loaded it, else
+// null.
+extern HMODULE g_hCompanionLoginRes;
+
 class CLogoDlgClassic : public CLogoDlg {
  public:
   enum { IDD = 11001 };
@@ -33,9 +37,12 @@ class CLogoDlgClassic : public CLogoDlg {
   static constexpr UINT kTimerTradeWatch = 6, kTimerUKey = 7;
   static constexpr UINT kTradeWatchMs = 60000;
 
-  // skinFlag: 0 the standard resource library, 1 the companion-login resource library.
+  // skinFlag: 0 the standard resource library, 1 the companion-login resource library (the
+  // standard one while that is not loaded).
   CLogoDlgClassic(CWnd* pParent, int skinFlag);
   ~CLogoDlgClassic() override;
+  // The library the window's bitmaps come from.
+  HMODULE SkinModule() const { return m_hSkinModule; }
 
   // ---- The variant's operations.
   void SetStatusText(const char* text) override;

@@ -171,8 +171,6 @@ int CLogoDlgUnified::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   m_password.SetEditStyle(kSafeDefaultStyle & ~0x1E00u);
   m_security.SetEditStyle(kSafeDefaultStyle & ~(0x1E00u | kSafePassword));
   CreateSkinButtons();
-  // The login animation ("loging.gif") waits for the image module (NewGP); the status line
-  // tells the login's progress meanwhile.
   return 0;
 }
 
@@ -681,7 +679,8 @@ void CLogoDlgUnified::OpenSettingsMenu() {
   if (!e.HideCommSetInLogo) m_popup->AddRow(ToTradStr("通讯设置"), kMenuComm, icons ? "IDR_BT_CFG" : nullptr);
   m_popup->AddRow(ToTradStr(e.UserGuideCaption), kMenuGuide, icons ? "IDR_BT_HELP" : nullptr);
   m_popup->AddRow(ToTradStr(e.SysTestCaption), kMenuSysTest, icons ? "IDR_BT_SYS" : nullptr);
-  // The advanced-quote settings item waits for the advanced-quote engine.
+  if (g_bLevel2 && !e.Level2CfgNoShow)
+    m_popup->AddRow(ToTradStr("高级行情设置"), kMenuL2, icons ? "IDR_BT_L2CFG" : nullptr);
 }
 
 LRESULT CLogoDlgUnified::OnSettingsItem(WPARAM, LPARAM lParam) {

@@ -145,8 +145,8 @@ LRESULT CLogoDlgUnified::OnStartLogin(WPARAM wParam, LPARAM) {
   UpdateWindow();
   if (!CheckAdvancedAccount()) return 0;
   if (!IsTradeLoginMode()) {
-    // The TP login of the companion editions waits for the TP engine's check of platform accounts
-    // (CheckTPLogin of Wunsa checks only the outside-account sign-in here).
+    // The TP login of the companion editions is refused. Waits for the trading-platform engine: its
+    // check of platform accounts (CheckTPLogin of Wunsa checks only the outside-account sign-in).
     Refuse("登录失败!", &m_password, MB_ICONWARNING);
     return 0;
   }

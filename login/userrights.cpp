@@ -162,13 +162,23 @@ int HasPackageFunc(int id) {
   return std::find(g_PackageFuncs.begin(), g_PackageFuncs.end(), id) != g_PackageFuncs.end() ? 1 : 0;
 }
 
-// The product list of the application core is not in use in this edition (it waits for
-// Products.xml and the package-list switch), so the predicates take their "list off" road.
-int HasRight105() { return g_HasQELF11 ? 1 : 0; }
-int HasRight104() { return g_HasQELF11_ZS ? 1 : 0; }
-int HasRight107() { return g_bL2RightsFlag ? 1 : 0; }
-int HasL2Quote() { return g_bL2Server ? 1 : 0; }
-int HasRight106() { return g_HasRuvek ? 1 : 0; }
+// The product predicates: with the product list in use, their switch and the products.
+namespace {
+bool Products(std::initializer_list<int> ids) {
+  if (!g_bProductListInUse) return true;
+  for (int id : ids)
+    if (!HasProduct(id)) return false;
+  return true;
+}
+}  // namespace
+
+int HasRight105() { return g_HasQELF11 && Products({105}) ? 1 : 0; }
+int HasRight104() { return g_HasQELF11_ZS && Products({104}) ? 1 : 0; }
+int HasRight107() {
+  return g_bL2RightsFlag && Products({107}) && (Products({102}) || Products({103})) ? 1 : 0;
+}
+int HasL2Quote() { return g_bL2Server && (IsLevel2Mode() || Products({101})) ? 1 : 0; }
+int HasRight106() { return g_HasRuvek && Products({106}) ? 1 : 0; }
 int HasTopicRight() { return g_UserRight.bTopicRight && !g_QHVersion ? 1 : 0; }
 
 int MakeUserDirs() {

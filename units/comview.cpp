@@ -27,6 +27,7 @@
 #include "units/frameservices.h"
 #include "trade/temodulemgr.h"
 #include "units/hostunit.h"
+#include "units/multiseclist.h"
 #include "units/relatedtabs.h"
 #include "units/unitmsg.h"
 #include "units/viewmanager.h"
@@ -589,7 +590,16 @@ void CComView::CollectQuoteSecurities(std::vector<const StockInfo*>* home,
       if (const StockInfo* hsi = store->FindExtStock(27, "HSI")) ext->push_back(hsi);
       if (const StockInfo* ggt = store->FindExtStock(71, "SHGGT")) ext->push_back(ggt);
     }
-    // Waits for the arbitrage screens: the multi-security list of the related tab of kind 5.
+    // An arbitrage security with the last related tab shown: the securities of its list.
+    const bool extShown = (kind == kScreenIntraday && m_bZstMoreShow) || (kind == kScreenKline && m_bFxtMoreShow);
+    if (cur && extShown && m_nCurRelatedTab == g_RelatedTabs.count - 1 && IsArbitrageKind(m_nCurGp)) {
+      MultiSecurityList list;
+      const int n = GetMultiSecurityList(&list, 5);
+      for (int i = 0; i < n; ++i) {
+        const char* code = list.code[i];
+        if (std::strcmp(code, "N/A") != 0) add(store->GetIndexByMarketCode(code, list.market[i]));
+      }
+    }
   }
   if (m_nTrailingGp >= 0 && m_nTrailingSlot >= 0 && home->size() < 50) add(m_nTrailingGp);
   // The overlays of the intraday charts of slot 0 and the trailing slot (a K-line chart's is its

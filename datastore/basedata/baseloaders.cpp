@@ -385,8 +385,8 @@ void RefreshStatMarks(BaseInfoRows& rows) {
       StockStatInfo& st = rows.pStat[m][i];
       // Bytes 0, 1 and 4 from the sectors' cached lists; with RZRQFromQS, qscode.dat sets the
       // margin mark below. Bytes 2 and 3 (two further lists the sectors leave unnamed) stay 0.
-      // Byte 5, in the Hong Kong edition the sector service's Hong Kong list, waits for that
-      // list's name, which the sectors do not give.
+      // Waits for the sectors' Hong Kong list name: byte 5, in the Hong Kong edition that list's
+      // membership, which no list of the sectors names.
       const int index = m == 0 ? i : rows.nCount[0] + i;
       std::memset(st.Member, 0, sizeof st.Member);
       st.Member[0] = IsFeatureListMember("沪深300", index) ? 1 : 0;

@@ -26,8 +26,21 @@ struct InfoTitleRec {
   int32_t time;        // 14  hhmmss
   char title[138];     // 18  GB, zero-ended
 };
+// The record of the F10 function of the carry-out call: two texts and the value 1 at +357.
+struct InfoF10FuncRec {
+  char first[256];     // 0    at most 255 characters, zero-ended
+  char second[100];    // 256  at most 100 characters
+  BYTE spare356;       // 356  0
+  BYTE one;            // 357  1
+  BYTE spare[51];      // 358  0
+};
 #pragma pack(pop)
 static_assert(sizeof(InfoTitleRec) == 156, "a title record is 156 bytes");
+static_assert(sizeof(InfoF10FuncRec) == 409, "an F10 function record is 409 bytes");
+
+// Functions of the carry-out call.
+constexpr int INFO_CARRY_F10FUNC = 1;   // an F10 function by its record
+constexpr int INFO_CARRY_URL = 3;       // an address of at most 255 characters
 
 // What the program hands the library at start-up and login: the host-services callbacks it
 // answers the library's data requests with, the frame and its notification message, the folders

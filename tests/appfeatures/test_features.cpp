@@ -192,6 +192,37 @@ TEST_F(FeaturesTest, ViewingHistoryRoundTripsAndKeepsSevenDates) {
   EXPECT_EQ(0, header(1, 5));
 }
 
+// A use counts on today's record of its id (time of day updated); another day or id has a record
+// of its own, and the uses survive a save and load.
+TEST_F(FeaturesTest, ProductUsesCountPerDayAndId) {
+  CUsageStat u;
+  std::tm t{};
+  t.tm_year = 124;
+  t.tm_mon = 0;
+  t.tm_mday = 5;
+  t.tm_hour = 9;
+  u.AddProductUseAt(105, t);
+  t.tm_hour = 11;
+  u.AddProductUseAt(105, t);
+  u.AddProductUseAt(106, t);
+  t.tm_mday = 6;
+  u.AddProductUseAt(105, t);
+  ASSERT_EQ(3, u.GetUseCount());
+  const UsageUseRec* first = u.GetUse(0);
+  EXPECT_EQ(20240105, +first->date);
+  EXPECT_EQ(105, +first->id);
+  EXPECT_EQ(2, +first->uses);
+  EXPECT_EQ(11 * 3600, +first->timeOfDay);
+  EXPECT_EQ(1, +u.GetUse(1)->uses);
+  EXPECT_EQ(20240106, +u.GetUse(2)->date);
+  const std::string path = m_root + "/K0002/recentgp.dat";
+  ASSERT_TRUE(u.Save(path.c_str()));
+  CUsageStat back;
+  back.Load(path.c_str());
+  ASSERT_EQ(3, back.GetUseCount());
+  EXPECT_EQ(20240106, +back.GetUse(0)->date);   // newest first
+}
+
 TEST_F(FeaturesTest, HelpSectionsMatchByPrefixAndEndAtTheNextHeader) {
   Write("ihelp.dat", "#FUNC_ABColMore\r\nfirst\r\n#FUNC_DDE\r\ndde text\r\nline 2\r\n##\r\nafter\r\n");
   std::string body;

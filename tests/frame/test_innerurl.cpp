@@ -13,6 +13,9 @@
 #include "app/appflags.h"
 #include "app/editions.h"
 #include "app/embui.h"
+#include "app/manifest.h"
+#include "app/usagestat.h"
+#include "extlibs/ostrid/ostrid.h"
 #include "app/appdirs.h"
 #include "app/settings/sectorlist.h"
 #include "app/settings/usersettings.h"
@@ -571,6 +574,76 @@ TEST_F(InnerUrl, RightBoundFunctionsNeedTheirContract) {
   EmbUiSettings.MetaRightFromZXCookie = keptCookie;
   g_nZxCount = keptZx;
   UserSettings.LastLoginType = keptLogin;
+}
+
+// The F10 function records: "f10fun_" splits at the last "." (not at position 0), "fixfile_"
+// names a PDF; the value 1 at +357 and zeros elsewhere.
+TEST(InnerUrlRecords, F10FunctionRecordsSplitAtTheLastDot) {
+  const struct { const char* command; bool made; const char* first; const char* second; } cases[] = {
+      {"f10fun_gsgk.htm", true, "gsgk", "htm"},  {"F10FUN_a.b.c", true, "a.b", "c"},
+      {"f10fun_x.", true, "x", ""},              {"f10fun_.htm", false, "", ""},
+      {"f10fun_nodot", false, "", ""},           {"fixfile_600000_2024", true, "600000_2024.pdf", ""},
+      {"infourl_http://a.b", false, "", ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    InfoF10FuncRec rec;
+    std::memset(&rec, 0x5A, sizeof rec);
+    ASSERT_EQ(c.made, MakeF10FuncRecord(c.command, &rec) != FALSE);
+    if (!c.made) continue;
+    EXPECT_STREQ(c.first, rec.first);
+    EXPECT_EQ(std::string(c.second), std::string(rec.second, strnlen(rec.second, sizeof rec.second)));
+    const BYTE* b = reinterpret_cast<const BYTE*>(&rec);
+    EXPECT_EQ(1, b[357]);
+    EXPECT_EQ(0, b[356]);
+    EXPECT_EQ(0, b[408]);
+    EXPECT_EQ(0, b[255]);
+  }
+  // A second text of more than 100 characters fills its field and no more.
+  InfoF10FuncRec rec;
+  ASSERT_TRUE(MakeF10FuncRecord(("f10fun_a." + std::string(150, 'z')).c_str(), &rec));
+  EXPECT_EQ(std::string(100, 'z'), std::string(rec.second, sizeof rec.second));
+  EXPECT_EQ(0, rec.spare356);
+}
+
+// With use counting on, a command counts one use of the first function entry that links to it
+// (any case); a product counts only when the user holds it. Counting off, or the function store
+// off, counts nothing.
+TEST_F(InnerUrl, CommandsCountTheUsesOfTheirManifestEntries) {
+  EmbUiSettingsRec& e = EmbUiSettings;
+  const int keptDeed = e.SupportAppDeed, keptFunc = e.SupportFuncStore, keptApp = e.SupportAppStore;
+  const std::vector<ProductEntry> keptFuncs = g_FuncList, keptProducts = g_ProductList;
+  auto entry = [](int id, const char* link) {
+    ProductEntry p{};
+    p.id = id;
+    std::snprintf(p.link, sizeof p.link, "%s", link);
+    return p;
+  };
+  g_FuncList = {entry(90501, "HTTP://www.TREEID/NoSuchFunc_Q"), entry(90502, "http://www.treeid/nosuchfunc_q")};
+  g_ProductList = {entry(90105, "http://www.treeid/nosuchfunc_q")};
+  auto uses = [](int id) {
+    int n = 0;
+    for (int i = 0; i < g_UsageStat.GetUseCount(); ++i)
+      if (g_UsageStat.GetUse(i)->id == id) n += g_UsageStat.GetUse(i)->uses;
+    return n;
+  };
+  const int f1 = uses(90501), f2 = uses(90502), p = uses(90105);
+  e.SupportAppDeed = e.SupportFuncStore = e.SupportAppStore = 1;
+  ExecInnerUrlCmd("nosuchfunc_q");
+  ExecInnerUrlCmd("nosuchfunc_q");
+  EXPECT_EQ(f1 + 2, uses(90501));
+  EXPECT_EQ(f2, uses(90502));
+  EXPECT_EQ(p, uses(90105));
+  e.SupportFuncStore = 0;
+  ExecInnerUrlCmd("nosuchfunc_q");
+  e.SupportFuncStore = 1;
+  e.SupportAppDeed = 0;
+  ExecInnerUrlCmd("nosuchfunc_q");
+  EXPECT_EQ(f1 + 2, uses(90501));
+  e.SupportAppDeed = keptDeed;
+  e.SupportFuncStore = keptFunc;
+  e.SupportAppStore = keptApp;
+  g_FuncList = keptFuncs;
+  g_ProductList = keptProducts;
 }
 
 }  // namespace

@@ -139,6 +139,25 @@ TEST_F(ZstFormulaCmds, RemovingThePriceAreaIndicator) {
   EXPECT_STREQ("MACD", g_ZstShared.names[kZstGroupWindow][0]);
 }
 
+// 1178 asks for a price-area indicator (the chooser's main-chart mode), 1180 for any indicator.
+TEST_F(ZstFormulaCmds, TheIndicatorChoiceAsksForTheAreaItFills) {
+  FormulaUnit u(&stock_, 0);
+  const UINT chooser = 490;
+  for (const auto& [command, caption] : {std::pair<UINT, const char*>{1178, "请选择主图的指标"},
+                                         std::pair<UINT, const char*>{1180, "请选择指标"}}) {
+    SCOPED_TRACE(command);
+    Scope scope;
+    CString seen;
+    scope.AnswerDialog(chooser, [&](CWnd* d) {
+      d->GetWindowText(seen);
+      d->SendMessage(WM_COMMAND, IDCANCEL, 0);
+    });
+    u.Command(command);
+    EXPECT_EQ(1, Dialogs(scope, chooser));
+    EXPECT_STREQ(ToTradStr(caption), seen.GetString());
+  }
+}
+
 // 1136 opens the formula's editor in area type 1 and reloads the window's formula on OK only;
 // 1137 opens the help dialog; 1139 reloads. Other area types open and reload nothing.
 TEST_F(ZstFormulaCmds, FormulaDialogsAndReloadInTheIndicatorWindow) {

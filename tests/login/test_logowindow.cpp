@@ -123,6 +123,19 @@ class LogoWindow : public LoginWindowTest {
   }
 };
 
+// Skin flag 1 takes the companion-login resource library once it is loaded; flag 0, and flag 1
+// without that library, the standard one.
+TEST_F(LogoWindow, TheSkinFlagChoosesTheResourceLibrary) {
+  const HMODULE standard = AfxGetResourceHandle();
+  const HMODULE companion = reinterpret_cast<HMODULE>(&g_hCompanionLoginRes);   // only compared
+  g_hCompanionLoginRes = nullptr;
+  EXPECT_EQ(standard, CLogoDlgClassic(nullptr, 1).SkinModule());
+  g_hCompanionLoginRes = companion;
+  EXPECT_EQ(companion, CLogoDlgClassic(nullptr, 1).SkinModule());
+  EXPECT_EQ(standard, CLogoDlgClassic(nullptr, 0).SkinModule());
+  g_hCompanionLoginRes = nullptr;
+}
+
 // The user clicks the quotes-only mode button, which starts the login at once.
 TEST_F(LogoWindow, QuotesOnlyLoginRunsToTheEndOfTheStartupData) {
   g_nLoginMode = 0;

@@ -3,10 +3,12 @@
 // picture code, and the skin layout.
 #include <cstring>
 #include <set>
+#include <vector>
 
 #include "app/appdirs.h"
 #include "app/editions.h"
 #include "app/manifest.h"
+#include "app/predicates.h"
 #include "app/embui.h"
 #include "app/rightsrecord.h"
 #include "app/util/registry.h"
@@ -185,6 +187,40 @@ TEST_F(Rights, PackageFunctionsFromTheListOnlyWithItsSwitchAndAStore) {
   LoadManifests();
   EXPECT_EQ(0, HasPackageFunc(20000));
   EmbUiSettings.SupportFuncStore = 0;
+  g_bProductListInUse = 0;
+}
+
+// The product predicates take their switches alone while the product list is not in use; with
+// the product-package switch on they also need the products, which this edition grants none of,
+// except that level-2 quotes in level-2 mode need only the host's offer.
+TEST_F(Rights, ProductPredicatesNeedTheirProductsOnlyWithTheProductList) {
+  const int kept[] = {g_HasQELF11, g_HasQELF11_ZS, g_bL2RightsFlag, g_bL2Server, g_HasRuvek};
+  g_HasQELF11 = g_HasQELF11_ZS = g_bL2RightsFlag = g_bL2Server = g_HasRuvek = 1;
+  const auto keptSh = g_PredInputs.bShL2Right, keptSz = g_PredInputs.bSzL2Right;
+  g_PredInputs.bShL2Right = g_PredInputs.bSzL2Right = 0;
+  auto all = [] {
+    return std::vector<int>{HasRight104(), HasRight105(), HasRight106(), HasRight107(), HasL2Quote()};
+  };
+  LoadManifests();
+  EXPECT_EQ((std::vector<int>{1, 1, 1, 1, 1}), all());
+  WritePrivateProfileStringA("Other", "ProductPackage", "1", g_ConnectCfg);
+  LoadManifests();
+  EXPECT_EQ((std::vector<int>{0, 0, 0, 0, 0}), all());
+  g_PredInputs.bShL2Right = 1;   // level-2 mode
+  EXPECT_EQ(1, HasL2Quote());
+  g_bL2Server = 0;
+  EXPECT_EQ(0, HasL2Quote());
+  WritePrivateProfileStringA("Other", "ProductPackage", "0", g_ConnectCfg);
+  LoadManifests();
+  g_HasQELF11 = g_HasQELF11_ZS = g_bL2RightsFlag = g_HasRuvek = 0;
+  EXPECT_EQ((std::vector<int>{0, 0, 0, 0, 0}), all());
+  g_HasQELF11 = kept[0];
+  g_HasQELF11_ZS = kept[1];
+  g_bL2RightsFlag = kept[2];
+  g_bL2Server = kept[3];
+  g_HasRuvek = kept[4];
+  g_PredInputs.bShL2Right = keptSh;
+  g_PredInputs.bSzL2Right = keptSz;
 }
 
 TEST_F(Rights, AdvancedQuoteAccountFromItsSources) {

@@ -17,6 +17,7 @@
 #include "app/appflags.h"
 #include "app/editions.h"
 #include "app/embui.h"
+#include "app/util/tradstr.h"
 #include "app/settings/usersettings.h"
 #include "comm/hostlist.h"
 #include "comm/loginconfig.h"
@@ -442,6 +443,49 @@ TEST_F(UnifiedWindow, TheLoginAnimationPlaysWhileTheInputsAreOff) {
     EXPECT_EQ(withPicture, hidden);
   }
   FreeImageDll();
+}
+
+// The settings menu: communication, guide and system test, and the advanced-quote settings only
+// with the advanced-quote engine and not hidden; that item opens the advanced-quote account dialog.
+TEST_F(UnifiedWindow, TheSettingsMenuOffersTheAdvancedQuoteSettingsWithItsEngine) {
+  WriteDefinition("><Kind code=\"8\" name=\"" + std::string("资金帐号") + "\" branch=\"0\"/>");
+  const int keptLevel2 = g_bLevel2, keptNoShow = EmbUiSettings.Level2CfgNoShow;
+  const struct { int level2, noShow; bool offered; } cases[] = {{0, 0, false}, {1, 0, true}, {1, 1, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.level2 * 10 + c.noShow);
+    g_bLevel2 = c.level2;
+    EmbUiSettings.Level2CfgNoShow = c.noShow;
+    int accountDialogs = 0;
+    m_prepare = [&](QelCtlTest::Scope& scope) {
+      scope.AnswerDialog(790, [&](CWnd* d) {
+        ++accountDialogs;
+        static_cast<CDialog*>(d)->EndDialog(IDCANCEL);
+      });
+    };
+    std::vector<UINT> ids;
+    std::string last;
+    RunWindow([&](CLogoDlgUnified* w) {
+      Click(w, CLogoDlgUnified::kBtSet);
+      CWndPopup* menu = w->OpenPopup();
+      ASSERT_NE(nullptr, menu);
+      for (int i = 0; i < menu->GetRowCount(); ++i) ids.push_back(menu->GetRowId(i));
+      last = menu->GetRowText(menu->GetRowCount() - 1).GetString();
+      if (c.offered) {
+        CRect row = menu->RowRect(menu->GetRowCount() - 1);
+        menu->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(row.left + 10, row.CenterPoint().y));
+        for (int i = 0; i < 50 && accountDialogs == 0; ++i) QelTest::Pump();
+      }
+      w->EndDialog(IDCANCEL);
+    });
+    std::vector<UINT> want = {CLogoDlgUnified::kMenuComm, CLogoDlgUnified::kMenuGuide, CLogoDlgUnified::kMenuSysTest};
+    if (c.offered) want.push_back(CLogoDlgUnified::kMenuL2);
+    EXPECT_EQ(want, ids);
+    if (c.offered) EXPECT_EQ(std::string(ToTradStr("高级行情设置")), last);
+    EXPECT_EQ(c.offered ? 1 : 0, accountDialogs);
+  }
+  m_prepare = nullptr;
+  g_bLevel2 = keptLevel2;
+  EmbUiSettings.Level2CfgNoShow = keptNoShow;
 }
 
 // The saved-account list: with one account kind the rows show the account alone and neither the

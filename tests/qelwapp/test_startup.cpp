@@ -43,6 +43,7 @@
 #include "platform/docview/view.h"
 #include "tests/common/testfolders.h"
 #include "login/loginstate.h"
+#include "login/logodlgclassic.h"
 #include "sectors/blocks/customblocks.h"
 #include "units/viewmanager.h"
 #include "platform/wnd/winapi.h"
@@ -455,12 +456,15 @@ TEST_F(StartupTest, CustomisationSwitchesCachesAndLoginResources) {
     ASSERT_TRUE(WriteQelIniFile((dir_ / "embui.dai").string().c_str(), "QelEmbUiDai1", embui.data(),
                                 embui.size()));
   };
-  writeEmbUi("NoCacheRight=1\nZXGUseZjzh=1\nCanUpDownZXG=1\nUpDownZXGInJy=1\n");
-  int autoCloud = -1, broadHq = -1, poolRight = -1;
+  writeEmbUi("NoCacheRight=1\nZXGUseZjzh=1\nCanUpDownZXG=1\nUpDownZXGInJy=1\nNoAdvert=1\n");
+  int autoCloud = -1, broadHq = -1, poolRight = -1, noAdvert = -1;
+  HMODULE companionRes = nullptr;
   onLogin_ = [&] {
     autoCloud = UserSettings.AutoCloud;
     broadHq = g_HasBroadHQ;
     poolRight = g_UserRight.bStockPoolRight;
+    noAdvert = g_bNoAdvert;
+    companionRes = g_hCompanionLoginRes;
   };
   EXPECT_TRUE(Start()) << ShownTexts();
   for (const char* c : caches) EXPECT_FALSE(fs::exists(user / c)) << c;
@@ -468,6 +472,8 @@ TEST_F(StartupTest, CustomisationSwitchesCachesAndLoginResources) {
   EXPECT_EQ(0, autoCloud);
   EXPECT_EQ(0, broadHq);
   EXPECT_EQ(1, poolRight);
+  EXPECT_EQ(1, noAdvert);
+  EXPECT_EQ(nullptr, companionRes);
 
   // Without the switches the caches stay and the cloud sync keeps its setting (CanUpDownZXG set).
   for (const char* c : caches) std::ofstream(user / c) << "x";
@@ -480,6 +486,7 @@ TEST_F(StartupTest, CustomisationSwitchesCachesAndLoginResources) {
   EXPECT_EQ(1, autoCloud);
   EXPECT_EQ(1, broadHq);
   EXPECT_EQ(0, poolRight);
+  EXPECT_EQ(0, noAdvert);
 
   // A login resource library asked for: missing, its message and the end; present, it loads.
   writeEmbUi("HQPopRuvekLogin=1\n");
@@ -492,6 +499,7 @@ TEST_F(StartupTest, CustomisationSwitchesCachesAndLoginResources) {
   boxes_.clear();
   EXPECT_TRUE(Start()) << ShownTexts();
   EXPECT_TRUE(boxes_.empty()) << ShownTexts();
+  EXPECT_NE(nullptr, companionRes);   // for the companion-login window
   onLogin_ = nullptr;
 }
 

@@ -16,6 +16,7 @@
 
 #include "app/usagestat.h"
 #include "app/appflags.h"
+#include "app/editions.h"
 #include "app/embui.h"
 #include "app/settings/periodtable.h"
 #include "app/settings/usersettings.h"
@@ -29,7 +30,7 @@
 #include "platform/wnd/wndtest.h"
 #include "tests/comm/commtest.h"
 #include "tests/comm/fakehost.h"
-#include "tests/datastore/datastore_fixture.h"
+#include "tests/datastore/store2_fixture.h"
 #include "sectors/blocks/blockcache.h"
 #include "toolkit/drawtoolkit.h"
 #include "toolkit/switchex.h"
@@ -236,10 +237,10 @@ int RecordNotice(HWND, const char*, const char* text, int, int, int, int, int, i
   return 1;
 }
 
-class FixedViewTest : public DataStoreTest {
+class FixedViewTest : public Store2Test {
  protected:
   void SetUp() override {
-    DataStoreTest::SetUp();
+    Store2Test::SetUp();
     saved = UserSettings;
     LoadStore(MakeRows(0, 20), MakeRows(1, 25));
     std::strcpy(g_PendingShow.code, "600000");
@@ -268,7 +269,7 @@ class FixedViewTest : public DataStoreTest {
     SetChartUnitMaker(nullptr);
     g_ModuleEntry.pTFrame_ShowNotify = nullptr;
     UserSettings = saved;
-    DataStoreTest::TearDown();
+    Store2Test::TearDown();
   }
   CRect BarRect(CSwitchEx* bar) {
     CRect r;
@@ -939,6 +940,47 @@ TEST_F(FixedViewTest, TheIntradayOverlaysJoinEverySixthFirstPass) {
   EXPECT_EQ(static_cast<int>(home.size()), g_UsageStat.GetViewCount());
   EXPECT_GE(g_UsageStat.GetViewCount(), 1);
   g_UsageStat.ClearViews();
+}
+
+// An arbitrage security (a futures contract with the arbitrage edition) with its last related tab
+// shown collects the securities of its multi-security list, those that exist; with another tab,
+// the area folded or another edition, only itself.
+TEST_F(FixedViewTest, AnArbitrageSecurityCollectsItsListOnTheLastRelatedTab) {
+  const int keptTL = g_HasTL;
+  g_HasTL = 2;
+  LoadExtended({{3, 47, "IF2403", "IF2403"}});
+  UserSettings.TL.TLCType = 1;
+  const struct { short market; const char* code; } saved[] = {{0, "000003"}, {1, "600004"}, {1, "609999"}};
+  for (int i = 0; i < kTLItems; ++i) UserSettings.TL.item[i] = TLItem{};
+  for (int i = 0; i < 3; ++i) {
+    UserSettings.TL.item[i].setcode = saved[i].market;
+    std::snprintf(UserSettings.TL.item[i].code, sizeof UserSettings.TL.item[i].code, "%s", saved[i].code);
+  }
+  view->ShowSecurity("IF2403", 47, 0x10101);
+  const int future = g_pHqDataMgr->GetIndexOf(g_pHqDataMgr->FindExtStock(47, "IF2403"));
+  ASSERT_EQ(future, view->GetCurrentSecurity());
+  ASSERT_EQ(1, IsArbitrageKind(future));
+  ASSERT_GE(g_RelatedTabs.count, 2);
+  auto collect = [&] {
+    std::vector<const StockInfo*> home, ext;
+    g_nQuoteCollectCount = 1;
+    view->CollectQuoteSecurities(&home, &ext, FALSE, FALSE);
+    std::vector<std::string> codes;
+    for (const StockInfo* s : home) codes.push_back(s->Code);
+    return codes;
+  };
+  view->m_bZstMoreShow = 1;
+  view->m_nCurRelatedTab = g_RelatedTabs.count - 1;
+  EXPECT_EQ((std::vector<std::string>{"000003", "600004"}), collect());
+  view->m_nCurRelatedTab = 0;
+  EXPECT_TRUE(collect().empty());
+  view->m_nCurRelatedTab = g_RelatedTabs.count - 1;
+  view->m_bZstMoreShow = 0;
+  EXPECT_TRUE(collect().empty());
+  view->m_bZstMoreShow = 1;
+  g_HasTL = 0;
+  EXPECT_TRUE(collect().empty());
+  g_HasTL = keptTL;
 }
 
 int FormulaNumber(const char* name) { return std::strcmp(name, "MACD") == 0 ? 7 : -1; }
