@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/editions.h"
+#include "datastore/classify/fundflow.h"
 #include "datastore/classify/quotemath.h"
 #include "datastore/hqdatamgr.h"
 #include "datastore/marketclock.h"
@@ -135,6 +136,7 @@ void CHqDataMgr::SetStatBlock(const StockInfo* info, const BYTE* block132) {
   MarketRows& r = m_Market[info->nMarket];
   if (info->nRow < 0 || info->nRow >= r.nCount) return;
   std::memcpy(r.pStat[info->nRow].StatBlock, block132, sizeof r.pStat[0].StatBlock);
+  g_bMultiDayFlowLoaded = 1;
 }
 
 StockStatInfo* CHqDataMgr::GetStatInfoByIndex(int index) const {

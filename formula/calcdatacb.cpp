@@ -757,9 +757,10 @@ int Environment(Req& r) {
   o[0] = stale ? 1 : 0;
   Put<int32_t>(o, 1, g_lCodeTableDate);
   o[5] = ServerDate != 0 ? 1 : 0;
-  // The level-2 login: the user the quote login sent and the mode. Waits for the
-  // user-communication module: its three queries (+17, +18, +80, +82, +86) and the level-2 text
-  // (+20).
+  // The level-2 login: the user the quote login sent and the mode. The login's level-2 text
+  // (+20) is its password and stays out of a record handed to outside modules. Waits for the
+  // user-communication module: the three queries of its interface behind +17, +18, +80, +82 and
+  // +86 (no record of its operations names them).
   if (g_bL2LoginMode) {
     char user[64] = {};
     GetHqLoginUser(user, sizeof user, nullptr, 0, FALSE);
@@ -821,9 +822,10 @@ int TradeLogin(Req& r) {
   const bool logged = status && (status(text, &value, 0) & JELK_STATUS_LOGGED_IN);
   if (!r.buf || !logged) return logged ? 1 : 0;
   // The account the login windows logged in with and the trading module's status. Waits for the
-  // trading module's account record: the account flags (+44 .. +47), the second account name
-  // (+48), the account number (+69) and the account texts (+99, +120, +161, +192, +213); and for
-  // the embedded broker terminal module: its account type 999 and login texts.
+  // trading module's account record (no trading-host function gives one and no record lays it
+  // out): the account flags (+44 .. +47), the second account name (+48), the account number
+  // (+69) and the account texts (+99, +120, +161, +192, +213); and for the embedded broker
+  // terminal module: its account type 999 and login texts.
   BYTE* o = static_cast<BYTE*>(r.buf);
   o[0] = 1;
   Put<int16_t>(o, 1, GetCurAccountType());
@@ -849,7 +851,8 @@ int WindowRects(Req& r) {
 }
 
 int SignOnCode(Req& r) {
-  // Waits for a trading host that issues single-sign-on codes (none of its functions gives one).
+  // Waits for the trading module's single-sign-on code (no trading-host function gives one and no
+  // record lays it out).
   return 0;
 }
 
@@ -924,8 +927,11 @@ int BasicDescription(Req& r) {
 }
 
 int SignOnText(Req& r) {
-  // Waits for the trading module's sign-on text (601 bytes) and the embedded broker terminal
-  // module's; the type answers 0 in any case.
+  // The caller's buffer gets the empty text: nothing here holds a sign-on text. Waits for the
+  // trading module's sign-on text (601 bytes; no trading-host function gives one and no record
+  // lays out where it comes from) and for the embedded broker terminal module's. The type answers
+  // 0 in any case.
+  if (r.buf) static_cast<char*>(r.buf)[0] = 0;
   return 0;
 }
 

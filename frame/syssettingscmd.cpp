@@ -83,8 +83,10 @@ void CMainFrame::ApplySchemeChange() {
       if (CFrameWnd* f = v->GetParentFrame()) frames.push_back(f);
   for (CFrameWnd* f : frames)
     if (f->GetSafeHwnd()) f->SendMessage(WM_CLOSE, 0, 0);
-  // Waits for the option-analysis library (Dravek_SetScheme) and the information library
-  // (INFO_Scheme): the scheme's colour and font blocks.
+  // Waits for the option-analysis library (Dravek_SetScheme: the scheme's colour and font blocks;
+  // an outside module, not the option add-in, which only the trading host loads) and for the
+  // information library's scheme (INFO_Scheme: its library here shows no news or trees, and no
+  // record lays out the menu colours and the alternate text colour its scheme carries).
   SaveColorSchemes();
   RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_ERASE);
 }

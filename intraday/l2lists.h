@@ -247,6 +247,9 @@ class TICK2_UNIT : public CL2ListBase {
   // The icon of record i's row against the limit prices: 731 at the upper limit, 9115 at the
   // lower, else 730 or 9112 by the direction from the record before; 0 none.
   UINT RowIcon(int i, double upper, double lower) const;
+  // The compact panel's multi-day fund-flow summary (panel width W): the first row's y below it,
+  // 0 for none.
+  int DrawFundFlow(CDC* dc, int W);
 
   // ---- State, in the order of the object.
   int m_nShownCount = 0;

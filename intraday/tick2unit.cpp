@@ -6,14 +6,18 @@
 #include <cstring>
 
 #include "app/globalstate.h"
+#include "app/rightsrecord.h"
 #include "app/settings/usersettings.h"
 #include "app/util/numfmt.h"
 #include "app/util/tradstr.h"
 #include "comm/hqprotocol.h"
 #include "comm/requester.h"
+#include "datastore/classify/fundflow.h"
 #include "datastore/classify/names.h"
 #include "datastore/classify/quotemath.h"
 #include "datastore/classify/sessions.h"
+#include "datastore/hqdatamgr.h"
+#include "intraday/fundflowsummary.h"
 #include "intraday/l2lists.h"
 #include "platform/gdi/gdi.h"
 #include "platform/wnd/winapi.h"
@@ -218,10 +222,13 @@ void TICK2_UNIT::Draw(CDC* dc) {
     }
     return;
   }
-  // The compact panel. Waits for the Level-2 fund-flow statistics: the multi-day summary above
-  // the rows (m_rcFundFlow).
+  // The compact panel: the multi-day fund-flow summary above the rows.
   int y = 1;
   int rows = (height - 2) / kRowHeight;
+  if (const int top = DrawFundFlow(dc, W)) {
+    y = top;
+    rows = std::max((height - y) / kRowHeight, 0);
+  }
   if (status) {
     drawStatus(3, y, width);
     y += kRowHeight;
@@ -236,6 +243,21 @@ void TICK2_UNIT::Draw(CDC* dc) {
     prevMinute = prevSecond / 60;
     y += kRowHeight;
   }
+}
+
+int TICK2_UNIT::DrawFundFlow(CDC* dc, int W) {
+  // Today's figures of a home-market security with the host's multi-day figures loaded, not in the
+  // history-day dialog.
+  if (!UserSettings.HQShowZJLX || !g_UserRight.bFundFlowDays || !g_bMultiDayFlowLoaded || m_nParam1 == 1 ||
+      m_lShownDay != 0 || !m_pStock || m_pStock->nMarket > 1 || !g_pHqDataMgr)
+    return 0;
+  L2FlowStat flow{};
+  if (!g_pHqDataMgr->GetL2Stat(m_pStock, nullptr, &flow)) return 0;
+  const StockStatInfo* stat = g_pHqDataMgr->GetStatInfoInMarket(m_pStock->nMarket, m_pStock->nRow);
+  const FundFlowFigures f = ComputeFundFlowFigures(m_pStock, flow, stat, m_Quote, UserSettings.Day_Choice);
+  FundFlowLook look;
+  look.bars = g_bFundFlowBars != 0;
+  return DrawFundFlowSummary(dc, W, f, look, &m_rcFundFlow);
 }
 
 UINT TICK2_UNIT::RowIcon(int i, double upper, double lower) const {

@@ -8,12 +8,17 @@
 #include "app/settings/usersettings.h"
 #include "app/util/numfmt.h"
 #include "app/util/tradstr.h"
+#include "datastore/classify/fundflow.h"
 #include "datastore/classify/names.h"
 #include "datastore/classify/quotemath.h"
+#include "datastore/hqdatamgr.h"
 #include "datastore/sync/dstables.h"
 #include "app/predicates.h"
 #include "app/rightsrecord.h"
+#include "intraday/fundflowsummary.h"
 #include "intraday/tickunit.h"
+#include "intraday/zstshared.h"
+#include "login/userrights.h"
 #include "platform/gdi/gdi.h"
 #include "toolkit/drawtoolkit.h"
 
@@ -117,9 +122,13 @@ void TICK_UNIT::Draw(CDC* dc) {
     DrawRows(dc, 0, W, y, col.rowHeight, rows, groups, gw, false);
     return;
   }
-  // The compact panel. Waits for the Level-2 fund-flow statistics: the summary above the rows.
+  // The compact panel: the fund-flow summary above the rows.
   int y = 1;
   int rows = (height - 1) / col.rowHeight;
+  if (const int top = DrawFundFlow(dc, W)) {
+    y = top;
+    rows = std::max((height - y) / col.rowHeight, 0);
+  }
   if (natures) {
     CFont* of = g_DrawToolkit.SelectFont(dc, 4);
     g_DrawToolkit.TextOutAlignF(dc, 5, y, text, 0, "%s", ToTradStr("时间"));
@@ -134,6 +143,25 @@ void TICK_UNIT::Draw(CDC* dc) {
   if (delayedHk) rows = std::min(rows, 4);
   if (!rowsAllowed) return;
   DrawRows(dc, 0, W, y, col.rowHeight, std::max(rows, 0), 1, width, true);
+}
+
+int TICK_UNIT::DrawFundFlow(CDC* dc, int W) {
+  // Today's Level-2 figures of a home-market security, not in the history-day dialog.
+  if (!UserSettings.HQShowZJLX || !HasL2Quote() || m_nParam1 == 1 || !IsToday() || !m_pStock ||
+      m_pStock->nMarket > 1 || !g_pHqDataMgr)
+    return 0;
+  ReadSnapshot(&m_Quote);
+  L2FlowStat flow{};
+  if (!g_pHqDataMgr->GetL2Stat(m_pStock, nullptr, &flow)) return 0;
+  const StockStatInfo* stat = g_pHqDataMgr->GetStatInfoInMarket(m_pStock->nMarket, m_pStock->nRow);
+  const bool multi = !g_bFundFlowTextSummary && g_UserRight.bFundFlowDays && g_bMultiDayFlowLoaded;
+  const FundFlowFigures f =
+      ComputeFundFlowFigures(m_pStock, flow, stat, m_Quote, multi ? UserSettings.Day_Choice : 0);
+  FundFlowLook look;
+  look.text = g_bFundFlowTextSummary != 0;
+  look.index = m_bIndex && m_pStock->nMarket < 2;
+  look.bars = g_bFundFlowBars != 0;
+  return DrawFundFlowSummary(dc, W, f, look, &m_rcFundFlow);
 }
 
 void TICK_UNIT::DrawRows(CDC* dc, int x0, int width, int y, int rowHeight, int rows, int groups,

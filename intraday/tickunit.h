@@ -108,6 +108,8 @@ class TICK_UNIT : public CUnitBase {
   void OnQuotePushed(int security);
   void SetAccounted();
   int WriteExportFile();
+  // The compact panel's fund-flow summary (panel width W): the first row's y below it, 0 for none.
+  int DrawFundFlow(CDC* dc, int W);
   // Tick page or compact panel, rows from y with the column metrics.
   void DrawRows(CDC* dc, int x0, int width, int y, int rowHeight, int rows, int groups, int groupWidth,
                 bool panel);

@@ -126,13 +126,14 @@ void RecolorView(CView* view) {
     view->SendMessage(kUmRelayout, 0, 0);
     return;
   }
-  // The warrant and fund views take the new look as a relayout.
-  if (IsObjectOfClass(view, "CQzView") || IsObjectOfClass(view, "CJJView")) {
-    view->SendMessage(kUmRelayout, 0, 0);
+  // The quote grid, warrant, fund and T-grid views run their own recolour with argument 1, the
+  // historical report with 2 (wparam); other views are left alone.
+  if (IsObjectOfClass(view, "CGridView") || IsObjectOfClass(view, "CQzView") ||
+      IsObjectOfClass(view, "CJJView") || IsObjectOfClass(view, "CTGridView")) {
+    view->SendMessage(kUmRelayout, 1, 0);
     return;
   }
-  // Waits for the grid view's, the T-grid view's and the historical report's own recolour
-  // (argument 1, the report 2): none has one yet; other views are left alone.
+  if (IsObjectOfClass(view, "CHisView")) view->SendMessage(kUmRelayout, 2, 0);
 }
 
 void ApplyColorScheme(int scheme, BOOL repaintActive) {

@@ -9,6 +9,8 @@
 #include "datastore/classify/stockclass.h"
 #include "datastore/hqdatamgr.h"
 
+int g_bMultiDayFlowLoaded = 0;
+
 namespace {
 
 enum Table : int { kVolume, kCount, kAmount };

@@ -5,6 +5,10 @@
 
 #include "records/stockrecs.h"
 
+// Set once a multi-day statistics block (the answer of request 1398) was stored: the N-day
+// figures of the statistics records are loaded.
+extern int g_bMultiDayFlowLoaded;
+
 // Category 0..57 of the record: a share (or a sum of shares over the four order-size groups) of
 // its table times the table's total times 0.00002; 0 for categories 38, 39, above 57 or below 0,
 // and for a null record.

@@ -399,6 +399,10 @@ LRESULT CGridView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case kMsgGridRetitle:
       Retitle();
       return 0;
+    case kUmRelayout:   // the colour scheme changed: the unit's recolour with wparam's mode
+      if (u) u->RefreshAll(static_cast<int>(wParam));
+      Invalidate(FALSE);
+      return 0;
     default:
       if (u && In(message, std::begin(kUnitOnly), std::end(kUnitOnly))) {
         u->UnitProc(message, wParam, lParam);

@@ -39,6 +39,7 @@
 #include "toolkit/exportdlg.h"
 #include "toolkit/hovertip.h"
 #include "toolkit/tradedatepickdlg.h"
+#include "units/unitmsg.h"
 #include "units/viewmanager.h"
 
 IMPLEMENT_DYNCREATE(CHisView, CView)
@@ -424,6 +425,9 @@ LRESULT CHisView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case 6041:
       CurGrid()->UnitProc(6041, wParam, 0);
       break;
+    case kUmRelayout:   // the colour scheme changed
+      RefreshPageLook(static_cast<int>(wParam));
+      return 0;
     default: break;
   }
   return CView::WindowProc(message, wParam, lParam);

@@ -376,6 +376,10 @@ LRESULT CTGridView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DESTROY:
       m_bClosing = TRUE;
       break;
+    case kUmRelayout:   // the colour scheme changed: the board's scroll bars, panel, header, strip
+      if (u) u->ApplyLook();
+      Invalidate(FALSE);
+      return 0;
     default: break;
   }
   return CView::WindowProc(message, wParam, lParam);

@@ -4,6 +4,7 @@
 // the strategy signals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <cstdio>
@@ -171,7 +172,9 @@ TEST_F(DataCallback, FailureValuesAndSizes) {
   EXPECT_EQ(30000, Call("000001", 0, 38, buf, -1));
   EXPECT_EQ(4 * 15 + 2, Call(nullptr, 0, 106, nullptr, -1));
   EXPECT_EQ(0, Call(nullptr, 0, 117, buf, 1));
+  std::memset(buf, 0x5A, sizeof buf);
   EXPECT_EQ(0, Call(nullptr, 0, 151, buf, 1));
+  EXPECT_EQ(0, buf[0]);                                 // the empty sign-on text
   std::memset(buf, 0x5A, sizeof buf);
   EXPECT_EQ(0, Call(nullptr, 0, 123, buf, 1));          // no active composite view: no chart state
   EXPECT_EQ(0x5A, buf[0]);
@@ -270,6 +273,8 @@ TEST_F(DataCallback, TheEnvironmentCarriesTheLevel2LoginAndTheExtendedRight) {
     EXPECT_EQ(mode, rec[71]);
     // The user cut to its 10 bytes with the terminator: nine characters.
     EXPECT_EQ(mode ? std::string("l2alice_l") : std::string(), std::string(reinterpret_cast<char*>(rec + 6)));
+    // The login's password is no part of a record outside modules read.
+    EXPECT_EQ(rec + sizeof rec, std::search(rec, rec + sizeof rec, "secret", "secret" + 6));
   }
   g_bL2LoginMode = 0;
   g_UserRight.bDsQuoteRight = 0;

@@ -43,11 +43,13 @@
 #include "comm/refreshqueue.h"
 #include "platform/sys/files.h"
 #include "platform/wnd/wndtest.h"
+#include "toolkit/skinscrollbar.h"
 #include "toolkit/switchex.h"
 #include "platform/wnd/msgbox.h"
 #include "tests/common/golden.h"
 #include "tests/common/pdfcheck.h"
 #include "tests/common/resourcelib.h"
+#include "tests/common/schemecolor.h"
 #include "quotehost/demosectors.h"
 #include "sectors/blocks/serverblocks.h"
 #include "tests/grid/grid_fixture.h"
@@ -917,3 +919,16 @@ TEST_F(GridSectorTabsTest, StartListWithinTheConceptSectors) {
 }
 
 }  // namespace
+
+// A colour-scheme change reaches the grid view's own recolour: its scroll bar takes the new grid
+// background, which it keeps until it is told.
+TEST_F(GridViewScreenTest, ASchemeChangeRecoloursTheUnitsScrollBar) {
+  MakeOwnerWindow(800, 420);
+  auto* view = new CGridView;   // destroyed with its window
+  ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 420), m_wnd.get(),
+                           0xE900, nullptr));
+  view->SendMessage(2185, 0, 0);
+  HQGRID_UNIT* unit = view->GetUnit();
+  ASSERT_TRUE(unit && unit->m_pHScroll && unit->m_pHScroll->m_hWnd);
+  ExpectRecolourReaches(view, unit->m_pHScroll->m_hWnd, kSlotGridBack);
+}

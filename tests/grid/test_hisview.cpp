@@ -27,11 +27,13 @@
 #include "platform/wnd/wndtest.h"
 #include "tests/common/golden.h"
 #include "tests/common/resourcelib.h"
+#include "tests/common/schemecolor.h"
 #include "tests/common/pdfcheck.h"
 #include "tests/datastore/store2_fixture.h"
 #include "tests/grid/grid_fixture.h"
 #include "tests/platform_ctl_ctrl/ctltestapp.h"
 #include "toolkit/exportdlg.h"
+#include "toolkit/skinscrollbar.h"
 #include "units/viewmanager.h"
 #include "formula/formulaglue.h"
 
@@ -384,4 +386,12 @@ TEST_F(HisViewTest, APickedSecurityMovesThePagesGridWhenItListsIt) {
     void OnDraw(CDC*) override {}
   } other;
   EXPECT_FALSE(HisViewShowSecurity(&other, stock(1, "600000")));
+}
+
+// A colour-scheme change reaches the report's own recolour: the page grid's scroll bar takes the
+// new background, which it keeps until it is told.
+TEST_F(HisViewTest, ASchemeChangeRecoloursThePagesScrollBar) {
+  CHisView* v = Open();
+  ASSERT_TRUE(v->CurGrid()->vScrollBar && v->CurGrid()->vScrollBar->m_hWnd);
+  ExpectRecolourReaches(v, v->CurGrid()->vScrollBar->m_hWnd, kSlotBack);
 }

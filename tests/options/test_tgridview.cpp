@@ -42,9 +42,11 @@
 #include "platform/sys/resource.h"
 #include "platform/wnd/wndtest.h"
 #include "tests/common/pictures.h"
+#include "tests/common/schemecolor.h"
 #include "tests/platform_ctl_ctrl/ctltestapp.h"
 #include "toolkit/drawtoolkit.h"
 #include "toolkit/dropdownbox.h"
+#include "toolkit/skinscrollbar.h"
 #include "toolkit/tipctrl.h"
 #include "trade/modulehost.h"
 #include "comm/requester.h"
@@ -778,3 +780,10 @@ TEST(TGridPanel, CommandsPostTheMainWindowsOptionTools) {
 }
 
 }  // namespace
+
+// A colour-scheme change reaches the T-grid view's own recolour: the board's scroll bar takes the
+// new background, which it keeps until it is told.
+TEST_F(TGridViewTest, ASchemeChangeRecoloursTheBoardsScrollBar) {
+  ASSERT_TRUE(m_unit->vScrollBar && m_unit->vScrollBar->m_hWnd);
+  ExpectRecolourReaches(m_view, m_unit->vScrollBar->m_hWnd, kSlotBack);
+}
