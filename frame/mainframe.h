@@ -688,8 +688,6 @@ class CMainFrame : public CMDIFrameWnd {
   // Shows the trading page (2 the trading host's, 3 the futures page): a low bar restored, the tab
   // row restored and a floating bar near the screen's top or bottom docked back.
   void ShowTradingPage(int number);
-  // The "jylogin/" login of kind 5: the trading login, then assistant-bar page 3.
-  void TradeLoginToPage3();
   // The unified login window run as the trade-login window; after a login the trading page is
   // shown and the tree bar raised.
   void ShowTradeLoginWindow();

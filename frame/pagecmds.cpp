@@ -21,6 +21,7 @@
 #include "info/openers/urlmacro.h"
 #include "info/openers/urlopen.h"
 #include "info/shellopen.h"
+#include "platform/sys/files.h"
 #include "info/views/f10view.h"
 #include "info/views/pendingpages.h"
 #include "info/views/webview.h"
@@ -43,18 +44,21 @@ std::string RibbonTitle(const std::string& url) {
   return at == std::string::npos || at + 13 > url.size() ? std::string() : url.substr(at + 13);
 }
 
-// An outside program only from the program's own folder (no ".." out of it).
-bool InsideProgramFolder(const std::string& program) {
+// An outside program only from the program's own folder (no ".." out of it): its full path
+// there, empty when it lies elsewhere or is no file. A relative name is the program folder's, not
+// one of the working folder or the search path.
+std::string ProgramInsideFolder(const std::string& program) {
   namespace fs = std::filesystem;
   std::error_code ec;
   const fs::path base = fs::weakly_canonical(QelOsPath(g_ProgramDir), ec);
-  if (ec) return false;
+  if (ec) return std::string();
   fs::path p = QelOsPath(program.c_str());
   if (p.is_relative()) p = base / p;
   const fs::path full = fs::weakly_canonical(p, ec);
-  if (ec) return false;
+  if (ec) return std::string();
   const auto rel = full.lexically_relative(base);
-  return !rel.empty() && *rel.begin() != ".." && fs::is_regular_file(full, ec);
+  if (rel.empty() || *rel.begin() == ".." || !fs::is_regular_file(full, ec)) return std::string();
+  return QelSystemPath(full.string());
 }
 
 }  // namespace
@@ -198,14 +202,15 @@ void PopupPage(const char* c, size_t n) {
 
 void RunProgram(const char* c, size_t n) {
   std::string text = c + n;
-  ReplaceURLMacroCurGP(text);
+  ReplaceURLMacro(text, nullptr);   // the date macros only: no security goes to a program
   const size_t at = text.find("param:");
   const bool withArgs = at != std::string::npos && at + n >= 6;
   const std::string program = withArgs ? text.substr(0, at) : text;
   const std::string args = withArgs ? text.substr(at + 6) : std::string();
   // Only a program of the program's own folders, its arguments handed over as they are.
-  if (!InsideProgramFolder(program)) return;
-  RunExternProgram(program.c_str(), nullptr, args.c_str(), 0);
+  const std::string full = ProgramInsideFolder(program);
+  if (full.empty()) return;
+  RunExternProgram(full.c_str(), nullptr, args.c_str(), 0);
 }
 
 void InfoItem(const char* c, size_t n) {

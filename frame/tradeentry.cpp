@@ -410,14 +410,6 @@ void CMainFrame::OnBackToQuotes() {
   SetFocus();
 }
 
-// ---- "jylogin/5" -------------------------------------------------------------------------------------
-
-void CMainFrame::TradeLoginToPage3() {
-  if (!TradingEnabled() || IsCtpJyLogin()) return;
-  if (!RunTradeLoginWindow()) return;
-  ShowTradingPage(3);
-}
-
 // ---- 7170 --------------------------------------------------------------------------------------------
 
 LRESULT CMainFrame::OnSecondLogin(WPARAM, LPARAM) {

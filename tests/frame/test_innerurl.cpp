@@ -3,11 +3,13 @@
 // named-function table.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/appflags.h"
@@ -675,5 +677,36 @@ TEST_F(InnerUrl, ACustomPageCommandOpensItsPageForTheViewsSecurity) {
   SetBrowserOpeners(nullptr, nullptr);
   g_nWebLinks = savedLinks;
   UserSettings.InsideOpenPage = savedMode;
+  g_PendingShow = PendingShowRequest{};
+}
+
+// "exe:" runs a program of the program folder with the text after "param:" as its arguments; the
+// address macros are filled without a security (the current one stays out of the arguments).
+TEST_F(InnerUrl, ExeRunsAProgramOfTheProgramFolderWithoutTheSecurity) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(QelOsPath(g_ProgramDir));
+  const fs::path out = dir / "args.txt";
+  {
+    std::FILE* f = std::fopen((dir / "echoargs").c_str(), "w");
+    ASSERT_NE(nullptr, f);
+    std::fprintf(f, "#!/bin/sh\necho \"$@\" > \"%s.tmp\" && mv \"%s.tmp\" \"%s\"\n", out.c_str(),
+                 out.c_str(), out.c_str());
+    std::fclose(f);
+  }
+  fs::permissions(dir / "echoargs", fs::perms::owner_all);
+  std::snprintf(g_PendingShow.code, sizeof g_PendingShow.code, "600000");
+  g_PendingShow.market = 1;
+  ASSERT_NE(nullptr, OpenViewByName("Com"));
+  QelTest::Pump();
+  ASSERT_GE(GetCurGpIndex(), 0);
+  ExecInnerUrlCmd("exe:echoargsparam:code=##SC##");
+  for (int i = 0; i < 500 && !fs::exists(out); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  std::string text;
+  if (std::FILE* f = std::fopen(out.c_str(), "r")) {
+    char buf[64] = {};
+    text = std::fgets(buf, sizeof buf, f) ? buf : "";
+    std::fclose(f);
+  }
+  EXPECT_EQ("code=##SC##\n", text);
   g_PendingShow = PendingShowRequest{};
 }
