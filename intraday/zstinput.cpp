@@ -168,6 +168,8 @@ LRESULT ZST_UNIT::OnKeyDown(UINT key) {
       }
       return 1;
     case VK_ESCAPE:
+      SetTipText("");
+      SetMarkTipText("");
       m_nIntervalStart = m_nIntervalEnd = -1;
       if (m_bCursorOn) {
         HideCrosshair(nullptr);

@@ -150,19 +150,28 @@ void ZST_UNIT::SyncCursor() {
   SetTipText(MineTitlesText(mark));
 }
 
-void ZST_UNIT::SetTipText(const std::string& text) {
-  CWnd* view = GetView();
-  if (!m_pTip && view && view->GetSafeHwnd()) {
-    m_pTip = new CTipCtrl;
-    if (!m_pTip->CreateFor(view)) {
-      delete m_pTip;
-      m_pTip = nullptr;
+namespace {
+
+// Shows `text` (GB, empty hides) in the tooltip `tip` over the view, made on first use.
+void ShowViewTip(CWnd* view, CTipCtrl*& tip, std::string& shown, const std::string& text) {
+  if (!tip && view && view->GetSafeHwnd()) {
+    tip = new CTipCtrl;
+    if (!tip->CreateFor(view)) {
+      delete tip;
+      tip = nullptr;
     }
   }
-  if (text == m_TipText) return;
-  m_TipText = text;
-  if (m_pTip && view && view->GetSafeHwnd())
-    m_pTip->UpdateText(view, text.empty() ? "" : ToTradStr(text.c_str()));
+  if (text == shown) return;
+  shown = text;
+  if (tip && view && view->GetSafeHwnd()) tip->UpdateText(view, text.empty() ? "" : ToTradStr(text.c_str()));
+}
+
+}  // namespace
+
+void ZST_UNIT::SetTipText(const std::string& text) { ShowViewTip(GetView(), m_pTip, m_TipText, text); }
+
+void ZST_UNIT::SetMarkTipText(const std::string& text) {
+  ShowViewTip(GetView(), m_pMarkTip, m_MarkTipText, text);
 }
 
 UINT ZST_UNIT::ToolBarCommandAt(CPoint p) const {
@@ -173,7 +182,7 @@ UINT ZST_UNIT::ToolBarCommandAt(CPoint p) const {
 
 void ZST_UNIT::UpdateHover(CPoint p) {
   const ZstLayout& L = m_Layout;
-  std::string text;
+  std::string text, mark;
   bool hand = false, found = false;
   for (const SpotTip& t : kSpotTips) {
     // The tool-bar spots come before the statistics button, as the clicks test them; no tip.
@@ -206,11 +215,11 @@ void ZST_UNIT::UpdateHover(CPoint p) {
   }
   if (!found) {
     const std::string mine = MineTipAt(p);
-    const std::string mark = mine.empty() ? OrderMarkTip(p) : std::string();
+    if (mine.empty()) mark = OrderMarkTip(p);
     if (!mine.empty()) {
       text = mine;
     } else if (!mark.empty()) {
-      text = mark;
+      // The chart-trading marks have a tooltip of their own.
     } else if (L.stripShown && p.x >= L.stripLeft && p.x < L.plotLeft && p.y > L.priceBottom &&
         p.y <= L.volumeBottom) {
       text = kAuctionTip;
@@ -222,6 +231,7 @@ void ZST_UNIT::UpdateHover(CPoint p) {
     }
   }
   SetTipText(text);
+  SetMarkTipText(mark);
   CWnd* view = GetView();
   m_bHandCursor = hand ? 1 : 0;
   if (view && view->GetSafeHwnd()) ::SetCursor(::LoadCursor(nullptr, hand ? IDC_HAND : IDC_ARROW));
