@@ -133,7 +133,7 @@ void ZST_UNIT::SyncCursor() {
   if (at.x != park.x || at.y != park.y) {
     // The pointer is parked first; the next key shows the mark.
     ::SetCursorPos(park.x, park.y);
-    SetTipText("");
+    SetMarkTipText("");
     m_nSelectedMark = -1;
     return;
   }
@@ -147,7 +147,7 @@ void ZST_UNIT::SyncCursor() {
   const int x = MinuteToPlotX(mark.minute, -1);
   DrawCrosshair(nullptr, x + 3 < L.plotRight ? x + 3 : L.plotRight - 5, L.centreLine, FALSE);
   ::SetCursorPos(park.x, park.y);
-  SetTipText(MineTitlesText(mark));
+  SetMarkTipText(MineTitlesText(mark));
 }
 
 namespace {
@@ -214,14 +214,13 @@ void ZST_UNIT::UpdateHover(CPoint p) {
     break;
   }
   if (!found) {
-    const std::string mine = MineTipAt(p);
-    if (mine.empty()) mark = OrderMarkTip(p);
-    if (!mine.empty()) {
-      text = mine;
-    } else if (!mark.empty()) {
-      // The chart-trading marks have a tooltip of their own.
+    // The chart's marks (information mines, then the trading marks) have a tooltip of their own.
+    mark = MineTipAt(p);
+    if (mark.empty()) mark = OrderMarkTip(p);
+    if (!mark.empty()) {
+      // Shown in the marks' tooltip below.
     } else if (L.stripShown && p.x >= L.stripLeft && p.x < L.plotLeft && p.y > L.priceBottom &&
-        p.y <= L.volumeBottom) {
+               p.y <= L.volumeBottom) {
       text = kAuctionTip;
     } else if (p.x > L.plotRight && p.y > L.plotTop && p.y < L.plotBottom && !m_bHistoryDialog) {
       text = InCompositeView() ? kEnlargeTip : kEnterAnalysisTip;

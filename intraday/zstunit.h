@@ -273,6 +273,7 @@ class ZST_UNIT : public CZstChart {
   void SyncCursor();
   // The general tooltip's text (GB; empty hides it), made on first use over a real view window.
   void SetTipText(const std::string& text);
+  // The same for the marks' tooltip (information mines and trading marks).
   void SetMarkTipText(const std::string& text);
   // True when the left axis carries the custom-page buttons instead of its volume and lower-area
   // labels: a full chart on its own, not a past day, with custom web pages outside the vertical
@@ -331,7 +332,7 @@ class ZST_UNIT : public CZstChart {
   float m_fPlacingPrice = 0;
   // Hover.
   CTipCtrl* m_pTip = nullptr;              // the general tooltip over the view
-  CTipCtrl* m_pMarkTip = nullptr;          // the chart-trading marks' tooltip over the view
+  CTipCtrl* m_pMarkTip = nullptr;          // the chart marks' tooltip over the view
   void RelayTipEvent(MSG* msg) override;
   std::string m_TipText;                   // its text as last set (GB), empty when hidden
   std::string m_MarkTipText;               // the marks' tooltip's text, as m_TipText

@@ -1269,7 +1269,8 @@ TEST_F(ZstPaint, AMineMarkShowsItsTitlesAtMostEight) {
   EXPECT_EQ("实时信息地雷(双击标记进入查看)\n" + std::string(90, 'x'), u.MineTipAt(CPoint(x1030, L.plotTop + 2)));
   EXPECT_EQ("", u.MineTipAt(CPoint(x10 + 3, L.plotTop + 21))) << "below the icon";
   u.UnitProc(WM_MOUSEMOVE, 0, MAKELPARAM(x10 + 4, L.plotTop + 11));
-  EXPECT_EQ(first, u.m_TipText) << "the hover shows it";
+  EXPECT_EQ(first, u.m_MarkTipText) << "the hover shows it in the marks' tooltip";
+  EXPECT_EQ("", u.m_TipText);
   // The icons lie in the rectangles the tips answer in: two squares for the ten items, one for one.
   const COLORREF icon = RGB(255, 160, 0);
   Canvas shown(kW, kH);
