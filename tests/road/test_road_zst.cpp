@@ -13,9 +13,6 @@
 
 #include "tests/road/roadapp.h"
 
-// Xlib last: its macros (None, Status, ...) would break the headers above.
-#include <X11/Xlib.h>
-
 namespace {
 
 // At 1600 x 1000: the intraday chart's lower area, the indicator's name in its title ("KDJ(9,3"
@@ -25,24 +22,6 @@ const QRect kLowerArea(4, 615, 1090, 275);
 const QRect kLowerTitle(56, 681, 70, 16);
 const char kIndicatorTab[] = "click:68,920";
 const QPoint kInLower(500, 780);
-
-// The viewable top-level windows other than the main window (screen rectangles): the popups.
-std::vector<QRect> Popups(RoadApp& app) {
-  Display* d = app.display();
-  const Window main = app.window();
-  std::vector<QRect> out;
-  Window root = DefaultRootWindow(d), parent = 0, *children = nullptr;
-  unsigned n = 0;
-  if (!XQueryTree(d, root, &root, &parent, &children, &n)) return out;
-  for (unsigned i = 0; i < n; ++i) {
-    XWindowAttributes a{};
-    if (children[i] == main || !XGetWindowAttributes(d, children[i], &a) || a.map_state != IsViewable)
-      continue;
-    out.emplace_back(a.x, a.y, a.width, a.height);
-  }
-  if (children) XFree(children);
-  return out;
-}
 
 std::string Click(const char* kind, QPoint p) {
   return std::string(kind) + ":" + std::to_string(p.x()) + "," + std::to_string(p.y());
@@ -87,12 +66,12 @@ TEST(RoadZst, TheIndicatorWindowsMenuPicksAnIntradayIndicator) {
   RoadSleep(1);
   a.Keys(Click("rclick", kInLower));
   std::vector<QRect> menus;
-  ASSERT_TRUE(a.WaitUntil(10, [&] { return !(menus = Popups(a)).empty(); })) << "no menu";
+  ASSERT_TRUE(a.WaitUntil(10, [&] { return !(menus = RoadPopups(a)).empty(); })) << "no menu";
   RoadSleep(1);
   const QRect menu = menus.front();
   // The last item: the list's MACD.
   a.Keys(Click("click", QPoint(menu.left() + 30, menu.bottom() - 8) - main.topLeft()));
-  EXPECT_TRUE(a.WaitUntil(10, [&] { return Popups(a).empty(); })) << "the menu stays";
+  EXPECT_TRUE(a.WaitUntil(10, [&] { return RoadPopups(a).empty(); })) << "the menu stays";
   EXPECT_TRUE(a.WaitUntil(20, [&] { return a.Grab(kLowerTitle) != kdjTitle; })) << "the indicator stays KDJ";
 }
 
