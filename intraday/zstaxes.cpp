@@ -139,7 +139,11 @@ void ZST_UNIT::PaintAxis(CDC* dc, int xo, int yo, int kind, BOOL cursor, int at)
     }
     return;
   }
-  if (kind == 1 && m_nLeftAxis == 0) return;   // waits for the lower-area value line
+  if (kind == 1 && m_nLeftAxis == 0) {
+    // No left axis: only the lower area's value line, with the latest values.
+    PaintLowerInfoLine(dc, 0, TRUE);
+    return;
+  }
   // Decimals of the labels.
   int d = m_nDecimals;
   if (m_bIndex || (TypeByte() == 5 && prev > 900)) d = 0;

@@ -177,6 +177,9 @@ class CZstChart : public CUnitBase {
   void ApplyAutoAuction();
   // The single-session view's span: minutes shown and the minutes of the sessions before.
   void GetSessionSpan(int* shown, int* before) const;
+  // The session the single-session view shows: extended markets that of the server-corrected
+  // clock, home markets the current one; capped to the table's last session.
+  int ShownSession() const;
   BOOL OverlaysComparable() const;
   BOOL HasArbitrageChannel() const;
 

@@ -147,7 +147,9 @@ LRESULT ZST_UNIT::OnKeyDown(UINT key) {
       PaintCycle();
       return 1;
     case VK_RETURN:
-      if (shift) return 1;   // waits for the main frame's tree bar pages (2259)
+      // Waits for the information trees: message 2259 (with the mark-show flag) shows the
+      // information panels on Shift+Enter.
+      if (shift) return 1;
       if (g_bKeyPriceEntry && m_fEnteredPrice > 0.0001f) {
         PlaceEntryPriceOrder();
         PaintCycle();
@@ -168,6 +170,8 @@ LRESULT ZST_UNIT::OnKeyDown(UINT key) {
       }
       return 1;
     case VK_ESCAPE:
+      SetTipText("");
+      SetMarkTipText("");
       m_nIntervalStart = m_nIntervalEnd = -1;
       if (m_bCursorOn) {
         HideCrosshair(nullptr);

@@ -133,7 +133,7 @@ void ZST_UNIT::SyncCursor() {
   if (at.x != park.x || at.y != park.y) {
     // The pointer is parked first; the next key shows the mark.
     ::SetCursorPos(park.x, park.y);
-    SetTipText("");
+    SetMarkTipText("");
     m_nSelectedMark = -1;
     return;
   }
@@ -147,22 +147,31 @@ void ZST_UNIT::SyncCursor() {
   const int x = MinuteToPlotX(mark.minute, -1);
   DrawCrosshair(nullptr, x + 3 < L.plotRight ? x + 3 : L.plotRight - 5, L.centreLine, FALSE);
   ::SetCursorPos(park.x, park.y);
-  SetTipText(MineTitlesText(mark));
+  SetMarkTipText(MineTitlesText(mark));
 }
 
-void ZST_UNIT::SetTipText(const std::string& text) {
-  CWnd* view = GetView();
-  if (!m_pTip && view && view->GetSafeHwnd()) {
-    m_pTip = new CTipCtrl;
-    if (!m_pTip->CreateFor(view)) {
-      delete m_pTip;
-      m_pTip = nullptr;
+namespace {
+
+// Shows `text` (GB, empty hides) in the tooltip `tip` over the view, made on first use.
+void ShowViewTip(CWnd* view, CTipCtrl*& tip, std::string& shown, const std::string& text) {
+  if (!tip && view && view->GetSafeHwnd()) {
+    tip = new CTipCtrl;
+    if (!tip->CreateFor(view)) {
+      delete tip;
+      tip = nullptr;
     }
   }
-  if (text == m_TipText) return;
-  m_TipText = text;
-  if (m_pTip && view && view->GetSafeHwnd())
-    m_pTip->UpdateText(view, text.empty() ? "" : ToTradStr(text.c_str()));
+  if (text == shown) return;
+  shown = text;
+  if (tip && view && view->GetSafeHwnd()) tip->UpdateText(view, text.empty() ? "" : ToTradStr(text.c_str()));
+}
+
+}  // namespace
+
+void ZST_UNIT::SetTipText(const std::string& text) { ShowViewTip(GetView(), m_pTip, m_TipText, text); }
+
+void ZST_UNIT::SetMarkTipText(const std::string& text) {
+  ShowViewTip(GetView(), m_pMarkTip, m_MarkTipText, text);
 }
 
 UINT ZST_UNIT::ToolBarCommandAt(CPoint p) const {
@@ -173,7 +182,7 @@ UINT ZST_UNIT::ToolBarCommandAt(CPoint p) const {
 
 void ZST_UNIT::UpdateHover(CPoint p) {
   const ZstLayout& L = m_Layout;
-  std::string text;
+  std::string text, mark;
   bool hand = false, found = false;
   for (const SpotTip& t : kSpotTips) {
     // The tool-bar spots come before the statistics button, as the clicks test them; no tip.
@@ -205,14 +214,13 @@ void ZST_UNIT::UpdateHover(CPoint p) {
     break;
   }
   if (!found) {
-    const std::string mine = MineTipAt(p);
-    const std::string mark = mine.empty() ? OrderMarkTip(p) : std::string();
-    if (!mine.empty()) {
-      text = mine;
-    } else if (!mark.empty()) {
-      text = mark;
+    // The chart's marks (information mines, then the trading marks) have a tooltip of their own.
+    mark = MineTipAt(p);
+    if (mark.empty()) mark = OrderMarkTip(p);
+    if (!mark.empty()) {
+      // Shown in the marks' tooltip below.
     } else if (L.stripShown && p.x >= L.stripLeft && p.x < L.plotLeft && p.y > L.priceBottom &&
-        p.y <= L.volumeBottom) {
+               p.y <= L.volumeBottom) {
       text = kAuctionTip;
     } else if (p.x > L.plotRight && p.y > L.plotTop && p.y < L.plotBottom && !m_bHistoryDialog) {
       text = InCompositeView() ? kEnlargeTip : kEnterAnalysisTip;
@@ -222,6 +230,7 @@ void ZST_UNIT::UpdateHover(CPoint p) {
     }
   }
   SetTipText(text);
+  SetMarkTipText(mark);
   CWnd* view = GetView();
   m_bHandCursor = hand ? 1 : 0;
   if (view && view->GetSafeHwnd()) ::SetCursor(::LoadCursor(nullptr, hand ? IDC_HAND : IDC_ARROW));

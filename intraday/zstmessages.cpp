@@ -327,8 +327,9 @@ void CZstChart::OnTimer(UINT id) {
     return;
   }
   if (id != kTimerMinute) {
-    // 17478 (the scrolling comments) is the unit's; 17477 waits for the program-wide blink
-    // option of the information panel, which the settings do not hold yet.
+    // 17478 (the scrolling comments) is the unit's. Waits for the information panel's blink
+    // option: no setting lays out the program-wide option under which 17477 flips the unit's
+    // information-panel toggle and repaints, nor the broadcast mode of the title button that reads it.
     return;
   }
   if (m_nTimerMinute == -1) return;

@@ -126,8 +126,7 @@ void ZST_UNIT::BuildAxisSessions() {
     n = 2;
   }
   if (!m_bWholeDay) {
-    int session = GetCurSessionNo(m_SessionTable);
-    session = std::clamp(session, 0, n - 1);
+    const int session = std::clamp(ShownSession(), 0, n - 1);
     t.open[0] = open[session];
     t.close[0] = close[session];
     t.count = 1;

@@ -271,21 +271,20 @@ void CZstChart::RecalcIndicators(int shown) {
   if (m_bMainIndicator) m_MainIndex.SetData(m_IndicatorBars.data(), n, m_pStock);
 }
 
+int CZstChart::ShownSession() const {
+  const SessionTable& t = m_SessionTable;
+  const int count = GetSessionCount(t);
+  const int session = m_bExtSecurity ? GetSessionOfMinute(GetNowMinute(FALSE), t) : GetCurSessionNo(t);
+  return std::clamp(session, 0, std::max(0, count - 1));
+}
+
 void CZstChart::GetSessionSpan(int* shown, int* before) const {
   if (m_bWholeDay || !shown || !before) return;
-  // The current session of the chart's sessions (the server-corrected clock of extended
-  // markets waits for the paint cycle's session choice).
   const SessionTable& t = m_SessionTable;
-  const int now = GetCurMinute();
+  if (GetSessionCount(t) == 0) return;
+  const int session = ShownSession();
   int sum = 0;
-  for (int i = 0; i < 4; ++i) {
-    const int len = t.sTime[i][1] - t.sTime[i][0];
-    if (len <= 0) continue;
-    if (now <= sum + len || i == 3 || t.sTime[i + 1][1] - t.sTime[i + 1][0] <= 0) {
-      *shown = len;
-      *before = sum;
-      return;
-    }
-    sum += len;
-  }
+  for (int i = 0; i < session; ++i) sum += std::max(0, t.sTime[i][1] - t.sTime[i][0]);
+  *shown = std::max(0, t.sTime[session][1] - t.sTime[session][0]);
+  *before = sum;
 }

@@ -17,14 +17,15 @@ ZST_UNIT::ZST_UNIT(const UnitCreateInfo* info, bool multiSecurity) : CZstChart(i
     m_bListStrip = 1;
   }
   m_KeyOrder.nSide = -1;
-  // The marks' tooltip waits for chart trading's order marks.
-  // The general tooltip is made with the first hover over a view window.
+  // Both tooltips, the general one and the marks', are made with the first hover over a view
+  // window.
 }
 
 ZST_UNIT::~ZST_UNIT() {
   m_pBand = nullptr;
   m_pListStrip = nullptr;
   delete m_pTip;
+  delete m_pMarkTip;
 }
 
 void ZST_UNIT::LayoutBand() {
@@ -54,7 +55,9 @@ void ZST_UNIT::LayoutBand() {
 }
 
 void ZST_UNIT::RelayTipEvent(MSG* msg) {
-  if (m_pTip && m_pTip->GetSafeHwnd() && msg) m_pTip->RelayEvent(msg);
+  if (!msg) return;
+  for (CTipCtrl* tip : {m_pTip, m_pMarkTip})
+    if (tip && tip->GetSafeHwnd()) tip->RelayEvent(msg);
 }
 
 void ZST_UNIT::OnDeactivate() {

@@ -273,6 +273,8 @@ class ZST_UNIT : public CZstChart {
   void SyncCursor();
   // The general tooltip's text (GB; empty hides it), made on first use over a real view window.
   void SetTipText(const std::string& text);
+  // The same for the marks' tooltip (information mines and trading marks).
+  void SetMarkTipText(const std::string& text);
   // True when the left axis carries the custom-page buttons instead of its volume and lower-area
   // labels: a full chart on its own, not a past day, with custom web pages outside the vertical
   // bar, for a security that may show them.
@@ -330,8 +332,10 @@ class ZST_UNIT : public CZstChart {
   float m_fPlacingPrice = 0;
   // Hover.
   CTipCtrl* m_pTip = nullptr;              // the general tooltip over the view
+  CTipCtrl* m_pMarkTip = nullptr;          // the chart marks' tooltip over the view
   void RelayTipEvent(MSG* msg) override;
   std::string m_TipText;                   // its text as last set (GB), empty when hidden
+  std::string m_MarkTipText;               // the marks' tooltip's text, as m_TipText
   int m_bHandCursor = 0;                   // the hand cursor was last shown
 
   // A drawer's slots: a multi-day chart's days side by side, today's records from slot minutes

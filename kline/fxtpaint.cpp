@@ -159,8 +159,9 @@ void CFxtChart::PaintFormulaEntry(CDC* dc, int w, int s) {
   const COLORREF text = g_DrawToolkit.GetSchemeColor(kSlotChartText);
   CFont* oldFont = g_DrawToolkit.SelectFont(dc, kChartFont);
   const char* status = nullptr;
-  // The engine keeps bit 0 of the flag word for its shipped formulas, not for market-trend
-  // formulas: "公式:%s 大势型系统指标只能用于指数" waits for an engine flag of its own.
+  // Waits for the formula engine's market-trend flag: no record lays one out (bit 0 of the flag
+  // word marks the engine's shipped formulas). With it a market-trend formula on a non-index shows
+  // "公式:%s 大势型系统指标只能用于指数" first.
   if (info->dwFlags & IOF_COMPILEFAIL) status = "公式:%s 编译未通过";
   else if (info->dwFlags & IOF_DELETED) status = "公式:%s 已经删除";
   if (status) {

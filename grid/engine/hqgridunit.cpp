@@ -663,7 +663,8 @@ LRESULT HQGRID_UNIT::UnitProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case kMsgXmlGridNotify:
       if (!IsXmlMode()) return 0;
       if (wParam == 2) SetScrollPos(TRUE, static_cast<int>(lParam));
-      // wparam 1 waits for the menu resources: menu 181, sub-menu 10 with its quick-trade entries.
+      // Waits for the menu resource's sub-menu 10 of menu 181: no list of its items is laid out.
+      // With it wparam 1 opens it at the cursor, the quick-trade entries (AddGridRowTradeItems) on top.
       return 1;
     case kMsgColumnsChanged:
       if (LeaveSpecialPreset()) return 1;

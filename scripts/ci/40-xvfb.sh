@@ -6,7 +6,8 @@
 # and clicks through its main road; test_road_frame its Ctrl+Tab and the local link of other
 # programs; test_road_relogin the program started again by 重新登录; test_road_trade the trading
 # login against the broker simulator and F12 on the order page; test_road_options the option
-# strategy order box's "下单" reaching the broker simulator.
+# strategy order box's "下单" reaching the broker simulator; test_road_zst the intraday indicator
+# window's menu picking an intraday indicator.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=$(realpath "${QEL_BUILD_DIR:-build}")
@@ -32,6 +33,7 @@ tests=(
   test_road_relogin
   test_road_trade
   test_road_options
+  test_road_zst
 )
 for t in "${tests[@]}"; do
   [ -x "$build/tests/$t" ] || { echo "missing $build/tests/$t" >&2; exit 1; }

@@ -273,6 +273,16 @@ TEST_F(OrderMarksSim, MarksAreDrawnHoveredSelectedAndServeTheirCommands) {
   const std::string done = u.OrderMarkTip(MarkUnit::Centre(filled));
   EXPECT_NE(std::string::npos, done.find("成交状态: 全部成交 ")) << done;
   EXPECT_EQ(std::string::npos, done.find("双击可提交撤单"));
+  // The hover shows them in the marks' tooltip, the general one left empty; off the marks the
+  // marks' tooltip goes and the general one speaks.
+  u.UpdateHover(MarkUnit::Centre(open));
+  EXPECT_EQ(tip, u.m_MarkTipText);
+  EXPECT_EQ("", u.m_TipText);
+  u.UpdateHover(CPoint(u.m_Layout.plotRight + 5, u.m_Layout.plotTop + 40));
+  EXPECT_EQ("", u.m_MarkTipText);
+  EXPECT_NE("", u.m_TipText);
+  u.UpdateHover(MarkUnit::Centre(filled));
+  EXPECT_EQ(done, u.m_MarkTipText);
 
   // A click selects a mark (outlined in colour 18), a click elsewhere ends the selection.
   u.Mouse(WM_LBUTTONDOWN, MarkUnit::Centre(open));
@@ -330,6 +340,13 @@ TEST_F(OrderMarksSim, MarksAreDrawnHoveredSelectedAndServeTheirCommands) {
   g_Heard.cancelled.clear();
   u.UnitProc(kUmCommand, kZstCmdCancelOrder, 0);
   EXPECT_EQ(number + "/1", g_Heard.cancelled);
+
+  // Esc hides both tooltips.
+  u.UpdateHover(MarkUnit::Centre(open));
+  ASSERT_NE("", u.m_MarkTipText);
+  u.UnitProc(kUmKeyDown, VK_ESCAPE, 0);
+  EXPECT_EQ("", u.m_MarkTipText);
+  EXPECT_EQ("", u.m_TipText);
 
   // Shown only once the minute line arrived while the chart is online; not with ShowBSToken off.
   UserSettings.ShowBSToken = 0;

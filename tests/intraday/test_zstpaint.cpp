@@ -664,6 +664,57 @@ TEST_F(ZstPaint, TheReadoutsFollowTheCursor) {
   EXPECT_EQ("价位 123457", big.m_DetailRows[1]);
 }
 
+// Without a left axis its paint only brings the value line up to date, in the band above the
+// lower area.
+TEST_F(ZstPaint, AChartWithoutLeftAxisRepaintsTheValueLine) {
+  PaintUnit u(&s_, 3);
+  u.Fill(30);
+  Canvas c(kW, kH);
+  u.PaintPicture(&c.dc);
+  ASSERT_FALSE(u.m_LowerTexts.empty());
+  const std::vector<std::string> latest = u.m_LowerTexts;
+  const ZstLayout& L = u.m_Layout;
+  const int x = L.plotLeft + 1, y = L.volumeBottom + 10;
+  c.dc.FillSolidRect(x, y, 1, 1, RGB(1, 2, 3));
+  u.m_LowerTexts.clear();
+  u.m_nLeftAxis = 0;
+  u.PaintAxis(&c.dc, 0, 0, 1, FALSE, 0);
+  EXPECT_EQ(latest, u.m_LowerTexts);
+  EXPECT_NE(RGB(1, 2, 3), c.At(x, y)) << "the band is drawn again";
+}
+
+// The single-session view of an extended market shows the session of its clock, also on a day
+// the home markets are closed (their current session is then the last); the drawers' span is
+// the session the axis shows.
+TEST_F(ZstPaint, TheSingleSessionViewFollowsTheMarketsClock) {
+  zt::SetClock(20240105, 10, 0);
+  const int closed = g_bClosedDay;
+  g_bClosedDay = 1;
+  StockInfo hk = zt::Stock("00700", 31, 2);
+  struct Case {
+    StockInfo* s;
+    int open, shown, before;
+  } cases[] = {{&hk, 570, 150, 0}, {&s_, 780, 120, 120}};
+  for (const Case& k : cases) {
+    PaintUnit u(k.s, 3);
+    const WORD sessions[4][2] = {{570, 720}, {780, 960}, {0, 0}, {0, 0}};
+    if (k.s == &hk) {
+      std::memcpy(u.m_Sessions, sessions, sizeof sessions);
+      u.ResetForSecurity();
+    }
+    u.m_bWholeDay = 0;
+    u.BuildAxisSessions();
+    EXPECT_EQ(1, u.m_AxisSessions.count) << k.s->Code;
+    EXPECT_EQ(k.open, u.m_AxisSessions.open[0]) << k.s->Code;
+    int shown = -1, before = -1;
+    u.GetSessionSpan(&shown, &before);
+    EXPECT_EQ(k.shown, shown) << k.s->Code;
+    EXPECT_EQ(k.before, before) << k.s->Code;
+  }
+  g_bClosedDay = closed;
+  SetLocalTimeSource(nullptr);
+}
+
 TEST_F(ZstPaint, AMultiDayChartDrawsTheEarlierDayInItsSlot) {
   PaintUnit u(&s_, 3);
   u.FillEarlierDay(30);
@@ -1220,7 +1271,8 @@ TEST_F(ZstPaint, AMineMarkShowsItsTitlesAtMostEight) {
   EXPECT_EQ("实时信息地雷(双击标记进入查看)\n" + std::string(90, 'x'), u.MineTipAt(CPoint(x1030, L.plotTop + 2)));
   EXPECT_EQ("", u.MineTipAt(CPoint(x10 + 3, L.plotTop + 21))) << "below the icon";
   u.UnitProc(WM_MOUSEMOVE, 0, MAKELPARAM(x10 + 4, L.plotTop + 11));
-  EXPECT_EQ(first, u.m_TipText) << "the hover shows it";
+  EXPECT_EQ(first, u.m_MarkTipText) << "the hover shows it in the marks' tooltip";
+  EXPECT_EQ("", u.m_TipText);
   // The icons lie in the rectangles the tips answer in: two squares for the ten items, one for one.
   const COLORREF icon = RGB(255, 160, 0);
   Canvas shown(kW, kH);

@@ -330,12 +330,12 @@ TEST_F(TabStripTest, ShiftArrowsWalkTheMineMarks) {
   EXPECT_EQ(-1, u.m_nSelectedMark);
   key(VK_LEFT);
   EXPECT_EQ(0, u.m_nSelectedMark);
-  EXPECT_EQ("T100000\r\nT100005", u.m_TipText);
+  EXPECT_EQ("T100000\r\nT100005", u.m_MarkTipText);
   EXPECT_EQ(u.MinuteToPlotX(600, -1) + 3, u.m_nCrossX);
   EXPECT_EQ(L.centreLine, u.m_nCrossY);
   key(VK_LEFT);
   EXPECT_EQ(1, u.m_nSelectedMark);
-  EXPECT_EQ("T103000", u.m_TipText);
+  EXPECT_EQ("T103000", u.m_MarkTipText);
   key(VK_LEFT);
   EXPECT_EQ(0, u.m_nSelectedMark) << "after the last, the first";
   key(VK_RIGHT);

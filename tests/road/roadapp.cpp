@@ -323,3 +323,20 @@ double LightShare(const QImage& img, int step, int grey) {
       if (qGray(img.pixel(x, y)) > grey) ++light;
   return all ? static_cast<double>(light) / all : 0;
 }
+
+std::vector<QRect> RoadPopups(RoadApp& app) {
+  Display* d = app.display();
+  const Window main = app.window();
+  std::vector<QRect> out;
+  Window root = DefaultRootWindow(d), parent = 0, *children = nullptr;
+  unsigned n = 0;
+  if (!XQueryTree(d, root, &root, &parent, &children, &n)) return out;
+  for (unsigned i = 0; i < n; ++i) {
+    XWindowAttributes a{};
+    if (children[i] == main || !XGetWindowAttributes(d, children[i], &a) || a.map_state != IsViewable)
+      continue;
+    out.emplace_back(a.x, a.y, a.width, a.height);
+  }
+  if (children) XFree(children);
+  return out;
+}

@@ -112,6 +112,10 @@ bool RoadAddBrokerAccount(RoadApp& app, const std::string& db, std::string* erro
 // window does not come.
 void RoadTradeLogin(RoadApp& app);
 
+// The viewable top-level windows of the display other than the main window (screen rectangles):
+// the program's popups, as nothing else runs on the test's server.
+std::vector<QRect> RoadPopups(RoadApp& app);
+
 // A real X server (the xcb platform with a display): the road tests run there only.
 bool RoadOnX();
 // The program of a suite, the demo market trading at 10:00 whatever the hour (the quotes move),

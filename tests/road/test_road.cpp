@@ -44,25 +44,6 @@ double Drawn(const QImage& img) {
   return all ? 1.0 - static_cast<double>(most) / all : 0;
 }
 
-// The viewable top-level windows of the display other than the main window (screen rectangles):
-// the program's popups, as nothing else runs on the test's server.
-std::vector<QRect> OtherWindows(RoadApp* app) {
-  Display* d = app->display();
-  const Window main = app->window();
-  std::vector<QRect> out;
-  Window root = DefaultRootWindow(d), parent = 0, *children = nullptr;
-  unsigned n = 0;
-  if (!XQueryTree(d, root, &root, &parent, &children, &n)) return out;
-  for (unsigned i = 0; i < n; ++i) {
-    XWindowAttributes a{};
-    if (children[i] == main || !XGetWindowAttributes(d, children[i], &a) || a.map_state != IsViewable)
-      continue;
-    out.emplace_back(a.x, a.y, a.width, a.height);
-  }
-  if (children) XFree(children);
-  return out;
-}
-
 class Road : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -224,7 +205,7 @@ TEST_F(Road, AStrategyButtonShowsItsTipWhenThePointerStops) {
   const QRect main = xdrive::WindowRect(app->display(), app->window());
   const QPoint pointer = main.topLeft() + QPoint(666, 35);
   auto tip = [&] {
-    for (const QRect& r : OtherWindows(app))
+    for (const QRect& r : RoadPopups(*app))
       if (r.top() > pointer.y() && r.top() - pointer.y() < 64 && std::abs(r.left() - pointer.x()) < 8 &&
           r.height() > 20)
         return r;
