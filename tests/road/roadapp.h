@@ -123,6 +123,11 @@ bool RoadOnX();
 std::unique_ptr<RoadApp> StartRoadSuite(const std::function<bool(RoadApp&)>& shown, std::string* error);
 // After a failed test: the window's picture saved under the test's name, its path printed.
 void ShotAfterFailure(RoadApp* app);
+// ShotAfterFailure when the scope ends (a road's body that owns its program).
+struct ShotOnFailure {
+  RoadApp* app;
+  ~ShotOnFailure() { ShotAfterFailure(app); }
+};
 // The share of pixels lighter than `grey` (0..255), sampled every `step` pixels both ways.
 double LightShare(const QImage& img, int step, int grey);
 

@@ -133,10 +133,7 @@ TEST(RoadOptions, TheOrderBoxSendsOneOrderALegToTheBroker) {
   };
   std::string error;
   ASSERT_TRUE(a.Start({"--clock", "10:00", "--quiet"}, &error, setup)) << error;
-  struct Shot {
-    RoadApp* app;
-    ~Shot() { ShotAfterFailure(app); }
-  } shot{&a};
+  ShotOnFailure shot{&a};
   const char* keep = std::getenv("QEL_ROAD_KEEP");   // a folder for the pictures, when asked
 
   // The debug-mode question, then the login window: 880001 with its login password.

@@ -43,10 +43,7 @@ TEST(RoadTrade, TheTradeLoginShowsTheOrderPageAndF12HidesAndShowsIt) {
   };
   std::string error;
   ASSERT_TRUE(a.Start({"--clock", "10:00", "--quiet"}, &error, setup)) << error;
-  struct Shot {
-    RoadApp* app;
-    ~Shot() { ShotAfterFailure(app); }
-  } shot{&a};
+  ShotOnFailure shot{&a};
 
   // The debug-mode question (OK keeps debug mode), then the login window.
   ASSERT_NO_FATAL_FAILURE(RoadTradeLogin(a));

@@ -40,10 +40,7 @@ TEST(RoadZst, TheIndicatorWindowsMenuPicksAnIntradayIndicator) {
   };
   std::string error;
   ASSERT_TRUE(a.Start({"--clock", "10:00", "--quiet"}, &error, setup)) << error;
-  struct Shot {
-    RoadApp* app;
-    ~Shot() { ShotAfterFailure(app); }
-  } shot{&a};
+  ShotOnFailure shot{&a};
   const QRect view(4, 24, 1550, 930), heading(4, 22, 1550, 22), chartTitle(4, 24, 120, 18);
   ASSERT_TRUE(a.WaitUntil(90, [&] { return a.Repaints(view, 1); })) << "no grid";
   RoadSleep(3);
