@@ -70,6 +70,7 @@
 #include "frame/frameutil.h"
 #include "frame/belongblockdlg.h"
 #include "frame/bigdatapanel.h"
+#include "frame/ribbonbar.h"
 #include "frame/funcbarexpanddlg.h"
 #include "frame/funcmenus.h"
 #include "frame/helppages.h"
@@ -720,8 +721,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
   std::snprintf(title, sizeof title, "%sV%s", g_PreName, g_MAINVERSION);
   SetWindowText(ToTradStr(title));
   LoadVitalBtns(g_ConnectCfg);
-  // 7. The cloud-data list and the ribbon's tab groups. Waits for the ribbon tab bar, the bar that
-  // draws the groups, which nothing here lays out (the caption bar draws none).
+  // 7. The cloud-data list and the ribbon's tab groups.
   if (g_bBigData) LoadBigDataCfg();
   LoadTabBarCfg();
   // 8. The caption bar, in the edition that draws its own caption (CustomJCB; CustomMenu, forced
@@ -732,6 +732,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
     m_pCaptionBar->SetMenu(128);
     m_pCaptionBar->SetTitleText(ToTradStr(title));
   }
+  // The ribbon tab bar under the caption bar, when the tab groups hold a tab to show.
+  CreateRibbonTabBar(this);
   // 9-10.
   if (!CreateMainToolBar() || !CreateStatusBar()) return -1;
   // 11.
