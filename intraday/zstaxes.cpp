@@ -17,6 +17,7 @@
 #include "platform/wnd/wnd.h"
 #include "toolkit/drawmodule.h"
 #include "toolkit/drawtoolkit.h"
+#include "toolkit/resimagelists.h"
 #include "toolkit/storepaint.h"
 
 namespace {
@@ -144,6 +145,7 @@ void ZST_UNIT::PaintAxis(CDC* dc, int xo, int yo, int kind, BOOL cursor, int at)
     PaintLowerInfoLine(dc, 0, TRUE);
     return;
   }
+  if (kind == 1) PaintTradingIcons(dc, xo, yo);
   // Decimals of the labels.
   int d = m_nDecimals;
   if (m_bIndex || (TypeByte() == 5 && prev > 900)) d = 0;
@@ -329,6 +331,20 @@ void ZST_UNIT::PaintAxis(CDC* dc, int xo, int yo, int kind, BOOL cursor, int at)
       g_DrawToolkit.TextOutF(dc, x + 2, at + yo - 15, Scheme(9), "%s", text.c_str());
     }
   }
+}
+
+void ZST_UNIT::PaintTradingIcons(CDC* dc, int xo, int yo) {
+  // The order-marks switch and, while the marks are shown, the pending order, at the axis's top.
+  m_HotSpots[kZstHotOrderMarks].SetRectEmpty();
+  m_HotSpots[kZstHotPending].SetRectEmpty();
+  if (m_nStyle >= 50 || InCompositeView() || m_bHistoryDialog || m_lShownDay > 0 || !m_pStock ||
+      !CanTradeOnChart(m_pStock))
+    return;
+  DrawToolkitImage(dc, 11, 9, xo + 2, yo + 3);
+  m_HotSpots[kZstHotOrderMarks].SetRect(2, 3, 14, 15);
+  if (!UserSettings.ShowBSToken) return;
+  DrawToolkitImage(dc, 11, 8, xo + 2, yo + 18);
+  m_HotSpots[kZstHotPending].SetRect(2, 18, 14, 30);
 }
 
 void ZST_UNIT::PaintAxisBand(CDC* target, int kind, BOOL cursor, int at) {

@@ -722,6 +722,15 @@ LRESULT ZST_UNIT::OnMouse(UINT message, UINT flags, CPoint vp) {
         PostFrameCommand(kCmdConditionAlert);
         return 1;
       }
+      if (m_HotSpots[kZstHotPending].PtInRect(p)) {
+        UnitProc(kUmCommand, kZstCmdSetPending, 0);
+        return 1;
+      }
+      if (m_HotSpots[kZstHotOrderMarks].PtInRect(p)) {
+        UserSettings.ShowBSToken = !UserSettings.ShowBSToken;
+        PaintCycle();
+        return 1;
+      }
       if (const UINT command = ToolBarCommandAt(p)) {
         PostFrameCommand(command);
         return 1;

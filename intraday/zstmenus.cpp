@@ -38,6 +38,8 @@ constexpr SpotTip kSpotTips[] = {
     {kZstHotQuoteInfo, "显隐行情信息(Ctrl+L)"},
     {kZstHotCentre, "点击切换分时图中轴方式(昨收盘/今开盘)"},
     {kZstHotAlert, nullptr},   // formatted with the alert's prices
+    {kZstHotPending, "设置预埋单"},
+    {kZstHotOrderMarks, "显隐盘面下单各类标记"},
     {kZstHotStat, "点击进行分时区间统计(Ctrl+W)"},
     {kZstHotBasicData, "点击查看基本资料"},
     {kZstHotPage, "点击进入概念板块详解"},

@@ -12,6 +12,7 @@
 #include "platform/gdi/dc.h"
 #include "platform/win/winuser.h"
 #include "toolkit/drawtoolkit.h"
+#include "toolkit/resimagelists.h"
 #include "trade/chartorders.h"
 #include "trade/handover.h"
 #include "trade/tradecheck.h"
@@ -75,28 +76,7 @@ double PendingPrice(const CZstChart::PendingMark& m) { return m.price; }
 }  // namespace
 
 void DrawZstOrderPicture(CDC* dc, int x, int y, int picture) {
-  // Pictures of the marks: 0/1 a buy/sell with nothing filled, 2/3 all filled (and a deal),
-  // 4/5 a pre-set order, 6/7 partly filled. A frame, filled whole or in its lower half as far as
-  // the order is done; a pre-set order's frame is crossed by a bar.
-  const bool sell = (picture & 1) != 0;
-  const COLORREF colour = Scheme(sell ? 6 : 3);
-  const int kind = picture >> 1;   // 0 none, 1 all, 2 pre-set, 3 part
-  if (kind == 2) {
-    g_DrawToolkit.FillSolid(dc, x, y, x + 12, y + 1, colour);
-    g_DrawToolkit.FillSolid(dc, x, y + 11, x + 12, y + 12, colour);
-    g_DrawToolkit.FillSolid(dc, x, y, x + 1, y + 12, colour);
-    g_DrawToolkit.FillSolid(dc, x + 11, y, x + 12, y + 12, colour);
-    g_DrawToolkit.FillSolid(dc, x + 3, y + 5, x + 9, y + 7, colour);
-  } else if (kind == 1) {
-    dc->FillSolidRect(x, y, 12, 12, colour);
-  } else {
-    g_DrawToolkit.FillSolid(dc, x, y, x + 12, y + 1, colour);
-    g_DrawToolkit.FillSolid(dc, x, y + 11, x + 12, y + 12, colour);
-    g_DrawToolkit.FillSolid(dc, x, y, x + 1, y + 12, colour);
-    g_DrawToolkit.FillSolid(dc, x + 11, y, x + 12, y + 12, colour);
-    if (kind == 3) g_DrawToolkit.FillSolid(dc, x, y + 6, x + 12, y + 12, colour);
-    else g_DrawToolkit.FillSolid(dc, x + 5, y + 5, x + 7, y + 7, colour);
-  }
+  DrawToolkitImage(dc, 11, picture, x, y);
 }
 
 // ---- Fetching -------------------------------------------------------------------------------

@@ -45,7 +45,8 @@ struct ZstAxisSessions {
 // Hot spots of the title line and the bands (numbers as the mouse code tests them).
 enum ZstHotSpot : int {
   kZstHotQuoteInfo = 0, kZstHotStat = 1, kZstHotBasicData = 2, kZstHotPage = 3, kZstHotOverlays = 4,
-  kZstHotArbitrage = 5, kZstHotOptionBoard = 6, kZstHotCentre = 10, kZstHotAlert = 11,
+  kZstHotArbitrage = 5, kZstHotOptionBoard = 6, kZstHotPending = 8, kZstHotOrderMarks = 9,
+  kZstHotCentre = 10, kZstHotAlert = 11,
   kZstHotCloseLower = 12, kZstHotLowerHelp = 13, kZstHotDisplayMode = 14, kZstHotLayout = 15, kZstHotQuoteBox = 16, kZstHotCount = 17
 };
 
@@ -97,8 +98,9 @@ extern ZstCopiedOrder g_ZstCopiedOrder;
 // on until the user answers No, for the rest of the run.
 extern BOOL g_bZstReorderQuestion;
 extern const char* const kZstReorderText;
-// Picture p of the order marks at (x, y), 12 x 12: 0/1 buy/sell with nothing filled, 2/3 all
-// filled (and the deals), 6/7 partly filled.
+// Picture p of the order marks at (x, y), 12 x 12, from the toolkit's trading pictures: 0/1
+// buy/sell with nothing filled, 2/3 all filled (and the deals), 4/5 a pre-set order, 6/7 partly
+// filled.
 void DrawZstOrderPicture(CDC* dc, int x, int y, int picture);
 
 // The colours of custom-page button `row` of `count` in a style (1 to 5).
@@ -194,6 +196,9 @@ class ZST_UNIT : public CZstChart {
   void PaintAxis(CDC* dc, int xOrigin, int yOrigin, int kind, BOOL cursor, int at);
   // One band repainted; with no dc onto the view's window.
   void PaintAxisBand(CDC* dc, int kind, BOOL cursor, int at);
+  // The left axis's trading icons (the order-marks switch, the pending order) and their hot spots,
+  // on a full chart of its own, today, while trading on the chart is possible.
+  void PaintTradingIcons(CDC* dc, int xo, int yo);
   // The XOR cross-hair at (x, y) of the unit: the one drawn before is erased by drawing it again.
   // With no dc the view's window DC; viewRelative: x and y are view coordinates.
   void DrawCrosshair(CDC* dc, int x, int y, BOOL viewRelative);

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@
 #include "tests/addin_sim/jelkloginrecord.h"
 #include "tests/addin_sim/simhosts.h"
 #include "tests/addin_sim/simtradinghost.h"
+#include "tests/common/resourcelib.h"
+#include "tests/intraday/zstpictures.h"
 #include "tests/intraday/zsttest.h"
 #include "tests/toolkit/toolkit_canvas.h"
 #include "toolkit/drawtoolkit.h"
@@ -118,14 +121,21 @@ class OrderMarksSim : public ::testing::Test {
     g_bChartTradeMarks = g_bChartTradeAccountText = TRUE;
     g_ZstCopiedOrder = ZstCopiedOrder{};
     g_Heard = Recorded{};
+    // The marks' pictures come from the resource library's image lists.
+    previous_ = AfxGetResourceHandle();
+    ASSERT_TRUE(UseTestResourceLibrary());
+    FreeToolkitImageLists();
     ASSERT_TRUE(StartSimTradingHost(hosts, "ordermarks", &cfg));
     option_ = zt::Stock("10009001", 8);
     option_.nDecimals = 4;
   }
   void TearDown() override {
     g_TradeCallbacks = TradeCallbacks{};
+    g_pfnChartTradeState = nullptr;
     FreeTcDll();
     hosts.Stop();
+    FreeToolkitImageLists();
+    AfxSetResourceHandle(previous_);
   }
   bool Login() {
     std::vector<BYTE> r = JelkLoginRecord("880001", "login-pw");
@@ -141,6 +151,7 @@ class OrderMarksSim : public ::testing::Test {
   SimHosts hosts;
   std::string cfg;
   StockInfo option_{};
+  HINSTANCE previous_ = nullptr;
 };
 
 TEST_F(OrderMarksSim, TheUsersOrdersDealsAndPositionComeFromTheTradingHost) {
@@ -252,17 +263,15 @@ TEST_F(OrderMarksSim, MarksAreDrawnHoveredSelectedAndServeTheirCommands) {
   EXPECT_EQ(12, open.right - open.left);
   EXPECT_EQ(0, open.left % 6);
   EXPECT_EQ(0, open.top % 6);
-  // A filled buy is a solid picture in the buy colour, an open one a frame with its dot.
-  const COLORREF buy = g_DrawToolkit.GetSchemeColor(3);
-  EXPECT_EQ(buy, Pixel(u.last, filled.left + 3, filled.top + 3));
-  EXPECT_EQ(buy, Pixel(u.last, open.left, open.top + 3));
-  EXPECT_NE(buy, Pixel(u.last, open.left + 3, open.top + 3));
-  EXPECT_EQ(buy, Pixel(u.last, open.left + 5, open.top + 5));
-  // The deal's picture is drawn too (a solid buy).
+  // Trading pictures in their cells: a filled buy 2, an open one 0 (and not the filled one).
+  EXPECT_TRUE(ToolkitPictureIn(u.last, 11, 2, filled));
+  EXPECT_TRUE(ToolkitPictureIn(u.last, 11, 0, open));
+  EXPECT_FALSE(ToolkitPictureIn(u.last, 11, 2, open));
+  // The deal's picture is drawn too (a filled buy's).
   ASSERT_EQ(1u, u.m_Trades.size());
   const RECT deal = u.m_Trades[0].cell;
   ASSERT_LT(deal.left, deal.right);
-  EXPECT_EQ(buy, Pixel(u.last, deal.left + 6, deal.top + 6));
+  EXPECT_TRUE(ToolkitPictureIn(u.last, 11, 2, deal));
 
   // Their tips.
   const std::string tip = u.OrderMarkTip(MarkUnit::Centre(open));
@@ -354,9 +363,72 @@ TEST_F(OrderMarksSim, MarksAreDrawnHoveredSelectedAndServeTheirCommands) {
   UserSettings.ShowBSToken = 1;
 }
 
+// The left axis's trading icons: the order-marks switch (picture 9) and, while the marks are
+// shown, the pending order (picture 8), each in its hot spot, on a chart of its own showing
+// today where trading on the chart is possible; a click on the switch hides or shows the marks,
+// one on the pending order sets one up at the trading side.
+TEST_F(OrderMarksSim, TheLeftAxisTradingIconsSwitchTheMarksAndSetAPendingOrder) {
+  ASSERT_TRUE(Login());
+  StockInfo share = zt::Stock("600000", 1);
+  const CRect marks(2, 3, 14, 15), pending(2, 18, 14, 30);
+  g_pfnChartTradeState = [](const StockInfo*) { return 1; };
+  struct Case {
+    const char* what;
+    std::function<void(MarkUnit&)> set;
+    bool shown;
+  };
+  const Case cases[] = {
+      {"a chart that trades", [](MarkUnit&) {}, true},
+      {"no chart trading", [](MarkUnit&) { g_pfnChartTradeState = nullptr; }, false},
+      {"a composite view", [](MarkUnit& u) { u.m_nLayoutFamily = 1; }, false},
+      {"the history dialog", [](MarkUnit& u) { u.m_bHistoryDialog = 1; }, false},
+      {"a past day", [](MarkUnit& u) { u.m_lShownDay = 20240104; }, false},
+  };
+  for (const Case& k : cases) {
+    g_pfnChartTradeState = [](const StockInfo*) { return 1; };
+    MarkUnit u(&share);
+    u.Fill(10.0f);
+    k.set(u);
+    u.Paint();
+    EXPECT_EQ(k.shown, ToolkitPictureIn(u.last, 11, 9, marks)) << k.what;
+    EXPECT_EQ(k.shown, ToolkitPictureIn(u.last, 11, 8, pending)) << k.what;
+    EXPECT_EQ(k.shown ? marks : CRect(), u.m_HotSpots[kZstHotOrderMarks]) << k.what;
+    EXPECT_EQ(k.shown ? pending : CRect(), u.m_HotSpots[kZstHotPending]) << k.what;
+  }
+  g_pfnChartTradeState = [](const StockInfo*) { return 1; };
+  MarkUnit u(&share);
+  u.Fill(10.0f);
+  u.Paint();
+  u.UpdateHover(marks.CenterPoint());
+  EXPECT_EQ("显隐盘面下单各类标记", u.m_TipText);
+  u.UpdateHover(pending.CenterPoint());
+  EXPECT_EQ("设置预埋单", u.m_TipText);
+  // The pending order: the tree bar's trading page, then the trading side asked (5).
+  static std::vector<int> pages;
+  pages.clear();
+  g_TradeCallbacks.order = &HearOrder;
+  SetTreeBarHook([](int page) { pages.push_back(page); });
+  u.Mouse(WM_LBUTTONDOWN, pending.CenterPoint());
+  SetTreeBarHook(nullptr);
+  EXPECT_EQ(std::vector<int>{2}, pages);
+  EXPECT_EQ(5, g_Heard.mode);
+  EXPECT_EQ("600000", g_Heard.code);
+  // The switch: the marks off, the pending order's icon and hot spot gone; on again.
+  u.Mouse(WM_LBUTTONDOWN, marks.CenterPoint());
+  EXPECT_EQ(0, UserSettings.ShowBSToken);
+  u.Paint();
+  EXPECT_TRUE(ToolkitPictureIn(u.last, 11, 9, marks));
+  EXPECT_FALSE(ToolkitPictureIn(u.last, 11, 8, pending));
+  EXPECT_TRUE(u.m_HotSpots[kZstHotPending].IsRectEmpty());
+  u.Mouse(WM_LBUTTONDOWN, marks.CenterPoint());
+  EXPECT_EQ(1, UserSettings.ShowBSToken);
+  u.Paint();
+  EXPECT_TRUE(ToolkitPictureIn(u.last, 11, 8, pending));
+}
+
 // The pre-set orders the trading host keeps for the account: fetched for the chart's security,
 // placed in the left axis column at their prices (one corner taken: moved by price), drawn as
-// crossed frames in the side's colour, hovered, selected and outlined, their menu (784/2), and a
+// the trading pictures of their side, hovered, selected and outlined, their menu (784/2), and a
 // double-click sends the one under it to the trading side as an order to send (1).
 TEST_F(OrderMarksSim, PresetOrdersOfTheHostAreDrawnHoveredSelectedAndSent) {
   ASSERT_TRUE(Login());
@@ -391,10 +463,10 @@ TEST_F(OrderMarksSim, PresetOrdersOfTheHostAreDrawnHoveredSelectedAndSent) {
   EXPECT_EQ(0, buy.top % 6);
   EXPECT_LT(sell.top, buy.top) << "the higher price above";
   EXPECT_EQ(buy.top - 6, next.top) << "the corner taken: up, its price being higher";
-  const COLORREF buyColour = g_DrawToolkit.GetSchemeColor(3), sellColour = g_DrawToolkit.GetSchemeColor(6);
-  EXPECT_EQ(buyColour, Pixel(u.last, buy.left, buy.top + 3));
-  EXPECT_EQ(buyColour, Pixel(u.last, buy.left + 3, buy.top + 6)) << "the bar across the frame";
-  EXPECT_EQ(sellColour, Pixel(u.last, sell.left + 6, sell.top + 6));
+  // Pictures 4 (a buy) and 5 (a sell) of the trading pictures in their cells.
+  EXPECT_TRUE(ToolkitPictureIn(u.last, 11, 4, buy));
+  EXPECT_TRUE(ToolkitPictureIn(u.last, 11, 5, sell));
+  EXPECT_FALSE(ToolkitPictureIn(u.last, 11, 4, sell));
 
   EXPECT_EQ("预埋单[卖出]\r\n委托价格: 1.4000\r\n卖出数量: 300\r\n\r\n双击可发送预埋单",
             u.OrderMarkTip(MarkUnit::Centre(sell)));

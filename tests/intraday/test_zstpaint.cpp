@@ -33,6 +33,7 @@
 #include "tests/common/golden.h"
 #include "tests/common/resourcelib.h"
 #include "tests/common/testfolders.h"
+#include "tests/intraday/zstpictures.h"
 #include "tests/intraday/zsttest.h"
 #include "tests/toolkit/toolkit_canvas.h"
 #include "toolkit/drawtoolkit.h"
@@ -1411,25 +1412,6 @@ TEST_F(ZstPaint, TheLowerAreaHelpOpensItsSection) {
     u.UnitProc(WM_LBUTTONDOWN, 0, MAKELPARAM(p.x, p.y));
     EXPECT_EQ((std::vector<std::string>{expected}), u.helps) << area;
   }
-}
-
-// Where image `image` of the toolkit's list `list` stands with its top-left corner at (x, y) on
-// the canvas: the box of the pixels it sets, each found there; empty when the picture is not.
-CRect ToolkitPictureAt(const Canvas& c, int list, int image, int x, int y) {
-  int cx = 0, cy = 0;
-  if (!ImageList_GetIconSize(GetToolkitImageList(list), &cx, &cy)) return CRect();
-  // Its own pixels are those that two backgrounds do not change.
-  Canvas black(cx, cy, 0xFF000000u), white(cx, cy, 0xFFFFFFFFu);
-  DrawToolkitImage(&black.dc, list, image, 0, 0);
-  DrawToolkitImage(&white.dc, list, image, 0, 0);
-  CRect box;
-  for (int j = 0; j < cy; ++j)
-    for (int i = 0; i < cx; ++i) {
-      if (black.At(i, j) != white.At(i, j)) continue;
-      if (c.At(x + i, y + j) != black.At(i, j)) return CRect();
-      box.UnionRect(box, CRect(x + i, y + j, x + i + 1, y + j + 1));
-    }
-  return box;
 }
 
 // The close buttons of the auction strip and of the lower area's band, the band's help button and
