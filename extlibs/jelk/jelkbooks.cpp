@@ -109,7 +109,7 @@ int TodayOrders(const JelkSecurityKey* key, void* out, int* outLen) {
   const int capacity = Capacity<JelkOrderRecord>(out, outLen);
   jobwire::Answer a = Call(1312, {});
   if (a.error) return 0;
-  const int n = EachRow(a, key, capacity, out, [&](size_t i, int market, const std::string& code) {
+  int n = EachRow(a, key, capacity, out, [&](size_t i, int market, const std::string& code) {
     JelkOrderRecord r{};
     CopyText(r.orderNo, sizeof r.orderNo, a.Get(i, 146));
     CopyText(r.name, sizeof r.name, a.Get(i, 511));
@@ -128,6 +128,30 @@ int TodayOrders(const JelkSecurityKey* key, void* out, int* outLen) {
     r.ordered = Int(a.Get(i, 144));
     return r;
   });
+  // The stock orders of the day after the option ones: the orders the trade page places and its
+  // cancel takes back (market 125 the broker's code of the exchange).
+  jobwire::Answer s = n < capacity ? Call(1292, {}) : jobwire::Answer{};
+  if (!s.error) {
+    for (size_t i = 0; i < s.rows.size() && n < capacity; ++i) {
+      const std::string exchange = s.Get(i, 125), code = s.Get(i, 140);
+      const int market = exchange == "37" ? 1 : exchange == "42" ? 0 : -1;
+      if (market < 0 || !Matches(key, market, code)) continue;
+      JelkOrderRecord r{};
+      CopyText(r.orderNo, sizeof r.orderNo, s.Get(i, 146));
+      r.market = static_cast<int16_t>(market);
+      CopyText(r.code, sizeof r.code, code);
+      r.side = static_cast<int16_t>(Int(s.Get(i, 130)) == 1 ? 1 : 0);
+      int32_t stamp[6];
+      SplitStamp(s.Get(i, 235), stamp);
+      r.date = stamp[0] * 10000 + stamp[1] * 100 + stamp[2];
+      r.time = stamp[3] * 3600 + stamp[4] * 60 + stamp[5];
+      r.status = static_cast<int16_t>(Int(s.Get(i, 234)));
+      r.price = static_cast<float>(std::atof(s.Get(i, 145).c_str()));
+      r.ordered = Int(s.Get(i, 144));
+      std::memcpy(static_cast<char*>(out) + static_cast<size_t>(n) * sizeof r, &r, sizeof r);
+      ++n;
+    }
+  }
   *outLen = n * static_cast<int>(sizeof(JelkOrderRecord));
   return 1;
 }
@@ -142,7 +166,7 @@ int Deals(const JelkSecurityKey* key, void* out, int* outLen) {
   jobwire::Answer a = Call(1314, {{1001, std::to_string(first), false},
                                   {1002, std::to_string(last), false}});
   if (a.error) return 0;
-  const int n = EachRow(a, key, capacity, out, [&](size_t i, int market, const std::string& code) {
+  int n = EachRow(a, key, capacity, out, [&](size_t i, int market, const std::string& code) {
     JelkDealRecord r{};
     int32_t stamp[6];
     SplitStamp(a.Get(i, 235), stamp);

@@ -7,7 +7,8 @@
 # programs; test_road_relogin the program started again by 重新登录; test_road_trade the trading
 # login against the broker simulator and F12 on the order page; test_road_options the option
 # strategy order box's "下单" reaching the broker simulator; test_road_zst the intraday indicator
-# window's menu picking an intraday indicator.
+# window's menu picking an intraday indicator; test_road_zstorder an intraday order mark cancelled,
+# offered again and placed at a price typed with the keys.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=$(realpath "${QEL_BUILD_DIR:-build}")
@@ -34,6 +35,7 @@ tests=(
   test_road_trade
   test_road_options
   test_road_zst
+  test_road_zstorder
 )
 for t in "${tests[@]}"; do
   [ -x "$build/tests/$t" ] || { echo "missing $build/tests/$t" >&2; exit 1; }

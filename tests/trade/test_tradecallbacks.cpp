@@ -284,6 +284,40 @@ TEST_F(TradeCallbacksTest, TheCancelDialogCancelsTheOrderOnceConfirmed) {
   EXPECT_EQ(Boxes(ui), asked + 3);
 }
 
+TEST_F(TradeCallbacksTest, TheChartsOwnOrdersIncludeTheStockOrdersTheCancelDialogTakesBack) {
+  QelCtlTest::Scope ui;
+  ASSERT_TRUE(Login());
+  ui.AnswerNextBox(IDYES);
+  ASSERT_EQ(Order(0, "10.02", "300", 1), 1);
+  const std::string orderNo = StockOrders().at(0).orderNo;
+  // The chart of 600000 asks for its security's orders of the day: the stock order is there.
+  std::vector<JelkOrderRecord> today(kMaxTodayOrders);
+  int count = 0;
+  ASSERT_TRUE(QueryTodayOrders(0, &sec, &count, today.data()));
+  ASSERT_EQ(count, 1);
+  JelkOrderRecord r = today[0];
+  EXPECT_EQ(std::string(r.orderNo, strnlen(r.orderNo, sizeof r.orderNo)), orderNo);
+  EXPECT_EQ(std::string(r.code, strnlen(r.code, sizeof r.code)), "600000");
+  EXPECT_EQ(int(r.market), 1);
+  EXPECT_EQ(int(r.side), 0);
+  EXPECT_EQ(int(r.status), 0);
+  EXPECT_EQ(int(r.ordered), 300);
+  EXPECT_FLOAT_EQ(float(r.price), 10.02f);
+  EXPECT_GT(int(r.date), 20000000);
+  // Another security has none.
+  StockInfo other = sec;
+  std::snprintf(other.Code, sizeof other.Code, "%s", "600001");
+  ASSERT_TRUE(QueryTodayOrders(0, &other, &count, today.data()));
+  EXPECT_EQ(count, 0);
+  // The record the chart holds cancels that order, and reads back cancelled.
+  ui.AnswerNextBox(IDYES);
+  EXPECT_EQ(g_TradeCallbacks.cancelDialog(parent.GetSafeHwnd(), &r, 1), 1);
+  EXPECT_EQ(StockOrders().at(0).status, "3");
+  ASSERT_TRUE(QueryTodayOrders(0, &sec, &count, today.data()));
+  ASSERT_EQ(count, 1);
+  EXPECT_EQ(int(today[0].status), 3);
+}
+
 TEST_F(TradeCallbacksTest, ChartStateAndChartOrdersAndTheirRemovalWithTheHost) {
   ASSERT_NE(g_TradeCallbacks.chartState, nullptr);
   EXPECT_NE(g_TradeCallbacks.priceOrder, nullptr);
