@@ -84,7 +84,9 @@ int CancelDialog(HWND view, const void* order, int) {
   std::memcpy(code, r.code, sizeof r.code);
   const int status = r.status, sideValue = r.side, ordered = r.ordered;
   const float price = r.price;
-  if (!*orderNo || status != 0) {
+  // The trading module's cancel takes stock orders by number; an option order (open 1, close 2)
+  // numbers apart at the broker and must not take a stock order of the same number with it.
+  if (!*orderNo || status != 0 || r.op != 0) {
     AppMessageBox(view, "该委托已不能撤销!", MB_OK | MB_ICONWARNING);
     return 0;
   }

@@ -114,6 +114,28 @@ void ReplaceOnce(std::string* text, const std::string& what, const std::string& 
 
 std::string RoadReadFile(const std::string& path) { return ReadFile(path); }
 
+void RoadOpenIntraday600000(RoadApp& a) {
+  const QRect heading(4, 22, 1550, 22), chartTitle(4, 24, 120, 18);
+  const QImage grid = a.Grab(heading);
+  a.Keys("6 0 0 0 0 0 Return");
+  ASSERT_TRUE(a.WaitUntil(30, [&] { return a.Grab(heading) != grid; })) << "no chart";
+  RoadSleep(3);
+  const QImage kline = a.Grab(chartTitle);
+  a.Keys("F5");
+  ASSERT_TRUE(a.WaitUntil(30, [&] { return a.Grab(chartTitle) != kline; })) << "no intraday chart";
+}
+
+bool RoadStartBroker(RoadApp& app, const std::string& db, std::string* sections, std::string* error) {
+  const int port = RoadFreePort();
+  if (!port || !app.StartProgram("brokersim", {"--db", db, "--port", std::to_string(port), "--bind", "127.0.0.1"}) ||
+      !app.WaitUntil(60, [&] { return RoadAccepts(port); })) {
+    *error = "the broker simulator does not listen";
+    return false;
+  }
+  *sections += "[BROKER]\nIPAddress01=127.0.0.1\nPort01=" + std::to_string(port) + "\n";
+  return true;
+}
+
 bool RoadAddBrokerAccount(RoadApp& app, const std::string& db, std::string* error) {
   if (app.RunProgram("brokersim", {"--db", db, "--add-account", "880001", "--name", "Demo", "--funds", "1000000"},
                      "login-pw\ntrade-pw\n"))

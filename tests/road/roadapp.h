@@ -106,6 +106,12 @@ std::string RoadReadFile(const std::string& path);
 // The trading road's broker: the simulator's database `db` with the account 880001 (login
 // password "login-pw"), made in the test's folder; false with *error set.
 bool RoadAddBrokerAccount(RoadApp& app, const std::string& db, std::string* error);
+// The broker simulator over `db` started on a free port of the loopback, and its [BROKER] section
+// added to *sections once it listens; false with *error set.
+bool RoadStartBroker(RoadApp& app, const std::string& db, std::string* sections, std::string* error);
+// From the quote grid: 600000 typed (its K-line chart), then F5 its intraday chart. Fails the
+// running test when a chart does not come.
+void RoadOpenIntraday600000(RoadApp& a);
 // The start-up login of a program started with DebugMode=1 and without waiting for the main
 // window: OK to the debug-mode question (alone), then 880001 and its password typed into the
 // login window, whose last Return logs in to quotes and trading. Fails the running test when a

@@ -32,14 +32,7 @@ TEST(RoadTrade, TheTradeLoginShowsTheOrderPageAndF12HidesAndShowsIt) {
   setup.prepare = [](RoadApp& app, std::string* sections, std::string* error) {
     const std::string db = app.Root() + "/broker.db";
     if (!RoadAddBrokerAccount(app, db, error)) return false;
-    const int port = RoadFreePort();
-    if (!port || !app.StartProgram("brokersim", {"--db", db, "--port", std::to_string(port), "--bind", "127.0.0.1"}) ||
-        !app.WaitUntil(60, [&] { return RoadAccepts(port); })) {
-      *error = "the broker simulator does not listen";
-      return false;
-    }
-    *sections += "[BROKER]\nIPAddress01=127.0.0.1\nPort01=" + std::to_string(port) + "\n";
-    return true;
+    return RoadStartBroker(app, db, sections, error);
   };
   std::string error;
   ASSERT_TRUE(a.Start({"--clock", "10:00", "--quiet"}, &error, setup)) << error;

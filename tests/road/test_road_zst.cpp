@@ -41,17 +41,11 @@ TEST(RoadZst, TheIndicatorWindowsMenuPicksAnIntradayIndicator) {
   std::string error;
   ASSERT_TRUE(a.Start({"--clock", "10:00", "--quiet"}, &error, setup)) << error;
   ShotOnFailure shot{&a};
-  const QRect view(4, 24, 1550, 930), heading(4, 22, 1550, 22), chartTitle(4, 24, 120, 18);
+  const QRect view(4, 24, 1550, 930);
   ASSERT_TRUE(a.WaitUntil(90, [&] { return a.Repaints(view, 1); })) << "no grid";
   RoadSleep(3);
   // The chart of 600000 (the K-line first), F5 the intraday chart (its title line's start).
-  const QImage grid = a.Grab(heading);
-  a.Keys("6 0 0 0 0 0 Return");
-  ASSERT_TRUE(a.WaitUntil(30, [&] { return a.Grab(heading) != grid; })) << "no chart";
-  RoadSleep(3);
-  const QImage kline = a.Grab(chartTitle);
-  a.Keys("F5");
-  ASSERT_TRUE(a.WaitUntil(30, [&] { return a.Grab(chartTitle) != kline; })) << "no intraday chart";
+  ASSERT_NO_FATAL_FAILURE(RoadOpenIntraday600000(a));
   RoadSleep(3);
   const QImage volume = a.Grab(kLowerArea);
   a.Keys(kIndicatorTab);

@@ -141,14 +141,7 @@ TEST(RoadZstOrder, TheReorderOfferPlacesTheCancelledOrderAtTheTypedPrice) {
       *error = "no user.ini";
       return false;
     }
-    const int port = RoadFreePort();
-    if (!port || !app.StartProgram("brokersim", {"--db", db, "--port", std::to_string(port), "--bind", "127.0.0.1"}) ||
-        !app.WaitUntil(60, [&] { return RoadAccepts(port); })) {
-      *error = "the broker simulator does not listen";
-      return false;
-    }
-    *sections += "[BROKER]\nIPAddress01=127.0.0.1\nPort01=" + std::to_string(port) + "\n";
-    return true;
+    return RoadStartBroker(app, db, sections, error);
   };
   std::string error;
   ASSERT_TRUE(a.Start({"--clock", "10:00", "--quiet"}, &error, setup)) << error;
@@ -159,14 +152,7 @@ TEST(RoadZstOrder, TheReorderOfferPlacesTheCancelledOrderAtTheTypedPrice) {
   RoadSleep(3);
 
   // The chart of 600000, F5 its intraday chart, where the open order shows its mark.
-  const QRect heading(4, 22, 1550, 22), chartTitle(4, 24, 120, 18);
-  const QImage grid = a.Grab(heading);
-  a.Keys("6 0 0 0 0 0 Return");
-  ASSERT_TRUE(a.WaitUntil(30, [&] { return a.Grab(heading) != grid; })) << "no chart";
-  RoadSleep(3);
-  const QImage kline = a.Grab(chartTitle);
-  a.Keys("F5");
-  ASSERT_TRUE(a.WaitUntil(30, [&] { return a.Grab(chartTitle) != kline; })) << "no intraday chart";
+  ASSERT_NO_FATAL_FAILURE(RoadOpenIntraday600000(a));
   QPoint mark(-1, -1);
   ASSERT_TRUE(a.WaitUntil(30, [&] { return (mark = FindOpenMark(a.Grab())).x() >= 0; })) << "no order mark";
 

@@ -309,6 +309,12 @@ TEST_F(TradeCallbacksTest, TheChartsOwnOrdersIncludeTheStockOrdersTheCancelDialo
   std::snprintf(other.Code, sizeof other.Code, "%s", "600001");
   ASSERT_TRUE(QueryTodayOrders(0, &other, &count, today.data()));
   EXPECT_EQ(count, 0);
+  // An option order's record with the same number is refused: the stock order stays open.
+  JelkOrderRecord option = r;
+  option.op = 1;
+  ui.AnswerNextBox(IDYES);   // a question would be answered yes
+  EXPECT_EQ(g_TradeCallbacks.cancelDialog(parent.GetSafeHwnd(), &option, 1), 0);
+  EXPECT_EQ(StockOrders().at(0).status, "0");
   // The record the chart holds cancels that order, and reads back cancelled.
   ui.AnswerNextBox(IDYES);
   EXPECT_EQ(g_TradeCallbacks.cancelDialog(parent.GetSafeHwnd(), &r, 1), 1);
