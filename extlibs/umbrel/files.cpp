@@ -62,7 +62,12 @@ long qel_filelength(FILE* file) {
 BOOL IsRecentFile(const char* path, int minutes) {
   struct stat st;
   if (::stat(UmbrelOsPath(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return FALSE;
-  const double age = std::difftime(std::time(nullptr), st.st_mtime);
+  // To the nanosecond: the whole-second clock of time() may still show the second before a file
+  // written just now.
+  struct timespec now {};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  const double age = static_cast<double>(now.tv_sec - st.st_mtim.tv_sec) +
+                     static_cast<double>(now.tv_nsec - st.st_mtim.tv_nsec) / 1e9;
   return age >= 0 && age <= minutes * 60.0 ? TRUE : FALSE;
 }
 

@@ -88,6 +88,15 @@ TEST_F(UmbrelFiles, RecentFileByItsLastWriteInMinutes) {
   }
   EXPECT_FALSE(IsRecentFile(Sys(root / "data" / "none.txt").c_str(), 10));
   EXPECT_FALSE(IsRecentFile(Sys(root / "data", true).c_str(), 10)) << "a folder is no file";
+  // A file written just now is recent, also in the moment its stamp has reached the next second
+  // and the whole-second clock has not.
+  for (int i = 0; i < 2000; ++i) {
+    std::FILE* f = std::fopen(file.c_str(), "w");
+    ASSERT_NE(nullptr, f);
+    std::fputc('x', f);
+    std::fclose(f);
+    ASSERT_TRUE(IsRecentFile(Sys(file).c_str(), 10)) << "write " << i;
+  }
 }
 
 TEST_F(UmbrelFiles, RemoveReadOnlyStatus) {
