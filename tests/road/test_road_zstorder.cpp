@@ -71,8 +71,10 @@ std::string Today() {
 }
 
 // The top-left corner of an open order's mark in the picture: a 12 x 12 frame of one colour with
-// a dot at its centre and nothing between; (-1, -1) when there is none.
+// a dot at its centre and nothing between; (-1, -1) when there is none. The right-most such frame:
+// the left axis's pending-order icon, further left, has the same look.
 QPoint FindOpenMark(const QImage& img) {
+  QPoint found(-1, -1);
   for (int y = 0; y + 12 <= img.height(); ++y) {
     for (int x = 0; x + 12 <= img.width(); ++x) {
       const QRgb c = img.pixel(x, y);
@@ -82,10 +84,10 @@ QPoint FindOpenMark(const QImage& img) {
         continue;
       bool frame = true;
       for (int i = 0; i < 12 && frame; ++i) frame = is(i, 0) && is(i, 11) && is(0, i) && is(11, i);
-      if (frame) return QPoint(x, y);
+      if (frame && x > found.x()) found = QPoint(x, y);
     }
   }
-  return QPoint(-1, -1);
+  return found;
 }
 
 // A titled window of the program other than the main one and the boxes answered before (a new
