@@ -57,17 +57,17 @@ TEST(OrderQuote, TheOrderWindowGetsTheSecurityAndItsSnapshot) {
   EXPECT_EQ(reinterpret_cast<WPARAM>(sender.GetSafeHwnd()), g.sender);
   EXPECT_EQ(static_cast<ULONG_PTR>(kOrderQuoteStored), g.mode);
   EXPECT_EQ(sizeof(OrderQuoteBlock), g.size);
-  EXPECT_EQ(1, g.block.market);
+  EXPECT_EQ(1, int(g.block.market));
   EXPECT_STREQ("60000012", g.block.code);
   EXPECT_STREQ("NAME", g.block.name);
-  EXPECT_EQ(3, g.block.decimals);
-  EXPECT_FLOAT_EQ(100.0f, g.block.volUnit);
+  EXPECT_EQ(3, int(g.block.decimals));
+  EXPECT_FLOAT_EQ(100.0f, float(g.block.volUnit));
   EXPECT_EQ(0, std::memcmp(&q, &g.block.quote, sizeof q));
 
   // No snapshot: the quote goes as zeros.
   ASSERT_TRUE(SendQuoteToOrderWnd(order.GetSafeHwnd(), &sec, nullptr, 0));
   ASSERT_EQ(2u, order.got.size());
-  EXPECT_EQ(0u, order.got[1].block.quote.dwExtra2);
+  EXPECT_EQ(0u, uint32_t(order.got[1].block.quote.dwExtra2));   // a copy: the field is not aligned
   EXPECT_EQ(0u, order.got[1].mode);
 
   // No security, no window, a window gone: nothing is sent.
